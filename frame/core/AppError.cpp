@@ -1,0 +1,35 @@
+#include "frame/core/AppError.h"
+
+AppError::AppError(QString text)
+    : m_text(std::move(text))
+    , m_utf8(m_text.toUtf8())
+{
+}
+
+RaisedFailure::RaisedFailure(const QString &message)
+    : AppError(QStringLiteral("Exception: ") + message)
+{
+}
+
+RaisedFailure::RaisedFailure(const QStringList &messages)
+    : AppError(QStringLiteral("Exception: [") + messages.join(QStringLiteral(", ")) + QLatin1Char(']'))
+{
+}
+
+QString errorText(const std::exception &error)
+{
+    if (auto *appError = dynamic_cast<const AppError *>(&error))
+        return appError->text();
+    return QString::fromUtf8(error.what());
+}
+
+QString errorText(const std::exception_ptr &error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception &e) {
+        return errorText(e);
+    } catch (...) {
+        return QStringLiteral("Erreur inconnue");
+    }
+}

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "frame/core/AppError.h"
+#include "frame/net/Json.h"
+
+#include <QByteArray>
+#include <QCoro/QCoroTask>
+#include <QList>
+#include <QPair>
+#include <QString>
+
+#include <optional>
+
+class QNetworkAccessManager;
+
+// A failed exchange with the back-end: no connection, a time-out, a refused
+// TLS handshake, a status outside 200–299, an unreadable body, or an address
+// we refuse to talk to.
+class ApiError : public AppError
+{
+public:
+    enum class Kind { InvalidAddress, Insecure, Transport, Tls, Timeout, Status, Decode };
+
+    ApiError(Kind kind, QString text, int httpStatus = 0);
+
+    Kind kind() const { return m_kind; }
+    int httpStatus() const { return m_httpStatus; }
+
+private:
+    Kind m_kind;
+    int m_httpStatus;
+};
+
+// What came back: the HTTP status and the decoded body (null when empty).
+struct ApiReply
+{
+    int status = 0;
+    Json body;
+};
+
+// One part of a multipart upload.
+struct MultipartField
+{
+    QByteArray name;
+    QString fileName; // empty for a plain field
+    QByteArray contentType;
+    QByteArray content;
+};
+
+// The HTTP client of one remote data source: base address, default headers,
+// time-outs. It adds nothing else: no retry, no cache, no token refresh.
+class ApiClient
+{
+public:
+    struct Options
+    {
+        QString baseUrl;
+        int connectTimeoutMs = 10'000;
+        int receiveTimeoutMs = 10'000;
+    };
+
+    explicit ApiClient(Options options);
+
+    const Options &options() const { return m_options; }
+
+    // Sets the default header "authorization" to "Bearer " + token.
+    void setBearerToken(const QString &token);
+    QByteArray authorizationHeader() const { return m_authorization; }
+
+    QCoro::Task<ApiReply> get(QString path);
+    QCoro::Task<ApiReply> post(QString path, OrderedJson body);
+    QCoro::Task<ApiReply> put(QString path, OrderedJson body);
+    QCoro::Task<ApiReply> del(QString path);
+    QCoro::Task<ApiReply> postMultipart(QString path, QList<MultipartField> fields);
+
+    // The full request address; raises ApiError before anything is sent when
+    // the address is invalid, or plain HTTP to another machine.
+    QUrl resolve(const QString &path) const;
+
+    static QNetworkAccessManager *network();
+
+private:
+    QCoro::Task<ApiReply> send(QByteArray verb, QString path, std::optional<QByteArray> body,
+                               QByteArray contentType);
+
+    Options m_options;
+    QByteArray m_authorization;
+};
+
+// A text that the user typed, as one percent-encoded path segment: "/", "?",
+// "#", "%" and blanks stay part of the text.
+QString pathSegment(const QString &text);
+// A text made only of dots would change the path itself; such a text is never sent.
+bool isDotsOnly(const QString &text);

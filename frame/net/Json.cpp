@@ -1,0 +1,233 @@
+#include "frame/net/Json.h"
+
+#include <cmath>
+
+void to_json(Json &j, const QString &s)
+{
+    j = s.toStdString();
+}
+
+void to_json(OrderedJson &j, const QString &s)
+{
+    j = s.toStdString();
+}
+
+void from_json(const Json &j, QString &s)
+{
+    s = json::toString(j, "texte");
+}
+
+namespace json {
+
+namespace {
+
+[[noreturn]] void missing(const char *key)
+{
+    throw JsonError(QStringLiteral("Réponse du serveur incomplète : la clé « %1 » est absente.")
+                        .arg(QString::fromUtf8(key)));
+}
+
+[[noreturn]] void wrongType(const char *what, const char *expected)
+{
+    throw JsonError(QStringLiteral("Réponse du serveur invalide : « %1 » devrait être %2.")
+                        .arg(QString::fromUtf8(what), QString::fromUtf8(expected)));
+}
+
+const Json *find(const Json &object, const char *key)
+{
+    if (!object.is_object())
+        wrongType(key, "dans un objet");
+    auto it = object.find(key);
+    return it == object.end() ? nullptr : &*it;
+}
+
+} // namespace
+
+Json parse(const QByteArray &bytes)
+{
+    Json value = Json::parse(bytes.constBegin(), bytes.constEnd(), nullptr, false);
+    if (value.is_discarded())
+        throw JsonError(QStringLiteral("Réponse du serveur illisible : le contenu n'est pas du JSON valide."));
+    return value;
+}
+
+QByteArray dump(const OrderedJson &value)
+{
+    const std::string text = value.dump();
+    return QByteArray(text.data(), qsizetype(text.size()));
+}
+
+const Json &requireObject(const Json &value, const char *what)
+{
+    if (!value.is_object())
+        wrongType(what, "un objet JSON");
+    return value;
+}
+
+const Json &require(const Json &object, const char *key)
+{
+    const Json *value = find(object, key);
+    if (!value)
+        missing(key);
+    return *value;
+}
+
+bool isInteger(const Json &value)
+{
+    if (value.is_number_integer())
+        return true;
+    if (value.is_number_float()) {
+        const double d = value.get<double>();
+        return std::isfinite(d) && std::floor(d) == d && std::fabs(d) < 9.0e15;
+    }
+    return false;
+}
+
+qint64 toInt64(const Json &value, const char *what)
+{
+    if (value.is_number_unsigned())
+        return qint64(value.get<quint64>());
+    if (value.is_number_integer())
+        return value.get<qint64>();
+    if (isInteger(value))
+        return qint64(value.get<double>());
+    wrongType(what, "un nombre entier");
+}
+
+QString toString(const Json &value, const char *what)
+{
+    if (!value.is_string())
+        wrongType(what, "un texte");
+    return QString::fromStdString(value.get_ref<const std::string &>());
+}
+
+qint64 requireInt64(const Json &object, const char *key)
+{
+    return toInt64(require(object, key), key);
+}
+
+int requireInt(const Json &object, const char *key)
+{
+    const qint64 v = requireInt64(object, key);
+    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
+        wrongType(key, "un nombre entier");
+    return int(v);
+}
+
+double requireNumber(const Json &object, const char *key)
+{
+    const Json &value = require(object, key);
+    if (!value.is_number())
+        wrongType(key, "un nombre");
+    return value.get<double>();
+}
+
+bool requireBool(const Json &object, const char *key)
+{
+    const Json &value = require(object, key);
+    if (!value.is_boolean())
+        wrongType(key, "un booléen");
+    return value.get<bool>();
+}
+
+QString requireString(const Json &object, const char *key)
+{
+    return toString(require(object, key), key);
+}
+
+QStringList requireStringList(const Json &object, const char *key)
+{
+    const Json &value = requireArray(object, key);
+    QStringList list;
+    list.reserve(qsizetype(value.size()));
+    for (const Json &item : value)
+        list.append(toString(item, key));
+    return list;
+}
+
+const Json &requireArray(const Json &object, const char *key)
+{
+    const Json &value = require(object, key);
+    if (!value.is_array())
+        wrongType(key, "une liste");
+    return value;
+}
+
+const Json &requireObject(const Json &object, const char *key, std::nullptr_t)
+{
+    const Json &value = require(object, key);
+    if (!value.is_object())
+        wrongType(key, "un objet JSON");
+    return value;
+}
+
+std::optional<qint64> optionalInt64(const Json &object, const char *key)
+{
+    const Json *value = find(object, key);
+    if (!value || value->is_null())
+        return std::nullopt;
+    return toInt64(*value, key);
+}
+
+std::optional<int> optionalInt(const Json &object, const char *key)
+{
+    const auto v = optionalInt64(object, key);
+    if (!v)
+        return std::nullopt;
+    return int(*v);
+}
+
+std::optional<double> optionalNumber(const Json &object, const char *key)
+{
+    const Json *value = find(object, key);
+    if (!value || value->is_null())
+        return std::nullopt;
+    if (!value->is_number())
+        wrongType(key, "un nombre");
+    return value->get<double>();
+}
+
+std::optional<bool> optionalBool(const Json &object, const char *key)
+{
+    const Json *value = find(object, key);
+    if (!value || value->is_null())
+        return std::nullopt;
+    if (!value->is_boolean())
+        wrongType(key, "un booléen");
+    return value->get<bool>();
+}
+
+std::optional<QString> optionalString(const Json &object, const char *key)
+{
+    const Json *value = find(object, key);
+    if (!value || value->is_null())
+        return std::nullopt;
+    return toString(*value, key);
+}
+
+OrderedJson orNull(const std::optional<QString> &value)
+{
+    return value ? OrderedJson(*value) : OrderedJson(nullptr);
+}
+
+OrderedJson orNull(const std::optional<int> &value)
+{
+    return value ? OrderedJson(*value) : OrderedJson(nullptr);
+}
+
+OrderedJson orNull(const std::optional<qint64> &value)
+{
+    return value ? OrderedJson(*value) : OrderedJson(nullptr);
+}
+
+OrderedJson orNull(const std::optional<double> &value)
+{
+    return value ? OrderedJson(*value) : OrderedJson(nullptr);
+}
+
+OrderedJson orNull(const std::optional<bool> &value)
+{
+    return value ? OrderedJson(*value) : OrderedJson(nullptr);
+}
+
+} // namespace json

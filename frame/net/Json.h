@@ -1,0 +1,69 @@
+#pragma once
+
+#include "frame/core/AppError.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
+
+// The wire format. Replies are read with `Json` through the strict readers
+// below; bodies we send are written as `OrderedJson` so that their keys keep
+// the order the back-end documents.
+using Json = nlohmann::json;
+using OrderedJson = nlohmann::ordered_json;
+
+// Lets nlohmann read and write QString directly: `OrderedJson{{"name", someQString}}`.
+void to_json(Json &j, const QString &s);
+void to_json(OrderedJson &j, const QString &s);
+void from_json(const Json &j, QString &s);
+
+// A value of the wrong type or a missing key in a reply.
+class JsonError : public AppError
+{
+public:
+    using AppError::AppError;
+};
+
+namespace json {
+
+// Parses a reply body. Invalid JSON raises JsonError.
+Json parse(const QByteArray &bytes);
+QByteArray dump(const OrderedJson &value);
+
+const Json &requireObject(const Json &value, const char *what = "réponse");
+const Json &require(const Json &object, const char *key);
+// A whole number written as 5.0 still counts as an integer.
+qint64 requireInt64(const Json &object, const char *key);
+int requireInt(const Json &object, const char *key);
+double requireNumber(const Json &object, const char *key);
+bool requireBool(const Json &object, const char *key);
+QString requireString(const Json &object, const char *key);
+QStringList requireStringList(const Json &object, const char *key);
+const Json &requireArray(const Json &object, const char *key);
+const Json &requireObject(const Json &object, const char *key, std::nullptr_t);
+
+// Absent keys and null read as std::nullopt; a present value of another type raises.
+std::optional<qint64> optionalInt64(const Json &object, const char *key);
+std::optional<int> optionalInt(const Json &object, const char *key);
+std::optional<double> optionalNumber(const Json &object, const char *key);
+std::optional<bool> optionalBool(const Json &object, const char *key);
+std::optional<QString> optionalString(const Json &object, const char *key);
+
+// Conversions of single values, with the same rules.
+bool isInteger(const Json &value);
+qint64 toInt64(const Json &value, const char *what);
+QString toString(const Json &value, const char *what);
+
+// Nullable writers: an absent value is written as null.
+OrderedJson orNull(const std::optional<QString> &value);
+OrderedJson orNull(const std::optional<int> &value);
+OrderedJson orNull(const std::optional<qint64> &value);
+OrderedJson orNull(const std::optional<double> &value);
+OrderedJson orNull(const std::optional<bool> &value);
+
+} // namespace json

@@ -1,0 +1,46 @@
+#include "frame/net/RemoteDataSource.h"
+
+#include "frame/net/ApiSettings.h"
+#include "frame/services/ServiceLocator.h"
+#include "frame/storage/LocalStorageService.h"
+
+RemoteDataSource::~RemoteDataSource() = default;
+
+void RemoteDataSource::initApiClient()
+{
+    m_client = std::make_unique<ApiClient>(
+        ApiClient::Options{ApiSettings::baseUrl(), ApiSettings::connectTimeoutMs(), ApiSettings::receiveTimeoutMs()});
+}
+
+void RemoteDataSource::initApiClientLongTimeout()
+{
+    m_client = std::make_unique<ApiClient>(ApiClient::Options{
+        ApiSettings::baseUrl(), ApiSettings::longConnectTimeoutMs(), ApiSettings::receiveTimeoutMs()});
+}
+
+void RemoteDataSource::attachBearerToken()
+{
+    client().setBearerToken(serviceLocator().get<LocalStorageService>().getString(QStringLiteral("token")));
+}
+
+ApiClient &RemoteDataSource::client()
+{
+    if (!m_client)
+        throw AppError(QStringLiteral("Le client du serveur n'a pas été initialisé."));
+    return *m_client;
+}
+
+namespace replies {
+
+bool succeeded(const Json &body)
+{
+    auto it = body.find("succeeded");
+    return it != body.end() && it->is_boolean() && it->get<bool>();
+}
+
+QStringList messagesOf(const Json &body)
+{
+    return json::requireStringList(body, "messages");
+}
+
+} // namespace replies

@@ -1,0 +1,7 @@
+#include "frame/services/ServiceLocator.h"
+
+ServiceLocator &serviceLocator()
+{
+    static ServiceLocator instance;
+    return instance;
+}

@@ -1,0 +1,72 @@
+#include "frame/storage/SecretStore.h"
+
+#include <QCoro/QCoroSignal>
+#include <qt6keychain/keychain.h>
+
+QCoro::Task<std::optional<QString>> MemorySecretStore::read(QString key)
+{
+    auto it = m_values.constFind(key);
+    if (it == m_values.constEnd())
+        co_return std::nullopt;
+    co_return *it;
+}
+
+QCoro::Task<bool> MemorySecretStore::write(QString key, QString value)
+{
+    m_values.insert(key, value);
+    co_return true;
+}
+
+KeychainSecretStore::KeychainSecretStore(QString service)
+    : m_service(std::move(service))
+{
+}
+
+namespace {
+
+bool isServiceMissing(QKeychain::Error error)
+{
+    return error == QKeychain::NoBackendAvailable || error == QKeychain::OtherError
+        || error == QKeychain::NotImplemented || error == QKeychain::AccessDeniedByUser
+        || error == QKeychain::AccessDenied;
+}
+
+} // namespace
+
+QCoro::Task<std::optional<QString>> KeychainSecretStore::read(QString key)
+{
+    if (m_unavailable)
+        co_return co_await m_memory.read(key);
+    auto *job = new QKeychain::ReadPasswordJob(m_service);
+    job->setAutoDelete(true);
+    job->setKey(key);
+    job->start();
+    co_await qCoro(job, &QKeychain::Job::finished);
+    const QKeychain::Error error = job->error();
+    const QString value = job->textData();
+    if (error == QKeychain::NoError)
+        co_return value;
+    if (error == QKeychain::EntryNotFound)
+        co_return std::nullopt;
+    if (isServiceMissing(error))
+        m_unavailable = true;
+    co_return co_await m_memory.read(key);
+}
+
+QCoro::Task<bool> KeychainSecretStore::write(QString key, QString value)
+{
+    if (m_unavailable)
+        co_return co_await m_memory.write(key, value);
+    auto *job = new QKeychain::WritePasswordJob(m_service);
+    job->setAutoDelete(true);
+    job->setKey(key);
+    job->setTextData(value);
+    job->start();
+    co_await qCoro(job, &QKeychain::Job::finished);
+    const QKeychain::Error error = job->error();
+    if (error == QKeychain::NoError)
+        co_return true;
+    if (isServiceMissing(error))
+        m_unavailable = true;
+    co_return co_await m_memory.write(key, value);
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+
+// The one set of date formats of the application.
+QString formatDate(const QDate &date);       // "dd/MM/yyyy"
+QString formatDate(const QDateTime &dateTime);
+QString formatTime(const QDateTime &dateTime); // "HH:mm"
+QString formatTime(const QTime &time);
+QString formatIsoDate(const QDate &date);    // year as is, "-MM-dd"
+QString formatIsoDate(const QDateTime &dateTime);
+
+// Milliseconds since the epoch followed by a random number below 1000. Never
+// the same text twice in one run.
+QString generateLocalId();

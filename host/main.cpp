@@ -1,0 +1,15 @@
+#include "frame/app/AppEntry.h"
+#include "frame/storage/LocalStorageService.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    QApplication application(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Velmor"));
+    QApplication::setApplicationName(QStringLiteral("Velmor"));
+
+    AppEntry entry;
+    auto started = entry.start(AppEntry::defaultStorage());
+    return QApplication::exec();
+}

@@ -1,0 +1,339 @@
+#include "standin/StandinServer.h"
+
+#include <QHostAddress>
+#include <QHttpServerRequest>
+#include <QMetaEnum>
+#include <QTimer>
+
+namespace standin {
+
+std::optional<QByteArray> RecordedRequest::header(const QByteArray &name) const
+{
+    for (const auto &[key, value] : headers)
+        if (key.compare(name, Qt::CaseInsensitive) == 0)
+            return value;
+    return std::nullopt;
+}
+
+Json RecordedRequest::json() const
+{
+    if (body.isEmpty())
+        return nullptr;
+    return Json::parse(body.toStdString(), nullptr, false);
+}
+
+QList<QByteArray> RecordedRequest::headerNames() const
+{
+    QList<QByteArray> names;
+    for (const auto &header : headers)
+        names.append(header.first.toLower());
+    return names;
+}
+
+int Request::intParam(const QString &name) const
+{
+    return params.value(name).toInt();
+}
+
+Response ok(OrderedJson data, int code)
+{
+    OrderedJson body;
+    body["succeeded"] = true;
+    body["code"] = code;
+    body["messages"] = OrderedJson::array();
+    body["data"] = std::move(data);
+    return {200, body};
+}
+
+Response okWithoutData()
+{
+    return ok(nullptr);
+}
+
+Response refused(const QStringList &messages, int code, int httpStatus)
+{
+    OrderedJson body;
+    body["succeeded"] = false;
+    body["code"] = code;
+    OrderedJson list = OrderedJson::array();
+    for (const QString &m : messages)
+        list.push_back(m.toStdString());
+    body["messages"] = list;
+    body["data"] = nullptr;
+    return {httpStatus, body};
+}
+
+Response httpError(int status, const QString &message)
+{
+    return refused({message}, status, status);
+}
+
+Response paged(const OrderedJson &items, int page, int pageSize, int totalCount)
+{
+    const int totalPages = pageSize > 0 ? (totalCount + pageSize - 1) / pageSize : 0;
+    OrderedJson body;
+    body["succeeded"] = true;
+    body["messages"] = OrderedJson::array();
+    body["data"] = items;
+    body["currentPage"] = page;
+    body["totalPages"] = totalPages;
+    body["totalCount"] = totalCount;
+    body["pageSize"] = pageSize;
+    body["hasPreviousPage"] = page > 1;
+    body["hasNextPage"] = page < totalPages;
+    return {200, body};
+}
+
+namespace {
+
+QStringList splitPath(const QString &path)
+{
+    return path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+}
+
+QByteArray reasonPhrase(int status)
+{
+    switch (status) {
+    case 200: return "OK";
+    case 201: return "Created";
+    case 204: return "No Content";
+    case 400: return "Bad Request";
+    case 401: return "Unauthorized";
+    case 403: return "Forbidden";
+    case 404: return "Not Found";
+    case 409: return "Conflict";
+    case 500: return "Internal Server Error";
+    case 502: return "Bad Gateway";
+    case 503: return "Service Unavailable";
+    default: return "Status";
+    }
+}
+
+// Walks a dotted key path ("data.user.id") to the parent object of its last key.
+OrderedJson *parentOf(OrderedJson &root, const QString &path, std::string &last)
+{
+    const QStringList parts = path.split(QLatin1Char('.'));
+    OrderedJson *node = &root;
+    for (int i = 0; i < parts.size() - 1; ++i) {
+        const std::string key = parts[i].toStdString();
+        if (!node->is_object() || !node->contains(key))
+            return nullptr;
+        node = &(*node)[key];
+    }
+    last = parts.last().toStdString();
+    return node->is_object() && node->contains(last) ? node : nullptr;
+}
+
+OrderedJson otherType(const OrderedJson &value)
+{
+    if (value.is_string())
+        return 12345;
+    if (value.is_number())
+        return "pas un nombre";
+    if (value.is_boolean())
+        return "true";
+    return true;
+}
+
+} // namespace
+
+StandinServer::StandinServer(QObject *parent)
+    : QAbstractHttpServer(parent)
+{
+    registerAllRoutes(*this);
+}
+
+StandinServer::~StandinServer()
+{
+    for (const auto &socket : std::as_const(m_heldSockets))
+        if (socket)
+            socket->abort();
+}
+
+quint16 StandinServer::start(quint16 port)
+{
+    m_port = listen(QHostAddress::LocalHost, port);
+    return m_port;
+}
+
+QString StandinServer::baseUrl() const
+{
+    return QStringLiteral("http://127.0.0.1:%1").arg(m_port);
+}
+
+void StandinServer::route(const QByteArray &method, const QString &pattern, Access access, Handler handler,
+                          QStringList roles)
+{
+    Route route;
+    route.method = method;
+    route.pattern = pattern;
+    route.segments = splitPath(pattern);
+    for (const QString &s : std::as_const(route.segments))
+        if (!s.startsWith(QLatin1Char(':')))
+            ++route.literals;
+    route.access = access;
+    route.roles = std::move(roles);
+    route.handler = std::move(handler);
+    m_routes.append(std::move(route));
+}
+
+void StandinServer::fail(const QByteArray &method, const QString &pattern, Failure failure)
+{
+    m_failures.append({QString::fromLatin1(method) + QLatin1Char(' ') + pattern, std::move(failure)});
+}
+
+QList<RecordedRequest> StandinServer::requestsTo(const QString &pathPrefix) const
+{
+    QList<RecordedRequest> found;
+    for (const RecordedRequest &r : m_requests)
+        if (QUrl::fromPercentEncoding(r.rawPath).startsWith(pathPrefix))
+            found.append(r);
+    return found;
+}
+
+QString StandinServer::tokenFor(const QString &userName)
+{
+    const User *user = m_practice.findUser(userName);
+    return user ? m_practice.issueToken(*user) : QString();
+}
+
+const StandinServer::Route *StandinServer::match(const QByteArray &method, const QStringList &segments,
+                                                 QHash<QString, QString> &params) const
+{
+    const Route *best = nullptr;
+    for (const Route &route : m_routes) {
+        if (route.method != method || route.segments.size() != segments.size())
+            continue;
+        bool matches = true;
+        for (int i = 0; i < segments.size() && matches; ++i) {
+            const QString &p = route.segments[i];
+            if (!p.startsWith(QLatin1Char(':')) && p != QUrl::fromPercentEncoding(segments[i].toUtf8()))
+                matches = false;
+        }
+        if (matches && (!best || route.literals > best->literals))
+            best = &route;
+    }
+    if (best) {
+        for (int i = 0; i < segments.size(); ++i)
+            if (best->segments[i].startsWith(QLatin1Char(':')))
+                params.insert(best->segments[i].mid(1), QUrl::fromPercentEncoding(segments[i].toUtf8()));
+    }
+    return best;
+}
+
+void StandinServer::respond(QTcpSocket *socket, int status, const QByteArray &body, int delayMs)
+{
+    QByteArray bytes = "HTTP/1.1 " + QByteArray::number(status) + ' ' + reasonPhrase(status) + "\r\n";
+    bytes += "Content-Type: application/json; charset=utf-8\r\n";
+    bytes += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
+    bytes += "Connection: keep-alive\r\n\r\n";
+    bytes += body;
+    if (delayMs <= 0) {
+        socket->write(bytes);
+        return;
+    }
+    QPointer<QTcpSocket> guarded(socket);
+    QTimer::singleShot(delayMs, this, [guarded, bytes] {
+        if (guarded)
+            guarded->write(bytes);
+    });
+}
+
+bool StandinServer::handleRequest(const QHttpServerRequest &request, QTcpSocket *socket)
+{
+    RecordedRequest recorded;
+    recorded.method = QHttpServerRequest::staticMetaObject.enumerator(
+                              QHttpServerRequest::staticMetaObject.indexOfEnumerator("Method"))
+                          .valueToKey(int(request.method()));
+    recorded.method = recorded.method.toUpper();
+    recorded.rawPath = request.url().path(QUrl::FullyEncoded).toUtf8();
+    recorded.headers = request.headers();
+    recorded.body = request.body();
+    m_requests.append(recorded);
+
+    const QStringList segments = QString::fromUtf8(recorded.rawPath).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    QHash<QString, QString> params;
+    const Route *route = match(recorded.method, segments, params);
+    if (!route) {
+        const Response r = httpError(404, QStringLiteral("Ressource introuvable"));
+        respond(socket, r.status, QByteArray::fromStdString(r.body.dump()), 0);
+        return true;
+    }
+
+    Request req;
+    req.method = recorded.method;
+    req.path = QUrl::fromPercentEncoding(recorded.rawPath);
+    req.params = params;
+    req.body = recorded.json();
+    if (req.body.is_discarded())
+        req.body = nullptr;
+
+    // A failure set by a test comes first: it stands for a server that breaks.
+    const QString key = QString::fromLatin1(route->method) + QLatin1Char(' ') + route->pattern;
+    std::optional<Failure> failure;
+    for (auto &[failureKey, f] : m_failures) {
+        if (failureKey == key && f.times != 0) {
+            if (f.times > 0)
+                --f.times;
+            failure = f;
+            break;
+        }
+    }
+    if (failure && failure->silent) {
+        m_heldSockets.append(socket);
+        return true;
+    }
+    const int delay = failure ? failure->delayMs : 0;
+    if (failure && failure->status) {
+        const Response r = httpError(failure->status, QStringLiteral("Erreur simulée du serveur"));
+        respond(socket, r.status, QByteArray::fromStdString(r.body.dump()), delay);
+        return true;
+    }
+    if (failure && failure->malformedBody) {
+        respond(socket, 200, "{\"succeeded\": tru", delay);
+        return true;
+    }
+    if (failure && failure->body) {
+        respond(socket, 200, QByteArray::fromStdString(failure->body->dump()), delay);
+        return true;
+    }
+
+    Response response;
+    if (route->access == Access::SignedIn) {
+        const std::optional<QByteArray> authorization = recorded.header("authorization");
+        const QString token = authorization && authorization->startsWith("Bearer ")
+            ? QString::fromUtf8(authorization->mid(7))
+            : QString();
+        req.user = token.isEmpty() ? nullptr : m_practice.userForToken(token);
+        if (!req.user)
+            response = httpError(401, QStringLiteral("Authentification requise"));
+        else if (!route->roles.isEmpty() && !route->roles.contains(req.user->role))
+            response = httpError(403, QStringLiteral("Accès refusé"));
+        else
+            response = route->handler(req);
+    } else {
+        response = route->handler(req);
+    }
+
+    if (failure && !failure->removeKey.isEmpty()) {
+        std::string last;
+        if (OrderedJson *parent = parentOf(response.body, failure->removeKey, last))
+            parent->erase(last);
+    }
+    if (failure && !failure->mistypeKey.isEmpty()) {
+        std::string last;
+        if (OrderedJson *parent = parentOf(response.body, failure->mistypeKey, last))
+            (*parent)[last] = otherType((*parent)[last]);
+    }
+    const QByteArray body = response.status == 204 ? QByteArray() : QByteArray::fromStdString(response.body.dump());
+    respond(socket, response.status, body, delay);
+    return true;
+}
+
+void StandinServer::missingHandler(const QHttpServerRequest &, QTcpSocket *socket)
+{
+    const Response r = httpError(404, QStringLiteral("Ressource introuvable"));
+    respond(socket, r.status, QByteArray::fromStdString(r.body.dump()), 0);
+}
+
+} // namespace standin

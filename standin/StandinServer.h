@@ -1,0 +1,138 @@
+#pragma once
+
+#include "standin/Practice.h"
+
+#include <QAbstractHttpServer>
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QPair>
+#include <QPointer>
+#include <QStringList>
+#include <QTcpSocket>
+#include <QUrl>
+
+#include <functional>
+#include <optional>
+
+namespace standin {
+
+// A request as the stand-in received it.
+struct RecordedRequest
+{
+    QByteArray method;
+    QByteArray rawPath; // as sent, percent-encoding untouched
+    QList<QPair<QByteArray, QByteArray>> headers;
+    QByteArray body;
+
+    // nullopt when the header is absent; names compare case-insensitively.
+    std::optional<QByteArray> header(const QByteArray &name) const;
+    Json json() const;
+    // The header names in the order received, lower-cased.
+    QList<QByteArray> headerNames() const;
+};
+
+// A request as a route handler sees it.
+struct Request
+{
+    QByteArray method;
+    QString path;                  // decoded
+    QHash<QString, QString> params; // ":name" segments, decoded
+    Json body;                     // null when empty or not JSON
+    const User *user = nullptr;    // the signed-in user (authenticated routes)
+
+    int intParam(const QString &name) const;
+};
+
+struct Response
+{
+    int status = 200;
+    OrderedJson body;
+};
+
+// Replies in the back-end's envelope.
+Response ok(OrderedJson data, int code = 200);
+Response okWithoutData();
+Response refused(const QStringList &messages, int code = 400, int httpStatus = 200);
+Response httpError(int status, const QString &message);
+Response paged(const OrderedJson &items, int page, int pageSize, int totalCount);
+
+// How a test makes a route fail on purpose.
+struct Failure
+{
+    int status = 0;              // answer this HTTP status with an error envelope
+    bool silent = false;         // never answer
+    bool malformedBody = false;  // answer bytes that are not JSON
+    QString removeKey;           // dotted path, e.g. "data.token"
+    QString mistypeKey;          // dotted path; the value is replaced by one of another type
+    std::optional<OrderedJson> body; // answer this body instead
+    int delayMs = 0;             // answer after this delay
+    int times = -1;              // how many requests it applies to; -1 for all
+};
+
+enum class Access { Public, SignedIn };
+
+class StandinServer : public QAbstractHttpServer
+{
+    Q_OBJECT
+
+public:
+    using Handler = std::function<Response(Request &)>;
+
+    explicit StandinServer(QObject *parent = nullptr);
+    ~StandinServer() override;
+
+    // Listens on 127.0.0.1; port 0 picks a free one. Returns the port, 0 on failure.
+    quint16 start(quint16 port = 0);
+    quint16 port() const { return m_port; }
+    QString baseUrl() const;
+
+    Practice &practice() { return m_practice; }
+
+    // Patterns are paths with ":name" segments. Where two patterns match, the
+    // one with more literal segments wins. `roles` empty means any signed-in user.
+    void route(const QByteArray &method, const QString &pattern, Access access, Handler handler,
+               QStringList roles = {});
+
+    void fail(const QByteArray &method, const QString &pattern, Failure failure);
+    void clearFailures() { m_failures.clear(); }
+
+    const QList<RecordedRequest> &requests() const { return m_requests; }
+    // The requests whose decoded path starts with the prefix.
+    QList<RecordedRequest> requestsTo(const QString &pathPrefix) const;
+    void clearRequests() { m_requests.clear(); }
+
+    // A token for a demo account, as a login would give it.
+    QString tokenFor(const QString &userName);
+
+protected:
+    bool handleRequest(const QHttpServerRequest &request, QTcpSocket *socket) override;
+    void missingHandler(const QHttpServerRequest &request, QTcpSocket *socket) override;
+
+private:
+    struct Route
+    {
+        QByteArray method;
+        QString pattern;
+        QStringList segments;
+        int literals = 0;
+        Access access = Access::SignedIn;
+        QStringList roles;
+        Handler handler;
+    };
+
+    const Route *match(const QByteArray &method, const QStringList &segments, QHash<QString, QString> &params) const;
+    void respond(QTcpSocket *socket, int status, const QByteArray &body, int delayMs);
+
+    Practice m_practice;
+    QList<Route> m_routes;
+    QList<QPair<QString, Failure>> m_failures; // key "METHOD pattern"
+    QList<RecordedRequest> m_requests;
+    QList<QPointer<QTcpSocket>> m_heldSockets;
+    quint16 m_port = 0;
+};
+
+// Every route module registers here.
+void registerAllRoutes(StandinServer &server);
+
+} // namespace standin

@@ -1,0 +1,60 @@
+#include "tests/support/StandinFixture.h"
+
+#include "frame/net/ApiSettings.h"
+#include "frame/services/Registrations.h"
+#include "frame/services/ServiceLocator.h"
+#include "frame/state/RootStates.h"
+
+#include <QSettings>
+#include <QStandardPaths>
+
+static void initSupportResources()
+{
+    Q_INIT_RESOURCE(support);
+}
+
+StandinFixture::StandinFixture()
+{
+    initSupportResources();
+    QStandardPaths::setTestModeEnabled(true);
+    m_server = std::make_unique<standin::StandinServer>();
+    if (m_server->start() == 0)
+        qFatal("the stand-in back-end could not listen on 127.0.0.1");
+    ApiSettings::resetOverrides();
+    ApiSettings::overrideBaseUrl(m_server->baseUrl());
+    serviceLocator().reset();
+    RootStates::reset();
+    auto storage = std::make_unique<LocalStorageService>(
+        std::make_unique<QSettings>(settingsPath(), QSettings::IniFormat), std::make_unique<MemorySecretStore>());
+    await(setupDependencies(std::move(storage)));
+}
+
+StandinFixture::~StandinFixture()
+{
+    RootStates::reset();
+    serviceLocator().reset();
+    ApiSettings::resetOverrides();
+}
+
+LocalStorageService &StandinFixture::storage()
+{
+    return serviceLocator().get<LocalStorageService>();
+}
+
+QString StandinFixture::settingsPath() const
+{
+    return m_dir.filePath(QStringLiteral("velmor.ini"));
+}
+
+void StandinFixture::signInAs(const QString &userName)
+{
+    const standin::User *user = m_server->practice().findUser(userName);
+    if (!user)
+        qFatal("no such demo account");
+    LocalStorageService &s = storage();
+    await(s.setString(QStringLiteral("token"), m_server->tokenFor(userName)));
+    await(s.setInt(QStringLiteral("userId"), user->id));
+    await(s.setInt(QStringLiteral("medicalOfficeId"), user->medicalOfficeId));
+    await(s.setString(QStringLiteral("role"), user->role));
+    await(s.setString(QStringLiteral("userName"), user->userName));
+}

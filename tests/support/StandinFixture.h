@@ -1,0 +1,90 @@
+#pragma once
+
+#include "frame/storage/LocalStorageService.h"
+#include "standin/StandinServer.h"
+
+#include <QCoro/QCoroTask>
+#include <QTemporaryDir>
+
+#include <exception>
+#include <memory>
+#include <optional>
+#include <utility>
+
+// A fresh application back-end for one test: the stand-in on a free loopback
+// port, an empty registry, no root holder, the preferences in a temporary
+// file and the token in memory.
+class StandinFixture
+{
+public:
+    StandinFixture();
+    ~StandinFixture();
+
+    standin::StandinServer &server() { return *m_server; }
+    LocalStorageService &storage();
+    QString settingsPath() const;
+
+    // Stores a valid token for a demo account, as a login would.
+    void signInAs(const QString &userName);
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<standin::StandinServer> m_server;
+};
+
+namespace testing::detail {
+
+template<typename T>
+struct SettledValue
+{
+    std::optional<T> value;
+    std::exception_ptr error;
+};
+
+template<typename T>
+QCoro::Task<SettledValue<T>> settle(QCoro::Task<T> task)
+{
+    try {
+        // Not inside the braces: GCC 12 destroys a co_await temporary in an
+        // aggregate initialiser twice.
+        T value = co_await std::move(task);
+        co_return SettledValue<T>{std::move(value), nullptr};
+    } catch (...) {
+        co_return SettledValue<T>{std::nullopt, std::current_exception()};
+    }
+}
+
+// QCoro keeps a task's own error as an exception_ptr: wrap ours in a struct.
+struct Settled
+{
+    std::exception_ptr error;
+};
+
+inline QCoro::Task<Settled> settleVoid(QCoro::Task<> task)
+{
+    try {
+        co_await std::move(task);
+    } catch (...) {
+        co_return Settled{std::current_exception()};
+    }
+    co_return Settled{};
+}
+
+} // namespace testing::detail
+
+// Waits for a task in the test's own event loop; an error the task raised is
+// raised again here (QCoro::waitFor alone would never return).
+template<typename T>
+T await(QCoro::Task<T> task)
+{
+    auto [value, error] = QCoro::waitFor(testing::detail::settle(std::move(task)));
+    if (error)
+        std::rethrow_exception(error);
+    return std::move(*value);
+}
+
+inline void await(QCoro::Task<> task)
+{
+    if (std::exception_ptr error = QCoro::waitFor(testing::detail::settleVoid(std::move(task))).error)
+        std::rethrow_exception(error);
+}
