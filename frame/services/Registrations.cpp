@@ -3,9 +3,15 @@
 #include "frame/services/ServiceLocator.h"
 #include "frame/storage/LocalStorageService.h"
 
+// Each feature registers its own repositories and use cases in a file of its
+// own folder; this file only calls them in order.
+void registerAuthServices(ServiceLocator &locator);     // frame/auth
+void registerControlServices(ServiceLocator &locator);  // frame/ui
+void registerPatientServices(ServiceLocator &locator);  // patients
+void registerRecordServices(ServiceLocator &locator);   // patients/record
+
 namespace {
 
-// Each feature adds its use cases here, in registration order.
 void registerUseCaseGroupA(ServiceLocator &)
 {
 }
@@ -31,6 +37,10 @@ QCoro::Task<> registerServices(std::unique_ptr<LocalStorageService> storage)
     // The service is made over the store loaded just above; the factory hands it over.
     auto shared = std::make_shared<std::unique_ptr<LocalStorageService>>(std::move(storage));
     locator.registerLazySingleton<LocalStorageService>([shared] { return std::move(*shared); });
+    registerAuthServices(locator);
+    registerControlServices(locator);
+    registerPatientServices(locator);
+    registerRecordServices(locator);
 }
 
 QCoro::Task<> setupDependencies(std::unique_ptr<LocalStorageService> storage)

@@ -2,11 +2,20 @@
 
 namespace standin {
 
+// One module per feature, each in its own file of this folder.
 void registerAccountRoutes(StandinServer &server);
+void registerMedicalOfficeRoutes(StandinServer &server);
+void registerUserRoutes(StandinServer &server);
+void registerPatientRoutes(StandinServer &server);
+void registerRecordRoutes(StandinServer &server);
 
 void registerAllRoutes(StandinServer &server)
 {
     registerAccountRoutes(server);
+    registerMedicalOfficeRoutes(server);
+    registerUserRoutes(server);
+    registerPatientRoutes(server);
+    registerRecordRoutes(server);
 }
 
 } // namespace standin
