@@ -9,6 +9,7 @@ void registerAuthServices(ServiceLocator &locator);     // frame/auth
 void registerControlServices(ServiceLocator &locator);  // frame/ui
 void registerPatientServices(ServiceLocator &locator);  // patients
 void registerRecordServices(ServiceLocator &locator);   // patients/record
+void registerAdministrationServices(ServiceLocator &locator); // administration
 
 namespace {
 
@@ -41,6 +42,7 @@ QCoro::Task<> registerServices(std::unique_ptr<LocalStorageService> storage)
     registerControlServices(locator);
     registerPatientServices(locator);
     registerRecordServices(locator);
+    registerAdministrationServices(locator);
 }
 
 QCoro::Task<> setupDependencies(std::unique_ptr<LocalStorageService> storage)

@@ -1,0 +1,10 @@
+#include "administration/office/MedicalOfficeRepository.h"
+#include "administration/users/GetPractitionersUseCase.h"
+#include "frame/services/ServiceLocator.h"
+
+// Repositories and use cases of the practice administration; each is a lazy singleton.
+void registerAdministrationServices(ServiceLocator &locator)
+{
+    locator.registerLazySingleton<MedicalOfficeRepository>();
+    locator.registerLazySingleton<GetPractitionersUseCase>();
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "administration/office/MedicalOfficeRemoteDataSource.h"
+
+#include <memory>
+
+// One data source and one client for the whole run; every call is forwarded
+// unchanged.
+class MedicalOfficeRepository
+{
+public:
+    MedicalOfficeRepository();
+    explicit MedicalOfficeRepository(std::unique_ptr<MedicalOfficeRemoteDataSource> dataSource);
+    virtual ~MedicalOfficeRepository();
+
+    virtual QCoro::Task<QList<UserSummary>> getPractitioners();
+
+private:
+    std::unique_ptr<MedicalOfficeRemoteDataSource> m_dataSource;
+};
