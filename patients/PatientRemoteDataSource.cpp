@@ -1,0 +1,120 @@
+#include "patients/PatientRemoteDataSource.h"
+
+namespace {
+
+// "succeeded", "messages" and "code" always; the data only on success.
+template<typename T, typename Parse>
+ApiResult<T> readEnvelope(const ApiReply &reply, Parse parse)
+{
+    return replies::envelopeCopy<T>(reply, parse);
+}
+
+// A refusal's data is the `succeeded` value itself.
+ApiResult<bool> readOutcome(const ApiReply &reply)
+{
+    ApiResult<bool> result = replies::envelopeCopy<bool>(reply, [](const Json &) { return true; });
+    result.data = result.succeeded;
+    return result;
+}
+
+} // namespace
+
+PatientRemoteDataSource::PatientRemoteDataSource()
+{
+    initApiClient();
+}
+
+QCoro::Task<ApiResult<QList<PatientLite>>> PatientRemoteDataSource::search(QString query)
+{
+    // A text of dots alone would name another path; nothing can match it.
+    if (isDotsOnly(query))
+        co_return ApiResult<QList<PatientLite>>::success(QList<PatientLite>{});
+    co_return co_await guard::asFailure(searchUnguarded(std::move(query)));
+}
+
+QCoro::Task<ApiResult<QList<PatientLite>>> PatientRemoteDataSource::searchUnguarded(QString query)
+{
+    attachBearerToken();
+    const ApiReply reply = co_await client().get(QStringLiteral("/api/v1/patients/search/") + pathSegment(query));
+    ApiResult<QList<PatientLite>> result = readEnvelope<QList<PatientLite>>(
+        reply, [](const Json &data) { return replies::list<PatientLite>(data, PatientLite::fromJson); });
+    if (!result.succeeded)
+        result.data = QList<PatientLite>{};
+    co_return result;
+}
+
+QCoro::Task<ApiResult<int>> PatientRemoteDataSource::create(CreatePatientRequest request)
+{
+    std::exception_ptr error;
+    try {
+        co_return co_await createUnguarded(std::move(request));
+    } catch (...) {
+        error = std::current_exception();
+    }
+    co_return ApiResult<int>{{errorText(error)}, false, -1, 500};
+}
+
+QCoro::Task<ApiResult<int>> PatientRemoteDataSource::createUnguarded(CreatePatientRequest request)
+{
+    attachBearerToken();
+    const OrderedJson body = request.toJson();
+    const ApiReply reply = co_await client().post(QStringLiteral("/api/v1/patients/create"), body);
+    const Json &object = json::requireObject(reply.body);
+    const bool ok = replies::succeeded(object);
+    const int code = json::requireInt(object, "code");
+    QStringList messages = replies::messagesOf(object);
+    std::optional<int> id;
+    if (ok)
+        id = json::optionalInt(object, "data");
+    co_return ApiResult<int>{std::move(messages), ok, id, code};
+}
+
+QCoro::Task<PagedApiResult<PatientListItem>> PatientRemoteDataSource::getPage(int page, int size)
+{
+    co_return co_await guard::asEmptyPage(getPageUnguarded(page, size));
+}
+
+QCoro::Task<PagedApiResult<PatientListItem>> PatientRemoteDataSource::getPageUnguarded(int page, int size)
+{
+    attachBearerToken();
+    const ApiReply reply = co_await client().get(QStringLiteral("/api/v1/patients/%1/%2").arg(page).arg(size));
+    co_return replies::paged<PatientListItem>(reply, PatientListItem::fromJson);
+}
+
+QCoro::Task<ApiResult<bool>> PatientRemoteDataSource::archive(int patientId)
+{
+    co_return co_await guard::asFailure(archiveUnguarded(patientId));
+}
+
+QCoro::Task<ApiResult<bool>> PatientRemoteDataSource::archiveUnguarded(int patientId)
+{
+    attachBearerToken();
+    const ApiReply reply =
+        co_await client().put(QStringLiteral("/api/v1/patients/%1/archive").arg(patientId), OrderedJson::object());
+    co_return readOutcome(reply);
+}
+
+QCoro::Task<ApiResult<bool>> PatientRemoteDataSource::save(SavePatientRequest request)
+{
+    co_return co_await guard::asFailure(saveUnguarded(std::move(request)));
+}
+
+QCoro::Task<ApiResult<bool>> PatientRemoteDataSource::saveUnguarded(SavePatientRequest request)
+{
+    attachBearerToken();
+    const OrderedJson body = request.toJson();
+    const ApiReply reply = co_await client().post(QStringLiteral("/api/v1/patients/save"), body);
+    co_return readOutcome(reply);
+}
+
+QCoro::Task<ApiResult<PatientDetails>> PatientRemoteDataSource::fetchPatientDetails(int patientId)
+{
+    co_return co_await guard::asFailure(detailsUnguarded(patientId));
+}
+
+QCoro::Task<ApiResult<PatientDetails>> PatientRemoteDataSource::detailsUnguarded(int patientId)
+{
+    attachBearerToken();
+    const ApiReply reply = co_await client().get(QStringLiteral("/api/v1/patients/%1/details").arg(patientId));
+    co_return readEnvelope<PatientDetails>(reply, PatientDetails::fromJson);
+}
