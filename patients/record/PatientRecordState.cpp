@@ -1,0 +1,451 @@
+#include "patients/record/PatientRecordState.h"
+
+#include "frame/services/ServiceLocator.h"
+#include "frame/state/RootStates.h"
+#include "frame/storage/LocalStorageService.h"
+#include "patients/antecedents/GetPatientMedicalComponentsUseCase.h"
+#include "patients/record/GetCurrentTreatmentsUseCase.h"
+#include "patients/record/GetPatientDetailsUseCase.h"
+#include "patients/record/TodoTaskUseCases.h"
+#include "patients/tracking/GetPatientTrackingValuesUseCase.h"
+#include "patients/tracking/TrackingValuesState.h"
+
+namespace {
+
+const QString recordError = QStringLiteral("Erreur lors de la récupération du patient");
+const QString detailsError = QStringLiteral("Impossible de récupérer les données du patient");
+const QString notLoaded = QStringLiteral("Non chargé : l'ouverture du dossier s'est arrêtée sur une erreur.");
+
+QString withDetails(const QString &title, const QStringList &messages)
+{
+    QStringList shown;
+    for (const QString &m : messages)
+        if (!m.trimmed().isEmpty())
+            shown << m;
+    return shown.isEmpty() ? title : title + QStringLiteral(" : ") + shown.join(QStringLiteral(", "));
+}
+
+QString orEmpty(const std::optional<QString> &text)
+{
+    return text.value_or(QString());
+}
+
+void copyDetails(Patient &patient, const PatientDetails &details)
+{
+    patient.id = details.id;
+    patient.firstName = details.firstName;
+    patient.lastName = details.lastName;
+    patient.maidenName = details.maidenName;
+    patient.gender = details.gender;
+    patient.unknownGenderText = details.unknownGenderText;
+    patient.address = details.address;
+    patient.birthday = details.birthday;
+    patient.identityNumber = details.identityNumber;
+    patient.isPregnant = details.isPregnant;
+    patient.hasDebt = details.hasDebt;
+    patient.phone = orEmpty(details.phone);
+    patient.email = orEmpty(details.email);
+    patient.occupation = orEmpty(details.occupation);
+    patient.bornCountry = Country::make(details.bornCountryId, orEmpty(details.bornCountryName),
+                                        orEmpty(details.bornCountryCode));
+    Lifestyle lifestyle;
+    lifestyle.isSmoker = details.isSmoker;
+    lifestyle.isAlcoholic = details.isAlcoholic;
+    lifestyle.bloodType = details.bloodType;
+    lifestyle.alcoholConsumption = orEmpty(details.alcoholConsumption);
+    lifestyle.tobaccoConsumption = orEmpty(details.tobaccoConsumption);
+    lifestyle.physicalActivity = orEmpty(details.physicalActivity);
+    lifestyle.occupationRisk = orEmpty(details.occupationRisk);
+    lifestyle.lifeStyle = orEmpty(details.lifeStyle);
+    lifestyle.note = orEmpty(details.note);
+    patient.lifestyle = lifestyle;
+}
+
+} // namespace
+
+PatientRecordState::PatientRecordState()
+{
+    m_isLoading = true;
+}
+
+std::optional<QString> PatientRecordState::listError(RecordList list) const
+{
+    auto it = m_listErrors.constFind(list);
+    if (it == m_listErrors.constEnd())
+        return std::nullopt;
+    return *it;
+}
+
+void PatientRecordState::setListError(RecordList list, std::optional<QString> text)
+{
+    if (text)
+        m_listErrors.insert(list, *text);
+    else
+        m_listErrors.remove(list);
+}
+
+void PatientRecordState::resetFor(int id)
+{
+    ++m_generation;
+    m_isLoading = true;
+    m_errorMessage.clear();
+    patientId = id;
+    currentSection = MenuSectionEnum::history;
+    hasConsultationInProgress = false;
+    homePanel = RecordPanel::make(recordPanels::history);
+    currentPanel = homePanel;
+    patient = Patient(Gender::other);
+    trackingValues = {};
+    antecedentCategories = {};
+    currentTreatments = {};
+    todoTasks = {};
+    m_listErrors.clear();
+    // The values typed in a former patient's consultation never reach this one.
+    RootStates::get<TrackingValuesState>().reset();
+}
+
+QCoro::Task<> PatientRecordState::loadPatient(int id)
+{
+    resetFor(id);
+    const quint64 generation = m_generation;
+    // The first frame shows the blank record under the loading overlay.
+    notify();
+    co_await runOpening(generation);
+}
+
+QCoro::Task<> PatientRecordState::runOpening(quint64 generation)
+{
+    static const RecordList order[] = {RecordList::currentTreatments, RecordList::antecedents,
+                                       RecordList::trackingValues, RecordList::todoTasks};
+    int reached = -1; // the last list whose load was started
+    bool failed = false;
+    try {
+        co_await loadPatientDetailsFor(generation);
+        reached = 0;
+        co_await loadCurrentTreatmentsFor(generation);
+        reached = 1;
+        co_await loadAntecedentCategoriesFor(generation);
+        reached = 2;
+        co_await loadTrackingValuesFor(generation);
+        reached = 3;
+        co_await loadTodoTasksFor(generation);
+    } catch (...) {
+        failed = true;
+    }
+    if (!isCurrent(generation))
+        co_return;
+    if (failed) {
+        for (int i = reached + 1; i < 4; ++i)
+            if (!listError(order[i]))
+                setListError(order[i], notLoaded);
+        setError(recordError);
+        co_return;
+    }
+    setLoading(false);
+}
+
+QCoro::Task<> PatientRecordState::loadPatientDetails()
+{
+    return loadPatientDetailsFor(m_generation);
+}
+
+QCoro::Task<> PatientRecordState::loadPatientDetailsFor(quint64 generation)
+{
+    auto &useCase = serviceLocator().get<GetPatientDetailsUseCase>();
+    const GetPatientDetailsParams params{patientId.value_or(0)};
+    const ApiResult<PatientDetails> result = co_await useCase.call(params);
+    if (!isCurrent(generation))
+        co_return;
+    if (!result.succeeded || !result.data) {
+        setError(detailsError);
+        throw AppError(detailsError);
+    }
+    copyDetails(patient, *result.data);
+    pregnancy.reset();
+    if (result.data->pregnancy)
+        pregnancy = Pregnancy::fromJson(*result.data->pregnancy);
+}
+
+QCoro::Task<> PatientRecordState::loadCurrentTreatments()
+{
+    return loadCurrentTreatmentsFor(m_generation);
+}
+
+QCoro::Task<> PatientRecordState::loadCurrentTreatmentsFor(quint64 generation)
+{
+    auto &useCase = serviceLocator().get<GetCurrentTreatmentsUseCase>();
+    const GetCurrentTreatmentsParams params{patientId.value_or(0)};
+    const ApiResult<CurrentTreatments> result = co_await useCase.call(params);
+    if (!isCurrent(generation))
+        co_return;
+    if (result.succeeded && result.data) {
+        currentTreatments = *result.data;
+        setListError(RecordList::currentTreatments, std::nullopt);
+    } else {
+        currentTreatments = {};
+        setListError(RecordList::currentTreatments,
+                     withDetails(QStringLiteral("Impossible de récupérer les traitements en cours"), result.messages));
+    }
+}
+
+QCoro::Task<> PatientRecordState::loadAntecedentCategories()
+{
+    return loadAntecedentCategoriesFor(m_generation);
+}
+
+QCoro::Task<> PatientRecordState::loadAntecedentCategoriesFor(quint64 generation)
+{
+    auto &useCase = serviceLocator().get<GetPatientMedicalComponentsUseCase>();
+    const GetPatientMedicalComponentsParams params{patientId.value_or(0), 5};
+    std::exception_ptr error;
+    ApiResult<MedicalComponentCategories> result;
+    try {
+        result = co_await useCase.call(params);
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (!isCurrent(generation))
+        co_return;
+    if (error) {
+        setListError(RecordList::antecedents,
+                     withDetails(QStringLiteral("Impossible de récupérer les antécédents"), {errorText(error)}));
+        std::rethrow_exception(error);
+    }
+    if (result.succeeded && result.data) {
+        antecedentCategories = *result.data;
+        setListError(RecordList::antecedents, std::nullopt);
+    } else {
+        antecedentCategories = {};
+        setListError(RecordList::antecedents,
+                     withDetails(QStringLiteral("Impossible de récupérer les antécédents"), result.messages));
+    }
+}
+
+QCoro::Task<> PatientRecordState::loadTrackingValues()
+{
+    return loadTrackingValuesFor(m_generation);
+}
+
+QCoro::Task<> PatientRecordState::loadTrackingValuesFor(quint64 generation)
+{
+    auto &useCase = serviceLocator().get<GetPatientTrackingValuesUseCase>();
+    const GetPatientTrackingValuesParams params{patientId.value_or(0)};
+    const ApiResult<TrackingDataValues> result = co_await useCase.call(params);
+    if (!isCurrent(generation))
+        co_return;
+    if (result.succeeded && result.data) {
+        trackingValues = *result.data;
+        setListError(RecordList::trackingValues, std::nullopt);
+    } else {
+        trackingValues = {};
+        setListError(RecordList::trackingValues,
+                     withDetails(QStringLiteral("Impossible de récupérer les données de suivi"), result.messages));
+    }
+}
+
+QCoro::Task<> PatientRecordState::loadTodoTasks()
+{
+    return loadTodoTasksFor(m_generation);
+}
+
+QCoro::Task<> PatientRecordState::loadTodoTasksFor(quint64 generation)
+{
+    auto &useCase = serviceLocator().get<GetActiveTodoTasksUseCase>();
+    const GetActiveTodoTasksParams params{patientId.value_or(0)};
+    std::exception_ptr error;
+    ApiResult<TodoTasks> result;
+    try {
+        result = co_await useCase.call(params);
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (!isCurrent(generation))
+        co_return;
+    // A failed refresh keeps the notes shown before, and says that they may be stale.
+    if (error) {
+        setListError(RecordList::todoTasks,
+                     withDetails(QStringLiteral("Impossible de récupérer les tâches"), {errorText(error)}));
+        co_return;
+    }
+    todoTasks = result.succeeded && result.data ? *result.data : TodoTasks{};
+    setListError(RecordList::todoTasks, std::nullopt);
+}
+
+QCoro::Task<> PatientRecordState::reloadPatientData()
+{
+    const quint64 generation = m_generation;
+    // All four at once; each stores its own list when its reply arrives.
+    QCoro::Task<> treatments = loadCurrentTreatmentsFor(generation);
+    QCoro::Task<> antecedents = loadAntecedentCategoriesFor(generation);
+    QCoro::Task<> tracking = loadTrackingValuesFor(generation);
+    QCoro::Task<> todos = loadTodoTasksFor(generation);
+    std::exception_ptr error;
+    co_await std::move(treatments);
+    try {
+        co_await std::move(antecedents);
+    } catch (...) {
+        error = std::current_exception();
+    }
+    co_await std::move(tracking);
+    co_await std::move(todos);
+    if (error)
+        std::rethrow_exception(error);
+}
+
+QCoro::Task<> PatientRecordState::refreshTodoTasks()
+{
+    try {
+        co_await loadTodoTasks();
+    } catch (...) {
+    }
+    notify();
+}
+
+void PatientRecordState::selectSection(MenuSectionEnum section)
+{
+    currentSection = section;
+    notify();
+}
+
+void PatientRecordState::setCurrentPanel(RecordPanel panel)
+{
+    currentPanel = std::move(panel);
+    notify();
+}
+
+PendingConsultation PatientRecordState::newConsultation() const
+{
+    PendingConsultation c;
+    c.patientId = patientId.value_or(0);
+    c.userId = serviceLocator().get<LocalStorageService>().getInt(QStringLiteral("userId"));
+    return c;
+}
+
+void PatientRecordState::showConsultationInProgress(PendingConsultation value)
+{
+    // A consultation starts with no tracking value of an earlier one.
+    RootStates::get<TrackingValuesState>().reset();
+    consultation = std::move(value);
+    consultationPanel = RecordPanel::make(recordPanels::consultation);
+    currentPanel = consultationPanel;
+    hasConsultationInProgress = true;
+    currentSection = MenuSectionEnum::consultationInProgress;
+    notify();
+}
+
+void PatientRecordState::startNewConsultation()
+{
+    showConsultationInProgress(newConsultation());
+}
+
+void PatientRecordState::resumeConsultation()
+{
+    currentPanel = consultationPanel;
+    currentSection = MenuSectionEnum::consultationInProgress;
+    hasConsultationInProgress = true;
+    notify();
+}
+
+QCoro::Task<> PatientRecordState::showHistory()
+{
+    currentPanel = homePanel;
+    currentSection = MenuSectionEnum::history;
+    hasConsultationInProgress = false;
+    notify();
+    const quint64 generation = m_generation;
+    // The antecedents' error is kept in listError; the lists that did load stay.
+    try {
+        co_await reloadPatientData();
+    } catch (...) {
+    }
+    if (isCurrent(generation))
+        notify();
+}
+
+void PatientRecordState::setPregnancy(Pregnancy value)
+{
+    patient.isPregnant = true;
+    pregnancy = std::move(value);
+    notify();
+}
+
+void PatientRecordState::setPatientDebt(bool hasDebt)
+{
+    patient.hasDebt = hasDebt;
+    notify();
+}
+
+void PatientRecordState::replacePatient(Patient saved)
+{
+    patient = std::move(saved);
+    notify();
+}
+
+QCoro::Task<ApiResult<>> PatientRecordState::addTodoTask(CreateTodoTaskRequest request)
+{
+    const quint64 generation = m_generation;
+    const CreateTodoTaskParams params{request};
+    std::exception_ptr error;
+    ApiResult<int> result;
+    try {
+        result = co_await serviceLocator().get<CreateTodoTaskUseCase>().call(params);
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (error)
+        co_return ApiResult<>::failure(errorText(error));
+    if (!result.succeeded)
+        co_return ApiResult<>::failure(QStringLiteral("Impossible d'ajouter la tâche. ")
+                                       + result.messages.join(QLatin1Char('\n')));
+    if (!result.data)
+        co_return ApiResult<>::failure(
+            QStringLiteral("Impossible d'ajouter la tâche. Le serveur n'a pas donné son identifiant."));
+    // A note created for a record that has been left since is not shown in another one.
+    if (isCurrent(generation))
+        todoTasks.append(TodoTask{*result.data, request.notes});
+    co_return ApiResult<>::success();
+}
+
+QCoro::Task<ApiResult<>> PatientRecordState::deleteTodoTask(int id)
+{
+    const quint64 generation = m_generation;
+    const DeleteTodoTaskParams params{id};
+    std::exception_ptr error;
+    ApiResult<bool> result;
+    try {
+        result = co_await serviceLocator().get<DeleteTodoTaskUseCase>().call(params);
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (error)
+        co_return ApiResult<>::failure(errorText(error));
+    if (!result.succeeded)
+        co_return ApiResult<>::failure(QStringLiteral("Impossible de supprimer la tâche. ")
+                                       + result.messages.join(QLatin1Char('\n')));
+    if (isCurrent(generation))
+        todoTasks.removeIf([id](const TodoTask &task) { return task.id == id; });
+    co_return ApiResult<>::success();
+}
+
+void PatientRecordState::clearForLogout()
+{
+    ++m_generation;
+    patientId.reset();
+    homePanel = {};
+    currentPanel = {};
+    patient = Patient(Gender::other);
+    pregnancy.reset();
+    antecedentCategories = {};
+    trackingValues = {};
+    currentTreatments = {};
+    todoTasks = {};
+    currentSection = MenuSectionEnum::history;
+    hasConsultationInProgress = false;
+    consultationPanel = {};
+    consultation.reset();
+    reloadCounter = 0;
+    m_listErrors.clear();
+    m_errorMessage.clear();
+    m_isLoading = true;
+    notify();
+}

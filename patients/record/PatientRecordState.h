@@ -1,0 +1,104 @@
+#pragma once
+
+#include "frame/core/Enums.h"
+#include "frame/net/ApiResult.h"
+#include "frame/state/StateHolder.h"
+#include "patients/Patient.h"
+#include "patients/antecedents/MedicalComponent.h"
+#include "patients/pregnancy/Pregnancy.h"
+#include "patients/record/CurrentTreatment.h"
+#include "patients/record/PendingConsultation.h"
+#include "patients/record/RecordPanel.h"
+#include "patients/record/TodoTask.h"
+#include "patients/tracking/TrackingDataValue.h"
+
+#include <QHash>
+
+#include <functional>
+#include <optional>
+
+// The lists shown beside the record, each loaded by its own request.
+enum class RecordList { antecedents, currentTreatments, trackingValues, todoTasks };
+
+inline size_t qHash(RecordList list, size_t seed = 0) noexcept
+{
+    return ::qHash(int(list), seed);
+}
+
+// The state of the patient record open on "/patient/:id/details": the
+// patient, the lists beside it, the selected section, the panel of the main
+// area and the consultation edited in place.
+class PatientRecordState : public StateHolder
+{
+    Q_OBJECT
+
+public:
+    // A holder that has never loaded a patient reports that it is loading.
+    PatientRecordState();
+
+    std::optional<int> patientId;
+    RecordPanel homePanel;
+    RecordPanel currentPanel;
+    Patient patient{Gender::other};
+    std::optional<Pregnancy> pregnancy;
+    MedicalComponentCategories antecedentCategories;
+    TrackingDataValues trackingValues;
+    CurrentTreatments currentTreatments;
+    TodoTasks todoTasks;
+    MenuSectionEnum currentSection = MenuSectionEnum::history;
+    bool hasConsultationInProgress = false;
+    RecordPanel consultationPanel;
+    std::optional<PendingConsultation> consultation; // the one consultationPanel shows
+    int reloadCounter = 0;
+
+    // Why a list is not what the back-end holds: its request failed, or it was
+    // never sent because an earlier load stopped the record's opening. An
+    // empty list never passes for "nothing" when it did not load.
+    std::optional<QString> listError(RecordList list) const;
+
+    QCoro::Task<> loadPatient(int id);
+    QCoro::Task<> loadPatientDetails();
+    QCoro::Task<> loadCurrentTreatments();
+    QCoro::Task<> loadAntecedentCategories();
+    QCoro::Task<> loadTrackingValues();
+    QCoro::Task<> loadTodoTasks();
+    QCoro::Task<> reloadPatientData();
+    QCoro::Task<> refreshTodoTasks();
+
+    void selectSection(MenuSectionEnum section);
+    void setCurrentPanel(RecordPanel panel);
+    void showConsultationInProgress(PendingConsultation consultation);
+    void startNewConsultation();
+    void resumeConsultation();
+    QCoro::Task<> showHistory();
+
+    void setPregnancy(Pregnancy value);
+    void setPatientDebt(bool hasDebt);
+    // The administrative tab's saved copy becomes the record's patient.
+    void replacePatient(Patient saved);
+
+    QCoro::Task<ApiResult<>> addTodoTask(CreateTodoTaskRequest request);
+    QCoro::Task<ApiResult<>> deleteTodoTask(int id);
+
+    // A new consultation of the open patient, by the signed-in practitioner.
+    PendingConsultation newConsultation() const;
+
+    void clearForLogout() override;
+
+private:
+    // Each opening of a record starts a new generation; a reply of an older
+    // one (another patient, or the same one opened again) is dropped.
+    bool isCurrent(quint64 generation) const { return generation == m_generation; }
+    QCoro::Task<> loadPatientDetailsFor(quint64 generation);
+    QCoro::Task<> loadCurrentTreatmentsFor(quint64 generation);
+    QCoro::Task<> loadAntecedentCategoriesFor(quint64 generation);
+    QCoro::Task<> loadTrackingValuesFor(quint64 generation);
+    QCoro::Task<> loadTodoTasksFor(quint64 generation);
+    QCoro::Task<> runOpening(quint64 generation);
+    void resetFor(int id);
+    void setListError(RecordList list, std::optional<QString> text);
+
+    quint64 m_generation = 0;
+    QHash<RecordList, QString> m_listErrors;
+};
+

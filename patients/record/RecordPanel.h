@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+// A panel of the record's main area, held by PatientRecordState as a
+// description: its kind, an identity, and (for a view of another feature) the
+// function that makes the view. The page makes the view once per identity and
+// keeps it alive while the panel is held, so what is typed in it survives
+// relayouts; a new identity gives a new view.
+struct RecordPanel
+{
+    QString kind;     // "history", "consultation", "administrative", "vaccination", "billing", …
+    quint64 serial = 0; // 0: the empty view
+    std::function<QWidget *()> build;
+
+    bool isEmpty() const { return serial == 0; }
+    bool operator==(const RecordPanel &other) const { return serial == other.serial; }
+
+    // A new panel of that kind; `build` may stay empty for the record's own kinds.
+    static RecordPanel make(const QString &kind, std::function<QWidget *()> build = {});
+};
+
+// How the record's own kinds of panel are made; the page fills it.
+namespace recordPanels {
+
+void registerKind(const QString &kind, std::function<QWidget *()> factory);
+// The view of a panel, or nullptr when nothing knows how to make it.
+QWidget *build(const RecordPanel &panel);
+
+inline const QString history = QStringLiteral("history");
+inline const QString consultation = QStringLiteral("consultation");
+inline const QString administrative = QStringLiteral("administrative");
+inline const QString vaccination = QStringLiteral("vaccination");
+inline const QString billing = QStringLiteral("billing");
+
+} // namespace recordPanels

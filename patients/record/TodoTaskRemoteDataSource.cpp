@@ -1,0 +1,44 @@
+#include "patients/record/TodoTaskRemoteDataSource.h"
+
+namespace {
+
+// Only a "succeeded" that is exactly false counts as a refusal here.
+void raiseWhenRefused(const Json &body)
+{
+    auto it = body.find("succeeded");
+    if (it != body.end() && it->is_boolean() && !it->get<bool>())
+        throw RaisedFailure(replies::messagesOf(body).join(QLatin1Char(',')));
+}
+
+} // namespace
+
+QCoro::Task<ApiResult<int>> TodoTaskRemoteDataSource::create(CreateTodoTaskRequest request)
+{
+    attachBearerToken();
+    const OrderedJson body = request.toJson();
+    const ApiReply reply = co_await client().post(QStringLiteral("/api/v1/todoTasks/create"), body);
+    const Json &object = json::requireObject(reply.body);
+    raiseWhenRefused(object);
+    std::optional<int> id;
+    auto data = object.find("data");
+    if (data != object.end() && !data->is_null())
+        id = int(json::toInt64(*data, "data"));
+    co_return ApiResult<int>::success(id);
+}
+
+QCoro::Task<ApiResult<bool>> TodoTaskRemoteDataSource::remove(int id)
+{
+    attachBearerToken();
+    const ApiReply reply = co_await client().del(QStringLiteral("/api/v1/todoTasks/delete/%1").arg(id));
+    raiseWhenRefused(json::requireObject(reply.body));
+    co_return ApiResult<bool>::success(true);
+}
+
+QCoro::Task<TodoTasks> TodoTaskRemoteDataSource::fetchActiveTodoTasks(int patientId)
+{
+    attachBearerToken();
+    const ApiReply reply = co_await client().get(QStringLiteral("/api/v1/todoTasks/activated/%1").arg(patientId));
+    co_return replies::raising<TodoTasks>(
+        reply, [](const Json &data) { return replies::list<TodoTask>(data, &TodoTask::fromJson); },
+        replies::RaiseJoin::Comma);
+}

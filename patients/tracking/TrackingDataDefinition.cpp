@@ -1,0 +1,64 @@
+#include "patients/tracking/TrackingDataDefinition.h"
+
+#include <charconv>
+
+OrderedJson TrackingDataDefinition::toJson() const
+{
+    OrderedJson out = OrderedJson::object();
+    out["id"] = id;
+    out["description"] = description;
+    out["trackingValueType"] = enums::index(trackingValueType);
+    out["isDefault"] = isDefault;
+    out["isInRange"] = isInRange;
+    out["minValue"] = json::orNull(minValue);
+    out["maxValue"] = json::orNull(maxValue);
+    return out;
+}
+
+QString formatTrackingBound(double value)
+{
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    QString text = QString::fromLatin1(buffer, int(result.ptr - buffer));
+    if (!text.contains(QLatin1Char('.')) && !text.contains(QLatin1Char('e')) && !text.contains(QLatin1Char('n'))
+        && !text.contains(QLatin1Char('i')))
+        text += QStringLiteral(".0");
+    return text;
+}
+
+QString trackingRangeText(const TrackingDataDefinition &definition)
+{
+    const QString unit = definition.unitName();
+    if (definition.minValue && definition.maxValue)
+        return formatTrackingBound(*definition.minValue) + QStringLiteral(" - ")
+               + formatTrackingBound(*definition.maxValue) + QLatin1Char(' ') + unit;
+    if (definition.minValue)
+        return QStringLiteral(">= ") + formatTrackingBound(*definition.minValue) + QLatin1Char(' ') + unit;
+    if (definition.maxValue)
+        return QStringLiteral("<= ") + formatTrackingBound(*definition.maxValue) + QLatin1Char(' ') + unit;
+    return {};
+}
+
+namespace tracking {
+
+std::optional<double> readBound(const Json &object, const char *key)
+{
+    auto it = object.find(key);
+    if (it == object.end() || it->is_null())
+        return std::nullopt;
+    const QString text = it->is_string() ? QString::fromStdString(it->get<std::string>())
+                                         : QString::fromStdString(it->dump());
+    bool ok = false;
+    const double value = text.trimmed().toDouble(&ok);
+    if (!ok)
+        throw JsonError(QStringLiteral("Réponse du serveur invalide : « %1 » n'est pas un nombre.")
+                            .arg(QString::fromLatin1(key)));
+    return value;
+}
+
+TrackingDataType readUnit(const Json &object, const char *key)
+{
+    return enums::requireIndex<TrackingDataType>(json::requireInt64(object, key));
+}
+
+} // namespace tracking

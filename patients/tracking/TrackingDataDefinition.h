@@ -1,0 +1,47 @@
+#pragma once
+
+#include "frame/core/Enums.h"
+#include "frame/net/Json.h"
+
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+// A kind of measurement: its name, its unit and its normal range. Values hold
+// their definition by reference; several may share one object.
+struct TrackingDataDefinition
+{
+    int id = 0;
+    QString description;
+    TrackingDataType trackingValueType = TrackingDataType::kg;
+    bool isDefault = false;
+    bool isInRange = true;
+    std::optional<double> minValue;
+    std::optional<double> maxValue;
+
+    static TrackingDataDefinition blank() { return {}; }
+
+    OrderedJson toJson() const;
+
+    // The unit as the record shows it: the value's own name ("mmolL", "Percent").
+    QString unitName() const { return enums::name(trackingValueType); }
+};
+
+using TrackingDataDefinitionPtr = std::shared_ptr<TrackingDataDefinition>;
+
+// "min - max unit", ">= min unit", "<= max unit", or "" without bounds.
+QString trackingRangeText(const TrackingDataDefinition &definition);
+
+// A bound in its shortest decimal form with at least one digit after the point.
+QString formatTrackingBound(double value);
+
+namespace tracking {
+
+// "minValue"/"maxValue": absent or null give no bound; any other value is read
+// as text and then as a decimal number.
+std::optional<double> readBound(const Json &object, const char *key);
+// An index from 0 to 38; anything else raises.
+TrackingDataType readUnit(const Json &object, const char *key);
+
+} // namespace tracking

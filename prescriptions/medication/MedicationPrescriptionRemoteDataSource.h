@@ -1,0 +1,14 @@
+#pragma once
+
+#include "frame/net/RemoteDataSource.h"
+#include "patients/record/CurrentTreatment.h"
+
+// The medication prescription requests that the patient record uses.
+class MedicationPrescriptionRemoteDataSource : public RemoteDataSource
+{
+public:
+    // GET "/api/v1/medicalPrescriptions/current-treatment/<patient id>".
+    QCoro::Task<ApiResult<CurrentTreatments>> fetchCurrentTreatments(int patientId);
+    // PUT "/api/v1/medicalPrescriptions/line/<id>/stop-treatment" with {}.
+    QCoro::Task<ApiResult<bool>> stopTreatment(int lineId);
+};

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "prescriptions/medication/MedicationPrescriptionRepository.h"
+
+// Stops a medication line the patient is taking. An id of 0 or below sends
+// nothing and answers false; an error on the way becomes a failure.
+class StopTreatmentUseCase
+{
+public:
+    explicit StopTreatmentUseCase(MedicationPrescriptionRepository &repository) : m_repository(repository) {}
+
+    QCoro::Task<ApiResult<bool>> call(int lineId)
+    {
+        if (lineId <= 0)
+            return ApiResult<bool>::successAsync(false);
+        return guard::asFailure(m_repository.stopTreatment(lineId));
+    }
+
+private:
+    MedicationPrescriptionRepository &m_repository;
+};
