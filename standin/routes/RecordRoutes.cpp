@@ -60,7 +60,7 @@ void registerRecordRoutes(StandinServer &server)
                      const int lineId = request.intParam(QStringLiteral("id"));
                      StoredRecord *record = records().recordWithTreatment(lineId);
                      if (!record)
-                         return refusedWithMessage(QStringLiteral("Ligne de prescription introuvable"), false, 404);
+                         return refusedWithMessage(QStringLiteral("Ligne de prescription introuvable"), false, 200);
                      record->treatments.removeIf([lineId](const StoredTreatment &t) { return t.id == lineId; });
                      return ok(true);
                  });
