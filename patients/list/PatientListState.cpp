@@ -1,0 +1,112 @@
+#include "patients/list/PatientListState.h"
+
+#include "frame/services/ServiceLocator.h"
+#include "frame/text/Formats.h"
+#include "patients/PatientUseCases.h"
+
+PatientRow PatientRow::fromItem(const PatientListItem &item)
+{
+    return {item.id, item.lastName, item.firstName, item.birthday.isValid() ? formatDate(item.birthday) : QString(),
+            item.gender};
+}
+
+PatientListState::PatientListState(QObject *parent)
+    : StateHolder(parent)
+{
+}
+
+int PatientListState::totalPages() const
+{
+    return m_pageSize > 0 ? (m_totalCount + m_pageSize - 1) / m_pageSize : 0;
+}
+
+QList<PatientRow> PatientListState::rows() const
+{
+    QList<PatientRow> all;
+    for (const QList<PatientRow> &page : m_pages)
+        all += page;
+    return all;
+}
+
+QCoro::Task<PagedApiResult<PatientListItem>> PatientListState::fetchPage(int page, int size)
+{
+    return serviceLocator().get<GetPatientsPageUseCase>().call({page, size});
+}
+
+QCoro::Task<> PatientListState::loadPage(int page, bool force)
+{
+    if (m_pages.contains(page) && !force) {
+        m_currentPage = page;
+        m_errorMessage.clear();
+        notify();
+        co_return;
+    }
+    const quint64 generation = ++m_generation;
+    m_errorMessage.clear();
+    setLoading(true);
+    PagedApiResult<PatientListItem> result;
+    std::exception_ptr error;
+    try {
+        result = co_await fetchPage(page, m_pageSize);
+    } catch (...) {
+        error = std::current_exception();
+    }
+    // A newer load has started meanwhile: its answer is the one that counts.
+    if (generation != m_generation)
+        co_return;
+    if (error) {
+        setError(errorText(error));
+        co_return;
+    }
+    if (!result.succeeded) {
+        const QString message = result.messages.value(0);
+        setError(message.isEmpty() ? QStringLiteral("Le serveur n'a pas pu donner la liste des patients.") : message);
+        co_return;
+    }
+    m_currentPage = result.currentPage;
+    m_totalCount = result.totalCount;
+    if (result.pageSize > 0)
+        m_pageSize = result.pageSize;
+    QList<PatientRow> rows;
+    rows.reserve(result.data.size());
+    for (const PatientListItem &item : result.data)
+        rows.append(PatientRow::fromItem(item));
+    m_pages.insert(m_currentPage, rows);
+    m_hasLoaded = true;
+    setLoading(false);
+}
+
+QCoro::Task<ApiResult<>> PatientListState::archiveRow(PatientRow row)
+{
+    bool archived = false;
+    std::exception_ptr error;
+    try {
+        archived = co_await archiveAndRefresh(std::move(row));
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (error || !archived)
+        co_return ApiResult<>::emptyFailure();
+    co_return ApiResult<>::success();
+}
+
+QCoro::Task<bool> PatientListState::archiveAndRefresh(PatientRow row)
+{
+    const ApiResult<bool> result = co_await serviceLocator().get<ArchivePatientUseCase>().call({row.id});
+    if (!result.succeeded)
+        co_return false;
+    for (auto it = m_pages.begin(); it != m_pages.end(); ++it)
+        it->removeIf([&row](const PatientRow &r) { return r.id == row.id; });
+    // The pages after the current one have each moved up by a row: drop them
+    // so that they are fetched afresh instead of showing a patient twice.
+    const int current = m_currentPage;
+    for (auto it = m_pages.begin(); it != m_pages.end();) {
+        if (it.key() > current)
+            it = m_pages.erase(it);
+        else
+            ++it;
+    }
+    notify();
+    co_await loadPage(current, true);
+    co_return true;
+}
