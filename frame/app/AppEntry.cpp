@@ -1,11 +1,18 @@
 #include "frame/app/AppEntry.h"
 
+#include "frame/app/RootApp.h"
+#include "frame/shell/ScaffoldWithNestedNavigation.h"
+#include "frame/core/AppError.h"
 #include "frame/services/Registrations.h"
 #include "frame/storage/LocalStorageService.h"
+#include "frame/theme/Theme.h"
 
-#include <QLabel>
-#include <QMainWindow>
+#include <QApplication>
+#include <QMessageBox>
 #include <QSettings>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWidget>
 
 std::unique_ptr<LocalStorageService> AppEntry::defaultStorage()
 {
@@ -13,15 +20,73 @@ std::unique_ptr<LocalStorageService> AppEntry::defaultStorage()
                                                  std::make_unique<KeychainSecretStore>());
 }
 
+void AppEntry::prepareWindow(QWidget *window)
+{
+    // Each state is left on its own: full screen first, then maximised, then
+    // minimised, as the window manager reports them.
+    if (window->isFullScreen())
+        window->setWindowState(window->windowState() & ~Qt::WindowFullScreen);
+    if (window->isMaximized())
+        window->setWindowState(window->windowState() & ~Qt::WindowMaximized);
+    if (window->isMinimized())
+        window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    // Logical pixels: Qt maps them to the screen with its device pixel ratio.
+    window->setMinimumSize(900, 600);
+    window->setWindowTitle(QStringLiteral("Velmor"));
+
+    // The show callback: restore once more if it was minimised meanwhile.
+    if (window->isMinimized())
+        window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    window->show();
+    window->activateWindow();
+    window->raise();
+    window->setFocus();
+}
+
 QCoro::Task<> AppEntry::start(std::unique_ptr<LocalStorageService> storage)
 {
-    auto *window = new QMainWindow;
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    window->setWindowTitle(QStringLiteral("Velmor"));
-    window->setMinimumSize(900, 600);
-    window->setCentralWidget(new QLabel(QStringLiteral("Velmor"), window));
-    m_window = window;
-    window->show();
+    if (auto *application = qobject_cast<QApplication *>(QCoreApplication::instance()))
+        theme::apply(*application);
 
-    co_await setupDependencies(std::move(storage));
+    auto *window = new QWidget;
+    window->setObjectName(QStringLiteral("mainWindow"));
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    m_window = window;
+    // The window set-up runs on its own; start-up does not wait for it.
+    QPointer<QWidget> guarded(window);
+    QTimer::singleShot(0, window, [guarded] {
+        if (guarded)
+            prepareWindow(guarded);
+    });
+
+    QString failure;
+    try {
+        co_await setupDependencies(std::move(storage));
+    } catch (const std::exception &error) {
+        failure = errorText(error);
+    } catch (...) {
+        failure = QStringLiteral("erreur inconnue");
+    }
+    if (!failure.isEmpty()) {
+        if (!m_window)
+            co_return;
+        QMessageBox *box = new QMessageBox(QMessageBox::Critical, QStringLiteral("Velmor"),
+                                           QStringLiteral("Velmor n'a pas pu démarrer."), QMessageBox::Close,
+                                           m_window);
+        box->setObjectName(QStringLiteral("startupErrorDialog"));
+        box->setInformativeText(QStringLiteral("La préparation des services a échoué : %1\n\n"
+                                               "Fermez l'application puis relancez-la. Si le problème persiste, "
+                                               "contactez votre support technique.")
+                                    .arg(failure));
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        QObject::connect(box, &QMessageBox::finished, m_window.data(), &QWidget::close);
+        box->open();
+        co_return;
+    }
+    if (!m_window)
+        co_return;
+    auto *layout = new QVBoxLayout(m_window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_root = new RootApp(m_window);
+    layout->addWidget(m_root);
 }

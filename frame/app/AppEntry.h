@@ -1,25 +1,39 @@
 #pragma once
 
 #include <QCoro/QCoroTask>
+#include <QPointer>
+#include "frame/app/RootApp.h"
 
 #include <memory>
 
 class LocalStorageService;
 class QWidget;
+class RootApp;
 
 // The entry point of the application library, run once by the host on the
-// user-interface thread. It shapes and shows the main window, registers the
-// services, and puts the root view in the window.
+// user-interface thread. It shapes and shows the main window without waiting
+// for it, registers the services, and puts the root view in the window. A
+// failure while preparing the services shows a clear error dialog instead of
+// a blank window.
 class AppEntry
 {
 public:
     // The preferences and the credential store of the installed application.
     static std::unique_ptr<LocalStorageService> defaultStorage();
 
+    // Completes once the root view is attached (or the error dialog shown).
     QCoro::Task<> start(std::unique_ptr<LocalStorageService> storage);
 
     QWidget *window() const { return m_window; }
+    RootApp *root() const { return m_root; }
+    // False when preparing the services failed.
+    bool isStarted() const { return m_root != nullptr; }
+
+    // The window options: out of full screen, unmaximised, restored, at least
+    // 900 × 600, titled "Velmor"; then shown as the active window.
+    static void prepareWindow(QWidget *window);
 
 private:
-    QWidget *m_window = nullptr;
+    QPointer<QWidget> m_window;
+    QPointer<RootApp> m_root;
 };

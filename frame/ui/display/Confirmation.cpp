@@ -12,7 +12,8 @@ QCoro::Task<bool> askConfirmation(QWidget *context, ConfirmationTexts texts)
 {
     QPointer<QDialog> dialog = new QDialog(context ? context->window() : nullptr);
     dialog->setObjectName(QStringLiteral("confirmationDialog"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    // Not deleted on close: the awaited signal is delivered queued to the
+    // dialog itself, and a dialog deleted on close would swallow it.
     dialog->setWindowTitle(texts.title);
     dialog->setModal(true);
     auto *layout = new QVBoxLayout(dialog);
@@ -37,6 +38,9 @@ QCoro::Task<bool> askConfirmation(QWidget *context, ConfirmationTexts texts)
     QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
     QObject::connect(confirm, &QPushButton::clicked, dialog, &QDialog::accept);
     dialog->open();
-    const int result = co_await qCoro(dialog.data(), &QDialog::finished);
-    co_return result == QDialog::Accepted;
+    const auto finished = co_await qCoro(dialog.data(), &QDialog::finished);
+    const bool accepted = finished == QDialog::Accepted;
+    if (dialog)
+        dialog->deleteLater();
+    co_return accepted;
 }

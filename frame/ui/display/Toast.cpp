@@ -2,14 +2,21 @@
 
 #include "frame/theme/Theme.h"
 
+#include <QEvent>
+#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QPointer>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QWidget>
 
 namespace {
+
+constexpr int lifetimeMs = 5000;
 
 QPointer<QWidget> &current()
 {
@@ -19,6 +26,7 @@ QPointer<QWidget> &current()
 
 QColor colourOf(NotificationVelmorType kind)
 {
+    // By the kind's position in the enumeration.
     switch (kind) {
     case NotificationVelmorType::success: return theme::toastSuccess;
     case NotificationVelmorType::error: return theme::toastError;
@@ -28,38 +36,193 @@ QColor colourOf(NotificationVelmorType kind)
     return theme::toastInfo;
 }
 
+// The body of the card: the title with an arrow, and the message that the
+// header's click opens and closes. It starts collapsed.
+class ToastContent : public QWidget
+{
+public:
+    ToastContent(const QString &title, const QString &message, QWidget *parent)
+        : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("toastContent"));
+        auto *layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        m_header = new QWidget(this);
+        m_header->setObjectName(QStringLiteral("toastHeader"));
+        m_header->setCursor(Qt::PointingHandCursor);
+        m_header->installEventFilter(this);
+        auto *headerLayout = new QHBoxLayout(m_header);
+        headerLayout->setContentsMargins(16, 12, 8, 12);
+        headerLayout->setSpacing(8);
+        m_title = new QLabel(title, m_header);
+        m_title->setObjectName(QStringLiteral("toastTitle"));
+        m_title->setTextFormat(Qt::PlainText);
+        m_title->setWordWrap(true);
+        m_title->setStyleSheet(QStringLiteral("color: white; font-size: 15px; font-weight: 500;"));
+        headerLayout->addWidget(m_title, 1);
+        m_arrow = new QLabel(m_header);
+        m_arrow->setObjectName(QStringLiteral("toastArrow"));
+        m_arrow->setFont(theme::iconFont(24));
+        m_arrow->setStyleSheet(QStringLiteral("color: white;"));
+        headerLayout->addWidget(m_arrow);
+        layout->addWidget(m_header);
+        m_message = new QLabel(message, this);
+        m_message->setObjectName(QStringLiteral("toastMessage"));
+        m_message->setTextFormat(Qt::PlainText);
+        m_message->setWordWrap(true);
+        m_message->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        m_message->setStyleSheet(QStringLiteral("color: white; font-size: 14px; padding: 0 16px 14px 16px;"));
+        layout->addWidget(m_message);
+        setExpanded(false);
+    }
+
+    bool isExpanded() const { return m_expanded; }
+
+    void setExpanded(bool expanded)
+    {
+        m_expanded = expanded;
+        m_message->setVisible(expanded);
+        m_arrow->setText(QString(QChar(expanded ? theme::glyph::arrowDropUp : theme::glyph::arrowDropDown)));
+        if (QWidget *card = parentWidget())
+            QMetaObject::invokeMethod(card, "reposition", Qt::QueuedConnection);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_header && event->type() == QEvent::MouseButtonRelease
+            && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+            setExpanded(!m_expanded);
+            return true;
+        }
+        return QWidget::eventFilter(watched, event);
+    }
+
+private:
+    QWidget *m_header = nullptr;
+    QLabel *m_title = nullptr;
+    QLabel *m_arrow = nullptr;
+    QLabel *m_message = nullptr;
+    bool m_expanded = false;
+};
+
 } // namespace
+
+// The card in the window: the kind's colour, rounded, shadowed, the content
+// and a close button, placed by the window's width and kept there on resize.
+class ToastCard : public QWidget
+{
+    Q_OBJECT
+
+public:
+    ToastCard(QWidget *window, const QColor &colour, const QString &title, const QString &message)
+        : QWidget(window)
+        , m_colour(colour)
+    {
+        setObjectName(QStringLiteral("toast"));
+        setProperty("toastColour", colour);
+        auto *shadow = new QGraphicsDropShadowEffect(this);
+        shadow->setColor(QColor(0, 0, 0, 51));
+        shadow->setOffset(0, 4);
+        shadow->setBlurRadius(8);
+        setGraphicsEffect(shadow);
+        auto *row = new QHBoxLayout(this);
+        row->setContentsMargins(0, 0, 6, 0);
+        row->setSpacing(0);
+        m_content = new ToastContent(title, message, this);
+        row->addWidget(m_content, 1);
+        auto *close = new QToolButton(this);
+        close->setObjectName(QStringLiteral("toastCloseButton"));
+        close->setToolTip(QStringLiteral("Fermer"));
+        close->setIcon(theme::icon(theme::glyph::close, Qt::white, 20));
+        close->setIconSize({20, 20});
+        close->setAutoRaise(true);
+        close->setCursor(Qt::PointingHandCursor);
+        close->setFixedSize(36, 36);
+        close->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 18px; }"
+                                            "QToolButton:hover { background: rgba(255,255,255,0.2); }"));
+        row->addWidget(close, 0, Qt::AlignTop | Qt::AlignRight);
+        row->setAlignment(close, Qt::AlignTop);
+        connect(close, &QToolButton::clicked, this, [this] { dismiss(); });
+        window->installEventFilter(this);
+        reposition();
+    }
+
+    void dismiss()
+    {
+        hide();
+        if (current() == this)
+            current() = nullptr;
+        deleteLater();
+    }
+
+    // The horizontal margins of the card for a window width.
+    static QPair<int, int> margins(int windowWidth)
+    {
+        if (windowWidth < theme::wideLayoutWidth)
+            return {10, 10};
+        if (windowWidth < theme::toastWideWidth)
+            return {20, 20};
+        return {windowWidth / 2 + 150, 10};
+    }
+
+    Q_INVOKABLE void reposition()
+    {
+        QWidget *window = parentWidget();
+        if (!window)
+            return;
+        const auto [left, right] = margins(window->width());
+        const int width = qMax(80, window->width() - left - right);
+        const int height = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width)
+                                                         : layout()->totalSizeHint().height();
+        setGeometry(left, window->height() - 20 - height, width, height);
+        raise();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(m_colour);
+        painter.drawRoundedRect(rect(), theme::tileRadius, theme::tileRadius);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == parentWidget() && event->type() == QEvent::Resize)
+            reposition();
+        return QWidget::eventFilter(watched, event);
+    }
+
+private:
+    QColor m_colour;
+    ToastContent *m_content = nullptr;
+};
 
 void showToast(QWidget *context, NotificationVelmorType kind, const QString &title, const QString &message)
 {
-    if (current())
-        current()->deleteLater();
+    if (QWidget *shown = current()) {
+        // One toast at a time: the new one replaces it at once.
+        shown->hide();
+        shown->deleteLater();
+        current() = nullptr;
+    }
     QWidget *window = context ? context->window() : nullptr;
     if (!window)
         return;
-    auto *card = new QWidget(window);
-    card->setObjectName(QStringLiteral("toast"));
-    card->setAttribute(Qt::WA_StyledBackground);
-    card->setStyleSheet(QStringLiteral("#toast { background: %1; border-radius: 8px; } QLabel { color: white; }")
-                            .arg(colourOf(kind).name()));
-    auto *layout = new QVBoxLayout(card);
-    auto *titleLabel = new QLabel(title, card);
-    titleLabel->setObjectName(QStringLiteral("toastTitle"));
-    titleLabel->setTextFormat(Qt::PlainText);
-    auto *messageLabel = new QLabel(message, card);
-    messageLabel->setObjectName(QStringLiteral("toastMessage"));
-    messageLabel->setTextFormat(Qt::PlainText);
-    layout->addWidget(titleLabel);
-    layout->addWidget(messageLabel);
-    card->adjustSize();
-    card->move(10, window->height() - card->height() - 20);
+    auto *card = new ToastCard(window, colourOf(kind), title, message);
     card->show();
     card->raise();
     current() = card;
-    QPointer<QWidget> guarded(card);
-    QTimer::singleShot(5000, card, [guarded] {
+    // Each toast keeps its own life: its timer dies with it, so an older
+    // toast's timer never takes a newer toast away.
+    QPointer<ToastCard> guarded(card);
+    QTimer::singleShot(lifetimeMs, card, [guarded] {
         if (guarded)
-            guarded->deleteLater();
+            guarded->dismiss();
     });
 }
 
@@ -67,3 +230,5 @@ QWidget *currentToast()
 {
     return current();
 }
+
+#include "Toast.moc"

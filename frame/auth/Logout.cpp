@@ -1,0 +1,12 @@
+#include "frame/auth/Logout.h"
+
+#include "frame/services/ServiceLocator.h"
+#include "frame/state/RootStates.h"
+#include "frame/storage/LocalStorageService.h"
+
+QCoro::Task<> logout()
+{
+    LocalStorageService &storage = serviceLocator().get<LocalStorageService>();
+    co_await storage.setString(LocalStorageService::tokenKey, QString());
+    RootStates::clearForLogout();
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "frame/routing/Router.h"
+
+// One small builder per location of the router. Each subsystem replaces the
+// body of its own builder with its page when that page lands.
+namespace routePages {
+
+QWidget *registerPage(const RouteState &state);
+QWidget *loginPage(const RouteState &state);
+QWidget *profilePage(const RouteState &state);
+QWidget *dashboardPage(const RouteState &state);
+QWidget *patientsPage(const RouteState &state);
+QWidget *patientDetailPage(const RouteState &state);
+QWidget *patientCreationPage(const RouteState &state);
+QWidget *calendarPage(const RouteState &state);
+QWidget *invoicesPage(const RouteState &state);
+QWidget *administrationPage(const RouteState &state);
+QWidget *notFoundPage(const RouteState &state);
+
+// The page of a subsystem that has not landed yet: its title inside the real page frame.
+QWidget *placeholderPage(const QString &title, const QString &text);
+
+} // namespace routePages

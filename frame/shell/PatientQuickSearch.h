@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class QLineEdit;
+class QListWidget;
+class QListWidgetItem;
+class QToolButton;
+
+// One suggestion of the quick search.
+struct QuickSearchHit
+{
+    int id = 0;
+    QString title;    // first name, a space, last name
+    QString subtitle; // the birth date as the back-end sent it
+};
+
+// The search over all patients in the top bar: a search bar in wide windows,
+// an icon that opens the search view in narrow ones. Each change of the text
+// sends one query; the list shows the answer to the text it holds now, never
+// an older one.
+class PatientQuickSearch : public QWidget
+{
+    Q_OBJECT
+
+public:
+    using SearchFunction = std::function<QCoro::Task<QList<QuickSearchHit>>(QString)>;
+
+    explicit PatientQuickSearch(QWidget *parent = nullptr);
+    ~PatientQuickSearch() override;
+
+    void setNarrow(bool narrow);
+    bool isNarrow() const { return m_narrow; }
+
+    void openView();
+    void closeView();
+    bool isViewOpen() const;
+
+    QLineEdit *bar() const { return m_bar; }
+    QToolButton *iconButton() const { return m_iconButton; }
+    // The field of the open view: the bar when wide, the view's own when narrow.
+    QLineEdit *input() const;
+    QListWidget *results() const { return m_results; }
+
+    // How queries are answered; the patients' search use case by default.
+    static void setSearchFunction(SearchFunction search);
+    static void resetSearchFunction();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void textChanged(const QString &text);
+    void requestSuggestions();
+    QCoro::Task<> runQuery(QString text, quint64 generation);
+    void showHits(const QList<QuickSearchHit> &hits);
+    void choose(QListWidgetItem *item);
+    void placeView();
+
+    bool m_narrow = false;
+    QLineEdit *m_bar = nullptr;
+    QToolButton *m_iconButton = nullptr;
+    QPointer<QWidget> m_view;
+    QLineEdit *m_viewInput = nullptr;
+    QListWidget *m_results = nullptr;
+    QString m_text;
+    quint64 m_generation = 0;
+    bool m_clearing = false;
+};

@@ -1,0 +1,97 @@
+#include "frame/shell/ScaffoldWithNestedNavigation.h"
+
+#include "frame/shell/ShellNavigation.h"
+#include "frame/theme/Theme.h"
+
+#include <QHBoxLayout>
+#include <QResizeEvent>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+ScaffoldWithNestedNavigation::ScaffoldWithNestedNavigation(Router &router, QWidget *parent)
+    : QWidget(parent)
+    , m_router(router)
+{
+    setObjectName(QStringLiteral("ScaffoldWithNestedNavigation"));
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    auto *row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    auto select = [this](int index) { selectDestination(index); };
+    m_rail = new ShellNavigationRail(select, this);
+    m_stack = new QStackedWidget(this);
+    m_stack->setObjectName(QStringLiteral("shellBranches"));
+    for (int i = 0; i < Router::branchCount; ++i) {
+        Branch &branch = m_branches[size_t(i)];
+        branch.container = new QWidget(m_stack);
+        branch.container->setObjectName(QStringLiteral("branch%1").arg(i));
+        auto *layout = new QVBoxLayout(branch.container);
+        layout->setContentsMargins(0, 0, 0, 0);
+        m_stack->addWidget(branch.container);
+    }
+    row->addWidget(m_rail);
+    row->addWidget(m_stack, 1);
+    outer->addLayout(row, 1);
+    m_bottomBar = new ShellBottomBar(select, this);
+    outer->addWidget(m_bottomBar);
+    updateLayout();
+}
+
+void ScaffoldWithNestedNavigation::showLocation(const RouteState &state)
+{
+    if (state.branch < 0 || state.branch >= Router::branchCount)
+        return;
+    Branch &branch = m_branches[size_t(state.branch)];
+    // The dashboard is one constant page for the life of the shell; every
+    // other page starts afresh whenever the router builds it again, unless
+    // its branch is only being re-entered where it was left.
+    const bool keep = branch.page
+                      && ((state.branch == 0) || (!state.rebuild && branch.location == state.location));
+    if (!keep) {
+        QWidget *page = m_router.buildPage(state);
+        if (branch.page)
+            branch.page->deleteLater();
+        if (page) {
+            page->setParent(branch.container);
+            branch.container->layout()->addWidget(page);
+            page->show();
+        }
+        branch.page = page;
+    }
+    branch.location = state.location;
+    m_current = state.branch;
+    m_stack->setCurrentIndex(m_current);
+    m_rail->refresh(m_current);
+    m_bottomBar->refresh(m_current);
+}
+
+void ScaffoldWithNestedNavigation::selectDestination(int index)
+{
+    if (index == m_current) {
+        // Choosing the shown branch again returns it to its first location.
+        m_router.go(Router::branchInitialLocation(index));
+        return;
+    }
+    const QString kept = m_branches[size_t(index)].location;
+    if (kept.isEmpty())
+        m_router.go(Router::branchInitialLocation(index));
+    else
+        m_router.restoreBranch(kept);
+}
+
+void ScaffoldWithNestedNavigation::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    updateLayout();
+}
+
+void ScaffoldWithNestedNavigation::updateLayout()
+{
+    const bool wide = width() >= theme::wideLayoutWidth;
+    m_rail->setVisible(wide);
+    m_bottomBar->setVisible(!wide);
+    m_rail->refresh(m_current);
+    m_bottomBar->refresh(m_current);
+}

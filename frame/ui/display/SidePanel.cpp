@@ -1,0 +1,180 @@
+#include "frame/ui/display/SidePanel.h"
+
+#include "frame/shell/PageFrame.h"
+
+#include <QCoro/QCoroSignal>
+#include <QGraphicsDropShadowEffect>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QPropertyAnimation>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int panelWidth = 600;
+
+QPointer<SidePanelOverlay> &current()
+{
+    static QPointer<SidePanelOverlay> overlay;
+    return overlay;
+}
+
+// White, the two left corners rounded (18 px), square on the right.
+class PanelSurface : public QWidget
+{
+public:
+    PanelSurface(bool rounded, QWidget *parent)
+        : QWidget(parent)
+        , m_rounded(rounded)
+    {
+        setObjectName(QStringLiteral("sidePanel"));
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF r = rect();
+        QPainterPath path;
+        const qreal radius = m_rounded ? 18 : 0;
+        path.moveTo(r.right() + 1, r.top());
+        path.lineTo(r.left() + radius, r.top());
+        path.quadTo(r.left(), r.top(), r.left(), r.top() + radius);
+        path.lineTo(r.left(), r.bottom() + 1 - radius);
+        path.quadTo(r.left(), r.bottom() + 1, r.left() + radius, r.bottom() + 1);
+        path.lineTo(r.right() + 1, r.bottom() + 1);
+        path.closeSubpath();
+        painter.fillPath(path, Qt::white);
+    }
+
+private:
+    bool m_rounded;
+};
+
+} // namespace
+
+SidePanelOverlay::SidePanelOverlay(QWidget *view, QWidget *window, bool fullWidth)
+    : QWidget(window)
+    , m_view(view)
+    , m_fullWidth(fullWidth)
+{
+    setObjectName(QStringLiteral("sidePanelOverlay"));
+    setGeometry(window->rect());
+    m_panel = new PanelSurface(!fullWidth, this);
+    auto *layout = new QVBoxLayout(m_panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    view->setParent(m_panel);
+    layout->addWidget(view);
+    auto *shadow = new QGraphicsDropShadowEffect(m_panel);
+    shadow->setBlurRadius(30);
+    shadow->setOffset(-4, 0);
+    shadow->setColor(QColor(0, 0, 0, 80));
+    m_panel->setGraphicsEffect(shadow);
+    window->installEventFilter(this);
+    show();
+    raise();
+    const QRect target = panelGeometry();
+    m_panel->setGeometry(target.translated(target.width(), 0));
+    m_panel->show();
+    auto *slide = new QPropertyAnimation(m_panel, "pos", this);
+    slide->setDuration(250);
+    slide->setStartValue(target.topLeft() + QPoint(target.width(), 0));
+    slide->setEndValue(target.topLeft());
+    slide->setEasingCurve(QEasingCurve::OutCubic);
+    slide->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+QRect SidePanelOverlay::panelGeometry() const
+{
+    const int w = m_fullWidth ? width() : qMin(panelWidth, width());
+    return {width() - w, 0, w, height()};
+}
+
+void SidePanelOverlay::close(const QVariant &value)
+{
+    if (m_closing)
+        return;
+    m_closing = true;
+    hide();
+    Q_EMIT closed(value);
+    deleteLater();
+}
+
+void SidePanelOverlay::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), QColor(0, 0, 0, 100));
+}
+
+void SidePanelOverlay::mousePressEvent(QMouseEvent *event)
+{
+    // A click on the barrier beside the panel closes it without a value.
+    if (!m_panel->geometry().contains(event->position().toPoint()))
+        close(QString());
+}
+
+bool SidePanelOverlay::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == parentWidget() && event->type() == QEvent::Resize) {
+        setGeometry(parentWidget()->rect());
+        m_panel->setGeometry(panelGeometry());
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+QCoro::Task<QVariant> openSidePanel(QWidget *view, QWidget *context)
+{
+    QWidget *window = context ? context->window() : nullptr;
+    if (!window || !view) {
+        delete view;
+        co_return QVariant(QString());
+    }
+    QPointer<SidePanelOverlay> overlay = new SidePanelOverlay(view, window, false);
+    current() = overlay;
+    const QVariant value = co_await qCoro(overlay.data(), &SidePanelOverlay::closed);
+    co_return value;
+}
+
+void openFullPage(std::function<QWidget *()> builder, QWidget *context)
+{
+    if (!builder)
+        return;
+    if (PageFrame *frame = PageFrame::of(context)) {
+        QWidget *sheet = builder();
+        if (sheet) {
+            sheet->setObjectName(sheet->objectName().isEmpty() ? QStringLiteral("bottomSheet") : sheet->objectName());
+            frame->showBottomSheet(sheet);
+        }
+        return;
+    }
+    // Outside any page: the view covers the window, closed the same way.
+    QWidget *window = context ? context->window() : nullptr;
+    QWidget *view = builder();
+    if (!window || !view) {
+        delete view;
+        return;
+    }
+    new SidePanelOverlay(view, window, true);
+}
+
+void closePanel(QWidget *from, const QVariant &value)
+{
+    for (QWidget *w = from; w; w = w->parentWidget()) {
+        if (auto *overlay = qobject_cast<SidePanelOverlay *>(w)) {
+            overlay->close(value);
+            return;
+        }
+        if (PageFrame *frame = PageFrame::of(w->parentWidget()); frame && frame->bottomSheet() == w) {
+            frame->closeBottomSheet();
+            return;
+        }
+    }
+}
+
+QWidget *currentSidePanel()
+{
+    return current();
+}

@@ -1,0 +1,184 @@
+// velmor-screenshots [--out DIR] [--list] [scene ...]
+// Starts the stand-in back-end in this process and saves each named scene
+// (all when none is named) as DIR/<scene>.png.
+#include "host/screenshots/Scenes.h"
+
+#include "frame/app/RootApp.h"
+#include "frame/net/ApiSettings.h"
+#include "frame/routing/Router.h"
+#include "frame/services/Registrations.h"
+#include "frame/services/ServiceLocator.h"
+#include "frame/state/RootStates.h"
+#include "frame/storage/LocalStorageService.h"
+#include "frame/theme/Theme.h"
+#include "frame/ui/display/Toast.h"
+
+#include <QApplication>
+#include <QCoro/QCoroTask>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <cstdio>
+#include <map>
+
+namespace {
+
+std::map<QString, SceneFunction> &scenes()
+{
+    static std::map<QString, SceneFunction> all;
+    return all;
+}
+
+QTemporaryDir &tempDir()
+{
+    static QTemporaryDir dir;
+    return dir;
+}
+
+} // namespace
+
+SceneRegistrar::SceneRegistrar(const char *name, SceneFunction function)
+{
+    scenes()[QString::fromUtf8(name)] = std::move(function);
+}
+
+SceneContext::SceneContext()
+{
+    m_server = std::make_unique<standin::StandinServer>();
+    if (m_server->start() == 0)
+        qFatal("the stand-in back-end could not listen on 127.0.0.1");
+    ApiSettings::resetOverrides();
+    ApiSettings::overrideBaseUrl(m_server->baseUrl());
+    serviceLocator().reset();
+    RootStates::reset();
+    appRouter().reset();
+    static int counter = 0;
+    m_settingsPath = tempDir().filePath(QStringLiteral("scene%1.ini").arg(++counter));
+    auto storage = std::make_unique<LocalStorageService>(
+        std::make_unique<QSettings>(m_settingsPath, QSettings::IniFormat), std::make_unique<MemorySecretStore>());
+    QCoro::waitFor(setupDependencies(std::move(storage)));
+}
+
+SceneContext::~SceneContext()
+{
+    delete m_window;
+    QApplication::processEvents();
+    RootStates::reset();
+    serviceLocator().reset();
+    appRouter().reset();
+}
+
+LocalStorageService &SceneContext::storage()
+{
+    return serviceLocator().get<LocalStorageService>();
+}
+
+void SceneContext::signInAs(const QString &userName)
+{
+    const standin::User *user = m_server->practice().findUser(userName);
+    if (!user)
+        qFatal("no such demo account");
+    LocalStorageService &s = storage();
+    QCoro::waitFor(s.setString(QStringLiteral("token"), m_server->tokenFor(userName)));
+    QCoro::waitFor(s.setInt(QStringLiteral("userId"), user->id));
+    QCoro::waitFor(s.setInt(QStringLiteral("medicalOfficeId"), user->medicalOfficeId));
+    QCoro::waitFor(s.setString(QStringLiteral("role"), user->role));
+    QCoro::waitFor(s.setString(QStringLiteral("userName"), user->userName));
+}
+
+RootApp *SceneContext::openApp(QSize size, const QString &location)
+{
+    delete m_window;
+    appRouter().reset();
+    m_window = new QWidget;
+    m_window->setWindowTitle(QStringLiteral("Velmor"));
+    auto *layout = new QVBoxLayout(m_window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_window->resize(size);
+    m_root = new RootApp(m_window);
+    layout->addWidget(m_root);
+    m_window->show();
+    appRouter().go(location);
+    settle();
+    return m_root;
+}
+
+void SceneContext::resize(QSize size)
+{
+    if (m_window)
+        m_window->resize(size);
+    settle(200);
+}
+
+void SceneContext::settle(int ms)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < ms)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+bool SceneContext::waitUntil(const std::function<bool()> &condition, int timeoutMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+int main(int argc, char *argv[])
+{
+    QApplication application(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Velmor"));
+    QApplication::setApplicationName(QStringLiteral("Velmor screenshots"));
+    QStandardPaths::setTestModeEnabled(true);
+    theme::apply(application);
+
+    QString out = QStringLiteral("screenshots");
+    QStringList wanted;
+    const QStringList args = application.arguments().mid(1);
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--out") && i + 1 < args.size()) {
+            out = args[++i];
+        } else if (args[i] == QLatin1String("--list")) {
+            for (const auto &[name, function] : scenes())
+                std::printf("%s\n", qPrintable(name));
+            return 0;
+        } else {
+            wanted.append(args[i]);
+        }
+    }
+    QDir().mkpath(out);
+    int failures = 0;
+    for (const auto &[name, function] : scenes()) {
+        if (!wanted.isEmpty() && !wanted.contains(name))
+            continue;
+        SceneContext context;
+        QWidget *target = function(context);
+        if (!target)
+            target = context.window();
+        const QString file = QDir(out).filePath(name + QStringLiteral(".png"));
+        if (!target || !target->grab().save(file)) {
+            std::fprintf(stderr, "scene %s: nothing saved\n", qPrintable(name));
+            ++failures;
+            continue;
+        }
+        std::printf("%s\n", qPrintable(file));
+    }
+    for (const QString &name : wanted) {
+        if (!scenes().count(name)) {
+            std::fprintf(stderr, "unknown scene: %s\n", qPrintable(name));
+            ++failures;
+        }
+    }
+    return failures == 0 ? 0 : 1;
+}

@@ -1,0 +1,364 @@
+// The router, the navigation shell and the page frame, driven for real
+// against the stand-in back-end.
+#include "frame/app/RootApp.h"
+#include "frame/routing/Router.h"
+#include "frame/shell/PageFrame.h"
+#include "frame/shell/PatientQuickSearch.h"
+#include "frame/shell/ScaffoldWithNestedNavigation.h"
+#include "frame/shell/ShellNavigation.h"
+#include "frame/shell/TopBar.h"
+#include "frame/state/RootStates.h"
+#include "frame/theme/Theme.h"
+#include "tests/support/StandinFixture.h"
+#include "tests/support/TestHelpers.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// A holder that keeps patient data: logout must empty it.
+class PatientDataHolder : public StateHolder
+{
+public:
+    QString patientName = QStringLiteral("Youssef Alaoui");
+    void clearForLogout() override { patientName.clear(); }
+};
+
+struct AppWindow
+{
+    explicit AppWindow(QSize size)
+    {
+        window.resize(size);
+        auto *layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        root = new RootApp(&window);
+        layout->addWidget(root);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+    }
+    QWidget window;
+    RootApp *root = nullptr;
+};
+
+} // namespace
+
+class TestShell : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<StandinFixture> m_fixture;
+
+    void go(const QString &location) { appRouter().go(location); }
+    QString location() const { return appRouter().location(); }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_fixture = std::make_unique<StandinFixture>();
+        appRouter().reset();
+    }
+    void cleanup()
+    {
+        appRouter().reset();
+        m_fixture.reset();
+    }
+
+    void withoutTokenEveryLocationButRegisterLeadsToLogin_data()
+    {
+        QTest::addColumn<QString>("asked");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("dashboard") << "/" << "/login";
+        QTest::newRow("patients") << "/patients" << "/login";
+        QTest::newRow("record") << "/patient/5/details" << "/login";
+        QTest::newRow("administration") << "/administration" << "/login";
+        QTest::newRow("unknown") << "/ailleurs" << "/login";
+        QTest::newRow("register") << "/register" << "/register";
+        QTest::newRow("login") << "/login" << "/login";
+    }
+    void withoutTokenEveryLocationButRegisterLeadsToLogin()
+    {
+        QFETCH(QString, asked);
+        QFETCH(QString, shown);
+        AppWindow app({1280, 800});
+        go(asked);
+        QCOMPARE(location(), shown);
+        QVERIFY(!app.root->shell());
+    }
+
+    void signedInUserMayOpenLogin()
+    {
+        m_fixture->signInAs(QStringLiteral("dr.elamrani"));
+        AppWindow app({1280, 800});
+        go(QStringLiteral("/login"));
+        QCOMPARE(location(), QStringLiteral("/login"));
+        go(QStringLiteral("/"));
+        QCOMPARE(location(), QStringLiteral("/"));
+        QVERIFY(app.root->shell());
+    }
+
+    void patientIdThatIsNoNumberEndsOnPatients_data()
+    {
+        QTest::addColumn<QString>("asked");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("letters") << "/patient/abc/details" << "/patients";
+        QTest::newRow("mixed") << "/patient/12a/details" << "/patients";
+        QTest::newRow("number") << "/patient/12/details" << "/patient/12/details";
+    }
+    void patientIdThatIsNoNumberEndsOnPatients()
+    {
+        QFETCH(QString, asked);
+        QFETCH(QString, shown);
+        m_fixture->signInAs(QStringLiteral("dr.elamrani"));
+        AppWindow app({1280, 800});
+        go(asked);
+        QCOMPARE(location(), shown);
+        QCOMPARE(app.root->shell()->currentIndex(), 1);
+    }
+
+    void unknownPathShowsNotFoundWithWayHome()
+    {
+        m_fixture->signInAs(QStringLiteral("dr.elamrani"));
+        AppWindow app({1280, 800});
+        go(QStringLiteral("/nulle-part?x=1"));
+        QWidget *page = app.root->currentPage();
+        QVERIFY(page);
+        QCOMPARE(page->objectName(), QStringLiteral("notFoundPage"));
+        auto *text = page->findChild<QLabel *>(QStringLiteral("infoMessageText"));
+        QVERIFY(text);
+        QCOMPARE(text->text(), QStringLiteral("La page \"/nulle-part?x=1\" n'existe pas."));
+        auto *home = page->findChild<QPushButton *>(QStringLiteral("homeButton"));
+        QVERIFY(home);
+        QCOMPARE(home->text(), QStringLiteral("Accueil"));
+        QTest::mouseClick(home, Qt::LeftButton);
+        QCOMPARE(location(), QStringLiteral("/"));
+    }
+
+    void railFromSixHundredBottomBarBelow_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("rail");
+        QTest::newRow("599") << 599 << false;
+        QTest::newRow("600") << 600 << true;
+        QTest::newRow("1280") << 1280 << true;
+    }
+    void railFromSixHundredBottomBarBelow()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, rail);
+        m_fixture->signInAs(QStringLiteral("dr.elamrani"));
+        AppWindow app({width, 700});
+        go(QStringLiteral("/"));
+        auto *shell = app.root->shell();
+        QVERIFY(shell);
+        QTRY_COMPARE(shell->rail()->isVisible(), rail);
+        QCOMPARE(shell->bottomBar()->isVisible(), !rail);
+        const QStringList labels{"Tableau de bord", "Patients", "Calendrier", "Facturation", "Administration"};
+        if (rail) {
+            for (int i = 0; i < 5; ++i) {
+                QCOMPARE(shell->rail()->destination(i)->text(), labels[i]);
+                QVERIFY(shell->rail()->destination(i)->isVisible());
+            }
+        } else {
+            for (int i = 0; i < 4; ++i)
+                QCOMPARE(shell->bottomBar()->destination(i)->text(), labels[i]);
+            QVERIFY(!shell->bottomBar()->destination(4));
+        }
+    }
+
+    void secretaryHasNoAdministration_data()
+    {
+        QTest::addColumn<QString>("role");
+        QTest::newRow("stored") << "Secretaire";
+        QTest::newRow("accent") << "Secrétaire";
+        QTest::newRow("capitals") << "SECRÉTAIRE";
+    }
+    void secretaryHasNoAdministration()
+    {
+        QFETCH(QString, role);
+        m_fixture->signInAs(QStringLiteral("secretariat"));
+        await(m_fixture->storage().setString(QStringLiteral("role"), role));
+        AppWindow app({1280, 800});
+        go(QStringLiteral("/"));
+        auto *shell = app.root->shell();
+        QVERIFY(!shell->rail()->destination(4)->isVisible());
+        QVERIFY(shell->rail()->destination(3)->isVisible());
+        go(QStringLiteral("/administration"));
+        QCOMPARE(shell->currentIndex(), 4);
+        QCOMPARE(shell->currentPage()->objectName(), QStringLiteral("notFoundPage"));
+        // No destination shows the branch; nothing fails.
+        for (int i = 0; i < 5; ++i)
+            QVERIFY(!shell->rail()->destination(i)->isSelected());
+    }
+
+    void doctorReachesAdministration()
+    {
+        m_fixture->signInAs(QStringLiteral("dr.elamrani"));
+        AppWindow app({1280, 800});
+        go(QStringLiteral("/administration"));
+        QVERIFY(app.root->shell()->currentPage()->objectName() != QStringLiteral("notFoundPage"));
+        QVERIFY(app.root->shell()->rail()->destination(4)->isSelected());
+    }
+
+    void branchesKeepTheirLocationAndReselectionReturnsToFirst()
+    {
+        m_fixture->signInAs(QStringLiteral("dr.elamrani"));
+        AppWindow app({1280, 800});
+        go(QStringLiteral("/patient/7/details"));
+        auto *shell = app.root->shell();
+        QPointer<QWidget> record = shell->currentPage();
+        QTest::mouseClick(shell->rail()->destination(2), Qt::LeftButton);
+        QCOMPARE(location(), QStringLiteral("/appointment"));
+        QTest::mouseClick(shell->rail()->destination(1), Qt::LeftButton);
+        QCOMPARE(location(), QStringLiteral("/patient/7/details"));
+        QCOMPARE(shell->currentPage(), record.data()); // the same page, its state kept
+        QTest::mouseClick(shell->rail()->destination(1), Qt::LeftButton);
+        QCOMPARE(location(), QStringLiteral("/patients"));
+    }
+
+    void narrowingKeepsTheBranchPage()
+    {
+        m_fixture->signInAs(QStringLiteral("dr.elamrani"));
+        AppWindow app({1000, 700});
+        go(QStringLiteral("/patients"));
+        auto *shell = app.root->shell();
+        QPointer<QWidget> page = shell->currentPage();
+        app.window.resize(599, 700);
+        QTRY_VERIFY(shell->bottomBar()->isVisible());
+        QVERIFY(shell->bottomBar()->destination(1)->isSelected());
+        QCOMPARE(shell->currentPage(), page.data());
+        go(QStringLiteral("/administration"));
+        for (int i = 0; i < 4; ++i)
+            QVERIFY(!shell->bottomBar()->destination(i)->isSelected());
+    }
+
+    void invoicesWithoutValueShowsPageOne()
+    {
+        m_fixture->signInAs(QStringLiteral("dr.elamrani"));
+        AppWindow app({1280, 800});
+        go(QStringLiteral("/invoices"));
+        auto *text = app.root->shell()->currentPage()->findChild<QLabel *>(QStringLiteral("placeholderText"));
+        QVERIFY(text);
+        QVERIFY(text->text().contains(QStringLiteral("page 1")));
+    }
+
+    void topBarLeadingAreaFollowsTheWindow_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("leading");
+        QTest::addColumn<bool>("narrow");
+        QTest::newRow("599") << 599 << 56 << true;
+        QTest::newRow("600") << 600 << 180 << false;
+        QTest::newRow("1000") << 1000 << 300 << false;
+    }
+    void topBarLeadingAreaFollowsTheWindow()
+    {
+        QFETCH(int, width);
+        QFETCH(int, leading);
+        QFETCH(bool, narrow);
+        m_fixture->signInAs(QStringLiteral("dr.elamrani"));
+        AppWindow app({width, 700});
+        go(QStringLiteral("/"));
+        auto *frame = app.root->shell()->currentPage()->findChild<PageFrame *>();
+        if (!frame)
+            frame = qobject_cast<PageFrame *>(app.root->shell()->currentPage());
+        QVERIFY(frame);
+        QTRY_COMPARE(frame->topBar()->leadingArea()->width(), leading);
+        QCOMPARE(frame->topBar()->quickSearch()->isNarrow(), narrow);
+        QCOMPARE(frame->topBar()->quickSearch()->iconButton()->isVisible(), narrow);
+        QCOMPARE(frame->topBar()->quickSearch()->bar()->isVisible(), !narrow);
+    }
+
+    void drawerPageShowsMenuWhenNarrow()
+    {
+        QWidget window;
+        window.resize(599, 600);
+        auto *layout = new QVBoxLayout(&window);
+        auto *frame = new PageFrame(QStringLiteral("Dossier"), new QWidget, &window);
+        frame->setDrawer(new QWidget);
+        layout->addWidget(frame);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_VERIFY(frame->topBar()->menuButton()->isVisible());
+        QVERIFY(!frame->topBar()->quickSearch()->isVisible());
+        QTest::mouseClick(frame->topBar()->menuButton(), Qt::LeftButton);
+        QVERIFY(frame->isDrawerOpen());
+        window.resize(600, 600);
+        QTRY_VERIFY(frame->topBar()->quickSearch()->isVisible());
+        QVERIFY(!frame->topBar()->menuButton()->isVisible());
+    }
+
+    void logoutCancelChangesNothing()
+    {
+        m_fixture->signInAs(QStringLiteral("dr.elamrani"));
+        AppWindow app({1280, 800});
+        go(QStringLiteral("/patients"));
+        const QString token = m_fixture->storage().getString(QStringLiteral("token"));
+        auto *logout = app.root->shell()->currentPage()->findChild<QToolButton *>(QStringLiteral("logoutButton"));
+        QVERIFY(logout);
+        QCOMPARE(logout->toolTip(), QStringLiteral("Déconnexion"));
+        bool asked = false;
+        testing::onNextModal([&asked](QWidget *dialog) {
+            asked = dialog->windowTitle() == QStringLiteral("Déconnexion");
+            dialog->findChild<QPushButton *>(QStringLiteral("cancelButton"))->click();
+        });
+        QTest::mouseClick(logout, Qt::LeftButton);
+        QTRY_VERIFY(asked);
+        QTest::qWait(50);
+        QCOMPARE(location(), QStringLiteral("/patients"));
+        QCOMPARE(m_fixture->storage().getString(QStringLiteral("token")), token);
+    }
+
+    void logoutEndsOnLoginAndForgetsPatientData()
+    {
+        m_fixture->signInAs(QStringLiteral("dr.elamrani"));
+        PatientDataHolder &holder = RootStates::get<PatientDataHolder>();
+        AppWindow app({1280, 800});
+        go(QStringLiteral("/patients"));
+        auto *logout = app.root->shell()->currentPage()->findChild<QToolButton *>(QStringLiteral("logoutButton"));
+        QString text;
+        testing::onNextModal([&text](QWidget *dialog) {
+            for (QLabel *label : dialog->findChildren<QLabel *>())
+                text += label->text();
+            auto *confirm = dialog->findChild<QPushButton *>(QStringLiteral("confirmButton"));
+            QCOMPARE(confirm->text(), QStringLiteral("Déconnexion"));
+            confirm->click();
+        });
+        QTest::mouseClick(logout, Qt::LeftButton);
+        QTRY_COMPARE(location(), QStringLiteral("/login"));
+        QVERIFY(text.contains(QStringLiteral("Êtes-vous sûr de vouloir vous déconnecter ?")));
+        QCOMPARE(m_fixture->storage().getString(QStringLiteral("token")), QString());
+        QCOMPARE(m_fixture->storage().getString(QStringLiteral("userName")), QStringLiteral("dr.elamrani"));
+        QCOMPARE(holder.patientName, QString());
+        QVERIFY(!app.root->shell());
+    }
+
+    void notificationsMenuIsAlwaysTheSame()
+    {
+        m_fixture->signInAs(QStringLiteral("dr.elamrani"));
+        AppWindow app({1280, 800});
+        go(QStringLiteral("/"));
+        auto *bell = app.root->shell()->currentPage()->findChild<QToolButton *>(QStringLiteral("notificationsButton"));
+        QVERIFY(bell);
+        QTest::mouseClick(bell, Qt::LeftButton);
+        QMenu *menu = nullptr;
+        QTRY_VERIFY((menu = app.root->shell()->currentPage()->findChild<QMenu *>(QStringLiteral("notificationsMenu"))));
+        const QList<QAction *> actions = menu->actions();
+        QCOMPARE(actions.size(), 3);
+        QCOMPARE(actions[0]->text(), QStringLiteral("Notifications"));
+        QVERIFY(!actions[0]->isEnabled());
+        QVERIFY(actions[1]->isSeparator());
+        QCOMPARE(actions[2]->text(), QStringLiteral("Aucune notification"));
+        menu->close();
+    }
+};
+
+QTEST_MAIN(TestShell)
+#include "tst_shell.moc"
