@@ -1,7 +1,13 @@
+#include "frame/files/FileDialogs.h"
+#include "frame/files/FileRepository.h"
+#include "frame/files/PickFilesUseCase.h"
 #include "frame/services/ServiceLocator.h"
 
-// Repositories and use cases of the shared controls (files, practitioners); each is a lazy singleton.
+// Repositories and use cases of the shared controls (files); each is a lazy singleton.
+// The file dialogs are the native ones; tests and screenshots register scripted ones over them.
 void registerControlServices(ServiceLocator &locator)
 {
-    (void)locator;
+    locator.registerLazySingleton<FileDialogs>([] { return std::make_unique<NativeFileDialogs>(); });
+    locator.registerLazySingleton<FileRepository>();
+    locator.registerLazySingleton<PickFilesUseCase>();
 }

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+#include <QList>
+#include <QStringList>
+
+#include <optional>
+
+// The system's file dialog, behind a seam: the native dialog in the
+// application, a scripted one in tests and screenshots.
+class FileDialogs
+{
+public:
+    virtual ~FileDialogs();
+
+    // The chosen paths in the dialog's order; nullopt when the user cancels.
+    virtual QCoro::Task<std::optional<QStringList>> openFiles(QString title, QStringList extensions) = 0;
+};
+
+class NativeFileDialogs : public FileDialogs
+{
+public:
+    QCoro::Task<std::optional<QStringList>> openFiles(QString title, QStringList extensions) override;
+};
+
+// Answers each dialog with the next scripted answer; with none left, it cancels.
+class ScriptedFileDialogs : public FileDialogs
+{
+public:
+    void answer(QStringList paths) { m_answers.append(Answer{std::move(paths), {}}); }
+    void cancel() { m_answers.append(Answer{std::nullopt, {}}); }
+    void fail(QString text) { m_answers.append(Answer{std::nullopt, std::move(text)}); }
+
+    QCoro::Task<std::optional<QStringList>> openFiles(QString title, QStringList extensions) override;
+
+    // What the dialogs were opened with, in order.
+    QList<QStringList> askedExtensions;
+
+private:
+    struct Answer
+    {
+        std::optional<QStringList> paths;
+        QString error;
+    };
+    QList<Answer> m_answers;
+};

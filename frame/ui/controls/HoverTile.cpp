@@ -1,0 +1,76 @@
+#include "frame/ui/controls/HoverTile.h"
+
+#include "frame/theme/Theme.h"
+
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+
+HoverTile::HoverTile(AutocompleteOption option, std::function<void(const AutocompleteOption &)> onSelected,
+                     QWidget *parent)
+    : QWidget(parent)
+    , m_option(std::move(option))
+    , m_onSelected(std::move(onSelected))
+{
+    setObjectName(QStringLiteral("hoverTile"));
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_Hover);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(16, 10, 16, 10);
+    layout->setSpacing(2);
+    auto *title = new QLabel(m_option.label, this);
+    title->setObjectName(QStringLiteral("tileTitle"));
+    title->setTextFormat(Qt::PlainText);
+    title->setWordWrap(true);
+    title->setStyleSheet(QStringLiteral("font-size: 14px; color: rgba(0,0,0,222);"));
+    title->setAttribute(Qt::WA_TransparentForMouseEvents);
+    layout->addWidget(title);
+}
+
+void HoverTile::setSubtitle(const QString &subtitle)
+{
+    if (!m_subtitle) {
+        m_subtitle = new QLabel(this);
+        m_subtitle->setObjectName(QStringLiteral("tileSubtitle"));
+        m_subtitle->setTextFormat(Qt::PlainText);
+        m_subtitle->setWordWrap(true);
+        m_subtitle->setStyleSheet(QStringLiteral("font-size: 12px; color: #616161;"));
+        m_subtitle->setAttribute(Qt::WA_TransparentForMouseEvents);
+        layout()->addWidget(m_subtitle);
+    }
+    m_subtitle->setText(subtitle);
+}
+
+void HoverTile::enterEvent(QEnterEvent *event)
+{
+    m_hovered = true;
+    update();
+    QWidget::enterEvent(event);
+}
+
+void HoverTile::leaveEvent(QEvent *event)
+{
+    m_hovered = false;
+    update();
+    QWidget::leaveEvent(event);
+}
+
+void HoverTile::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && m_onSelected) {
+        // The callback may close the list that owns this row: keep a copy.
+        const AutocompleteOption option = m_option;
+        auto onSelected = m_onSelected;
+        onSelected(option);
+        return;
+    }
+    QWidget::mouseReleaseEvent(event);
+}
+
+void HoverTile::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), m_hovered ? theme::divider : QColor(Qt::white));
+}

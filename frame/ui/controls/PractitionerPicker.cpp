@@ -1,0 +1,274 @@
+#include "frame/ui/controls/PractitionerPicker.h"
+
+#include "administration/users/GetPractitionersUseCase.h"
+#include "frame/core/AppError.h"
+#include "frame/services/ServiceLocator.h"
+#include "frame/ui/controls/BusyIndicator.h"
+#include "frame/ui/controls/ControlIcons.h"
+#include "frame/ui/controls/UserAvatar.h"
+
+#include <QEvent>
+#include <QGraphicsDropShadowEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+namespace {
+
+// A clickable row of the picker: avatar, user name, e-mail.
+class PractitionerRow : public QWidget
+{
+public:
+    PractitionerRow(const UserSummary &user, std::function<void()> onClick, QWidget *parent)
+        : QWidget(parent)
+        , m_onClick(std::move(onClick))
+    {
+        setObjectName(QStringLiteral("practitionerRow"));
+        setCursor(Qt::PointingHandCursor);
+        setAttribute(Qt::WA_StyledBackground);
+        setAttribute(Qt::WA_Hover);
+        setStyleSheet(QStringLiteral("#practitionerRow { background: white; }"
+                                     "#practitionerRow:hover { background: #F2F7FC; }"));
+        auto *row = new QHBoxLayout(this);
+        row->setContentsMargins(16, 8, 16, 8);
+        row->setSpacing(16);
+        row->addWidget(new UserAvatar(user.userName, 40, this));
+        auto *texts = new QVBoxLayout;
+        texts->setSpacing(2);
+        auto *name = new QLabel(user.userName, this);
+        name->setObjectName(QStringLiteral("rowTitle"));
+        name->setTextFormat(Qt::PlainText);
+        name->setStyleSheet(QStringLiteral("font-size: 15px; background: transparent;"));
+        auto *email = new QLabel(user.email, this);
+        email->setObjectName(QStringLiteral("rowSubtitle"));
+        email->setTextFormat(Qt::PlainText);
+        email->setStyleSheet(QStringLiteral("font-size: 13px; color: #616161; background: transparent;"));
+        texts->addWidget(name);
+        texts->addWidget(email);
+        row->addLayout(texts, 1);
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+            auto onClick = m_onClick;
+            onClick();
+        }
+    }
+
+private:
+    std::function<void()> m_onClick;
+};
+
+// The header of the expandable tile: a click expands or collapses it.
+class ClickableHeader : public QWidget
+{
+public:
+    ClickableHeader(std::function<void()> onClick, QWidget *parent)
+        : QWidget(parent)
+        , m_onClick(std::move(onClick))
+    {
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+            m_onClick();
+    }
+
+private:
+    std::function<void()> m_onClick;
+};
+
+} // namespace
+
+PractitionerPicker::PractitionerPicker(std::function<void(const UserSummary &)> onSelected, QWidget *parent)
+    : QFrame(parent)
+    , m_onSelected(std::move(onSelected))
+    , m_stack(new QStackedLayout(this))
+{
+    setObjectName(QStringLiteral("practitionerPicker"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#practitionerPicker { background: white; border-radius: 12px; }"));
+    auto *shadow = new QGraphicsDropShadowEffect(this);
+    shadow->setBlurRadius(16);
+    shadow->setOffset(0, 3);
+    shadow->setColor(QColor(0, 0, 0, 55));
+    setGraphicsEffect(shadow);
+
+    m_loadingPage = new QWidget(this);
+    auto *loading = new QHBoxLayout(m_loadingPage);
+    loading->setContentsMargins(20, 20, 20, 20);
+    loading->addWidget(new BusyIndicator(28, QColor(0x10, 0x7A, 0xCA), m_loadingPage), 0, Qt::AlignCenter);
+    m_stack->addWidget(m_loadingPage);
+
+    m_errorPage = new QWidget(this);
+    m_errorPage->setObjectName(QStringLiteral("errorPage"));
+    auto *error = new QHBoxLayout(m_errorPage);
+    error->setContentsMargins(16, 12, 16, 12);
+    error->setSpacing(16);
+    auto *errorIcon = new QLabel(m_errorPage);
+    errorIcon->setPixmap(controlicons::icon(controlicons::Glyph::Error, QColor(0xD3, 0x2F, 0x2F), 24).pixmap(24, 24));
+    error->addWidget(errorIcon, 0, Qt::AlignTop);
+    auto *errorTexts = new QVBoxLayout;
+    auto *errorTitle = new QLabel(loadErrorTitle, m_errorPage);
+    errorTitle->setObjectName(QStringLiteral("errorTitle"));
+    errorTitle->setStyleSheet(QStringLiteral("font-size: 15px; font-weight: 500;"));
+    m_errorText = new QLabel(m_errorPage);
+    m_errorText->setObjectName(QStringLiteral("errorText"));
+    m_errorText->setTextFormat(Qt::PlainText);
+    m_errorText->setWordWrap(true);
+    m_errorText->setStyleSheet(QStringLiteral("font-size: 13px; color: #616161;"));
+    errorTexts->addWidget(errorTitle);
+    errorTexts->addWidget(m_errorText);
+    error->addLayout(errorTexts, 1);
+    m_stack->addWidget(m_errorPage);
+
+    m_emptyPage = new QWidget(this);
+    auto *empty = new QHBoxLayout(m_emptyPage);
+    empty->setContentsMargins(16, 16, 16, 16);
+    auto *emptyLabel = new QLabel(emptyText, m_emptyPage);
+    emptyLabel->setObjectName(QStringLiteral("emptyText"));
+    emptyLabel->setStyleSheet(QStringLiteral("font-size: 15px;"));
+    empty->addWidget(emptyLabel);
+    m_stack->addWidget(m_emptyPage);
+
+    m_listPage = new QWidget(this);
+    auto *list = new QVBoxLayout(m_listPage);
+    list->setContentsMargins(0, 4, 0, 4);
+    list->setSpacing(0);
+    m_header = new ClickableHeader([this] { setExpanded(!isExpanded()); }, m_listPage);
+    m_header->setObjectName(QStringLiteral("pickerHeader"));
+    auto *header = new QHBoxLayout(m_header);
+    header->setContentsMargins(16, 8, 16, 8);
+    header->setSpacing(16);
+    m_headerAvatar = new UserAvatar(QString(), 40, m_header);
+    m_headerAvatar->hide();
+    header->addWidget(m_headerAvatar);
+    auto *headerTexts = new QVBoxLayout;
+    headerTexts->setSpacing(2);
+    m_headerTitle = new QLabel(m_header);
+    m_headerTitle->setObjectName(QStringLiteral("headerTitle"));
+    m_headerTitle->setTextFormat(Qt::PlainText);
+    m_headerTitle->setStyleSheet(QStringLiteral("font-size: 15px; font-weight: 500;"));
+    m_headerSubtitle = new QLabel(m_header);
+    m_headerSubtitle->setObjectName(QStringLiteral("headerSubtitle"));
+    m_headerSubtitle->setTextFormat(Qt::PlainText);
+    m_headerSubtitle->setStyleSheet(QStringLiteral("font-size: 13px; color: #616161;"));
+    headerTexts->addWidget(m_headerTitle);
+    headerTexts->addWidget(m_headerSubtitle);
+    header->addLayout(headerTexts, 1);
+    m_chevron = new QLabel(m_header);
+    header->addWidget(m_chevron);
+    list->addWidget(m_header);
+    m_rows = new QWidget(m_listPage);
+    m_rows->setObjectName(QStringLiteral("practitionerRows"));
+    m_rowsLayout = new QVBoxLayout(m_rows);
+    m_rowsLayout->setContentsMargins(0, 0, 0, 0);
+    m_rowsLayout->setSpacing(0);
+    m_rows->hide();
+    list->addWidget(m_rows);
+    m_stack->addWidget(m_listPage);
+    refreshHeader();
+    setExpanded(false);
+    m_stack->setCurrentWidget(m_loadingPage);
+}
+
+bool PractitionerPicker::isExpanded() const
+{
+    return !m_rows->isHidden();
+}
+
+void PractitionerPicker::showEvent(QShowEvent *event)
+{
+    QFrame::showEvent(event);
+    if (m_phase == Phase::NotStarted)
+        load();
+}
+
+QCoro::Task<> PractitionerPicker::load()
+{
+    QPointer<PractitionerPicker> self(this);
+    m_phase = Phase::Loading;
+    m_stack->setCurrentWidget(m_loadingPage);
+    QList<UserSummary> practitioners;
+    QString failure;
+    bool failed = false;
+    try {
+        practitioners = co_await serviceLocator().get<GetPractitionersUseCase>().call();
+    } catch (const std::exception &error) {
+        failed = true;
+        failure = errorText(error);
+    } catch (...) {
+        failed = true;
+        failure = QStringLiteral("Erreur inconnue");
+    }
+    if (!self)
+        co_return;
+    if (failed)
+        showFailure(failure);
+    else
+        showList(practitioners);
+}
+
+void PractitionerPicker::showFailure(const QString &text)
+{
+    m_phase = Phase::Failed;
+    m_errorText->setText(text);
+    m_stack->setCurrentWidget(m_errorPage);
+}
+
+void PractitionerPicker::showList(const QList<UserSummary> &practitioners)
+{
+    if (practitioners.isEmpty()) {
+        m_phase = Phase::Empty;
+        m_stack->setCurrentWidget(m_emptyPage);
+        return;
+    }
+    m_phase = Phase::Loaded;
+    for (const UserSummary &user : practitioners)
+        m_rowsLayout->addWidget(new PractitionerRow(user, [this, user] { select(user); }, m_rows));
+    m_stack->setCurrentWidget(m_listPage);
+}
+
+void PractitionerPicker::select(const UserSummary &user)
+{
+    m_selected = user;
+    refreshHeader();
+    setExpanded(false);
+    if (m_onSelected)
+        m_onSelected(user);
+}
+
+void PractitionerPicker::setExpanded(bool expanded)
+{
+    m_rows->setVisible(expanded);
+    const QIcon chevron = controlicons::icon(controlicons::Glyph::ExpandMore, QColor(0x61, 0x61, 0x61), 24);
+    QPixmap pixmap = chevron.pixmap(24, 24);
+    if (expanded)
+        pixmap = pixmap.transformed(QTransform().rotate(180));
+    m_chevron->setPixmap(pixmap);
+    updateGeometry();
+}
+
+void PractitionerPicker::refreshHeader()
+{
+    if (m_selected) {
+        m_headerAvatar->setUserName(m_selected->userName);
+        m_headerAvatar->show();
+        m_headerTitle->setText(m_selected->userName);
+        m_headerSubtitle->setText(m_selected->email);
+        m_headerSubtitle->show();
+    } else {
+        m_headerAvatar->hide();
+        m_headerTitle->setText(choosePrompt);
+        m_headerSubtitle->clear();
+        m_headerSubtitle->hide();
+    }
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "frame/storage/LocalStorageService.h"
+
+#include <QCoro/QCoroTask>
+#include <QFrame>
+#include <QList>
+
+#include <functional>
+#include <optional>
+
+class QLabel;
+class QStackedLayout;
+class QVBoxLayout;
+class UserAvatar;
+
+// Choose one of the practice's practitioners. The list is asked for once,
+// when the picker first shows, and never reloaded.
+class PractitionerPicker : public QFrame
+{
+    Q_OBJECT
+
+public:
+    explicit PractitionerPicker(std::function<void(const UserSummary &)> onSelected, QWidget *parent = nullptr);
+
+    enum class Phase { NotStarted, Loading, Failed, Empty, Loaded };
+    Phase phase() const { return m_phase; }
+    const std::optional<UserSummary> &selected() const { return m_selected; }
+    bool isExpanded() const;
+
+    static inline const QString loadErrorTitle = QStringLiteral("Erreur de chargement");
+    static inline const QString emptyText = QStringLiteral("Aucun praticien trouvé.");
+    static inline const QString choosePrompt = QStringLiteral("Sélectionnez un praticien");
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    QCoro::Task<> load();
+    void showFailure(const QString &text);
+    void showList(const QList<UserSummary> &practitioners);
+    void select(const UserSummary &user);
+    void setExpanded(bool expanded);
+    void refreshHeader();
+
+    std::function<void(const UserSummary &)> m_onSelected;
+    QStackedLayout *m_stack;
+    QWidget *m_loadingPage;
+    QWidget *m_errorPage;
+    QLabel *m_errorText;
+    QWidget *m_emptyPage;
+    QWidget *m_listPage;
+    QWidget *m_header = nullptr;
+    UserAvatar *m_headerAvatar = nullptr;
+    QLabel *m_headerTitle = nullptr;
+    QLabel *m_headerSubtitle = nullptr;
+    QLabel *m_chevron = nullptr;
+    QWidget *m_rows = nullptr;
+    QVBoxLayout *m_rowsLayout = nullptr;
+    Phase m_phase = Phase::NotStarted;
+    std::optional<UserSummary> m_selected;
+};

@@ -1,0 +1,117 @@
+#include "frame/ui/controls/SuggestionList.h"
+
+#include <QEvent>
+#include <QGraphicsDropShadowEffect>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+SuggestionList::SuggestionList(QWidget *anchor)
+    : QFrame(anchor->window())
+    , m_anchor(anchor)
+    , m_scroll(new QScrollArea(this))
+    , m_content(new QWidget)
+    , m_layout(new QVBoxLayout(m_content))
+{
+    setObjectName(QStringLiteral("suggestionList"));
+    setFocusPolicy(Qt::NoFocus);
+    setStyleSheet(QStringLiteral(
+        "#suggestionList { background: white; border: 1px solid #E0E0E0; border-radius: 8px; }"
+        "#suggestionList QScrollArea, #suggestionList QScrollArea > QWidget > QWidget { background: transparent; border: none; }"));
+    auto *shadow = new QGraphicsDropShadowEffect(this);
+    shadow->setBlurRadius(12);
+    shadow->setOffset(0, 3);
+    shadow->setColor(QColor(0, 0, 0, 60));
+    setGraphicsEffect(shadow);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(1, 6, 1, 6);
+    outer->addWidget(m_scroll);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setFocusPolicy(Qt::NoFocus);
+    m_scroll->setWidget(m_content);
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(0);
+    m_layout->addStretch();
+    hide();
+    // Follows the field when the window or a scrolled parent moves it.
+    for (QWidget *w = anchor; w; w = w->parentWidget())
+        w->installEventFilter(this);
+}
+
+SuggestionList::~SuggestionList() = default;
+
+void SuggestionList::setRows(const QList<QWidget *> &rows)
+{
+    clear();
+    for (QWidget *row : rows)
+        m_layout->insertWidget(m_layout->count() - 1, row);
+    if (isOpen())
+        place();
+}
+
+QList<QWidget *> SuggestionList::rows() const
+{
+    QList<QWidget *> result;
+    for (int i = 0; i < m_layout->count(); ++i) {
+        if (QWidget *w = m_layout->itemAt(i)->widget())
+            result.append(w);
+    }
+    return result;
+}
+
+void SuggestionList::clear()
+{
+    for (QWidget *row : rows()) {
+        row->hide();
+        row->deleteLater();
+        m_layout->removeWidget(row);
+    }
+}
+
+void SuggestionList::setListWidth(qreal width)
+{
+    m_width = width;
+    if (isOpen())
+        place();
+}
+
+void SuggestionList::open()
+{
+    place();
+    show();
+    raise();
+}
+
+void SuggestionList::close()
+{
+    hide();
+}
+
+bool SuggestionList::isOpen() const
+{
+    return isVisible();
+}
+
+void SuggestionList::place()
+{
+    if (!m_anchor)
+        return;
+    QWidget *window = parentWidget();
+    const QPoint below = m_anchor->mapTo(window, QPoint(0, m_anchor->height() + 4));
+    const int width = m_width > 0 ? int(m_width) : 200;
+    m_content->adjustSize();
+    int contentHeight = 0;
+    for (QWidget *row : rows())
+        contentHeight += row->sizeHint().height();
+    const int height = qMin(maxHeight, contentHeight + 12 + 2);
+    setGeometry(below.x(), below.y(), width, height);
+}
+
+bool SuggestionList::eventFilter(QObject *, QEvent *event)
+{
+    if (isOpen() && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
+        place();
+    return false;
+}
