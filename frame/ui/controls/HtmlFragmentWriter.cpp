@@ -52,6 +52,13 @@ QString runStyle(const QTextCharFormat &format)
         const long px = std::lround(format.doubleProperty(QTextFormat::FontPointSize) * 96.0 / 72.0);
         styles << QStringLiteral("font-size: %1px").arg(px);
     }
+    else if (format.hasProperty(QTextFormat::FontSizeAdjustment)) {
+        // <font size="N"> read from older texts: the usual steps, in pixels.
+        static const int steps[] = {10, 12, 14, 18, 24, 32, 48};
+        const int adjustment = qBound(-2, format.intProperty(QTextFormat::FontSizeAdjustment), 4);
+        if (adjustment != 0)
+            styles << QStringLiteral("font-size: %1px").arg(steps[adjustment + 2]);
+    }
     if (format.hasProperty(QTextFormat::ForegroundBrush) && format.foreground().style() != Qt::NoBrush)
         styles << QStringLiteral("color: %1").arg(format.foreground().color().name());
     return styles.join(QStringLiteral("; "));
@@ -140,7 +147,9 @@ bool isReadable(const QString &html)
     for (qsizetype i = 0; i < n; ++i) {
         if (html[i] != QLatin1Char('<'))
             continue;
-        const QChar next = i + 1 < n ? html[i + 1] : QChar();
+        if (i + 1 >= n)
+            return false; // cut off right where a tag starts
+        const QChar next = html[i + 1];
         // "a < b" is text; only "<x", "</", "<!" and "<?" open a tag.
         if (!(next.isLetter() || next == QLatin1Char('/') || next == QLatin1Char('!') || next == QLatin1Char('?')))
             continue;

@@ -1,0 +1,136 @@
+#include "frame/ui/controls/PractitionerPicker.h"
+#include "frame/ui/controls/UserAvatar.h"
+#include "tests/support/StandinFixture.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+#include <QtTest>
+
+using standin::Failure;
+using standin::OrderedJson;
+
+class TestControlsPicker : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<StandinFixture> m_fixture;
+    std::unique_ptr<QWidget> m_window;
+
+    PractitionerPicker *showPicker(QList<UserSummary> *chosen = nullptr)
+    {
+        m_window = std::make_unique<QWidget>();
+        auto *layout = new QVBoxLayout(m_window.get());
+        auto *picker = new PractitionerPicker([chosen](const UserSummary &user) {
+            if (chosen)
+                chosen->append(user);
+        });
+        layout->addWidget(picker);
+        layout->addStretch();
+        m_window->resize(420, 520);
+        m_window->show();
+        [[maybe_unused]] bool exposed = QTest::qWaitForWindowExposed(m_window.get());
+        return picker;
+    }
+
+    static QString labelText(QWidget *in, const char *name)
+    {
+        auto *label = in->findChild<QLabel *>(QString::fromLatin1(name));
+        return label && label->isVisibleTo(in->window()) ? label->text() : QStringLiteral("(hidden)");
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_fixture = std::make_unique<StandinFixture>();
+        m_fixture->signInAs(QStringLiteral("secretariat"));
+    }
+
+    void cleanup()
+    {
+        m_window.reset();
+        m_fixture.reset();
+    }
+
+    void listsThePractitionersAndSelectsOne()
+    {
+        QList<UserSummary> chosen;
+        PractitionerPicker *picker = showPicker(&chosen);
+        QTRY_COMPARE(picker->phase(), PractitionerPicker::Phase::Loaded);
+        QCOMPARE(labelText(picker, "headerTitle"), QStringLiteral("Sélectionnez un praticien"));
+        QVERIFY(!picker->isExpanded());
+
+        QTest::mouseClick(picker->findChild<QWidget *>(QStringLiteral("pickerHeader")), Qt::LeftButton);
+        QVERIFY(picker->isExpanded());
+        QList<QWidget *> rows = picker->findChildren<QWidget *>(QStringLiteral("practitionerRow"));
+        QCOMPARE(rows.size(), 3);
+        QStringList names;
+        for (QWidget *row : rows)
+            names << row->findChild<QLabel *>(QStringLiteral("rowTitle"))->text();
+        QCOMPARE(names, (QStringList{"admin", "dr.elamrani", "dr.moreau"}));
+
+        QTest::mouseClick(rows[1], Qt::LeftButton);
+        QCOMPARE(chosen.size(), 1);
+        QCOMPARE(chosen[0].userName, QStringLiteral("dr.elamrani"));
+        QCOMPARE(chosen[0].email, QStringLiteral("s.elamrani@cabinet-atlas.ma"));
+        QVERIFY(!picker->isExpanded());
+        QCOMPARE(labelText(picker, "headerTitle"), QStringLiteral("dr.elamrani"));
+        QCOMPARE(labelText(picker, "headerSubtitle"), QStringLiteral("s.elamrani@cabinet-atlas.ma"));
+        QCOMPARE(picker->findChild<QWidget *>(QStringLiteral("pickerHeader"))->findChild<UserAvatar *>()->userName(),
+                 QStringLiteral("dr.elamrani"));
+    }
+
+    void loadsOnceForItsLifetime()
+    {
+        PractitionerPicker *picker = showPicker();
+        QTRY_COMPARE(picker->phase(), PractitionerPicker::Phase::Loaded);
+        picker->hide();
+        picker->show();
+        QTest::qWait(50);
+        QCOMPARE(m_fixture->server().requestsTo(QStringLiteral("/api/v1/users/practitioners")).size(), 1);
+    }
+
+    void anEmptyAnswerSaysSo()
+    {
+        OrderedJson body;
+        body["succeeded"] = true;
+        body["messages"] = OrderedJson::array();
+        body["data"] = OrderedJson::array();
+        m_fixture->server().fail("GET", "/api/v1/users/practitioners", Failure{.body = body});
+        PractitionerPicker *picker = showPicker();
+        QTRY_COMPARE(picker->phase(), PractitionerPicker::Phase::Empty);
+        QCOMPARE(labelText(picker, "emptyText"), QStringLiteral("Aucun praticien trouvé."));
+    }
+
+    void aFailedLoadShowsItsError_data()
+    {
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("refusal") << QByteArray(R"({"succeeded":false,"messages":["Accès refusé","Réessayez"],"data":null})")
+                                 << 0 << QStringLiteral("Exception: Accès refusé,Réessayez");
+        QTest::newRow("server error") << QByteArray() << 500 << QString();
+    }
+
+    void aFailedLoadShowsItsError()
+    {
+        QFETCH(QByteArray, reply);
+        QFETCH(int, status);
+        QFETCH(QString, text);
+        Failure failure;
+        failure.status = status;
+        if (!reply.isEmpty())
+            failure.body = OrderedJson::parse(reply.toStdString());
+        m_fixture->server().fail("GET", "/api/v1/users/practitioners", failure);
+        PractitionerPicker *picker = showPicker();
+        QTRY_COMPARE(picker->phase(), PractitionerPicker::Phase::Failed);
+        QCOMPARE(labelText(picker, "errorTitle"), QStringLiteral("Erreur de chargement"));
+        const QString shown = labelText(picker, "errorText");
+        QVERIFY(!shown.isEmpty());
+        if (!text.isEmpty())
+            QCOMPARE(shown, text);
+    }
+};
+
+QTEST_MAIN(TestControlsPicker)
+#include "tst_controls_picker.moc"
