@@ -1,6 +1,9 @@
 #include "frame/shell/PatientQuickSearch.h"
 
 #include "frame/routing/Router.h"
+#include "frame/services/ServiceLocator.h"
+#include "frame/shell/PatientSearchResults.h"
+#include "patients/PatientUseCases.h"
 #include "frame/text/MessageCatalogue.h"
 #include "frame/theme/Theme.h"
 
@@ -21,17 +24,6 @@ namespace {
 constexpr int idRole = Qt::UserRole;
 constexpr int subtitleRole = Qt::UserRole + 1;
 constexpr int createRole = Qt::UserRole + 2;
-
-QCoro::Task<QList<QuickSearchHit>> searchNobody(QString)
-{
-    co_return QList<QuickSearchHit>{};
-}
-
-PatientQuickSearch::SearchFunction &searchFunction()
-{
-    static PatientQuickSearch::SearchFunction function = searchNobody;
-    return function;
-}
 
 // Two lines per patient: the name, and the birth date in grey beneath.
 class HitDelegate : public QStyledItemDelegate
@@ -123,16 +115,6 @@ PatientQuickSearch::~PatientQuickSearch()
 {
     if (m_view)
         delete m_view.data();
-}
-
-void PatientQuickSearch::setSearchFunction(SearchFunction search)
-{
-    searchFunction() = std::move(search);
-}
-
-void PatientQuickSearch::resetSearchFunction()
-{
-    searchFunction() = searchNobody;
 }
 
 void PatientQuickSearch::setNarrow(bool narrow)
@@ -273,21 +255,26 @@ void PatientQuickSearch::requestSuggestions()
 QCoro::Task<> PatientQuickSearch::runQuery(QString text, quint64 generation)
 {
     QPointer<PatientQuickSearch> self(this);
-    QList<QuickSearchHit> hits;
+    // One holder per query, discarded with its suggestions.
+    PatientSearchResults query;
+    query.setLoading(true);
     try {
-        // Copy the function: a test may replace it while this query runs.
-        SearchFunction search = searchFunction();
-        hits = co_await search(text);
+        SearchPatientsParams params;
+        params.query = text;
+        ApiResult<QList<PatientLite>> result = co_await serviceLocator().get<SearchPatients>().call(params);
+        if (result.succeeded && result.data)
+            query.results = *result.data;
     } catch (...) {
         // A failed search offers the creation, like an empty one.
-        hits.clear();
+        query.results.clear();
     }
+    query.setLoading(false);
     if (!self || generation != self->m_generation)
         co_return; // an answer to an older text
-    self->showHits(hits);
+    self->showHits(query.results);
 }
 
-void PatientQuickSearch::showHits(const QList<QuickSearchHit> &hits)
+void PatientQuickSearch::showHits(const QList<PatientLite> &hits)
 {
     if (!m_results)
         return;
@@ -297,10 +284,10 @@ void PatientQuickSearch::showHits(const QList<QuickSearchHit> &hits)
         item->setData(createRole, true);
         item->setData(idRole, -1);
     }
-    for (const QuickSearchHit &hit : hits) {
-        auto *item = new QListWidgetItem(hit.title, m_results);
-        item->setData(idRole, hit.id);
-        item->setData(subtitleRole, hit.subtitle);
+    for (const PatientLite &patient : hits) {
+        auto *item = new QListWidgetItem(patient.firstName + QLatin1Char(' ') + patient.lastName, m_results);
+        item->setData(idRole, patient.id);
+        item->setData(subtitleRole, patient.birthday);
     }
     placeView();
 }

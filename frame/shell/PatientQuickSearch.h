@@ -6,20 +6,12 @@
 #include <QString>
 #include <QWidget>
 
-#include <functional>
-
 class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
 class QToolButton;
 
-// One suggestion of the quick search.
-struct QuickSearchHit
-{
-    int id = 0;
-    QString title;    // first name, a space, last name
-    QString subtitle; // the birth date as the back-end sent it
-};
+#include "patients/PatientLite.h"
 
 // The search over all patients in the top bar: a search bar in wide windows,
 // an icon that opens the search view in narrow ones. Each change of the text
@@ -30,8 +22,6 @@ class PatientQuickSearch : public QWidget
     Q_OBJECT
 
 public:
-    using SearchFunction = std::function<QCoro::Task<QList<QuickSearchHit>>(QString)>;
-
     explicit PatientQuickSearch(QWidget *parent = nullptr);
     ~PatientQuickSearch() override;
 
@@ -48,10 +38,6 @@ public:
     QLineEdit *input() const;
     QListWidget *results() const { return m_results; }
 
-    // How queries are answered; the patients' search use case by default.
-    static void setSearchFunction(SearchFunction search);
-    static void resetSearchFunction();
-
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -59,7 +45,7 @@ private:
     void textChanged(const QString &text);
     void requestSuggestions();
     QCoro::Task<> runQuery(QString text, quint64 generation);
-    void showHits(const QList<QuickSearchHit> &hits);
+    void showHits(const QList<PatientLite> &patients);
     void choose(QListWidgetItem *item);
     void placeView();
 

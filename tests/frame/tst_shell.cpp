@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
@@ -338,6 +339,118 @@ private Q_SLOTS:
         QCOMPARE(m_fixture->storage().getString(QStringLiteral("userName")), QStringLiteral("dr.elamrani"));
         QCOMPARE(holder.patientName, QString());
         QVERIFY(!app.root->shell());
+    }
+
+    PatientQuickSearch *quickSearchOf(AppWindow &app)
+    {
+        auto *frame = app.root->shell()->currentPage()->findChild<PageFrame *>();
+        if (!frame)
+            frame = qobject_cast<PageFrame *>(app.root->shell()->currentPage());
+        return frame ? frame->topBar()->quickSearch() : nullptr;
+    }
+
+    QStringList rowsOf(PatientQuickSearch *search)
+    {
+        QStringList rows;
+        for (int i = 0; i < search->results()->count(); ++i)
+            rows << search->results()->item(i)->text();
+        return rows;
+    }
+
+    QList<QByteArray> searchPaths()
+    {
+        QList<QByteArray> paths;
+        for (const auto &request : m_fixture->server().requestsTo(QStringLiteral("/api/v1/patients/search")))
+            paths << request.rawPath;
+        return paths;
+    }
+
+    void quickSearchSendsOneEncodedRequestPerText()
+    {
+        m_fixture->signInAs(QStringLiteral("dr.elamrani"));
+        AppWindow app({1280, 800});
+        go(QStringLiteral("/"));
+        PatientQuickSearch *search = quickSearchOf(app);
+        QVERIFY(search);
+        m_fixture->server().clearRequests();
+        QTest::keyClicks(search->bar(), QStringLiteral("a/b"));
+        QTRY_COMPARE(searchPaths().size(), 3);
+        QCOMPARE(searchPaths(), (QList<QByteArray>{"/api/v1/patients/search/a", "/api/v1/patients/search/a%2F",
+                                                   "/api/v1/patients/search/a%2Fb"}));
+        const auto last = m_fixture->server().requestsTo(QStringLiteral("/api/v1/patients/search")).last();
+        QVERIFY(last.header("authorization").value_or(QByteArray()).startsWith("Bearer "));
+        QTRY_COMPARE(rowsOf(search), QStringList{QStringLiteral("Créer un nouveau patient")});
+    }
+
+    void quickSearchShowsOnlyTheAnswerToTheCurrentText()
+    {
+        m_fixture->signInAs(QStringLiteral("dr.elamrani"));
+        AppWindow app({1280, 800});
+        go(QStringLiteral("/"));
+        PatientQuickSearch *search = quickSearchOf(app);
+        // The answer to "a" arrives after the answer to "al".
+        m_fixture->server().fail("GET", QStringLiteral("/api/v1/patients/search/:text"),
+                                 standin::Failure{.delayMs = 400, .times = 1});
+        QTest::keyClicks(search->bar(), QStringLiteral("al"));
+        QTRY_VERIFY(search->results()->count() > 0);
+        const QStringList forAl = rowsOf(search);
+        QTest::qWait(700);
+        QCOMPARE(rowsOf(search), forAl);
+        for (const QString &row : forAl)
+            QVERIFY2(row.contains(QStringLiteral("al"), Qt::CaseInsensitive), qPrintable(row));
+    }
+
+    void quickSearchOpensTheChosenPatient()
+    {
+        m_fixture->signInAs(QStringLiteral("dr.elamrani"));
+        AppWindow app({1280, 800});
+        go(QStringLiteral("/"));
+        PatientQuickSearch *search = quickSearchOf(app);
+        QTest::keyClicks(search->bar(), QStringLiteral("a"));
+        QTRY_VERIFY(search->results()->count() > 0
+                    && search->results()->item(0)->text() != QStringLiteral("Créer un nouveau patient"));
+        QListWidgetItem *first = search->results()->item(0);
+        const int id = first->data(Qt::UserRole).toInt();
+        QTest::mouseClick(search->results()->viewport(), Qt::LeftButton, {},
+                          search->results()->visualItemRect(first).center());
+        QTRY_COMPARE(location(), QStringLiteral("/patient/%1/details").arg(id));
+        QCOMPARE(search->bar()->text(), QString());
+        QVERIFY(!search->isViewOpen());
+    }
+
+    void quickSearchOffersCreationWithTheTypedText_data()
+    {
+        QTest::addColumn<bool>("failing");
+        QTest::newRow("nobody matches") << false;
+        QTest::newRow("search fails") << true;
+    }
+    void quickSearchOffersCreationWithTheTypedText()
+    {
+        QFETCH(bool, failing);
+        m_fixture->signInAs(QStringLiteral("dr.elamrani"));
+        if (failing)
+            m_fixture->server().fail("GET", QStringLiteral("/api/v1/patients/search/:text"),
+                                     standin::Failure{.status = 500});
+        QVariant handed;
+        appRouter().setPageBuilder(QStringLiteral("/patients/creer"), [&handed](const RouteState &state) {
+            handed = state.extra;
+            return new QWidget;
+        });
+        AppWindow app({599, 800});
+        go(QStringLiteral("/"));
+        PatientQuickSearch *search = quickSearchOf(app);
+        QTRY_VERIFY(search->iconButton()->isVisible());
+        QTest::mouseClick(search->iconButton(), Qt::LeftButton);
+        QVERIFY(search->isViewOpen());
+        QVERIFY(search->input());
+        QTest::keyClicks(search->input(), QStringLiteral("Zzyxwq"));
+        QTRY_COMPARE(rowsOf(search), QStringList{QStringLiteral("Créer un nouveau patient")});
+        QTest::qWait(100);
+        QListWidgetItem *create = search->results()->item(0);
+        QTest::mouseClick(search->results()->viewport(), Qt::LeftButton, {},
+                          search->results()->visualItemRect(create).center());
+        QTRY_COMPARE(location(), QStringLiteral("/patients/creer"));
+        QCOMPARE(handed.toString(), QStringLiteral("Zzyxwq"));
     }
 
     void notificationsMenuIsAlwaysTheSame()
