@@ -1,7 +1,10 @@
+#include "frame/auth/AccountRepository.h"
 #include "frame/services/ServiceLocator.h"
 
 // Repositories and use cases of sign-in, sign-up and the practice; each is a lazy singleton.
 void registerAuthServices(ServiceLocator &locator)
 {
-    (void)locator;
+    locator.registerLazySingleton<AccountRepository>();
+    locator.registerLazySingleton<LoginUseCase>(
+        [] { return std::make_unique<LoginUseCase>(serviceLocator().get<AccountRepository>()); });
 }

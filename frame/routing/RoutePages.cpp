@@ -1,5 +1,6 @@
 #include "frame/routing/RoutePages.h"
 
+#include "frame/auth/LoginPage.h"
 #include "frame/routing/NotFoundPage.h"
 #include "frame/services/ServiceLocator.h"
 #include "frame/shell/PageFrame.h"
@@ -38,7 +39,7 @@ QWidget *registerPage(const RouteState &)
 // "/login": the login page (frame/auth).
 QWidget *loginPage(const RouteState &)
 {
-    return placeholderPage(QStringLiteral("Connexion"), QString());
+    return new LoginPage;
 }
 
 // "/profile": the profile page of the router itself.

@@ -20,7 +20,7 @@ QString styleSheet()
 QWidget { font-family: "Roboto"; }
 QToolTip { color: white; background: #424242; border: none; padding: 4px 8px; border-radius: 4px; }
 QPushButton[velmorRole="filled"] {
-    background: %1; color: white; border: none; border-radius: 25px;
+    background: %1; color: white; border: none; border-radius: 22px;
     padding: 0 24px; font-weight: 500; min-height: 40px; font-size: 14px;
 }
 QPushButton[velmorRole="filled"]:hover { background: %2; }

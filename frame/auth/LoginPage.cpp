@@ -1,0 +1,193 @@
+#include "frame/auth/LoginPage.h"
+
+#include "frame/auth/AuthField.h"
+#include "frame/auth/LoginState.h"
+#include "frame/routing/Router.h"
+#include "frame/state/RootStates.h"
+#include "frame/text/MessageCatalogue.h"
+#include "frame/theme/Theme.h"
+#include "frame/ui/display/Breadcrumb.h"
+#include "frame/ui/display/BusyOverlay.h"
+#include "frame/ui/display/Toast.h"
+
+#include <QGraphicsDropShadowEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+
+// The picture fills its half, cropped to keep its proportions.
+class CoverPicture : public QWidget
+{
+public:
+    CoverPicture(const QString &path, QWidget *parent)
+        : QWidget(parent)
+        , m_pixmap(path)
+    {
+        setObjectName(QStringLiteral("coverPicture"));
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    }
+
+    void setPath(const QString &path)
+    {
+        m_path = path;
+        m_pixmap = QPixmap(path);
+        update();
+    }
+    QString path() const { return m_path; }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        if (m_pixmap.isNull())
+            return;
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        const QSizeF scaled = QSizeF(m_pixmap.size()).scaled(size(), Qt::KeepAspectRatioByExpanding);
+        const QRectF target((width() - scaled.width()) / 2, (height() - scaled.height()) / 2, scaled.width(),
+                            scaled.height());
+        painter.drawPixmap(target, m_pixmap, QRectF(m_pixmap.rect()));
+    }
+
+private:
+    QString m_path;
+    QPixmap m_pixmap;
+};
+
+} // namespace
+
+LoginPage::LoginPage(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("loginPage"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#loginPage { background: #F4F7FB; }"));
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+
+    auto *scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto *formSide = new QWidget;
+    formSide->setObjectName(QStringLiteral("loginFormSide"));
+    formSide->setStyleSheet(QStringLiteral("#loginFormSide { background: #F4F7FB; }"));
+    auto *column = new QVBoxLayout(formSide);
+    column->setContentsMargins(32, 32, 32, 32);
+    column->setSpacing(0);
+    column->addStretch();
+    column->addWidget(new AppLogo(formSide), 0, Qt::AlignHCenter);
+    auto *title = new QLabel(MessageCatalogue::loginTitle(), formSide);
+    title->setObjectName(QStringLiteral("loginTitle"));
+    title->setAlignment(Qt::AlignCenter);
+    title->setWordWrap(true);
+    title->setStyleSheet(QStringLiteral("font-size: 22px; font-weight: 500; color: #0B5E9E; padding: 8px 0 24px 0;"));
+    column->addWidget(title);
+
+    auto *card = new QWidget(formSide);
+    card->setObjectName(QStringLiteral("loginCard"));
+    card->setAttribute(Qt::WA_StyledBackground);
+    card->setStyleSheet(QStringLiteral("#loginCard { background: white; border-radius: 16px; }"));
+    m_card = card;
+    auto *shadow = new QGraphicsDropShadowEffect(card);
+    shadow->setBlurRadius(32);
+    shadow->setOffset(0, 8);
+    shadow->setColor(QColor(16, 122, 202, 40));
+    card->setGraphicsEffect(shadow);
+    auto *form = new QVBoxLayout(card);
+    form->setContentsMargins(32, 32, 32, 32);
+    form->setSpacing(18);
+    auto *formTitle = new QLabel(MessageCatalogue::logintitleForm(), card);
+    formTitle->setObjectName(QStringLiteral("loginFormTitle"));
+    QFont titleFont = formTitle->font();
+    titleFont.setPointSize(18);
+    titleFont.setBold(true);
+    formTitle->setFont(titleFont);
+    form->addWidget(formTitle);
+    m_userName = new AuthField(MessageCatalogue::loginLabelUserName(), MessageCatalogue::loginErrorUserName(), card);
+    m_userName->setObjectName(QStringLiteral("userNameField"));
+    m_userName->edit()->setObjectName(QStringLiteral("userNameEdit"));
+    form->addWidget(m_userName);
+    m_password = new AuthField(MessageCatalogue::loginLabelPassword(), MessageCatalogue::loginErrorPassword(), card);
+    m_password->setObjectName(QStringLiteral("passwordField"));
+    m_password->edit()->setObjectName(QStringLiteral("passwordEdit"));
+    m_password->setHidden(true);
+    m_password->setValidateOnChange(true);
+    form->addWidget(m_password);
+    form->addSpacing(6);
+    m_button = new QPushButton(MessageCatalogue::loginConnexionButton(), card);
+    m_button->setObjectName(QStringLiteral("loginButton"));
+    m_button->setProperty("velmorRole", QStringLiteral("filled"));
+    m_button->setFixedHeight(50);
+    m_button->setCursor(Qt::PointingHandCursor);
+    form->addWidget(m_button);
+    column->addWidget(card, 0, Qt::AlignHCenter);
+    column->addStretch();
+    scroll->setWidget(formSide);
+    row->addWidget(scroll, 1);
+
+    m_picture = new CoverPicture(QStringLiteral(":/assets/images/doctor.png"), this);
+    row->addWidget(m_picture, 1);
+
+    m_overlay = new BusyOverlay(this);
+    connect(m_button, &QPushButton::clicked, this, &LoginPage::submit);
+    connect(m_userName, &AuthField::submitted, this, &LoginPage::submit);
+    connect(m_password, &AuthField::submitted, this, &LoginPage::submit);
+    connect(&RootStates::get<LoginState>(), &StateHolder::changed, this, &LoginPage::updateBusy);
+}
+
+void LoginPage::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    const bool withPicture = width() > theme::pictureWidth;
+    m_picture->setVisible(withPicture);
+    const int side = withPicture ? width() / 2 : width();
+    m_card->setFixedWidth(qBound(280, side - 96, 420));
+}
+
+void LoginPage::updateBusy()
+{
+    m_overlay->setBusy(RootStates::get<LoginState>().isLoading());
+}
+
+void LoginPage::submit()
+{
+    // Both fields show their message at once; nothing invalid reaches the back-end.
+    const bool userNameValid = m_userName->validate();
+    const bool passwordValid = m_password->validate();
+    if (!userNameValid || !passwordValid)
+        return;
+    if (RootStates::get<LoginState>().isLoading())
+        return;
+    attempt(m_userName->text(), m_password->text());
+}
+
+QCoro::Task<> LoginPage::attempt(QString userName, QString password)
+{
+    QPointer<LoginPage> self(this);
+    try {
+        LoginState &state = RootStates::get<LoginState>();
+        co_await state.login(userName, password);
+        if (!self)
+            co_return;
+        if (state.loginSucceeded()) {
+            goToPath(self, QStringLiteral("/"));
+            co_return;
+        }
+        // The refusal is said whether the attempt came from the button or
+        // from the enter key: a silent refusal would look like nothing happened.
+        const QString message = !state.loginError().isEmpty() ? state.loginError() : state.errorMessage();
+        if (!message.isEmpty())
+            showToast(self, NotificationVelmorType::error, MessageCatalogue::loginNotificationErrorConnexion(),
+                      message);
+    } catch (...) {
+        // login() keeps its own errors; nothing else can fail here.
+    }
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+#include <QWidget>
+
+class AuthField;
+class BusyOverlay;
+class QLabel;
+class QPushButton;
+
+// "/login": the sign-in form in a card, and the doctor's picture beside it
+// in windows wider than 650 px.
+class LoginPage : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit LoginPage(QWidget *parent = nullptr);
+
+    AuthField *userNameField() const { return m_userName; }
+    AuthField *passwordField() const { return m_password; }
+    QPushButton *connectButton() const { return m_button; }
+    QWidget *picture() const { return m_picture; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void submit();
+    QCoro::Task<> attempt(QString userName, QString password);
+    void updateBusy();
+
+    AuthField *m_userName = nullptr;
+    AuthField *m_password = nullptr;
+    QPushButton *m_button = nullptr;
+    QWidget *m_picture = nullptr;
+    QWidget *m_card = nullptr;
+    BusyOverlay *m_overlay = nullptr;
+};
