@@ -44,7 +44,7 @@ QString AuthField::text() const
 
 QString AuthField::errorText() const
 {
-    return m_error->isVisible() ? m_error->text() : QString();
+    return m_error->isHidden() ? QString() : m_error->text();
 }
 
 void AuthField::setHidden(bool hidden)

@@ -1,4 +1,6 @@
+#include "administration/office/MedicalOfficeRepository.h"
 #include "frame/auth/AccountRepository.h"
+#include "frame/auth/CreateMedicalOfficeWithOwner.h"
 #include "frame/services/ServiceLocator.h"
 
 // Repositories and use cases of sign-in, sign-up and the practice; each is a lazy singleton.
@@ -7,4 +9,8 @@ void registerAuthServices(ServiceLocator &locator)
     locator.registerLazySingleton<AccountRepository>();
     locator.registerLazySingleton<LoginUseCase>(
         [] { return std::make_unique<LoginUseCase>(serviceLocator().get<AccountRepository>()); });
+    // Over the practice's repository, registered with the administration.
+    locator.registerLazySingleton<CreateMedicalOfficeWithOwner>([] {
+        return std::make_unique<CreateMedicalOfficeWithOwner>(serviceLocator().get<MedicalOfficeRepository>());
+    });
 }

@@ -1,6 +1,7 @@
 #include "frame/auth/LoginPage.h"
 
 #include "frame/auth/AuthField.h"
+#include "frame/auth/CoverPicture.h"
 #include "frame/auth/LoginState.h"
 #include "frame/routing/Router.h"
 #include "frame/state/RootStates.h"
@@ -21,47 +22,6 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-namespace {
-
-// The picture fills its half, cropped to keep its proportions.
-class CoverPicture : public QWidget
-{
-public:
-    CoverPicture(const QString &path, QWidget *parent)
-        : QWidget(parent)
-        , m_pixmap(path)
-    {
-        setObjectName(QStringLiteral("coverPicture"));
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    }
-
-    void setPath(const QString &path)
-    {
-        m_path = path;
-        m_pixmap = QPixmap(path);
-        update();
-    }
-    QString path() const { return m_path; }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        if (m_pixmap.isNull())
-            return;
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        const QSizeF scaled = QSizeF(m_pixmap.size()).scaled(size(), Qt::KeepAspectRatioByExpanding);
-        const QRectF target((width() - scaled.width()) / 2, (height() - scaled.height()) / 2, scaled.width(),
-                            scaled.height());
-        painter.drawPixmap(target, m_pixmap, QRectF(m_pixmap.rect()));
-    }
-
-private:
-    QString m_path;
-    QPixmap m_pixmap;
-};
-
-} // namespace
 
 LoginPage::LoginPage(QWidget *parent)
     : QWidget(parent)

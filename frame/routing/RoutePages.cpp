@@ -1,6 +1,7 @@
 #include "frame/routing/RoutePages.h"
 
 #include "frame/auth/LoginPage.h"
+#include "frame/auth/RegisterPage.h"
 #include "frame/routing/NotFoundPage.h"
 #include "frame/services/ServiceLocator.h"
 #include "frame/shell/PageFrame.h"
@@ -33,7 +34,7 @@ QWidget *placeholderPage(const QString &title, const QString &text)
 // "/register": the sign-up (frame/auth).
 QWidget *registerPage(const RouteState &)
 {
-    return placeholderPage(QStringLiteral("Création de votre compte"), QString());
+    return new RegisterPage;
 }
 
 // "/login": the login page (frame/auth).

@@ -2,6 +2,18 @@
 #include "host/screenshots/Scenes.h"
 
 #include "frame/app/RootApp.h"
+#include "frame/auth/AuthField.h"
+#include "frame/auth/RegisterPage.h"
+#include "frame/shell/PageFrame.h"
+#include "frame/shell/PatientQuickSearch.h"
+#include "frame/shell/ScaffoldWithNestedNavigation.h"
+#include "frame/shell/TopBar.h"
+#include "frame/ui/display/Toast.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -30,8 +42,74 @@ SceneRegistrar notFound("not-found", [](SceneContext &c) -> QWidget * {
     return nullptr;
 });
 
-SceneRegistrar login("login", [](SceneContext &c) -> QWidget * {
+SceneRegistrar loginPage("login", [](SceneContext &c) -> QWidget * {
     c.openApp({1280, 800}, QStringLiteral("/login"));
+    return nullptr;
+});
+
+SceneRegistrar loginRefused("login-refused", [](SceneContext &c) -> QWidget * {
+    c.openApp({1280, 800}, QStringLiteral("/login"));
+    showToast(c.root(), NotificationVelmorType::error, QStringLiteral("Erreur de connexion"),
+              QStringLiteral("Nom d'utilisateur ou mot de passe incorrect."));
+    c.settle(300);
+    return nullptr;
+});
+
+// Types like a person would, accents included.
+void typeText(QWidget *widget, const QString &text)
+{
+    for (QChar ch : text) {
+        if (ch.unicode() < 128)
+            QTest::keyClick(widget, ch.toLatin1());
+        else
+            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    }
+}
+
+void fill(RegisterPage *page, const QString &key, const QString &text)
+{
+    typeText(page->field(key)->edit(), text);
+}
+
+SceneRegistrar signUpOffice("signup-step1", [](SceneContext &c) -> QWidget * {
+    c.openApp({1280, 800}, QStringLiteral("/register"));
+    auto *page = qobject_cast<RegisterPage *>(c.root()->currentPage());
+    fill(page, QStringLiteral("name"), QStringLiteral("Cabinet Médical Anfa"));
+    fill(page, QStringLiteral("address"), QStringLiteral("45, boulevard d'Anfa"));
+    fill(page, QStringLiteral("city"), QStringLiteral("Casablanca"));
+    c.settle(200);
+    return nullptr;
+});
+
+SceneRegistrar signUpUser("signup-step2", [](SceneContext &c) -> QWidget * {
+    c.openApp({1280, 800}, QStringLiteral("/register"));
+    auto *page = qobject_cast<RegisterPage *>(c.root()->currentPage());
+    page->setStep(1);
+    fill(page, QStringLiteral("user.userName"), QStringLiteral("dr.bennani"));
+    fill(page, QStringLiteral("user.password"), QStringLiteral("secret-2026"));
+    fill(page, QStringLiteral("user.lastName"), QStringLiteral("BENNANI"));
+    c.settle(200);
+    return nullptr;
+});
+
+SceneRegistrar signUpInvalid("signup-invalid", [](SceneContext &c) -> QWidget * {
+    c.openApp({1280, 800}, QStringLiteral("/register"));
+    auto *page = qobject_cast<RegisterPage *>(c.root()->currentPage());
+    page->nextButton()->click();
+    c.settle(200);
+    return nullptr;
+});
+
+SceneRegistrar quickSearch("shell-quick-search", [](SceneContext &c) -> QWidget * {
+    c.signInAs(QStringLiteral("dr.elamrani"));
+    c.openApp({1280, 800}, QStringLiteral("/"));
+    auto *frame = c.root()->shell()->currentPage()->findChild<PageFrame *>();
+    if (!frame)
+        frame = qobject_cast<PageFrame *>(c.root()->shell()->currentPage());
+    PatientQuickSearch *search = frame->topBar()->quickSearch();
+    QTest::keyClicks(search->bar(), QStringLiteral("el"));
+    c.waitUntil([search] { return search->results() && search->results()->count() > 0; });
+    c.settle(300);
     return nullptr;
 });
 

@@ -2,10 +2,60 @@
 
 namespace standin {
 
-// Routes of the practice (sign-up creates one).
+namespace {
+
+QString textAt(const Json &object, const char *key)
+{
+    if (!object.is_object())
+        return {};
+    auto it = object.find(key);
+    return it != object.end() && it->is_string() ? QString::fromStdString(it->get<std::string>()).trimmed()
+                                                 : QString();
+}
+
+} // namespace
+
+// Routes of the practice. Sign-up creates a practice with its first user,
+// who can sign in at once.
 void registerMedicalOfficeRoutes(StandinServer &server)
 {
-    (void)server;
+    server.route("POST", QStringLiteral("/api/v1/medicalOffices/create"), Access::Public, [&server](Request &request) {
+        Practice &practice = server.practice();
+        const Json &body = request.body;
+        const Json user = body.is_object() && body.contains("user") ? body["user"] : Json();
+        QStringList problems;
+        if (textAt(body, "name").isEmpty())
+            problems << QStringLiteral("Le nom du cabinet est obligatoire.");
+        if (!user.is_object()) {
+            problems << QStringLiteral("Le compte du médecin est obligatoire.");
+        } else {
+            const QString userName = textAt(user, "userName");
+            if (userName.isEmpty())
+                problems << QStringLiteral("Le nom d'utilisateur est obligatoire.");
+            else if (practice.findUser(userName))
+                problems << QStringLiteral("Le nom d'utilisateur « %1 » est déjà utilisé.").arg(userName);
+            if (textAt(user, "password").size() < 6)
+                problems << QStringLiteral("Le mot de passe doit contenir au moins 6 caractères.");
+        }
+        if (!problems.isEmpty())
+            return refused(problems, 400);
+        const int officeId = practice.nextId(QStringLiteral("medicalOffice"));
+        User created;
+        created.id = practice.nextId(QStringLiteral("user"));
+        created.userName = textAt(user, "userName");
+        created.password = textAt(user, "password");
+        created.role = QStringLiteral("Docteur");
+        created.firstName = textAt(user, "firstName");
+        created.lastName = textAt(user, "lastName");
+        created.email = textAt(user, "email");
+        created.gender = textAt(user, "gender");
+        created.title = textAt(user, "title");
+        created.specialization = textAt(user, "specialization");
+        created.practitioner = true;
+        created.medicalOfficeId = officeId;
+        practice.users.append(created);
+        return ok(officeId);
+    });
 }
 
 } // namespace standin

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "frame/auth/MedicalOfficeRegistration.h"
+#include "frame/net/ApiResult.h"
+
+#include <QCoro/QCoroTask>
+
+class MedicalOfficeRepository;
+
+// Signs a new practice up with its first user. The required values are
+// checked first, in order, each with its own French message, and nothing is
+// sent while one is absent. Never raises: success carries true, failure one message.
+class CreateMedicalOfficeWithOwner
+{
+public:
+    explicit CreateMedicalOfficeWithOwner(MedicalOfficeRepository &repository) : m_repository(repository) {}
+    virtual ~CreateMedicalOfficeWithOwner() = default;
+
+    virtual QCoro::Task<ApiResult<bool>> call(MedicalOfficeRegistration registration);
+
+    // The message of the first absent required value, or "" when none is.
+    static QString firstMissing(const MedicalOfficeRegistration &registration);
+
+private:
+    MedicalOfficeRepository &m_repository;
+};

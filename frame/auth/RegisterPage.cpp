@@ -1,0 +1,369 @@
+#include "frame/auth/RegisterPage.h"
+
+#include "frame/auth/AuthField.h"
+#include "frame/auth/CoverPicture.h"
+#include "frame/auth/CreateMedicalOfficeWithOwner.h"
+#include "frame/routing/Router.h"
+#include "frame/services/ServiceLocator.h"
+#include "frame/text/MessageCatalogue.h"
+#include "frame/theme/Theme.h"
+#include "frame/ui/display/Breadcrumb.h"
+#include "frame/ui/display/BusyOverlay.h"
+#include "frame/ui/display/Toast.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+
+QWidget *card(const QString &heading, QWidget *parent, QVBoxLayout **contentLayout)
+{
+    auto *box = new QWidget(parent);
+    box->setObjectName(QStringLiteral("registerCard"));
+    box->setAttribute(Qt::WA_StyledBackground);
+    box->setStyleSheet(QStringLiteral("#registerCard { background: white; border: 1px solid #E3E8EE; border-radius: 14px; }"));
+    auto *layout = new QVBoxLayout(box);
+    layout->setContentsMargins(24, 20, 24, 24);
+    layout->setSpacing(0);
+    auto *title = new QLabel(heading, box);
+    title->setStyleSheet(QStringLiteral("font-size: 17px; font-weight: 700; color: rgba(0,0,0,222); padding-bottom: 16px;"));
+    layout->addWidget(title);
+    *contentLayout = layout;
+    return box;
+}
+
+QPushButton *button(const QString &text, const QString &role, const QString &name, QWidget *parent)
+{
+    auto *b = new QPushButton(text.toUpper(), parent);
+    b->setObjectName(name);
+    b->setProperty("velmorRole", role);
+    b->setCursor(Qt::PointingHandCursor);
+    b->setMinimumHeight(44);
+    return b;
+}
+
+} // namespace
+
+const QStringList &RegisterPage::specialities()
+{
+    static const QStringList list{
+        "Généraliste", "Pédiatre", "Dentiste", "Gynécologue", "Ophtalmologue", "Dermatologue", "Psychiatre",
+        "Chirurgien", "Radiologue", "Cardiologue", "Neurologue", "Urologue", "Orthopédiste", "Endocrinologue",
+        "Hématologue", "Oncologue", "Rhumatologue", "Gastro-entérologue", "Médecin du sport", "Médecin urgentiste",
+        "Médecin légiste", "Médecin anesthésiste", "Médecin réanimateur", "Médecin ORL", "Médecin allergologue",
+        "Médecin infectiologue", "Médecin néphrologue", "Médecin pneumologue", "Médecin gériatre",
+        "Médecin nutritionniste", "Médecin sexologue", "Médecin du travail", "Médecin épidémiologiste", "Angiologue",
+        "Phlébologue", "Médecin podologue", "Médecin immunologue", "Médecin toxicologue", "Médecin généticien",
+        "Médecin proctologue", "Médecin parasitologue", "Médecin virologue", "Médecin bactériologiste",
+        "Médecin pharmacologue", "Médecin thermalisme", "Médecin esthétique", "Médecin vétérinaire",
+        "Médecin addictologue", "Médecin psychosomaticien", "Médecin paléopathologiste"};
+    return list;
+}
+
+RegisterPage::RegisterPage(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("registerPage"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#registerPage, #registerFormSide { background: #F4F7FB; }"));
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("registerScroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto *side = new QWidget;
+    side->setObjectName(QStringLiteral("registerFormSide"));
+    auto *column = new QVBoxLayout(side);
+    column->setContentsMargins(40, 24, 40, 32);
+    column->setSpacing(0);
+    column->addWidget(new AppLogo(side), 0, Qt::AlignLeft);
+    auto *title = new QLabel(MessageCatalogue::registerTitle(), side);
+    title->setObjectName(QStringLiteral("registerTitle"));
+    title->setStyleSheet(QStringLiteral("font-size: 26px; font-weight: 700; color: #0B5E9E; padding: 4px 0 20px 8px;"));
+    column->addWidget(title);
+
+    const QStringList titles{MessageCatalogue::registerTitleStep1(), MessageCatalogue::registerTitleStep2()};
+    for (int step = 0; step < 2; ++step) {
+        auto *stepTitle = new QPushButton(side);
+        stepTitle->setObjectName(QStringLiteral("stepTitle%1").arg(step));
+        stepTitle->setText(QStringLiteral("%1   %2").arg(step + 1).arg(titles[step]));
+        stepTitle->setCursor(Qt::PointingHandCursor);
+        stepTitle->setFlat(true);
+        connect(stepTitle, &QPushButton::clicked, this, [this, step] { setStep(step); });
+        column->addWidget(stepTitle);
+        QWidget *body = step == 0 ? buildOfficeStep() : buildUserStep();
+        body->setParent(side);
+        column->addWidget(body);
+        m_stepTitles.append(stepTitle);
+        m_stepBodies.append(body);
+    }
+    column->addStretch();
+    scroll->setWidget(side);
+    row->addWidget(scroll, 5);
+
+    m_picture = new CoverPicture(QStringLiteral(":/assets/images/onboarding_medicaloffice.jpg"), this);
+    row->addWidget(m_picture, 4);
+    m_overlay = new BusyOverlay(this);
+    setStep(0);
+}
+
+AuthField *RegisterPage::addField(QWidget *parent, const QString &key, const QString &label,
+                                  const QString &required, std::optional<QString> *target)
+{
+    auto *field = new AuthField(label, required, parent);
+    field->setObjectName(QStringLiteral("field_") + key);
+    field->edit()->setObjectName(QStringLiteral("edit_") + key);
+    // Every change goes straight into the request: a text typed then
+    // emptied is sent as "".
+    connect(field, &AuthField::edited, this, [target](const QString &text) { *target = text; });
+    parent->layout()->addWidget(field);
+    static_cast<QVBoxLayout *>(parent->layout())->addSpacing(20);
+    return field;
+}
+
+QWidget *RegisterPage::buildOfficeStep()
+{
+    auto *body = new QWidget;
+    auto *outer = new QVBoxLayout(body);
+    outer->setContentsMargins(8, 8, 8, 16);
+    QVBoxLayout *layout = nullptr;
+    QWidget *box = card(MessageCatalogue::registerCardMedicalOffice(), body, &layout);
+    outer->addWidget(box);
+    MedicalOfficeRegistration &r = m_registration;
+    m_officeFields = {
+        {"name", addField(box, "name", MessageCatalogue::registerTextfieldOfficeName(),
+                          MessageCatalogue::registerTextfieldOfficeNameError(), &r.name)},
+        {"address", addField(box, "address", MessageCatalogue::registerTextfieldLabelAddress(),
+                             MessageCatalogue::registerTextfieldErrorAddress(), &r.address)},
+        {"city", addField(box, "city", MessageCatalogue::registerTextfieldLabelCity(),
+                          MessageCatalogue::registerTextfieldErrorCity(), &r.city)},
+        {"postalCode", addField(box, "postalCode", MessageCatalogue::registerTextfieldOfficeZipLabel(), {},
+                                &r.postalCode)},
+        {"phoneNumber", addField(box, "phoneNumber", MessageCatalogue::registerTextfieldOfficePhoneLabel(),
+                                 MessageCatalogue::registerTextfieldOfficePhoneError(), &r.phoneNumber)},
+        {"email", addField(box, "email", MessageCatalogue::registerTextfieldOfficeMailLabel(),
+                           MessageCatalogue::registerTextfieldOfficeMailError(), &r.email)},
+        {"notes", addField(box, "notes", MessageCatalogue::registerTextfieldOfficeNoteLabel(), {}, &r.notes)},
+    };
+    auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(10);
+    m_login = button(MessageCatalogue::registerButtonConnection(), QStringLiteral("outlined"),
+                     QStringLiteral("toLoginButton"), body);
+    m_next = button(MessageCatalogue::registerButtonNextStep(), QStringLiteral("filled"),
+                    QStringLiteral("nextStepButton"), body);
+    buttons->addWidget(m_login);
+    buttons->addWidget(m_next);
+    buttons->addStretch();
+    outer->addSpacing(16);
+    outer->addLayout(buttons);
+    connect(m_login, &QPushButton::clicked, this, [this] { goToPath(this, QStringLiteral("/login")); });
+    connect(m_next, &QPushButton::clicked, this, &RegisterPage::continueToUser);
+    return body;
+}
+
+QWidget *RegisterPage::buildUserStep()
+{
+    auto *body = new QWidget;
+    auto *outer = new QVBoxLayout(body);
+    outer->setContentsMargins(8, 8, 8, 16);
+    QVBoxLayout *layout = nullptr;
+    QWidget *box = card(MessageCatalogue::registerCardStep2Title(), body, &layout);
+    outer->addWidget(box);
+    UserAccount &u = *m_registration.user;
+    m_userFields = {
+        {"user.userName", addField(box, "user.userName", MessageCatalogue::registerTextfieldUsernameLabel(),
+                                   MessageCatalogue::registerTextfieldUsernameError(), &u.userName)},
+        {"user.password", addField(box, "user.password", MessageCatalogue::registerTextfieldPasswordLabel(),
+                                   MessageCatalogue::registerTextfieldPasswordError(), &u.password)},
+        {"user.lastName", addField(box, "user.lastName", MessageCatalogue::registerTextfieldLastnameLabel(),
+                                   MessageCatalogue::registerTextfieldLastnameError(), &u.lastName)},
+        {"user.firstName", addField(box, "user.firstName", MessageCatalogue::registerTextfieldFirstnameLabel(),
+                                    MessageCatalogue::registerTextfieldFirstnameError(), &u.firstName)},
+        {"user.email", addField(box, "user.email", MessageCatalogue::registerTextfieldEmailDoctorLabel(),
+                                MessageCatalogue::registerTextfieldEmailDoctorError(), &u.email)},
+    };
+    m_userFields[1].second->setHidden(true);
+
+    auto *sexe = new QWidget(box);
+    sexe->setObjectName(QStringLiteral("sexeCard"));
+    sexe->setAttribute(Qt::WA_StyledBackground);
+    sexe->setStyleSheet(QStringLiteral("#sexeCard { background: white; border: 1px solid #E0E0E0; border-radius: 8px; }"));
+    auto *sexeLayout = new QHBoxLayout(sexe);
+    sexeLayout->setContentsMargins(16, 10, 16, 10);
+    auto *sexeLabel = new QLabel(MessageCatalogue::registerSexeLabel(), sexe);
+    sexeLabel->setStyleSheet(QStringLiteral("font-size: 13px; font-weight: 500; color: #424242;"));
+    sexeLayout->addWidget(sexeLabel);
+    sexeLayout->addSpacing(16);
+    m_woman = new QRadioButton(MessageCatalogue::registerWoman(), sexe);
+    m_woman->setObjectName(QStringLiteral("womanChoice"));
+    m_man = new QRadioButton(MessageCatalogue::registerMan(), sexe);
+    m_man->setObjectName(QStringLiteral("manChoice"));
+    m_man->setChecked(u.gender == Gender::male);
+    m_woman->setChecked(u.gender == Gender::female);
+    auto *group = new QButtonGroup(sexe);
+    group->addButton(m_woman);
+    group->addButton(m_man);
+    sexeLayout->addWidget(m_woman);
+    sexeLayout->addWidget(m_man);
+    sexeLayout->addStretch();
+    connect(m_woman, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            m_registration.user->gender = Gender::female;
+    });
+    connect(m_man, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            m_registration.user->gender = Gender::male;
+    });
+    layout->addWidget(sexe);
+    layout->addSpacing(20);
+
+    auto *specialityLabel = new QLabel(MessageCatalogue::registerDropdownListSpeciality(), box);
+    specialityLabel->setStyleSheet(QStringLiteral("font-size: 13px; font-weight: 500; color: #424242; padding-bottom: 6px;"));
+    layout->addWidget(specialityLabel);
+    m_speciality = new QComboBox(box);
+    m_speciality->setObjectName(QStringLiteral("specialityChoice"));
+    m_speciality->addItems(specialities());
+    m_speciality->setCurrentText(u.specialization.value_or(QString()));
+    m_speciality->setMinimumHeight(44);
+    connect(m_speciality, &QComboBox::currentTextChanged, this,
+            [this](const QString &text) { m_registration.user->specialization = text; });
+    layout->addWidget(m_speciality);
+    layout->addSpacing(20);
+    m_userFields.append({"user.inpe", addField(box, "user.inpe", QStringLiteral("INPE"),
+                                               QStringLiteral("L'INPE est obligatoire"), &u.inpe)});
+
+    auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(0);
+    m_back = button(MessageCatalogue::registerButtonBack(), QStringLiteral("outlined"), QStringLiteral("backButton"),
+                    body);
+    m_register = button(MessageCatalogue::registerButtonRegister(), QStringLiteral("filled"),
+                        QStringLiteral("registerButton"), body);
+    buttons->addWidget(m_back);
+    buttons->addSpacing(10);
+    buttons->addWidget(m_register);
+    buttons->addStretch();
+    outer->addSpacing(16);
+    outer->addLayout(buttons);
+    connect(m_back, &QPushButton::clicked, this, [this] {
+        if (m_step > 0)
+            setStep(m_step - 1);
+    });
+    connect(m_register, &QPushButton::clicked, this, &RegisterPage::signUp);
+    return body;
+}
+
+AuthField *RegisterPage::field(const QString &key) const
+{
+    for (const auto &[name, f] : m_officeFields)
+        if (name == key)
+            return f;
+    for (const auto &[name, f] : m_userFields)
+        if (name == key)
+            return f;
+    return nullptr;
+}
+
+void RegisterPage::setStep(int step)
+{
+    m_step = qBound(0, step, 1);
+    for (int i = 0; i < m_stepBodies.size(); ++i) {
+        const bool current = i == m_step;
+        m_stepBodies[i]->setVisible(current);
+        m_stepTitles[i]->setStyleSheet(
+            QStringLiteral("QPushButton { text-align: left; border: none; padding: 12px 8px; font-size: 16px;"
+                           " font-weight: %1; color: %2; background: transparent; }"
+                           "QPushButton:hover { color: #0B5E9E; }")
+                .arg(current ? QStringLiteral("700") : QStringLiteral("500"),
+                     current ? theme::primary.name() : QStringLiteral("#757575")));
+    }
+    updatePicture();
+}
+
+QString RegisterPage::picturePath() const
+{
+    return static_cast<CoverPicture *>(m_picture)->path();
+}
+
+void RegisterPage::updatePicture()
+{
+    static_cast<CoverPicture *>(m_picture)
+        ->setPath(m_step == 0 ? QStringLiteral(":/assets/images/onboarding_medicaloffice.jpg")
+                              : QStringLiteral(":/assets/images/onboarding_user.jpg"));
+}
+
+void RegisterPage::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    m_picture->setVisible(width() > theme::pictureWidth);
+}
+
+bool RegisterPage::validateOffice()
+{
+    bool valid = true;
+    for (const auto &[name, f] : m_officeFields)
+        valid = f->validate() && valid;
+    return valid;
+}
+
+bool RegisterPage::validateUser()
+{
+    bool valid = true;
+    for (const auto &[name, f] : m_userFields)
+        valid = f->validate() && valid;
+    return valid;
+}
+
+void RegisterPage::continueToUser()
+{
+    if (validateOffice() && m_step == 0)
+        setStep(1);
+}
+
+void RegisterPage::signUp()
+{
+    const bool userValid = validateUser();
+    const bool officeValid = validateOffice();
+    // Invalid forms: the field messages are the only feedback.
+    if (!userValid || !officeValid || m_busy)
+        return;
+    send(m_registration);
+}
+
+QCoro::Task<> RegisterPage::send(MedicalOfficeRegistration registration)
+{
+    QPointer<RegisterPage> self(this);
+    m_busy = true;
+    m_register->setEnabled(false);
+    m_overlay->setBusy(true);
+    ApiResult<bool> result;
+    try {
+        result = co_await serviceLocator().get<CreateMedicalOfficeWithOwner>().call(std::move(registration));
+    } catch (...) {
+        result = ApiResult<bool>::failure(errorText(std::current_exception()));
+    }
+    if (!self)
+        co_return;
+    m_busy = false;
+    m_register->setEnabled(true);
+    m_overlay->setBusy(false);
+    if (result.succeeded) {
+        showToast(this, NotificationVelmorType::success, MessageCatalogue::registerNotificationSuccessTitle(),
+                  MessageCatalogue::registerNotificationSuccessSubtitle());
+        goToPath(this, QStringLiteral("/login"));
+    } else {
+        showToast(this, NotificationVelmorType::error, MessageCatalogue::registerNotificationErrorTitle(),
+                  result.joinedMessages());
+    }
+}

@@ -1,0 +1,293 @@
+// Signing a new practice up: the two-step page and createMedicalOfficeWithOwner.
+#include "frame/app/RootApp.h"
+#include "frame/auth/AuthField.h"
+#include "frame/auth/CreateMedicalOfficeWithOwner.h"
+#include "frame/auth/RegisterPage.h"
+#include "frame/routing/Router.h"
+#include "frame/services/ServiceLocator.h"
+#include "frame/ui/display/Toast.h"
+#include "tests/support/StandinFixture.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QVBoxLayout>
+
+using standin::Failure;
+
+namespace {
+
+void typeText(QWidget *widget, const QString &text)
+{
+    for (QChar ch : text) {
+        if (ch.unicode() < 128)
+            QTest::keyClick(widget, ch.toLatin1());
+        else
+            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    }
+}
+
+} // namespace
+
+class TestRegister : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<StandinFixture> m_fixture;
+    std::unique_ptr<QWidget> m_window;
+    RootApp *m_root = nullptr;
+
+    RegisterPage *openRegister(QSize size = {1280, 800})
+    {
+        m_window = std::make_unique<QWidget>();
+        m_window->resize(size);
+        auto *layout = new QVBoxLayout(m_window.get());
+        layout->setContentsMargins(0, 0, 0, 0);
+        m_root = new RootApp(m_window.get());
+        layout->addWidget(m_root);
+        m_window->show();
+        appRouter().go(QStringLiteral("/register"));
+        return qobject_cast<RegisterPage *>(m_root->currentPage());
+    }
+
+    void fill(RegisterPage *page, const QString &key, const QString &text)
+    {
+        typeText(page->field(key)->edit(), text);
+    }
+
+    void fillOffice(RegisterPage *page)
+    {
+        fill(page, "name", QStringLiteral("Cabinet Médical Anfa"));
+        fill(page, "address", QStringLiteral("45, boulevard d'Anfa"));
+        fill(page, "city", QStringLiteral("Casablanca"));
+        fill(page, "phoneNumber", QStringLiteral("0522 36 14 80"));
+        fill(page, "email", QStringLiteral("contact@cabinet-anfa.ma"));
+    }
+
+    void fillUser(RegisterPage *page, const QString &userName = QStringLiteral("dr.bennani"))
+    {
+        fill(page, "user.userName", userName);
+        fill(page, "user.password", QStringLiteral("Anfa-2026!"));
+        fill(page, "user.lastName", QStringLiteral("BENNANI"));
+        fill(page, "user.firstName", QStringLiteral("Leïla"));
+        fill(page, "user.email", QStringLiteral("l.bennani@cabinet-anfa.ma"));
+        fill(page, "user.inpe", QStringLiteral("123456789"));
+    }
+
+    QList<standin::RecordedRequest> creations() const
+    {
+        return m_fixture->server().requestsTo(QStringLiteral("/api/v1/medicalOffices/create"));
+    }
+
+    QString toastText(const char *name) const
+    {
+        QWidget *toast = currentToast();
+        auto *label = toast ? toast->findChild<QLabel *>(QString::fromLatin1(name)) : nullptr;
+        return label ? label->text() : QString();
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_fixture = std::make_unique<StandinFixture>();
+        appRouter().reset();
+    }
+    void cleanup()
+    {
+        m_window.reset();
+        appRouter().reset();
+        m_fixture.reset();
+    }
+
+    void nextStepRefusesEachMissingField_data()
+    {
+        QTest::addColumn<QString>("left");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("name") << "name" << "Le nom du cabinet est obligatoire";
+        QTest::newRow("address") << "address" << "L'adresse est obligatoire";
+        QTest::newRow("city") << "city" << "La ville est obligatoire";
+        QTest::newRow("phone") << "phoneNumber" << "Le numéro de téléphone est obligatoire";
+        QTest::newRow("email") << "email" << "L'email est obligatoire";
+    }
+    void nextStepRefusesEachMissingField()
+    {
+        QFETCH(QString, left);
+        QFETCH(QString, message);
+        RegisterPage *page = openRegister();
+        fillOffice(page);
+        page->field(left)->edit()->clear();
+        QTest::mouseClick(page->nextButton(), Qt::LeftButton);
+        QCOMPARE(page->currentStep(), 0);
+        QCOMPARE(page->field(left)->errorText(), message);
+        // Postal code and note may stay empty.
+        QCOMPARE(page->field("postalCode")->errorText(), QString());
+        QCOMPARE(page->field("notes")->errorText(), QString());
+    }
+
+    void filledOfficeMovesToTheUser()
+    {
+        RegisterPage *page = openRegister();
+        fillOffice(page);
+        QTest::mouseClick(page->nextButton(), Qt::LeftButton);
+        QCOMPARE(page->currentStep(), 1);
+        QTest::mouseClick(page->backButton(), Qt::LeftButton);
+        QCOMPARE(page->currentStep(), 0);
+    }
+
+    void stepTitleMovesWithoutValidatingButSignUpChecksBoth()
+    {
+        RegisterPage *page = openRegister();
+        QTest::mouseClick(page->stepTitle(1), Qt::LeftButton);
+        QCOMPARE(page->currentStep(), 1);
+        fillUser(page);
+        QTest::mouseClick(page->registerButton(), Qt::LeftButton);
+        QTest::qWait(100);
+        QVERIFY(creations().isEmpty());
+        QCOMPARE(page->field("name")->errorText(), QStringLiteral("Le nom du cabinet est obligatoire"));
+        QVERIFY(!currentToast());
+        QVERIFY(page->registerButton()->isEnabled());
+    }
+
+    void signUpSendsTheBodyInOrderWithoutTokenAndReturnsToLogin()
+    {
+        m_fixture->signInAs(QStringLiteral("dr.elamrani")); // a token stored must not travel
+        RegisterPage *page = openRegister();
+        fillOffice(page);
+        fill(page, "notes", QStringLiteral("x"));
+        QTest::keyClick(page->field("notes")->edit(), Qt::Key_Backspace);
+        QTest::mouseClick(page->nextButton(), Qt::LeftButton);
+        fillUser(page);
+        QTest::mouseClick(page->registerButton(), Qt::LeftButton);
+        QTRY_COMPARE(appRouter().location(), QStringLiteral("/login"));
+        QCOMPARE(creations().size(), 1);
+        const auto request = creations().first();
+        QVERIFY(!request.header("authorization"));
+        const QString expected = QString::fromUtf8(
+                                "{\"name\":\"Cabinet Médical Anfa\",\"address\":\"45, boulevard d'Anfa\",\"city\":\"Casabla"
+                                "nca\",\"postalCode\":\"\",\"phoneNumber\":\"0522 36 14 80\",\"email\":\"contact@cabinet-an"
+                                "fa.ma\",\"website\":\"\",\"notes\":\"\",\"iceNumber\":\"\",\"taxFiscalNumber\":\"\",\"pate"
+                                "nteNumber\":\"\",\"tradeRegisterNumber\":\"\",\"user\":{\"id\":0,\"userName\":\"dr.bennani"
+                                "\",\"email\":\"l.bennani@cabinet-anfa.ma\",\"password\":\"Anfa-2026!\",\"lastName\":\"BENN"
+                                "ANI\",\"firstName\":\"Leïla\",\"gender\":\"male\",\"phone\":null,\"title\":\"Dr\",\"specia"
+                                "lization\":\"Généraliste\",\"inpe\":\"123456789\",\"isActif\":null,\"roleId\":null}}");
+        QCOMPARE(QString::fromUtf8(request.body), expected);
+        QCOMPARE(toastText("toastTitle"), QStringLiteral("Compte créé avec succès"));
+        QCOMPARE(toastText("toastMessage"),
+                 QStringLiteral("Votre compte a été créé avec succès. Vous pouvez maintenant vous connecter"));
+    }
+
+    void genderAndSpecialityAreSentAsChosen()
+    {
+        RegisterPage *page = openRegister();
+        fillOffice(page);
+        QTest::mouseClick(page->nextButton(), Qt::LeftButton);
+        fillUser(page);
+        QTest::mouseClick(page->womanChoice(), Qt::LeftButton);
+        page->specialityChoice()->setCurrentText(QStringLiteral("Pédiatre"));
+        QCOMPARE(page->specialityChoice()->count(), 50);
+        QTest::mouseClick(page->registerButton(), Qt::LeftButton);
+        QTRY_COMPARE(creations().size(), 1);
+        const Json user = creations().first().json()["user"];
+        QCOMPARE(user["gender"].get<std::string>(), std::string("female"));
+        QCOMPARE(QString::fromStdString(user["specialization"].get<std::string>()), QStringLiteral("Pédiatre"));
+    }
+
+    void refusalKeepsStepTwoWithEverythingTyped()
+    {
+        RegisterPage *page = openRegister();
+        fillOffice(page);
+        QTest::mouseClick(page->nextButton(), Qt::LeftButton);
+        fillUser(page, QStringLiteral("admin")); // already taken
+        QTest::mouseClick(page->registerButton(), Qt::LeftButton);
+        QTRY_COMPARE(toastText("toastTitle"), QStringLiteral("Erreur lors de la création du compte"));
+        QCOMPARE(toastText("toastMessage"),
+                 QStringLiteral("Exception: [Le nom d'utilisateur « admin » est déjà utilisé.]"));
+        QCOMPARE(appRouter().location(), QStringLiteral("/register"));
+        QCOMPARE(page->currentStep(), 1);
+        QCOMPARE(page->field("user.userName")->text(), QStringLiteral("admin"));
+        QCOMPARE(page->field("name")->text(), QStringLiteral("Cabinet Médical Anfa"));
+        QVERIFY(page->registerButton()->isEnabled());
+    }
+
+    void transportErrorIsShownNotTakenForSuccess()
+    {
+        m_fixture->server().fail("POST", QStringLiteral("/api/v1/medicalOffices/create"), Failure{.status = 500});
+        RegisterPage *page = openRegister();
+        fillOffice(page);
+        QTest::mouseClick(page->nextButton(), Qt::LeftButton);
+        fillUser(page);
+        QTest::mouseClick(page->registerButton(), Qt::LeftButton);
+        QTRY_COMPARE(toastText("toastTitle"), QStringLiteral("Erreur lors de la création du compte"));
+        QVERIFY(!toastText("toastMessage").isEmpty());
+        QCOMPARE(appRouter().location(), QStringLiteral("/register"));
+    }
+
+    void useCaseChecksInOrder_data()
+    {
+        QTest::addColumn<int>("absent");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("name") << 1 << "Le nom du cabinet médical est obligatoire";
+        QTest::newRow("address") << 2 << "L'adresse du cabinet médical est obligatoire";
+        QTest::newRow("phone") << 3 << "Le téléphone du cabinet médical est obligatoire";
+        QTest::newRow("city") << 4 << "La ville du cabinet médical est obligatoire";
+        QTest::newRow("user") << 5 << "L'utilisateur du cabinet médical est obligatoire";
+        QTest::newRow("first name") << 6 << "Le prénom de l'utilisateur du cabinet médical est obligatoire";
+        QTest::newRow("last name") << 7 << "Le nom de l'utilisateur du cabinet médical est obligatoire";
+        QTest::newRow("email") << 8 << "L'email de l'utilisateur du cabinet médical est obligatoire";
+        QTest::newRow("password") << 9 << "Le mot de passe de l'utilisateur du cabinet médical est obligatoire";
+        QTest::newRow("speciality") << 10 << "La spécialisation de l'utilisateur du cabinet médical est obligatoire";
+    }
+    void useCaseChecksInOrder()
+    {
+        QFETCH(int, absent);
+        QFETCH(QString, message);
+        // Everything present (empty texts pass), then the checked value and
+        // every later one taken away: the first absent one speaks.
+        MedicalOfficeRegistration r = MedicalOfficeRegistration::forSignUp();
+        r.name = r.address = r.phoneNumber = r.city = QString();
+        r.user->firstName = r.user->lastName = r.user->email = r.user->password = QString();
+        if (absent <= 1) r.name.reset();
+        if (absent <= 2) r.address.reset();
+        if (absent <= 3) r.phoneNumber.reset();
+        if (absent <= 4) r.city.reset();
+        if (absent >= 6) {
+            if (absent <= 6) r.user->firstName.reset();
+            if (absent <= 7) r.user->lastName.reset();
+            if (absent <= 8) r.user->email.reset();
+            if (absent <= 9) r.user->password.reset();
+            if (absent <= 10) r.user->specialization.reset();
+        } else if (absent == 5) {
+            r.user.reset();
+        }
+        const ApiResult<bool> result = await(serviceLocator().get<CreateMedicalOfficeWithOwner>().call(r));
+        QVERIFY(!result.succeeded);
+        QCOMPARE(result.messages, QStringList{message});
+        QCOMPARE(result.statusCode, 0);
+        QVERIFY(creations().isEmpty());
+    }
+
+    void pictureFollowsStepAboveSixHundredFifty_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("650") << 650 << false;
+        QTest::newRow("651") << 651 << true;
+    }
+    void pictureFollowsStepAboveSixHundredFifty()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, shown);
+        RegisterPage *page = openRegister({width, 700});
+        QTRY_COMPARE(page->picture()->isVisible(), shown);
+        QCOMPARE(page->picturePath(), QStringLiteral(":/assets/images/onboarding_medicaloffice.jpg"));
+        page->setStep(1);
+        QCOMPARE(page->picturePath(), QStringLiteral(":/assets/images/onboarding_user.jpg"));
+    }
+};
+
+QTEST_MAIN(TestRegister)
+#include "tst_register.moc"
