@@ -413,6 +413,9 @@ private Q_SLOTS:
         f->editor()->setFocus();
         QTest::keyClicks(f->editor(), QStringLiteral("Fes"));
         QTRY_COMPARE(f->suggestions()->rows().size(), 2);
+        // Made before it had a window: the list still opens over the window.
+        QCOMPARE(f->suggestions()->parentWidget(), &form.window);
+        QVERIFY(f->suggestions()->isVisible());
         QTest::mouseClick(f->suggestions()->rows()[1], Qt::LeftButton);
         QVERIFY(chosen);
         QCOMPARE(chosen->value.toInt(), 2);

@@ -24,7 +24,8 @@ AppDropdown::AppDropdown(QString label, QList<DropdownItem> items, QVariant valu
     m_combo->setCursor(Qt::PointingHandCursor);
     m_combo->setStyleSheet(QStringLiteral(
         "QComboBox { background: transparent; border: none; padding: 2px 12px; font-size: 14px; }"
-        "QComboBox::drop-down { border: none; width: 24px; }"
+        "QComboBox::drop-down { border: none; width: 28px; }"
+        "QComboBox::down-arrow { image: url(:/controls/expand.svg); width: 20px; height: 20px; }"
         "QComboBox QAbstractItemView { background: white; border: 1px solid #E0E0E0; border-radius: 8px;"
         " padding: 4px; outline: none; selection-background-color: #E3F0FA; selection-color: black; }"
         "QComboBox QAbstractItemView::item { min-height: 32px; padding: 0 8px; }"));

@@ -22,8 +22,7 @@ AutocompleteField::AutocompleteField(AutocompleteFieldParams params, QWidget *pa
     layout->addWidget(m_box);
     m_line->setObjectName(QStringLiteral("textEditor"));
     m_line->setFrame(false);
-    m_line->setTextMargins(12, 2, 12, 2);
-    m_line->setStyleSheet(QStringLiteral("background: transparent; border: none; font-size: 14px;"));
+    m_line->setStyleSheet(QStringLiteral("background: transparent; border: none; font-size: 14px; padding: 2px 10px;"));
     if (m_params.minLines.value_or(1) > 1)
         m_line->setMinimumHeight(m_line->fontMetrics().lineSpacing() * *m_params.minLines + 4);
     m_line->setText(m_params.initialText);

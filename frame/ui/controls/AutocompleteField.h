@@ -12,7 +12,7 @@
 
 class FieldBox;
 class QLineEdit;
-class SuggestionList;
+#include "frame/ui/controls/SuggestionList.h"
 
 struct AutocompleteFieldParams
 {

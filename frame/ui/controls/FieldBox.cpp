@@ -20,6 +20,7 @@ FieldBox::FieldBox(const QString &label, QWidget *parent)
     m_label->setTextFormat(Qt::PlainText);
     m_label->setContentsMargins(12, 0, 12, 0);
     m_label->setVisible(!label.isEmpty());
+    m_label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     m_column->addWidget(m_label);
     row->addLayout(m_column, 1);
     restyle();

@@ -19,6 +19,7 @@ FileDropTarget::FileDropTarget(QWidget *idleView, QWidget *draggingView,
 {
     setObjectName(QStringLiteral("fileDropTarget"));
     setAcceptDrops(true);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     m_stack->setContentsMargins(0, 0, 0, 0);
     m_stack->addWidget(m_idle);
     m_stack->addWidget(m_draggingView);

@@ -10,7 +10,7 @@
 
 class FileDropTarget;
 class LoadingButton;
-class QDialog;
+#include <QDialog>
 class QLabel;
 
 // Where files enter the application: the drop area with its "Parcourir les

@@ -157,7 +157,7 @@ void FormButton::paintEvent(QPaintEvent *)
     }
     painter.setPen(foreground);
     painter.setFont(font());
-    const QRect textRect(x, int(box.top()), contentWidth - iconWidth, int(box.height()));
-    painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft,
-                     metrics.elidedText(text(), Qt::ElideRight, textRect.width()));
+    const QRect textRect(x, int(box.top()), contentWidth - iconWidth + 4, int(box.height()));
+    const QString shown = textWidth <= textRect.width() ? text() : metrics.elidedText(text(), Qt::ElideRight, textRect.width());
+    painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft, shown);
 }

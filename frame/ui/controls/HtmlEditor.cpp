@@ -123,7 +123,8 @@ HtmlEditor::HtmlEditor(HtmlEditorParams params, QWidget *parent)
         m_size->addItem(QString::number(size), size);
     m_size->setStyleSheet(QStringLiteral("QComboBox { border: 1px solid #E0E0E0; border-radius: 6px; padding: 3px 10px;"
                                          " background: white; min-width: 64px; }"
-                                         "QComboBox::drop-down { border: none; }"));
+                                         "QComboBox::drop-down { border: none; width: 20px; }"
+                                         "QComboBox::down-arrow { image: url(:/controls/expand.svg); width: 16px; height: 16px; }"));
     connect(m_size, &QComboBox::activated, this, &HtmlEditor::applySize);
     tools->addWidget(m_size);
     if (!m_params.reducedToolbar) {
@@ -174,6 +175,7 @@ HtmlEditor::HtmlEditor(HtmlEditorParams params, QWidget *parent)
     m_edit->setStyleSheet(QStringLiteral("QTextEdit { background: white; border: none; font-size: 14px; }"));
     m_edit->viewport()->setCursor(Qt::IBeamCursor);
     m_edit->setFixedHeight(int(m_params.height.value_or(200)) + 4);
+    m_edit->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     boxColumn->addWidget(m_edit);
 
     load(m_params.html);

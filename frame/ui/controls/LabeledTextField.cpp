@@ -133,6 +133,8 @@ void LabeledTextField::buildEditor()
         m_area->setReadOnly(m_params.readOnly);
         m_area->setTabChangesFocus(true);
         m_area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        // Its height follows its lines; the form's spare room is not its own.
+        m_area->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         connect(m_area, &QPlainTextEdit::textChanged, this, [this] {
             updateHeight();
             if (!m_programmatic)
@@ -143,8 +145,8 @@ void LabeledTextField::buildEditor()
         m_line = new QLineEdit(m_box);
         m_line->setObjectName(QStringLiteral("textEditor"));
         m_line->setFrame(false);
-        m_line->setStyleSheet(QString::fromLatin1(editorStyle));
-        m_line->setTextMargins(12, 2, 12, 2);
+        // The text starts under the label, 12 px in.
+        m_line->setStyleSheet(QString::fromLatin1(editorStyle) + QStringLiteral("padding: 2px 10px;"));
         m_line->setPlaceholderText(m_params.placeholder);
         m_line->setReadOnly(m_params.readOnly);
         if (m_params.obscureText)

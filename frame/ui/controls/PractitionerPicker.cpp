@@ -13,7 +13,6 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
-#include <QStackedLayout>
 #include <QVBoxLayout>
 
 namespace {
@@ -91,7 +90,7 @@ private:
 PractitionerPicker::PractitionerPicker(std::function<void(const UserSummary &)> onSelected, QWidget *parent)
     : QFrame(parent)
     , m_onSelected(std::move(onSelected))
-    , m_stack(new QStackedLayout(this))
+    , m_stack(new QVBoxLayout(this))
 {
     setObjectName(QStringLiteral("practitionerPicker"));
     setAttribute(Qt::WA_StyledBackground);
@@ -106,6 +105,7 @@ PractitionerPicker::PractitionerPicker(std::function<void(const UserSummary &)> 
     auto *loading = new QHBoxLayout(m_loadingPage);
     loading->setContentsMargins(20, 20, 20, 20);
     loading->addWidget(new BusyIndicator(28, QColor(0x10, 0x7A, 0xCA), m_loadingPage), 0, Qt::AlignCenter);
+    m_stack->setContentsMargins(0, 0, 0, 0);
     m_stack->addWidget(m_loadingPage);
 
     m_errorPage = new QWidget(this);
@@ -177,7 +177,14 @@ PractitionerPicker::PractitionerPicker(std::function<void(const UserSummary &)> 
     m_stack->addWidget(m_listPage);
     refreshHeader();
     setExpanded(false);
-    m_stack->setCurrentWidget(m_loadingPage);
+    showPage(m_loadingPage);
+}
+
+void PractitionerPicker::showPage(QWidget *page)
+{
+    // One page at a time, and the card as tall as that page alone.
+    for (QWidget *each : {m_loadingPage, m_errorPage, m_emptyPage, m_listPage})
+        each->setVisible(each == page);
 }
 
 bool PractitionerPicker::isExpanded() const
@@ -196,7 +203,7 @@ QCoro::Task<> PractitionerPicker::load()
 {
     QPointer<PractitionerPicker> self(this);
     m_phase = Phase::Loading;
-    m_stack->setCurrentWidget(m_loadingPage);
+    showPage(m_loadingPage);
     QList<UserSummary> practitioners;
     QString failure;
     bool failed = false;
@@ -221,20 +228,20 @@ void PractitionerPicker::showFailure(const QString &text)
 {
     m_phase = Phase::Failed;
     m_errorText->setText(text);
-    m_stack->setCurrentWidget(m_errorPage);
+    showPage(m_errorPage);
 }
 
 void PractitionerPicker::showList(const QList<UserSummary> &practitioners)
 {
     if (practitioners.isEmpty()) {
         m_phase = Phase::Empty;
-        m_stack->setCurrentWidget(m_emptyPage);
+        showPage(m_emptyPage);
         return;
     }
     m_phase = Phase::Loaded;
     for (const UserSummary &user : practitioners)
         m_rowsLayout->addWidget(new PractitionerRow(user, [this, user] { select(user); }, m_rows));
-    m_stack->setCurrentWidget(m_listPage);
+    showPage(m_listPage);
 }
 
 void PractitionerPicker::select(const UserSummary &user)

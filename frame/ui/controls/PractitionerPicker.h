@@ -10,7 +10,6 @@
 #include <optional>
 
 class QLabel;
-class QStackedLayout;
 class QVBoxLayout;
 class UserAvatar;
 
@@ -42,9 +41,10 @@ private:
     void select(const UserSummary &user);
     void setExpanded(bool expanded);
     void refreshHeader();
+    void showPage(QWidget *page);
 
     std::function<void(const UserSummary &)> m_onSelected;
-    QStackedLayout *m_stack;
+    QVBoxLayout *m_stack;
     QWidget *m_loadingPage;
     QWidget *m_errorPage;
     QLabel *m_errorText;

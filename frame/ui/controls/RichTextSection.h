@@ -6,7 +6,7 @@
 #include <functional>
 
 class HtmlEditor;
-class QDialog;
+#include <QDialog>
 class QToolButton;
 
 struct RichTextSectionParams

@@ -79,6 +79,13 @@ void SuggestionList::setListWidth(qreal width)
 
 void SuggestionList::open()
 {
+    // The field may have been put into its window after it was made: the list
+    // belongs to the window it shows over.
+    if (m_anchor && parentWidget() != m_anchor->window() && m_anchor->window() != this) {
+        setParent(m_anchor->window());
+        for (QWidget *w = m_anchor; w; w = w->parentWidget())
+            w->installEventFilter(this);
+    }
     place();
     show();
     raise();

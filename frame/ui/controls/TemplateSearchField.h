@@ -10,7 +10,7 @@
 #include <functional>
 
 class QLineEdit;
-class SuggestionList;
+#include "frame/ui/controls/SuggestionList.h"
 
 struct TemplateSearchFieldParams
 {
