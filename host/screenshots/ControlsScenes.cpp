@@ -29,6 +29,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -277,7 +278,7 @@ SceneRegistrar controls("controls-gallery", [](SceneContext &c) -> QWidget * {
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(2, 1);
 
-    g->resize(1560, 1120);
+    g->resize(1560, 1180);
     g->show();
     c.settle(300);
 
@@ -292,6 +293,14 @@ SceneRegistrar controls("controls-gallery", [](SceneContext &c) -> QWidget * {
     QDragEnterEvent drag(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(dragging->dropTarget(), &drag);
     c.waitUntil([picker] { return picker->phase() == PractitionerPicker::Phase::Loaded; });
+    // A second picker, shown once the first has its list, meets a failing request.
+    standin::Failure once;
+    once.status = 500;
+    once.times = 1;
+    c.server().fail("GET", QStringLiteral("/api/v1/users/practitioners"), once);
+    auto *failed = new PractitionerPicker([](const UserSummary &) {});
+    rich->insertWidget(rich->indexOf(picker) + 1, failed);
+    c.waitUntil([failed] { return failed->phase() == PractitionerPicker::Phase::Failed; });
     if (auto *header = picker->findChild<QWidget *>(QStringLiteral("pickerHeader"))) {
         QMouseEvent press(QEvent::MouseButtonRelease, QPointF(10, 10), QPointF(10, 10), Qt::LeftButton,
                           Qt::LeftButton, Qt::NoModifier);
@@ -304,6 +313,29 @@ SceneRegistrar controls("controls-gallery", [](SceneContext &c) -> QWidget * {
     c.settle(400);
     g->deleteLater();
     return g;
+});
+
+SceneRegistrar datePicker("controls-date-picker", [](SceneContext &c) -> QWidget * {
+    auto *g = new QWidget;
+    g->setObjectName(QStringLiteral("controlGallery"));
+    g->setAttribute(Qt::WA_StyledBackground);
+    g->setStyleSheet(QStringLiteral("#controlGallery { background: #F4F6F9; }"));
+    auto *layout = new QVBoxLayout(g);
+    LabeledTextFieldParams d;
+    d.label = QStringLiteral("Date de naissance");
+    d.keyboardType = FieldKind::Date;
+    d.initialValue = QStringLiteral("14/03/1986");
+    auto *field = new LabeledTextField(d);
+    layout->addWidget(field);
+    layout->addStretch();
+    g->resize(480, 200);
+    g->show();
+    c.settle(200);
+    field->findChild<QToolButton *>(QStringLiteral("pickerButton"))->click();
+    c.settle(400);
+    QWidget *dialog = QApplication::activeModalWidget();
+    g->deleteLater();
+    return dialog ? dialog : g;
 });
 
 } // namespace

@@ -52,6 +52,14 @@ QDialog *pickerDialog(QWidget *parent, const QString &name, const QString &title
     // Not deleted on close: the awaiting code is resumed after the signal,
     // and deletes the dialog itself once it has read the choice.
     dialog->setModal(true);
+    dialog->setStyleSheet(QStringLiteral(
+        "QDialog { background: white; }"
+        "QDialogButtonBox QPushButton { border: none; color: #107ACA; font-weight: 600; padding: 8px 16px;"
+        " border-radius: 8px; background: transparent; min-width: 64px; }"
+        "QDialogButtonBox QPushButton:hover { background: rgba(16,122,202,0.08); }"
+        "QCalendarWidget QWidget#qt_calendar_navigationbar { background: #107ACA; }"
+        "QCalendarWidget QToolButton { color: white; font-weight: 600; background: transparent; border: none; padding: 4px 8px; }"
+        "QCalendarWidget QAbstractItemView { selection-background-color: #107ACA; selection-color: white; outline: none; }"));
     auto *layout = new QVBoxLayout(dialog);
     layout->setContentsMargins(16, 16, 16, 12);
     auto *heading = new QLabel(title, dialog);
