@@ -404,6 +404,23 @@ private Q_SLOTS:
         QCOMPARE(rowTitles(field), rows);
     }
 
+    void choosingNoTemplateClosesAndEmptiesTheSearch()
+    {
+        Form form;
+        int selected = 0;
+        TemplateSearchFieldParams params;
+        params.onSelected = [&selected](const PrescriptionTemplate &) { ++selected; };
+        params.search = [](QString) { return templatesLater(TemplateResult::success(QList<PrescriptionTemplate>{}), 1); };
+        auto *field = form.add(new TemplateSearchField(params));
+        QTest::mouseClick(field->editor(), Qt::LeftButton);
+        QTest::keyClicks(field->editor(), QStringLiteral("zz"));
+        QTRY_COMPARE(rowTitles(field), QStringList{TemplateSearchField::noTemplateText});
+        QTest::mouseClick(field->suggestions()->rows()[0], Qt::LeftButton);
+        QCOMPARE(field->editor()->text(), QString());
+        QTRY_VERIFY(!field->isSearchOpen());
+        QCOMPARE(selected, 0);
+    }
+
     void templateSearchShowsOnlyTheCurrentAnswer()
     {
         Form form;

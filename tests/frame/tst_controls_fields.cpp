@@ -271,6 +271,29 @@ private Q_SLOTS:
         QCOMPARE(f->text(), QStringLiteral("Alaoui"));
     }
 
+    void wordsStartWithACapital()
+    {
+        Form form;
+        LabeledTextFieldParams params;
+        params.capitalization = Capitalization::Words;
+        QStringList changes;
+        LabeledTextField *f = field(form, params, &changes);
+        QTest::keyClicks(f->editor(), QStringLiteral("ait melloul"));
+        QCOMPARE(f->text(), QStringLiteral("Ait Melloul"));
+        QCOMPARE(changes.last(), QStringLiteral("Ait Melloul"));
+    }
+
+    void aReadOnlyFieldKeepsItsText()
+    {
+        Form form;
+        LabeledTextFieldParams params;
+        params.readOnly = true;
+        params.initialValue = QStringLiteral("PAT-1");
+        LabeledTextField *f = field(form, params);
+        QTest::keyClicks(f->editor(), QStringLiteral("x"));
+        QCOMPARE(f->text(), QStringLiteral("PAT-1"));
+    }
+
     void aDisabledFieldCannotBeEdited()
     {
         Form form;
