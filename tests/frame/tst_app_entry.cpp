@@ -1,0 +1,135 @@
+// Start-up: the window options, the root view attached, and a clear error
+// when the services cannot be prepared.
+#include "frame/app/AppEntry.h"
+#include "frame/app/RootApp.h"
+#include "frame/net/ApiSettings.h"
+#include "frame/routing/Router.h"
+#include "frame/services/ServiceLocator.h"
+#include "frame/state/RootStates.h"
+#include "frame/storage/LocalStorageService.h"
+#include "frame/theme/Theme.h"
+#include "tests/support/StandinFixture.h"
+#include "tests/support/TestHelpers.h"
+
+#include <QApplication>
+#include <QFontInfo>
+#include <QLocale>
+#include <QMessageBox>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// A credential store that cannot be read: preparing the services fails.
+class BrokenSecretStore : public SecretStore
+{
+public:
+    QCoro::Task<std::optional<QString>> read(QString) override
+    {
+        throw AppError(QStringLiteral("trousseau illisible"));
+        co_return std::nullopt;
+    }
+    QCoro::Task<bool> write(QString, QString) override { co_return false; }
+    bool isPersistent() const override { return false; }
+};
+
+} // namespace
+
+class TestAppEntry : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+
+    std::unique_ptr<LocalStorageService> storage(std::unique_ptr<SecretStore> secrets)
+    {
+        return std::make_unique<LocalStorageService>(
+            std::make_unique<QSettings>(m_dir.filePath(QStringLiteral("app.ini")), QSettings::IniFormat),
+            std::move(secrets));
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        serviceLocator().reset();
+        RootStates::reset();
+        appRouter().reset();
+    }
+    void cleanup()
+    {
+        serviceLocator().reset();
+        RootStates::reset();
+        appRouter().reset();
+    }
+
+    void windowIsBroughtBackToNormalBeforeItShows_data()
+    {
+        QTest::addColumn<int>("state");
+        QTest::newRow("full screen") << int(Qt::WindowFullScreen);
+        QTest::newRow("maximised") << int(Qt::WindowMaximized);
+        QTest::newRow("minimised") << int(Qt::WindowMinimized);
+        QTest::newRow("all three") << int(Qt::WindowFullScreen | Qt::WindowMaximized | Qt::WindowMinimized);
+        QTest::newRow("normal") << int(Qt::WindowNoState);
+    }
+    void windowIsBroughtBackToNormalBeforeItShows()
+    {
+        QFETCH(int, state);
+        QWidget window;
+        window.setWindowState(Qt::WindowStates(state));
+        AppEntry::prepareWindow(&window);
+        QCOMPARE(window.windowState(), Qt::WindowNoState);
+        QVERIFY(window.isVisible());
+        QCOMPARE(window.windowTitle(), QStringLiteral("Velmor"));
+        QCOMPARE(window.minimumSize(), QSize(900, 600));
+        window.resize(500, 400);
+        QVERIFY(window.width() >= 900 && window.height() >= 600);
+    }
+
+    void startAttachesTheRootViewAndShowsTheWindow()
+    {
+        AppEntry entry;
+        await(entry.start(storage(std::make_unique<MemorySecretStore>())));
+        QVERIFY(entry.isStarted());
+        QVERIFY(entry.root());
+        QTRY_VERIFY(entry.window()->isVisible());
+        QCOMPARE(entry.window()->windowTitle(), QStringLiteral("Velmor"));
+        QCOMPARE(entry.window()->minimumSize(), QSize(900, 600));
+        // No token: the router's redirect shows the login page.
+        QCOMPARE(appRouter().location(), QStringLiteral("/login"));
+        QVERIFY(serviceLocator().isRegistered<LocalStorageService>());
+        delete entry.window();
+    }
+
+    void failingServicesShowAClearErrorInsteadOfABlankWindow()
+    {
+        AppEntry entry;
+        QString text;
+        testing::onNextModal([&text](QWidget *dialog) {
+            if (auto *box = qobject_cast<QMessageBox *>(dialog)) {
+                text = box->text() + QLatin1Char('\n') + box->informativeText();
+                box->close();
+            }
+        });
+        await(entry.start(storage(std::make_unique<BrokenSecretStore>())));
+        QVERIFY(!entry.isStarted());
+        QTRY_VERIFY(!text.isEmpty());
+        QVERIFY(text.contains(QStringLiteral("Velmor n'a pas pu démarrer.")));
+        QVERIFY(text.contains(QStringLiteral("trousseau illisible")));
+    }
+
+    void themeIsFrenchAndLightWithRoboto()
+    {
+        theme::apply(*qApp);
+        QCOMPARE(QLocale().language(), QLocale::French);
+        QCOMPARE(qApp->palette().color(QPalette::Window), theme::pageBackground);
+        QCOMPARE(qApp->palette().color(QPalette::Base), QColor(Qt::white));
+        QCOMPARE(QFontInfo(qApp->font()).family(), QStringLiteral("Roboto"));
+        QFontInfo icons(theme::iconFont(24));
+        QCOMPARE(icons.family(), QStringLiteral("Material Icons"));
+    }
+};
+
+QTEST_MAIN(TestAppEntry)
+#include "tst_app_entry.moc"

@@ -1,0 +1,332 @@
+// Toasts, the side panel and the bottom sheet, and the display blocks.
+#include "frame/routing/Router.h"
+#include "frame/shell/PageFrame.h"
+#include "frame/ui/display/Breadcrumb.h"
+#include "frame/ui/display/EmptyState.h"
+#include "frame/ui/display/InfoMessage.h"
+#include "frame/ui/display/LottieView.h"
+#include "frame/ui/display/PaginationBar.h"
+#include "frame/ui/display/SidePanel.h"
+#include "frame/ui/display/Toast.h"
+#include "tests/support/StandinFixture.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+class TestDisplay : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<StandinFixture> m_fixture;
+    std::unique_ptr<QWidget> m_window;
+
+    QWidget *window(QSize size = {1000, 700})
+    {
+        m_window = std::make_unique<QWidget>();
+        m_window->resize(size);
+        m_window->show();
+        if (!QTest::qWaitForWindowExposed(m_window.get()))
+            qWarning("window not exposed");
+        return m_window.get();
+    }
+
+    static QLabel *toastLabel(const char *name)
+    {
+        return currentToast() ? currentToast()->findChild<QLabel *>(QString::fromLatin1(name)) : nullptr;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_fixture = std::make_unique<StandinFixture>();
+        m_fixture->signInAs(QStringLiteral("dr.elamrani"));
+        appRouter().reset();
+    }
+    void cleanup()
+    {
+        m_window.reset();
+        appRouter().reset();
+        m_fixture.reset();
+    }
+
+    void toastColourFollowsItsKind_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("colour");
+        QTest::newRow("success") << int(NotificationVelmorType::success) << "#66bb6a";
+        QTest::newRow("error") << int(NotificationVelmorType::error) << "#ff1744";
+        QTest::newRow("warning") << int(NotificationVelmorType::warning) << "#ffab00";
+        QTest::newRow("info") << int(NotificationVelmorType::info) << "#2979ff";
+    }
+    void toastColourFollowsItsKind()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, colour);
+        QWidget *w = window();
+        showToast(w, NotificationVelmorType(kind), QStringLiteral("Titre"), QStringLiteral("Message"));
+        QVERIFY(currentToast());
+        QCOMPARE(currentToast()->property("toastColour").value<QColor>().name(), colour);
+        const QImage image = currentToast()->grab().toImage();
+        QCOMPARE(image.pixelColor(image.width() / 2, 4).name(), colour);
+    }
+
+    void toastStartsCollapsedAndOpensOnItsHeader()
+    {
+        QWidget *w = window();
+        showToast(w, NotificationVelmorType::error, QStringLiteral("Erreur de connexion"),
+                  QStringLiteral("Première ligne\nSeconde ligne"));
+        QCOMPARE(toastLabel("toastTitle")->text(), QStringLiteral("Erreur de connexion"));
+        QLabel *message = toastLabel("toastMessage");
+        QVERIFY(!message->isVisible());
+        QCOMPARE(message->textFormat(), Qt::PlainText);
+        QLabel *arrow = toastLabel("toastArrow");
+        QCOMPARE(arrow->text(), QString(QChar(0xE5C5)));
+        QTest::mouseClick(currentToast()->findChild<QWidget *>(QStringLiteral("toastHeader")), Qt::LeftButton);
+        QVERIFY(message->isVisible());
+        QCOMPARE(message->text(), QStringLiteral("Première ligne\nSeconde ligne"));
+        QCOMPARE(arrow->text(), QString(QChar(0xE5C7)));
+        // An empty message still opens, on an empty row.
+        showToast(w, NotificationVelmorType::info, QStringLiteral("Info"), QString());
+        QTest::mouseClick(currentToast()->findChild<QWidget *>(QStringLiteral("toastHeader")), Qt::LeftButton);
+        QVERIFY(toastLabel("toastMessage")->isVisible());
+        QCOMPARE(toastLabel("toastMessage")->text(), QString());
+    }
+
+    void secondToastReplacesTheFirst()
+    {
+        QWidget *w = window();
+        showToast(w, NotificationVelmorType::success, QStringLiteral("Premier"), QString());
+        QPointer<QWidget> first = currentToast();
+        showToast(w, NotificationVelmorType::error, QStringLiteral("Second"), QString());
+        QVERIFY(!first || !first->isVisible());
+        QCOMPARE(toastLabel("toastTitle")->text(), QStringLiteral("Second"));
+        QTRY_VERIFY(!first);
+        int visible = 0;
+        for (QWidget *child : w->findChildren<QWidget *>(QStringLiteral("toast")))
+            visible += child->isVisible() ? 1 : 0;
+        QCOMPARE(visible, 1);
+    }
+
+    void closeButtonRemovesTheToast()
+    {
+        QWidget *w = window();
+        showToast(w, NotificationVelmorType::warning, QStringLiteral("Attention"), QString());
+        QTest::mouseClick(currentToast()->findChild<QToolButton *>(QStringLiteral("toastCloseButton")),
+                          Qt::LeftButton);
+        QVERIFY(!currentToast());
+    }
+
+    void eachToastLivesFiveSecondsFromItsOwnStart()
+    {
+        QWidget *w = window();
+        showToast(w, NotificationVelmorType::info, QStringLiteral("Premier"), QString());
+        QTest::qWait(3000);
+        showToast(w, NotificationVelmorType::info, QStringLiteral("Second"), QString());
+        QPointer<QWidget> second = currentToast();
+        // The first toast's timer, due now, must not take the second away.
+        QTest::qWait(2400);
+        QVERIFY(second && second->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!currentToast(), 3500);
+    }
+
+    void toastMarginsFollowTheWindowWidth_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("left");
+        QTest::addColumn<int>("right");
+        QTest::newRow("599") << 599 << 10 << 10;
+        QTest::newRow("600") << 600 << 20 << 20;
+        QTest::newRow("899") << 899 << 20 << 20;
+        QTest::newRow("900") << 900 << 600 << 10;
+        QTest::newRow("1280") << 1280 << 790 << 10;
+    }
+    void toastMarginsFollowTheWindowWidth()
+    {
+        QFETCH(int, width);
+        QFETCH(int, left);
+        QFETCH(int, right);
+        QWidget *w = window({width, 700});
+        QTRY_COMPARE(w->width(), width);
+        showToast(w, NotificationVelmorType::success, QStringLiteral("Enregistré"), QString());
+        const QRect card = currentToast()->geometry();
+        QCOMPARE(card.left(), left);
+        QCOMPARE(w->width() - card.right() - 1, right);
+        QCOMPARE(w->height() - card.bottom() - 1, 20);
+    }
+
+    void sidePanelSlidesInFromTheRightAndGivesBackItsValue()
+    {
+        QWidget *w = window({1200, 700});
+        auto *view = new QWidget;
+        auto *save = new QPushButton(QStringLiteral("Enregistrer"), view);
+        save->setObjectName(QStringLiteral("saveButton"));
+        connect(save, &QPushButton::clicked, view, [view] { closePanel(view, QStringLiteral("enregistré")); });
+        auto task = openSidePanel(view, w);
+        QWidget *overlay = currentSidePanel();
+        QVERIFY(overlay);
+        QWidget *panel = overlay->findChild<QWidget *>(QStringLiteral("sidePanel"));
+        QVERIFY(panel);
+        QVERIFY(panel->x() > 600); // still on its way in
+        QTRY_COMPARE(panel->geometry(), QRect(600, 0, 600, 700));
+        QTest::mouseClick(save, Qt::LeftButton);
+        const QVariant value = await(std::move(task));
+        QCOMPARE(value.toString(), QStringLiteral("enregistré"));
+        QTRY_VERIFY(!currentSidePanel());
+    }
+
+    void sidePanelClosedBesideItGivesEmptyText()
+    {
+        QWidget *w = window({1200, 700});
+        auto task = openSidePanel(new QLabel(QStringLiteral("Détail")), w);
+        QWidget *overlay = currentSidePanel();
+        QTRY_COMPARE(overlay->findChild<QWidget *>(QStringLiteral("sidePanel"))->x(), 600);
+        QTest::mouseClick(overlay, Qt::LeftButton, {}, QPoint(100, 300));
+        const QVariant value = await(std::move(task));
+        QCOMPARE(value.typeId(), QMetaType::QString);
+        QCOMPARE(value.toString(), QString());
+    }
+
+    void sidePanelCoversWindowsOfExactlySixHundred()
+    {
+        QWidget *w = window({600, 600});
+        auto task = openSidePanel(new QLabel(QStringLiteral("Détail")), w);
+        QWidget *overlay = currentSidePanel();
+        QTRY_COMPARE(overlay->findChild<QWidget *>(QStringLiteral("sidePanel"))->geometry(), QRect(0, 0, 600, 600));
+        closePanel(overlay->findChild<QLabel *>());
+        QCOMPARE(await(std::move(task)).toString(), QString());
+    }
+
+    void fullPageIsTheBottomSheetOfThePage()
+    {
+        QWidget *w = window({599, 700});
+        auto *layout = new QVBoxLayout(w);
+        auto *content = new QWidget;
+        auto *frame = new PageFrame(QStringLiteral("Patients"), content, w);
+        layout->addWidget(frame);
+        openFullPage([] { return new QLabel(QStringLiteral("Formulaire")); }, content);
+        QVERIFY(frame->bottomSheet());
+        QTRY_VERIFY(frame->bottomSheet()->isVisible());
+        QCOMPARE(frame->bottomSheet()->width(), frame->width());
+        closePanel(frame->bottomSheet());
+        QVERIFY(!frame->bottomSheet());
+    }
+
+    void emptyStateWithRouteInvitesToCreate()
+    {
+        QWidget *w = window();
+        auto *layout = new QVBoxLayout(w);
+        auto *state = new EmptyState(QStringLiteral("Vous n'avez pas encore de patient."),
+                                     QStringLiteral("/patients/creer"), w);
+        layout->addWidget(state);
+        QTRY_VERIFY(state->isVisible());
+        QCOMPARE(state->animation()->resourcePath(), QStringLiteral(":/assets/lotties/add_new_form.json"));
+        QVERIFY(state->animation()->isLoaded());
+        QTest::mouseClick(state->clickArea(), Qt::LeftButton);
+        QCOMPARE(appRouter().location(), QStringLiteral("/patients/creer"));
+    }
+
+    void emptyStateWithoutRouteIgnoresClicks()
+    {
+        QWidget *w = window();
+        auto *layout = new QVBoxLayout(w);
+        auto *state = new EmptyState(QStringLiteral("Aucun résultat"), {}, w);
+        layout->addWidget(state);
+        QTRY_VERIFY(state->isVisible());
+        QCOMPARE(state->animation()->resourcePath(), QStringLiteral(":/assets/lotties/not_found.json"));
+        QVERIFY(state->animation()->isLoaded());
+        QVERIFY(state->animation()->frameCount() > 1);
+        const QString before = appRouter().location();
+        QTest::mouseClick(state->clickArea(), Qt::LeftButton);
+        QCOMPARE(appRouter().location(), before);
+    }
+
+    void paginationBarReadsAndMovesByOne_data()
+    {
+        QTest::addColumn<int>("current");
+        QTest::addColumn<int>("pages");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<bool>("previous");
+        QTest::addColumn<bool>("next");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("middle") << 2 << 5 << 43 << true << true << "2 - 5 sur 43";
+        QTest::newRow("single") << 1 << 1 << 7 << false << false << "1 - 1 sur 7";
+        QTest::newRow("last") << 5 << 5 << 43 << true << false << "5 - 5 sur 43";
+    }
+    void paginationBarReadsAndMovesByOne()
+    {
+        QFETCH(int, current);
+        QFETCH(int, pages);
+        QFETCH(int, count);
+        QFETCH(bool, previous);
+        QFETCH(bool, next);
+        QFETCH(QString, text);
+        QList<int> asked;
+        PaginationBar bar(current, pages, count, previous, next, [&asked](int page) { asked << page; });
+        QCOMPARE(bar.text(), text);
+        QCOMPARE(bool(bar.previousButton()), previous);
+        QCOMPARE(bool(bar.nextButton()), next);
+        if (previous)
+            bar.previousButton()->click();
+        if (next)
+            bar.nextButton()->click();
+        QList<int> expected;
+        if (previous)
+            expected << current - 1;
+        if (next)
+            expected << current + 1;
+        QCOMPARE(asked, expected);
+    }
+
+    void breadcrumbBoldensTheLastItem_data()
+    {
+        QTest::addColumn<QStringList>("items");
+        QTest::addColumn<int>("chevrons");
+        QTest::newRow("empty") << QStringList{} << 0;
+        QTest::newRow("one") << QStringList{"Patients"} << 0;
+        QTest::newRow("three") << QStringList{"Patients", "Youssef ALAOUI", "Vaccins"} << 2;
+    }
+    void breadcrumbBoldensTheLastItem()
+    {
+        QFETCH(QStringList, items);
+        QFETCH(int, chevrons);
+        Breadcrumb crumb(items);
+        QCOMPARE(crumb.itemLabels().size(), items.size());
+        QCOMPARE(crumb.chevronCount(), chevrons);
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            QCOMPARE(crumb.itemLabels()[i]->text(), items[i]);
+            QCOMPARE(crumb.itemLabels()[i]->font().bold(), i == items.size() - 1);
+        }
+    }
+
+    void infoMessageAndEmptyHistoryTexts()
+    {
+        InfoMessage info(QStringLiteral("La page n'existe pas"), QStringLiteral("La page \"/x\" n'existe pas."));
+        QCOMPARE(info.findChild<QLabel *>(QStringLiteral("infoMessageTitle"))->text(),
+                 QStringLiteral("La page n'existe pas"));
+        QVERIFY(info.findChild<LottieView *>()->isLoaded());
+        EmptyHistoryMessage history;
+        QCOMPARE(history.findChild<QLabel *>(QStringLiteral("emptyHistoryTitle"))->text(),
+                 QStringLiteral("Pas encore de documents"));
+        QCOMPARE(history.findChild<QLabel *>(QStringLiteral("emptyHistoryText"))->text(),
+                 QStringLiteral("Aucune consultation n'a été enregistrée pour le moment."));
+    }
+
+    void logoAndPlaceholderHaveTheirSizes()
+    {
+        AppLogo logo;
+        QCOMPARE(logo.findChild<QLabel *>(QStringLiteral("appLogoImage"))->height(), 80);
+        std::unique_ptr<QWidget> box(skeletonBox(120));
+        QCOMPARE(box->size(), QSize(120, 16));
+        const QImage image = box->grab().toImage();
+        QCOMPARE(image.pixelColor(10, 8).name(), QStringLiteral("#e0e0e0"));
+        // The lighter band across the middle.
+        QVERIFY(image.pixelColor(60, 8).lightness() >= 0xF3);
+    }
+};
+
+QTEST_MAIN(TestDisplay)
+#include "tst_display.moc"
