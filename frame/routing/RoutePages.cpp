@@ -8,6 +8,7 @@
 #include "frame/storage/LocalStorageService.h"
 #include "frame/text/MessageCatalogue.h"
 #include "frame/theme/Theme.h"
+#include "patients/record/PatientRecordPage.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -66,8 +67,7 @@ QWidget *patientsPage(const RouteState &)
 // has already checked that the id is an integer.
 QWidget *patientDetailPage(const RouteState &state)
 {
-    return placeholderPage(MessageCatalogue::detailPatient(),
-                           QStringLiteral("Dossier du patient n° %1").arg(state.params.value(QStringLiteral("id"))));
+    return new PatientRecordPage(state.params.value(QStringLiteral("id")).toInt());
 }
 
 // "/patients/creer": the patient creation (patients/creation); the handed

@@ -362,6 +362,28 @@ QCoro::Task<> PatientRecordState::showHistory()
         notify();
 }
 
+PendingConsultation PatientRecordState::startNewConsultationFullPage()
+{
+    RootStates::get<TrackingValuesState>().reset();
+    PendingConsultation c = newConsultation();
+    notify();
+    return c;
+}
+
+QCoro::Task<> PatientRecordState::closeFullPageConsultation(bool result)
+{
+    if (!result)
+        co_return;
+    const quint64 generation = m_generation;
+    ++reloadCounter;
+    try {
+        co_await reloadPatientData();
+    } catch (...) {
+    }
+    if (isCurrent(generation))
+        notify();
+}
+
 void PatientRecordState::setPregnancy(Pregnancy value)
 {
     patient.isPregnant = true;

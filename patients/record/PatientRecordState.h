@@ -71,6 +71,11 @@ public:
     void startNewConsultation();
     void resumeConsultation();
     QCoro::Task<> showHistory();
+    // A consultation in a full page (narrow windows): the record does not hold
+    // it. When the page closes with the result true the history list gets a
+    // new identity and the lists reload; never raises.
+    PendingConsultation startNewConsultationFullPage();
+    QCoro::Task<> closeFullPageConsultation(bool result);
 
     void setPregnancy(Pregnancy value);
     void setPatientDebt(bool hasDebt);

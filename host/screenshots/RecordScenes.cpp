@@ -1,0 +1,33 @@
+// Scenes of the patient record: the record page on a wide and a narrow window.
+#include "host/screenshots/Scenes.h"
+
+#include "frame/state/RootStates.h"
+#include "patients/record/PatientRecordState.h"
+#include "standin/PatientStore.h"
+
+namespace {
+
+// A seeded patient whose record shows every part: treatments, values, notes.
+int showcasePatient(SceneContext &c)
+{
+    auto &store = c.server().practice().part<standin::PatientStore>();
+    for (const standin::StoredPatient *p : store.active())
+        if (p->gender == QLatin1String("female") && p->birthday && p->birthday->year() < 1995 && p->phone)
+            return p->id;
+    return store.active().first()->id;
+}
+
+QWidget *openRecord(SceneContext &c, QSize size)
+{
+    c.signInAs(QStringLiteral("dr.elamrani"));
+    const int id = showcasePatient(c);
+    c.openApp(size, QStringLiteral("/patient/%1/details").arg(id));
+    c.waitUntil([] { return !RootStates::get<PatientRecordState>().isLoading(); });
+    c.settle(600);
+    return nullptr;
+}
+
+SceneRegistrar recordWide("record-1280x800", [](SceneContext &c) { return openRecord(c, {1280, 800}); });
+SceneRegistrar recordNarrow("record-599", [](SceneContext &c) { return openRecord(c, {599, 800}); });
+
+} // namespace

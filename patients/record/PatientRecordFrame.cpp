@@ -1,0 +1,94 @@
+#include "patients/record/PatientRecordFrame.h"
+
+#include "frame/routing/Router.h"
+#include "frame/ui/display/Breadcrumb.h"
+#include "frame/ui/display/Confirmation.h"
+#include "patients/record/RecordIcons.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QFrame *divider(QWidget *parent)
+{
+    auto *line = new QFrame(parent);
+    line->setFixedHeight(1);
+    line->setStyleSheet(QStringLiteral("background: #C9DDEC; border: none;"));
+    return line;
+}
+
+} // namespace
+
+PatientRecordFrame::PatientRecordFrame(Params params, QWidget *parent) : QWidget(parent), m_params(std::move(params))
+{
+    setObjectName(QStringLiteral("patientRecordFrame"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#patientRecordFrame { background: %1; }").arg(background));
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(16, 8, 12, 8);
+    layout->setSpacing(6);
+
+    auto *top = new QHBoxLayout;
+    top->addWidget(new Breadcrumb(m_params.breadcrumb, this), 1);
+    auto *close = new QToolButton(this);
+    close->setObjectName(QStringLiteral("recordFrameClose"));
+    close->setIcon(recordicons::icon(recordicons::close, QColor(0x42, 0x42, 0x42), 22));
+    close->setIconSize(QSize(22, 22));
+    close->setAutoRaise(true);
+    close->setToolTip(QStringLiteral("Fermer"));
+    close->setCursor(Qt::PointingHandCursor);
+    connect(close, &QToolButton::clicked, this, [this] { askToClose(); });
+    m_close = close;
+    top->addWidget(close, 0, Qt::AlignTop);
+    layout->addLayout(top);
+    layout->addWidget(divider(this));
+
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("recordFrameScroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    scroll->viewport()->setAutoFillBackground(false);
+    m_body = m_params.body ? m_params.body : new QWidget;
+    m_body->setAutoFillBackground(false);
+    scroll->setWidget(m_body);
+    layout->addWidget(scroll, 1);
+
+    if (!m_params.actions.isEmpty()) {
+        layout->addWidget(divider(this));
+        auto *actions = new QHBoxLayout;
+        actions->setSpacing(12);
+        actions->addStretch(1);
+        for (QWidget *action : m_params.actions)
+            actions->addWidget(action);
+        layout->addLayout(actions);
+    }
+}
+
+QCoro::Task<> PatientRecordFrame::askToClose()
+{
+    if (m_params.onClose) {
+        m_params.onClose();
+        co_return;
+    }
+    QPointer<PatientRecordFrame> self(this);
+    ConfirmationTexts texts;
+    texts.title = QStringLiteral("Fermer le dossier du patient ?");
+    texts.text = QStringLiteral("Tous les changements non sauvegardés seront perdus.");
+    const bool confirmed = co_await askConfirmation(this, texts);
+    if (!self || !confirmed)
+        co_return;
+    std::function<void()> confirmedCallback = m_params.onCloseConfirmed;
+    if (confirmedCallback)
+        confirmedCallback();
+    if (self)
+        goToPath(self, QStringLiteral("/patients"));
+    else
+        appRouter().go(QStringLiteral("/patients"));
+}

@@ -1,0 +1,290 @@
+#include "patients/record/PatientRecordPage.h"
+
+#include "frame/shell/PageFrame.h"
+#include "frame/state/RootStates.h"
+#include "frame/text/MessageCatalogue.h"
+#include "frame/ui/display/Toast.h"
+#include "patients/record/PatientHistoryTab.h"
+#include "patients/record/PatientRecordHeader.h"
+#include "patients/record/PatientRecordState.h"
+#include "patients/record/RecordPlaceholders.h"
+#include "patients/record/RecordSectionMenu.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPixmap>
+#include <QPointer>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+// Takes every click while the record loads, with a turning arc in its centre.
+class LoadingBarrier : public QWidget
+{
+public:
+    explicit LoadingBarrier(QWidget *parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("recordLoadingOverlay"));
+        m_timer.setInterval(16);
+        QObject::connect(&m_timer, &QTimer::timeout, this, [this] {
+            m_angle = (m_angle + 6) % 360;
+            update();
+        });
+    }
+
+protected:
+    void showEvent(QShowEvent *) override { m_timer.start(); }
+    void hideEvent(QHideEvent *) override { m_timer.stop(); }
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), QColor(0, 0, 0, 204));
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPen pen(QColor(0x10, 0x7A, 0xCA), 4, Qt::SolidLine, Qt::RoundCap);
+        painter.setPen(pen);
+        const QRectF arc(width() / 2.0 - 22, height() / 2.0 - 22, 44, 44);
+        painter.drawArc(arc, -m_angle * 16, 270 * 16);
+    }
+    void mousePressEvent(QMouseEvent *) override {}
+    void mouseReleaseEvent(QMouseEvent *) override {}
+
+private:
+    QTimer m_timer;
+    int m_angle = 0;
+};
+
+} // namespace
+
+RecordPanelHost::RecordPanelHost(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("recordPanelHost"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_stack = new QStackedWidget(this);
+    layout->addWidget(m_stack);
+    connect(&RootStates::get<PatientRecordState>(), &StateHolder::changed, this, &RecordPanelHost::refresh);
+    refresh();
+}
+
+QWidget *RecordPanelHost::currentView() const
+{
+    return m_stack->currentWidget();
+}
+
+void RecordPanelHost::refresh()
+{
+    const PatientRecordState &state = RootStates::get<PatientRecordState>();
+    const RecordPanel &current = state.currentPanel;
+    if (!current.isEmpty()) {
+        QPointer<QWidget> &view = m_views[current.serial];
+        if (!view) {
+            view = recordPanels::build(current);
+            if (view)
+                m_stack->addWidget(view);
+        }
+        if (view && m_stack->currentWidget() != view)
+            m_stack->setCurrentWidget(view);
+    }
+    // A panel the holder no longer holds is gone for good: its view goes too.
+    const QList<quint64> kept = {state.homePanel.serial, state.currentPanel.serial, state.consultationPanel.serial};
+    for (auto it = m_views.begin(); it != m_views.end();) {
+        if (!kept.contains(it.key()) || !it.value()) {
+            if (it.value()) {
+                m_stack->removeWidget(it.value());
+                it.value()->deleteLater();
+            }
+            it = m_views.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void PatientRecordPage::registerPanels()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    recordPanels::registerKind(recordPanels::history, [] { return new PatientHistoryTab; });
+    recordPanels::registerKind(recordPanels::administrative, [] {
+        return recordPlaceholders::notice(0xE85D, QStringLiteral("Informations administratives"), QString());
+    });
+    recordPanels::registerKind(recordPanels::consultation, [] {
+        return recordPlaceholders::consultationPanel(
+            [] { (void)RootStates::get<PatientRecordState>().showHistory(); });
+    });
+    recordPanels::registerKind(recordPanels::vaccination, [] { return recordPlaceholders::vaccinationPanel(); });
+    recordPanels::registerKind(recordPanels::billing, [] { return recordPlaceholders::billingPanel(); });
+}
+
+PatientRecordPage::PatientRecordPage(int patientId, QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("patientRecordPage"));
+    registerPanels();
+    auto &state = RootStates::get<PatientRecordState>();
+    // The holder is reset for this patient before anything is drawn, so the
+    // first frame never shows the former patient.
+    QCoro::Task<> opening = open(patientId);
+    (void)opening;
+
+    m_body = new QWidget;
+    m_body->setObjectName(QStringLiteral("recordBody"));
+    auto *row = new QHBoxLayout(m_body);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+
+    m_column = new QScrollArea;
+    m_column->setObjectName(QStringLiteral("recordColumn"));
+    auto *scroll = static_cast<QScrollArea *>(m_column);
+    scroll->setFixedWidth(250);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *columnContent = new QWidget;
+    columnContent->setObjectName(QStringLiteral("recordColumnContent"));
+    columnContent->setStyleSheet(QStringLiteral("#recordColumnContent { background: white; }"));
+    auto *columnLayout = new QVBoxLayout(columnContent);
+    columnLayout->setContentsMargins(0, 0, 0, 0);
+    columnLayout->setSpacing(0);
+    m_header = new PatientRecordHeader(columnContent);
+    columnLayout->addWidget(m_header);
+    m_menu = new RecordSectionMenu(
+        [this](RecordPanel panel) {
+            RootStates::get<PatientRecordState>().setCurrentPanel(std::move(panel));
+            if (!m_wide && m_frame)
+                m_frame->closeDrawer();
+        },
+        columnContent);
+    columnLayout->addWidget(m_menu, 1);
+    scroll->setWidget(columnContent);
+    row->addWidget(m_column);
+
+    auto *main = new QStackedWidget(m_body);
+    m_panels = new RecordPanelHost(main);
+    main->addWidget(m_panels);
+    m_notFound = new QWidget(main);
+    m_notFound->setObjectName(QStringLiteral("patientNotFound"));
+    auto *notFound = new QVBoxLayout(m_notFound);
+    notFound->addStretch(1);
+    m_notFoundImage = new QLabel(m_notFound);
+    m_notFoundImage->setAlignment(Qt::AlignCenter);
+    notFound->addWidget(m_notFoundImage);
+    auto *notFoundText = new QLabel(QStringLiteral("Aucun patient n'a été trouvé"), m_notFound);
+    notFoundText->setAlignment(Qt::AlignCenter);
+    notFoundText->setStyleSheet(QStringLiteral("font-size: 17px; color: #37474F;"));
+    notFound->addWidget(notFoundText);
+    notFound->addStretch(1);
+    main->addWidget(m_notFound);
+    row->addWidget(main, 1);
+
+    m_overlay = new LoadingBarrier(m_body);
+    m_overlay->hide();
+    m_body->installEventFilter(this);
+
+    m_drawer = new QWidget;
+    m_drawer->setObjectName(QStringLiteral("recordDrawer"));
+    m_drawer->setAttribute(Qt::WA_StyledBackground);
+    m_drawer->setStyleSheet(QStringLiteral("#recordDrawer { background: white; }"));
+    auto *drawerLayout = new QVBoxLayout(m_drawer);
+    drawerLayout->setContentsMargins(0, 0, 0, 0);
+
+    m_frame = new PageFrame(MessageCatalogue::detailPatient(), m_body, this);
+    m_frame->setDrawer(m_drawer);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_frame);
+
+    connect(&state, &StateHolder::changed, this, &PatientRecordPage::refresh);
+    refresh();
+}
+
+QCoro::Task<> PatientRecordPage::open(int patientId)
+{
+    QPointer<PatientRecordPage> self(this);
+    std::exception_ptr error;
+    try {
+        co_await RootStates::get<PatientRecordState>().loadPatient(patientId);
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (error && self)
+        showToast(self, NotificationVelmorType::error, QStringLiteral("Erreur lors de la récupération du patient"),
+                  errorText(error));
+}
+
+void PatientRecordPage::refresh()
+{
+    const PatientRecordState &state = RootStates::get<PatientRecordState>();
+    const bool found = state.patient.id != 0 || state.isLoading();
+    auto *main = static_cast<QStackedWidget *>(m_panels->parentWidget());
+    main->setCurrentWidget(found ? static_cast<QWidget *>(m_panels) : m_notFound);
+    // The not-found view stands alone; in the drawer the column is always there.
+    m_column->setVisible(!m_wide || found);
+    m_overlay->setVisible(state.isLoading());
+    if (state.isLoading()) {
+        m_overlay->setGeometry(m_body->rect());
+        m_overlay->raise();
+        m_reportedError = false;
+    }
+    // A record that opened only in part says what is missing.
+    if (!state.isLoading() && state.patient.id != 0 && !state.errorMessage().isEmpty() && !m_reportedError) {
+        m_reportedError = true;
+        QStringList missing;
+        for (RecordList list : {RecordList::antecedents, RecordList::currentTreatments, RecordList::trackingValues,
+                                RecordList::todoTasks})
+            if (const auto e = state.listError(list); e && !missing.contains(*e))
+                missing << *e;
+        showToast(this, NotificationVelmorType::warning, state.errorMessage(), missing.join(QLatin1Char('\n')));
+    }
+}
+
+bool PatientRecordPage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_body && event->type() == QEvent::Resize) {
+        m_overlay->setGeometry(m_body->rect());
+        m_overlay->raise();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void PatientRecordPage::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    updateLayout();
+}
+
+void PatientRecordPage::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    updateLayout();
+}
+
+void PatientRecordPage::updateLayout()
+{
+    const bool wide = window()->width() >= 600;
+    if (wide != m_wide || (m_column->parentWidget() != m_body && wide) || (m_column->parentWidget() != m_drawer && !wide)) {
+        m_wide = wide;
+        if (wide) {
+            m_frame->closeDrawer();
+            static_cast<QHBoxLayout *>(m_body->layout())->insertWidget(0, m_column);
+        } else {
+            m_drawer->layout()->addWidget(m_column);
+        }
+        m_column->show();
+        refresh();
+    }
+    if (m_overlay->isVisible()) {
+        m_overlay->setGeometry(m_body->rect());
+        m_overlay->raise();
+    }
+    const int imageHeight = qMax(60, m_body->height() * 6 / 10);
+    const QPixmap picture(QStringLiteral(":/assets/images/appointment.png"));
+    if (!picture.isNull())
+        m_notFoundImage->setPixmap(picture.scaledToHeight(imageHeight, Qt::SmoothTransformation));
+}

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "patients/record/RecordPanel.h"
+
+#include <QCoro/QCoroTask>
+#include <QHash>
+#include <QPointer>
+#include <QWidget>
+
+class PageFrame;
+class PatientRecordHeader;
+class QLabel;
+class QStackedWidget;
+class RecordSectionMenu;
+
+// The panel of the record's main area: it makes the view of each panel once
+// and keeps it alive while the holder still holds the panel (home, current or
+// consultation), so a relayout or a trip to another section loses nothing.
+class RecordPanelHost : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit RecordPanelHost(QWidget *parent = nullptr);
+
+    QWidget *currentView() const;
+
+private:
+    void refresh();
+
+    QStackedWidget *m_stack = nullptr;
+    QHash<quint64, QPointer<QWidget>> m_views;
+};
+
+// The page of "/patient/:id/details": it opens the record of the path's patient
+// and shows, on a wide window, the column of the header and the section menu
+// beside the main area; below 600 px the column moves into the page's drawer.
+// Crossing 600 px only moves the column: nothing is made again or reloaded.
+class PatientRecordPage : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit PatientRecordPage(int patientId, QWidget *parent = nullptr);
+
+    bool isWide() const { return m_wide; }
+    PageFrame *pageFrame() const { return m_frame; }
+    PatientRecordHeader *header() const { return m_header; }
+    RecordSectionMenu *menu() const { return m_menu; }
+    RecordPanelHost *panelHost() const { return m_panels; }
+    QWidget *notFoundView() const { return m_notFound; }
+    QWidget *loadingOverlay() const { return m_overlay; }
+    QWidget *column() const { return m_column; }
+
+    // Makes the record's own kinds of panel known (once per run).
+    static void registerPanels();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QCoro::Task<> open(int patientId);
+    void refresh();
+    void updateLayout();
+
+    PageFrame *m_frame = nullptr;
+    QWidget *m_body = nullptr;
+    QWidget *m_column = nullptr;
+    QWidget *m_drawer = nullptr;
+    PatientRecordHeader *m_header = nullptr;
+    RecordSectionMenu *m_menu = nullptr;
+    RecordPanelHost *m_panels = nullptr;
+    QWidget *m_notFound = nullptr;
+    QLabel *m_notFoundImage = nullptr;
+    QWidget *m_overlay = nullptr;
+    bool m_wide = true;
+    bool m_reportedError = false;
+};

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "frame/core/Enums.h"
+#include "patients/record/RecordPanel.h"
+
+#include <QWidget>
+
+#include <functional>
+
+class RecordSectionTile;
+class CurrentTreatmentsSection;
+class TrackingValuesSection;
+
+// The record's column below the header: the sections of the record, the
+// selected one highlighted. It follows PatientRecordState and updates in place.
+class RecordSectionMenu : public QWidget
+{
+    Q_OBJECT
+
+public:
+    using OnSelect = std::function<void(RecordPanel)>;
+
+    explicit RecordSectionMenu(OnSelect onSelect, QWidget *parent = nullptr);
+
+    RecordSectionTile *tile(const QString &title) const;
+    CurrentTreatmentsSection *treatments() const { return m_treatments; }
+    TrackingValuesSection *trackingValues() const { return m_tracking; }
+
+private:
+    void refresh();
+    void choose(MenuSectionEnum section, RecordPanel panel);
+
+    OnSelect m_onSelect;
+    RecordSectionTile *m_administrative = nullptr;
+    RecordSectionTile *m_consultation = nullptr;
+    RecordSectionTile *m_history = nullptr;
+    RecordSectionTile *m_vaccination = nullptr;
+    RecordSectionTile *m_billing = nullptr;
+    CurrentTreatmentsSection *m_treatments = nullptr;
+    TrackingValuesSection *m_tracking = nullptr;
+};

@@ -1,0 +1,208 @@
+#include "patients/record/RecordSections.h"
+
+#include "frame/services/ServiceLocator.h"
+#include "frame/state/RootStates.h"
+#include "frame/text/Formats.h"
+#include "frame/ui/display/Confirmation.h"
+#include "frame/ui/display/Toast.h"
+#include "patients/record/PatientRecordState.h"
+#include "patients/record/RecordIcons.h"
+#include "prescriptions/medication/StopTreatmentUseCase.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+void clearLayout(QVBoxLayout *layout)
+{
+    while (QLayoutItem *item = layout->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+}
+
+QLabel *plainLabel(const QString &text, int pixelSize, QWidget *parent, bool bold = false)
+{
+    auto *label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    QFont font = label->font();
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    label->setFont(font);
+    return label;
+}
+
+QLabel *errorLabel(const QString &text, QWidget *parent)
+{
+    QLabel *label = plainLabel(text, 12, parent);
+    label->setObjectName(QStringLiteral("sectionError"));
+    label->setWordWrap(true);
+    label->setStyleSheet(QStringLiteral("color: #C62828;"));
+    return label;
+}
+
+} // namespace
+
+CurrentTreatmentsSection::CurrentTreatmentsSection(QWidget *parent)
+    : ExpandableSection(QStringLiteral("TRAITEMENTS EN COURS"), false, parent)
+{
+    setObjectName(QStringLiteral("currentTreatmentsSection"));
+    m_rows = new QVBoxLayout(content());
+    m_rows->setContentsMargins(12, 0, 4, 6);
+    m_rows->setSpacing(8);
+    connect(&RootStates::get<PatientRecordState>(), &StateHolder::changed, this, &CurrentTreatmentsSection::refresh);
+    refresh();
+}
+
+QList<QWidget *> CurrentTreatmentsSection::stopButtons() const
+{
+    QList<QWidget *> buttons;
+    for (QToolButton *b : content()->findChildren<QToolButton *>(QStringLiteral("stopTreatmentButton")))
+        buttons << b;
+    return buttons;
+}
+
+void CurrentTreatmentsSection::refresh()
+{
+    clearLayout(m_rows);
+    const PatientRecordState &state = RootStates::get<PatientRecordState>();
+    if (const auto error = state.listError(RecordList::currentTreatments)) {
+        m_rows->addWidget(errorLabel(*error, content()));
+        return;
+    }
+    if (state.currentTreatments.isEmpty()) {
+        QLabel *none = plainLabel(QStringLiteral("Aucun traitement en cours"), 12, content());
+        none->setObjectName(QStringLiteral("noTreatmentLabel"));
+        none->setStyleSheet(QStringLiteral("color: #616161;"));
+        m_rows->addWidget(none);
+        return;
+    }
+    for (const CurrentTreatment &treatment : state.currentTreatments) {
+        auto *row = new QWidget(content());
+        row->setObjectName(QStringLiteral("treatmentRow"));
+        auto *line = new QHBoxLayout(row);
+        line->setContentsMargins(0, 0, 0, 0);
+        auto *texts = new QVBoxLayout;
+        texts->setSpacing(1);
+        QLabel *name = plainLabel(treatment.medicationName, 12, row, true);
+        name->setWordWrap(true);
+        texts->addWidget(name);
+        QLabel *posology = plainLabel(treatment.posology, 12, row);
+        QFont light = posology->font();
+        light.setWeight(QFont::Light);
+        posology->setFont(light);
+        posology->setStyleSheet(QStringLiteral("color: #424242;"));
+        posology->setToolTip(treatment.posology);
+        // At most two lines, the rest cut with an ellipsis.
+        const QFontMetrics metrics(light);
+        const QString elided = metrics.elidedText(treatment.posology, Qt::ElideRight, 2 * 170);
+        posology->setText(elided);
+        posology->setWordWrap(true);
+        posology->setMaximumHeight(metrics.lineSpacing() * 2 + 2);
+        texts->addWidget(posology);
+        line->addLayout(texts, 1);
+        auto *stop = new QToolButton(row);
+        stop->setObjectName(QStringLiteral("stopTreatmentButton"));
+        stop->setToolTip(QStringLiteral("Supprimer"));
+        stop->setIcon(recordicons::icon(recordicons::removeOutline, QColor(0x75, 0x75, 0x75), 16));
+        stop->setIconSize(QSize(16, 16));
+        stop->setAutoRaise(true);
+        stop->setCursor(Qt::PointingHandCursor);
+        const int id = treatment.id;
+        connect(stop, &QToolButton::clicked, this, [this, id] { stopTreatment(id); });
+        line->addWidget(stop, 0, Qt::AlignTop);
+        m_rows->addWidget(row);
+    }
+}
+
+QCoro::Task<> CurrentTreatmentsSection::stopTreatment(int id)
+{
+    QPointer<CurrentTreatmentsSection> self(this);
+    try {
+        ConfirmationTexts texts;
+        texts.title = QStringLiteral("Traitement en cours");
+        texts.text = QStringLiteral("Êtes-vous sûr de vouloir supprimer ce traitement en cours ?");
+        const bool confirmed = co_await askConfirmation(this, texts);
+        if (!self || !confirmed)
+            co_return;
+        auto &state = RootStates::get<PatientRecordState>();
+        const std::optional<int> patientId = state.patientId;
+        const ApiResult<bool> result = co_await serviceLocator().get<StopTreatmentUseCase>().call(id);
+        // The record may have moved on to another patient meanwhile.
+        if (state.patientId != patientId)
+            co_return;
+        if (result.succeeded) {
+            state.currentTreatments.removeIf([id](const CurrentTreatment &t) { return t.id == id; });
+            state.notify();
+        } else if (self) {
+            // The line stays, and the user learns that it was not stopped.
+            showToast(self, NotificationVelmorType::error, QStringLiteral("Le traitement n'a pas pu être arrêté"),
+                      result.messages.join(QLatin1Char('\n')));
+        }
+    } catch (...) {
+    }
+}
+
+TrackingValuesSection::TrackingValuesSection(QWidget *parent)
+    : ExpandableSection(QStringLiteral("DONNÉES DE SUIVIS"), true, parent)
+{
+    setObjectName(QStringLiteral("trackingValuesSection"));
+    m_rows = new QVBoxLayout(content());
+    m_rows->setContentsMargins(12, 0, 4, 6);
+    m_rows->setSpacing(8);
+    connect(&RootStates::get<PatientRecordState>(), &StateHolder::changed, this, &TrackingValuesSection::refresh);
+    refresh();
+}
+
+QList<QLabel *> TrackingValuesSection::valueLabels() const
+{
+    QList<QLabel *> labels;
+    for (QLabel *l : content()->findChildren<QLabel *>(QStringLiteral("trackingValue")))
+        labels << l;
+    return labels;
+}
+
+void TrackingValuesSection::refresh()
+{
+    clearLayout(m_rows);
+    const PatientRecordState &state = RootStates::get<PatientRecordState>();
+    if (const auto error = state.listError(RecordList::trackingValues)) {
+        m_rows->addWidget(errorLabel(*error, content()));
+        return;
+    }
+    for (const TrackingDataValue &value : state.trackingValues) {
+        auto *row = new QWidget(content());
+        row->setObjectName(QStringLiteral("trackingRow"));
+        auto *column = new QVBoxLayout(row);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(1);
+        auto *first = new QHBoxLayout;
+        first->setSpacing(4);
+        QLabel *description = plainLabel(value.trackingData->description, 12, row, true);
+        description->setWordWrap(true);
+        first->addWidget(description, 1);
+        QLabel *shown = plainLabel(value.value, 12, row);
+        shown->setObjectName(QStringLiteral("trackingValue"));
+        shown->setToolTip(trackingRangeText(*value.trackingData));
+        shown->setProperty("inRange", value.trackingData->isInRange);
+        if (!value.trackingData->isInRange)
+            shown->setStyleSheet(QStringLiteral("color: #D50000; background: #FFCDD2; border: 1px solid #FFCDD2;"
+                                                " border-radius: 8px; padding: 0px 6px;"));
+        first->addWidget(shown);
+        QLabel *unit = plainLabel(QStringLiteral(" ") + value.trackingData->unitName(), 12, row);
+        unit->setStyleSheet(QStringLiteral("color: #616161;"));
+        first->addWidget(unit);
+        column->addLayout(first);
+        QLabel *date = plainLabel(value.createdDate ? formatDate(*value.createdDate) : QString(), 11, row);
+        QFont italic = date->font();
+        italic.setItalic(true);
+        date->setFont(italic);
+        date->setStyleSheet(QStringLiteral("color: #757575;"));
+        column->addWidget(date);
+        m_rows->addWidget(row);
+    }
+}

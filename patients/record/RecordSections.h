@@ -1,0 +1,44 @@
+#pragma once
+
+#include "patients/record/RecordSectionTile.h"
+
+#include <QCoro/QCoroTask>
+
+class QLabel;
+class QVBoxLayout;
+
+// "TRAITEMENTS EN COURS": the medication lines the patient is taking, each
+// with its stop action. Collapsed when first shown.
+class CurrentTreatmentsSection : public ExpandableSection
+{
+    Q_OBJECT
+
+public:
+    explicit CurrentTreatmentsSection(QWidget *parent = nullptr);
+
+    // The rows' stop buttons, in list order (tests click them).
+    QList<QWidget *> stopButtons() const;
+
+private:
+    void refresh();
+    QCoro::Task<> stopTreatment(int id);
+
+    QVBoxLayout *m_rows = nullptr;
+};
+
+// "DONNÉES DE SUIVIS": the patient's tracking values with their normal range
+// as a tooltip; a value out of range stands out in red. Expanded when first shown.
+class TrackingValuesSection : public ExpandableSection
+{
+    Q_OBJECT
+
+public:
+    explicit TrackingValuesSection(QWidget *parent = nullptr);
+
+    QList<QLabel *> valueLabels() const;
+
+private:
+    void refresh();
+
+    QVBoxLayout *m_rows = nullptr;
+};

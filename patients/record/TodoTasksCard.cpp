@@ -1,0 +1,185 @@
+#include "patients/record/TodoTasksCard.h"
+
+#include "frame/state/RootStates.h"
+#include "frame/ui/display/Breadcrumb.h"
+#include "frame/ui/display/Confirmation.h"
+#include "frame/ui/display/Toast.h"
+#include "patients/record/PatientRecordState.h"
+#include "patients/record/RecordIcons.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+TodoTasksCard::TodoTasksCard(int patientId, QWidget *parent) : QWidget(parent), m_patientId(patientId)
+{
+    setObjectName(QStringLiteral("todoTasksCard"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#todoTasksCard { background: white; border: 1px solid #E0E0E0; border-radius: 10px; }"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(10, 8, 6, 8);
+    layout->setSpacing(6);
+    auto *title = new QLabel(QStringLiteral("Remarques"), this);
+    QFont bold = title->font();
+    bold.setBold(true);
+    bold.setPixelSize(14);
+    title->setFont(bold);
+    title->setAlignment(Qt::AlignCenter);
+    layout->addWidget(title);
+
+    m_placeholder = skeletonBox(150, 14, this);
+    layout->addWidget(m_placeholder, 0, Qt::AlignHCenter);
+    m_error = new QLabel(this);
+    m_error->setObjectName(QStringLiteral("todoError"));
+    m_error->setTextFormat(Qt::PlainText);
+    m_error->setWordWrap(true);
+    m_error->setStyleSheet(QStringLiteral("color: #C62828; font-size: 11px;"));
+    layout->addWidget(m_error);
+    m_rows = new QVBoxLayout;
+    m_rows->setSpacing(2);
+    layout->addLayout(m_rows);
+
+    auto *line = new QHBoxLayout;
+    line->setSpacing(2);
+    m_input = new QLineEdit(this);
+    m_input->setObjectName(QStringLiteral("todoInput"));
+    m_input->setPlaceholderText(QStringLiteral("Nouvelle tâche..."));
+    m_input->setStyleSheet(QStringLiteral("QLineEdit { border: none; border-bottom: 1px solid #BDBDBD; padding: 4px 2px;"
+                                          " background: transparent; } QLineEdit:focus { border-bottom: 2px solid #107ACA; }"));
+    line->addWidget(m_input, 1);
+    m_add = new QToolButton(this);
+    m_add->setObjectName(QStringLiteral("todoAddButton"));
+    m_add->setToolTip(QStringLiteral("Ajouter"));
+    m_add->setIcon(recordicons::icon(recordicons::add, QColor(0x10, 0x7A, 0xCA), 20));
+    m_add->setIconSize(QSize(20, 20));
+    m_add->setAutoRaise(true);
+    m_add->setCursor(Qt::PointingHandCursor);
+    line->addWidget(m_add);
+    layout->addLayout(line);
+
+    connect(m_add, &QToolButton::clicked, this, [this] { add(); });
+    connect(m_input, &QLineEdit::returnPressed, this, [this] { add(); });
+    connect(&RootStates::get<PatientRecordState>(), &StateHolder::changed, this, &TodoTasksCard::refresh);
+    refresh();
+}
+
+QList<QToolButton *> TodoTasksCard::deleteButtons() const
+{
+    return findChildren<QToolButton *>(QStringLiteral("todoDeleteButton"));
+}
+
+QStringList TodoTasksCard::notes() const
+{
+    QStringList out;
+    for (QLabel *label : findChildren<QLabel *>(QStringLiteral("todoNote")))
+        out << label->text();
+    return out;
+}
+
+void TodoTasksCard::refresh()
+{
+    const PatientRecordState &state = RootStates::get<PatientRecordState>();
+    m_placeholder->setVisible(state.isLoading());
+    while (QLayoutItem *item = m_rows->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    const std::optional<QString> error = state.isLoading() ? std::nullopt : state.listError(RecordList::todoTasks);
+    m_error->setVisible(bool(error));
+    m_error->setText(error.value_or(QString()));
+    m_add->setEnabled(!m_saving);
+    if (state.isLoading())
+        return;
+    for (const TodoTask &task : state.todoTasks) {
+        auto *row = new QWidget(this);
+        auto *line = new QHBoxLayout(row);
+        line->setContentsMargins(0, 0, 0, 0);
+        auto *note = new QLabel(task.notes, row);
+        note->setObjectName(QStringLiteral("todoNote"));
+        note->setTextFormat(Qt::PlainText);
+        note->setWordWrap(true);
+        note->setStyleSheet(QStringLiteral("font-size: 12px;"));
+        line->addWidget(note, 1);
+        auto *bin = new QToolButton(row);
+        bin->setObjectName(QStringLiteral("todoDeleteButton"));
+        bin->setToolTip(QStringLiteral("Supprimer"));
+        bin->setIcon(recordicons::icon(recordicons::remove, QColor(0x9E, 0x9E, 0x9E), 16));
+        bin->setIconSize(QSize(16, 16));
+        bin->setAutoRaise(true);
+        bin->setCursor(Qt::PointingHandCursor);
+        bin->setEnabled(!m_deleting);
+        const int id = task.id;
+        connect(bin, &QToolButton::clicked, this, [this, id] { remove(id); });
+        line->addWidget(bin, 0, Qt::AlignTop);
+        m_rows->addWidget(row);
+    }
+}
+
+QCoro::Task<> TodoTasksCard::add()
+{
+    // One creation at a time: a second press while one is in flight does nothing.
+    if (m_saving || m_input->text().isEmpty())
+        co_return;
+    QPointer<TodoTasksCard> self(this);
+    try {
+        const QString typed = m_input->text();
+        m_saving = true;
+        m_add->setEnabled(false);
+        CreateTodoTaskRequest request;
+        request.patientId = m_patientId;
+        request.notes = typed;
+        const ApiResult<> result = co_await RootStates::get<PatientRecordState>().addTodoTask(request);
+        if (!self)
+            co_return;
+        m_saving = false;
+        m_add->setEnabled(true);
+        if (result.succeeded) {
+            // Only the text that was sent goes; anything typed since stays.
+            if (m_input->text() == typed)
+                m_input->clear();
+            refresh();
+        } else {
+            showToast(self, NotificationVelmorType::error, QStringLiteral("Impossible d'ajouter la tâche."),
+                      result.messages.join(QLatin1Char('\n')));
+        }
+    } catch (...) {
+        if (self) {
+            m_saving = false;
+            m_add->setEnabled(true);
+        }
+    }
+}
+
+QCoro::Task<> TodoTasksCard::remove(int id)
+{
+    if (m_deleting)
+        co_return;
+    QPointer<TodoTasksCard> self(this);
+    try {
+        ConfirmationTexts texts;
+        texts.title = QStringLiteral("Supprimer la tâche");
+        texts.text = QStringLiteral("Voulez-vous vraiment supprimer cette tâche ?");
+        const bool confirmed = co_await askConfirmation(this, texts);
+        if (!self || !confirmed)
+            co_return;
+        m_deleting = true;
+        for (QToolButton *bin : deleteButtons())
+            bin->setEnabled(false);
+        const ApiResult<> result = co_await RootStates::get<PatientRecordState>().deleteTodoTask(id);
+        if (!self)
+            co_return;
+        m_deleting = false;
+        refresh();
+        if (!result.succeeded)
+            showToast(self, NotificationVelmorType::error, QStringLiteral("Impossible de supprimer la tâche."),
+                      result.messages.join(QLatin1Char('\n')));
+    } catch (...) {
+        if (self) {
+            m_deleting = false;
+            refresh();
+        }
+    }
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+class QToolButton;
+class QVBoxLayout;
+
+// "Remarques": the patient's to-do notes, with a line to add one and a bin to
+// delete each. What is typed stays in the line until the note is created.
+class TodoTasksCard : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TodoTasksCard(int patientId, QWidget *parent = nullptr);
+
+    QLineEdit *input() const { return m_input; }
+    QToolButton *addButton() const { return m_add; }
+    QList<QToolButton *> deleteButtons() const;
+    QStringList notes() const;
+    bool isSaving() const { return m_saving; }
+
+private:
+    void refresh();
+    QCoro::Task<> add();
+    QCoro::Task<> remove(int id);
+
+    int m_patientId = 0;
+    bool m_saving = false;
+    bool m_deleting = false;
+    QVBoxLayout *m_rows = nullptr;
+    QWidget *m_placeholder = nullptr;
+    QLabel *m_error = nullptr;
+    QLineEdit *m_input = nullptr;
+    QToolButton *m_add = nullptr;
+};

@@ -1,0 +1,431 @@
+// The patient record page, driven for real against the stand-in back-end.
+#include "frame/app/RootApp.h"
+#include "frame/routing/Router.h"
+#include "frame/shell/PageFrame.h"
+#include "frame/state/RootStates.h"
+#include "frame/ui/display/Toast.h"
+#include "patients/record/PatientHistoryTab.h"
+#include "patients/record/PatientRecordFrame.h"
+#include "patients/record/PatientRecordHeader.h"
+#include "patients/record/PatientRecordPage.h"
+#include "patients/record/PatientRecordState.h"
+#include "patients/record/PatientSummary.h"
+#include "patients/record/RecordPlaceholders.h"
+#include "patients/record/RecordSectionMenu.h"
+#include "patients/record/RecordSectionTile.h"
+#include "patients/record/RecordSections.h"
+#include "patients/record/TodoTasksCard.h"
+#include "standin/PatientStore.h"
+#include "standin/RecordStore.h"
+#include "tests/support/StandinFixture.h"
+#include "tests/support/TestHelpers.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace standin;
+
+namespace {
+
+struct AppWindow
+{
+    explicit AppWindow(QSize size)
+    {
+        window.resize(size);
+        auto *layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        root = new RootApp(&window);
+        layout->addWidget(root);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+    }
+    QWidget window;
+    RootApp *root = nullptr;
+};
+
+QString toastText()
+{
+    QStringList texts;
+    if (QWidget *toast = currentToast())
+        for (QLabel *label : toast->findChildren<QLabel *>())
+            texts << label->text();
+    return texts.join(QLatin1Char('|'));
+}
+
+void confirmNextQuestion(bool confirm)
+{
+    testing::onNextModal([confirm](QWidget *dialog) {
+        if (auto *button = dialog->findChild<QPushButton *>(confirm ? "confirmButton" : "cancelButton"))
+            button->click();
+    });
+}
+
+} // namespace
+
+class TestRecordPage : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<StandinFixture> fixture;
+    std::unique_ptr<AppWindow> app;
+
+    PatientRecordState &state() { return RootStates::get<PatientRecordState>(); }
+    PatientStore &store() { return fixture->server().practice().part<PatientStore>(); }
+    StoredRecord &recordOf(int id)
+    {
+        return fixture->server().practice().part<RecordStore>().recordOf(id, store().find(id)->isPregnant);
+    }
+
+    int patientWhere(const std::function<bool(const StoredPatient &)> &test)
+    {
+        for (const StoredPatient *p : store().active())
+            if (test(*p))
+                return p->id;
+        qFatal("no seeded patient fits the test");
+    }
+    int patientWithTreatmentsAndNotes()
+    {
+        return patientWhere([this](const StoredPatient &p) {
+            const StoredRecord &r = recordOf(p.id);
+            return r.treatments.size() >= 2 && !r.todos.isEmpty() && p.birthday;
+        });
+    }
+
+    PatientRecordPage *open(int id, QSize size = {1280, 800})
+    {
+        if (!app)
+            app = std::make_unique<AppWindow>(size);
+        appRouter().go(QStringLiteral("/patient/%1/details").arg(id));
+        [&] { QTRY_VERIFY(!state().isLoading()); }();
+        return page();
+    }
+    PatientRecordPage *page() const { return app->root->findChild<PatientRecordPage *>(); }
+    // The history tab the main area shows now.
+    PatientHistoryTab *historyTab() const
+    {
+        return page() ? qobject_cast<PatientHistoryTab *>(page()->panelHost()->currentView()) : nullptr;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        fixture = std::make_unique<StandinFixture>();
+        fixture->signInAs(QStringLiteral("dr.elamrani"));
+        appRouter().reset();
+    }
+    void cleanup()
+    {
+        app.reset();
+        appRouter().reset();
+        fixture.reset();
+    }
+
+    void openingShowsTheHeaderSectionsAndNotes()
+    {
+        const int id = patientWithTreatmentsAndNotes();
+        StoredPatient *stored = store().find(id);
+        stored->hasDebt = true;
+        PatientRecordPage *record = open(id);
+        QVERIFY(record);
+        QCOMPARE(fixture->server().requests().size(), 5);
+        QCOMPARE(fixture->server().requests().first().rawPath, QStringLiteral("/api/v1/patients/%1/details").arg(id).toUtf8());
+        PatientRecordHeader *header = record->header();
+        QCOMPARE(header->lastNameLabel()->text(), stored->lastName);
+        QCOMPARE(header->firstNameLabel()->text(), stored->firstName);
+        QCOMPARE(header->ageLabel()->text(), QStringLiteral("(") + patientAgeText(state().patient) + QStringLiteral(")"));
+        QVERIFY(header->ageLabel()->text().endsWith(QStringLiteral(" ans)")));
+        QCOMPARE(header->debtIndicator()->toolTip(), QStringLiteral("Retard de paiement"));
+        QVERIFY(record->column()->isVisible());
+        QVERIFY(!record->notFoundView()->isVisible());
+        QVERIFY(!record->loadingOverlay()->isVisible());
+
+        CurrentTreatmentsSection *treatments = record->menu()->treatments();
+        QVERIFY(!treatments->isExpanded());
+        QCOMPARE(treatments->stopButtons().size(), recordOf(id).treatments.size());
+        QVERIFY(record->menu()->trackingValues()->isExpanded());
+        QCOMPARE(record->menu()->trackingValues()->valueLabels().size(), recordOf(id).trackingValues.size());
+        QTRY_VERIFY(historyTab());
+        QStringList notes;
+        for (const StoredTodo &t : recordOf(id).todos)
+            notes << t.notes;
+        QCOMPARE(historyTab()->todoCard()->notes(), notes);
+        QVERIFY(record->menu()->tile(QStringLiteral("HISTORIQUE"))->isSelected());
+        QVERIFY(!record->menu()->tile(QStringLiteral("CONSULTATION EN COURS"))->isVisible());
+
+        state().setPatientDebt(false);
+        QCOMPARE(header->debtIndicator()->toolTip(), QStringLiteral("Facturation à jour"));
+    }
+
+    void anOutOfRangeValueCarriesItsRange()
+    {
+        const int id = store().active().first()->id;
+        StoredRecord &record = recordOf(id);
+        record.trackingValues = {StoredTrackingValue{1, 6, QStringLiteral("Glycémie"), 5, std::nullopt, 5.0,
+                                                     QStringLiteral("7.2"), QDateTime(QDate(2026, 11, 3), QTime(9, 0))}};
+        PatientRecordPage *page = open(id);
+        const QList<QLabel *> values = page->menu()->trackingValues()->valueLabels();
+        QCOMPARE(values.size(), 1);
+        QCOMPARE(values.first()->text(), QStringLiteral("7.2"));
+        QCOMPARE(values.first()->toolTip(), QStringLiteral("<= 5.0 mmolL"));
+        QCOMPARE(values.first()->property("inRange").toBool(), false);
+    }
+
+    void anUnknownPatientShowsTheNotFoundView()
+    {
+        PatientRecordPage *page = open(999999);
+        QTRY_VERIFY(page->notFoundView()->isVisible());
+        QVERIFY(!page->column()->isVisible());
+        const QList<QLabel *> labels = page->notFoundView()->findChildren<QLabel *>();
+        QVERIFY(std::any_of(labels.begin(), labels.end(),
+                            [](QLabel *l) { return l->text() == QStringLiteral("Aucun patient n'a été trouvé"); }));
+    }
+
+    void aSlowFormerPatientNeverReachesTheOpenRecord()
+    {
+        const int a = store().active().at(0)->id;
+        const int b = store().active().at(1)->id;
+        fixture->server().fail("GET", QStringLiteral("/api/v1/patients/:id/details"), Failure{.delayMs = 600, .times = 1});
+        app = std::make_unique<AppWindow>(QSize(1280, 800));
+        appRouter().go(QStringLiteral("/patient/%1/details").arg(a));
+        appRouter().go(QStringLiteral("/patient/%1/details").arg(b));
+        QTRY_VERIFY(!state().isLoading());
+        QTest::qWait(800); // A's late reply arrives now
+        QCOMPARE(page()->header()->lastNameLabel()->text(), store().find(b)->lastName);
+        QCOMPARE(state().patient.id, b);
+        QCOMPARE(page()->menu()->treatments()->stopButtons().size(), recordOf(b).treatments.size());
+    }
+
+    void stoppingATreatmentAsksFirst()
+    {
+        const int id = patientWithTreatmentsAndNotes();
+        PatientRecordPage *page = open(id);
+        CurrentTreatmentsSection *section = page->menu()->treatments();
+        section->setExpanded(true);
+        const qsizetype before = section->stopButtons().size();
+        const int firstId = recordOf(id).treatments.first().id;
+        const QString stopPath = QStringLiteral("/api/v1/medicalPrescriptions/line/%1/stop-treatment").arg(firstId);
+
+        confirmNextQuestion(false);
+        QTest::mouseClick(static_cast<QToolButton *>(section->stopButtons().first()), Qt::LeftButton);
+        QTest::qWait(300);
+        QCOMPARE(fixture->server().requestsTo(stopPath).size(), 0);
+        QCOMPARE(section->stopButtons().size(), before);
+
+        fixture->server().fail("PUT", QStringLiteral("/api/v1/medicalPrescriptions/line/:id/stop-treatment"),
+                               Failure{.status = 500, .times = 1});
+        confirmNextQuestion(true);
+        QTest::mouseClick(static_cast<QToolButton *>(section->stopButtons().first()), Qt::LeftButton);
+        QTRY_COMPARE(fixture->server().requestsTo(stopPath).size(), 1);
+        QTRY_VERIFY(toastText().contains(QStringLiteral("Le traitement n'a pas pu être arrêté")));
+        QCOMPARE(section->stopButtons().size(), before);
+
+        confirmNextQuestion(true);
+        QTest::mouseClick(static_cast<QToolButton *>(section->stopButtons().first()), Qt::LeftButton);
+        QTRY_COMPARE(section->stopButtons().size(), before - 1);
+        const RecordedRequest sent = fixture->server().requestsTo(stopPath).last();
+        QCOMPARE(sent.method, QByteArray("PUT"));
+        QCOMPARE(sent.body, QByteArray("{}"));
+        QVERIFY(std::none_of(state().currentTreatments.begin(), state().currentTreatments.end(),
+                             [firstId](const CurrentTreatment &t) { return t.id == firstId; }));
+    }
+
+    void addingANoteSendsOneCreationOnADoubleClick()
+    {
+        const int id = patientWithTreatmentsAndNotes();
+        open(id);
+        QTRY_VERIFY(historyTab());
+        TodoTasksCard *card = historyTab()->todoCard();
+        const int before = int(card->notes().size());
+        fixture->server().fail("POST", QStringLiteral("/api/v1/todoTasks/create"), Failure{.delayMs = 300, .times = 1});
+        card->input()->setFocus();
+        card->input()->insert(QStringLiteral("Rappeler Mme pour l'échographie"));
+        QTest::mouseClick(card->addButton(), Qt::LeftButton);
+        QVERIFY(!card->addButton()->isEnabled());
+        QTest::mouseClick(card->addButton(), Qt::LeftButton);
+        QTRY_COMPARE(card->notes().size(), before + 1);
+        QCOMPARE(fixture->server().requestsTo(QStringLiteral("/api/v1/todoTasks/create")).size(), 1);
+        QCOMPARE(card->notes().last(), QStringLiteral("Rappeler Mme pour l'échographie"));
+        QVERIFY(card->input()->text().isEmpty());
+        QVERIFY(card->addButton()->isEnabled());
+    }
+
+    void aRefusedNoteKeepsItsText()
+    {
+        const int id = patientWithTreatmentsAndNotes();
+        open(id);
+        QTRY_VERIFY(historyTab());
+        TodoTasksCard *card = historyTab()->todoCard();
+        const int before = int(card->notes().size());
+        fixture->server().fail("POST", QStringLiteral("/api/v1/todoTasks/create"),
+                               Failure{.body = OrderedJson{{"succeeded", false}, {"messages", {"Note refusée"}}}});
+        card->input()->setFocus();
+        card->input()->insert(QStringLiteral("Bilan thyroïdien"));
+        QTest::keyClick(card->input(), Qt::Key_Return);
+        QTRY_VERIFY(toastText().contains(QStringLiteral("Impossible d'ajouter la tâche.")));
+        QVERIFY(toastText().contains(QStringLiteral("Note refusée")));
+        QCOMPARE(card->input()->text(), QStringLiteral("Bilan thyroïdien"));
+        QCOMPARE(card->notes().size(), before);
+        QVERIFY(card->addButton()->isEnabled());
+    }
+
+    void anEmptyNoteSendsNothing()
+    {
+        open(patientWithTreatmentsAndNotes());
+        QTRY_VERIFY(historyTab());
+        QTest::mouseClick(historyTab()->todoCard()->addButton(), Qt::LeftButton);
+        QTest::qWait(100);
+        QCOMPARE(fixture->server().requestsTo(QStringLiteral("/api/v1/todoTasks/create")).size(), 0);
+    }
+
+    void deletingANoteAsksAndSendsTheDelete()
+    {
+        const int id = patientWithTreatmentsAndNotes();
+        open(id);
+        QTRY_VERIFY(historyTab());
+        TodoTasksCard *card = historyTab()->todoCard();
+        const int todoId = recordOf(id).todos.first().id;
+        const int before = int(card->notes().size());
+        confirmNextQuestion(true);
+        QTest::mouseClick(card->deleteButtons().first(), Qt::LeftButton);
+        QTRY_COMPARE(card->notes().size(), before - 1);
+        const RecordedRequest sent = fixture->server().requests().last();
+        QCOMPARE(sent.method, QByteArray("DELETE"));
+        QCOMPARE(sent.rawPath, QStringLiteral("/api/v1/todoTasks/delete/%1").arg(todoId).toUtf8());
+    }
+
+    void resizingAcross600KeepsTheRecordAndWhatIsTyped()
+    {
+        const int id = patientWithTreatmentsAndNotes();
+        PatientRecordPage *record = open(id);
+        QTRY_VERIFY(historyTab());
+        QPointer<TodoTasksCard> card = historyTab()->todoCard();
+        QTest::keyClicks(card->input(), QStringLiteral("Rappeler dem"));
+        QPushButton *start = historyTab()->consultationButton();
+        QTest::mouseClick(start, Qt::LeftButton);
+        QVERIFY(state().hasConsultationInProgress);
+        QPointer<QWidget> consultation = record->panelHost()->currentView();
+        QCOMPARE(consultation->objectName(), QStringLiteral("consultationPanel"));
+        const qsizetype requests = fixture->server().requests().size();
+
+        app->window.resize(599, 800);
+        QTRY_VERIFY(!record->isWide());
+        QCOMPARE(page(), record);
+        QCOMPARE(record->panelHost()->currentView(), consultation.data());
+        QVERIFY(state().hasConsultationInProgress);
+        record->pageFrame()->openDrawer();
+        QTRY_VERIFY(record->column()->isVisible());
+        QVERIFY(record->menu()->tile(QStringLiteral("CONSULTATION EN COURS"))->isVisible());
+        record->pageFrame()->closeDrawer();
+
+        app->window.resize(1280, 800);
+        QTRY_VERIFY(record->isWide());
+        QVERIFY(record->column()->isVisible());
+        QCOMPARE(record->panelHost()->currentView(), consultation.data());
+        state().setCurrentPanel(state().homePanel);
+        QVERIFY(card);
+        QCOMPARE(card->input()->text(), QStringLiteral("Rappeler dem"));
+        QCOMPARE(fixture->server().requests().size(), requests);
+    }
+
+    void theConsultationTileFollowsTheFlag()
+    {
+        PatientRecordPage *record = open(patientWithTreatmentsAndNotes());
+        QTRY_VERIFY(historyTab());
+        QCOMPARE(historyTab()->consultationButton()->text(), QStringLiteral("Démarrer la consultation"));
+        QTest::mouseClick(historyTab()->consultationButton(), Qt::LeftButton);
+        RecordSectionTile *tile = record->menu()->tile(QStringLiteral("CONSULTATION EN COURS"));
+        QVERIFY(tile->isVisible());
+        QVERIFY(tile->isSelected());
+        QTest::mouseClick(record->menu()->tile(QStringLiteral("HISTORIQUE")), Qt::LeftButton);
+        QVERIFY(tile->isVisible());
+        QTRY_VERIFY(historyTab() && historyTab()->isVisible());
+        QCOMPARE(historyTab()->consultationButton()->text(), QStringLiteral("Reprendre la consultation"));
+        QTest::mouseClick(historyTab()->consultationButton(), Qt::LeftButton);
+        QCOMPARE(record->panelHost()->currentView()->objectName(), QStringLiteral("consultationPanel"));
+        // Closing the consultation asks, then goes back to the history and reloads the lists.
+        confirmNextQuestion(true);
+        auto *frame = qobject_cast<PatientRecordFrame *>(record->panelHost()->currentView());
+        QVERIFY(frame);
+        QTest::mouseClick(static_cast<QToolButton *>(frame->closeButton()), Qt::LeftButton);
+        QTRY_VERIFY(!state().hasConsultationInProgress);
+        QTRY_VERIFY(!tile->isVisible());
+        QCOMPARE(state().currentPanel, state().homePanel);
+    }
+
+    void aSecretaryNeitherStartsNorFollowsPregnancy_data()
+    {
+        QTest::addColumn<QString>("account");
+        QTest::addColumn<bool>("secretary");
+        QTest::newRow("doctor") << "dr.elamrani" << false;
+        QTest::newRow("secretary") << "secretariat" << true;
+    }
+    void aSecretaryNeitherStartsNorFollowsPregnancy()
+    {
+        QFETCH(QString, account);
+        QFETCH(bool, secretary);
+        fixture->signInAs(account);
+        const int id = patientWhere([](const StoredPatient &p) {
+            return p.gender == QLatin1String("female") && p.birthday && p.birthday->year() < 2010;
+        });
+        open(id);
+        QTRY_VERIFY(historyTab());
+        PatientHistoryTab *tab = historyTab();
+        QVERIFY(tab->isWide());
+        QCOMPARE(tab->consultationButton()->isVisible(), !secretary);
+        QCOMPARE(tab->pregnancyTile()->isVisible(), !secretary);
+        QVERIFY(tab->todoCard()->isVisible());
+        state().startNewConsultation();
+        state().setCurrentPanel(state().homePanel);
+        QCOMPARE(tab->consultationButton()->isVisible(), !secretary);
+
+        app->window.resize(599, 800);
+        QTRY_VERIFY(!tab->isWide());
+        QCOMPARE(tab->floatingButton()->isVisible(), !secretary);
+        QVERIFY(!tab->actionsColumn()->isVisible());
+    }
+
+    void aMaleOrYoungPatientGetsNoPregnancyAction()
+    {
+        const int id = patientWhere([](const StoredPatient &p) { return p.gender == QLatin1String("male"); });
+        open(id);
+        QTRY_VERIFY(historyTab());
+        QVERIFY(!historyTab()->pregnancyTile()->isVisible());
+    }
+
+    void theAdministrativeTileNeedsAPatient()
+    {
+        PatientRecordPage *record = open(999999);
+        QTRY_VERIFY(!state().isLoading());
+        QVERIFY(!record->menu()->tile(QStringLiteral("ADMINISTRATIVE"))->isEnabled());
+    }
+
+    void narrowFloatingButtonOpensAFullPageConsultation()
+    {
+        const int id = patientWithTreatmentsAndNotes();
+        open(id, {599, 800});
+        QTRY_VERIFY(historyTab());
+        PatientHistoryTab *tab = historyTab();
+        QTRY_VERIFY(tab->floatingButton()->isVisible());
+        QCOMPARE(tab->floatingButton()->toolTip(), QStringLiteral("Démarrer la consultation"));
+        QTest::mouseClick(tab->floatingButton(), Qt::LeftButton);
+        PageFrame *frame = page()->pageFrame();
+        QTRY_VERIFY(frame->bottomSheet());
+        QVERIFY(!state().hasConsultationInProgress);
+        const qsizetype requests = fixture->server().requests().size();
+        confirmNextQuestion(true);
+        auto *sheet = qobject_cast<PatientRecordFrame *>(frame->bottomSheet());
+        QVERIFY(sheet);
+        QTest::mouseClick(static_cast<QToolButton *>(sheet->closeButton()), Qt::LeftButton);
+        QTRY_VERIFY(!frame->bottomSheet());
+        QTRY_COMPARE(state().reloadCounter, 1);
+        QTRY_COMPARE(fixture->server().requests().size(), requests + 4);
+    }
+};
+
+QTEST_MAIN(TestRecordPage)
+#include "tst_record_page.moc"
