@@ -7,6 +7,8 @@
 #include "patients/PatientUseCases.h"
 #include "patients/record/PatientRecordState.h"
 
+#include <QPointer>
+
 void PatientAdministrativeFormState::copyFromRecord()
 {
     patient = RootStates::get<PatientRecordState>().patient.copy();
@@ -20,6 +22,7 @@ void PatientAdministrativeFormState::resetToBlank()
 
 QCoro::Task<ApiResult<bool>> PatientAdministrativeFormState::save()
 {
+    QPointer<PatientAdministrativeFormState> self(this);
     std::exception_ptr error;
     try {
         setLoading(true);
@@ -33,6 +36,8 @@ QCoro::Task<ApiResult<bool>> PatientAdministrativeFormState::save()
         const SavePatientRequest request = SavePatientRequest::fromPatient(patient, userId, QDateTime::currentDateTime());
         const Patient saved = patient;
         ApiResult<bool> result = co_await serviceLocator().get<SavePatientUseCase>().call(request);
+        if (!self)
+            co_return result;
         setLoading(false);
         auto &record = RootStates::get<PatientRecordState>();
         // A save that ends after the user has left the record (or opened
@@ -43,6 +48,7 @@ QCoro::Task<ApiResult<bool>> PatientAdministrativeFormState::save()
     } catch (...) {
         error = std::current_exception();
     }
-    setError(errorText(error));
+    if (self)
+        setError(errorText(error));
     co_return ApiResult<bool>{{errorText(error)}, false, false, 500};
 }

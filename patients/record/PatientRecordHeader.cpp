@@ -126,8 +126,8 @@ QCoro::Task<> PatientRecordHeader::archive()
         const bool confirmed = co_await askConfirmation(this, texts);
         if (!self || !confirmed)
             co_return;
-        auto &state = RootStates::get<PatientRecordState>();
-        const int patientId = state.patientId.value_or(0);
+        QPointer<PatientRecordState> state(&RootStates::get<PatientRecordState>());
+        const int patientId = state->patientId.value_or(0);
         const ArchivePatientParams params{patientId};
         std::exception_ptr error;
         ApiResult<bool> result;
@@ -138,8 +138,8 @@ QCoro::Task<> PatientRecordHeader::archive()
         }
         if (error)
             result = ApiResult<bool>::failure(errorText(error));
-        if (result.succeeded && state.patientId == patientId)
-            state.patient.isArchived = true;
+        if (result.succeeded && state && state->patientId == patientId)
+            state->patient.isArchived = true;
         if (!self)
             co_return;
         if (result.succeeded) {

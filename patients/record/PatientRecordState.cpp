@@ -115,6 +115,7 @@ QCoro::Task<> PatientRecordState::loadPatient(int id)
 
 QCoro::Task<> PatientRecordState::runOpening(quint64 generation)
 {
+    QPointer<PatientRecordState> self(this);
     static const RecordList order[] = {RecordList::currentTreatments, RecordList::antecedents,
                                        RecordList::trackingValues, RecordList::todoTasks};
     int reached = -1; // the last list whose load was started
@@ -122,17 +123,25 @@ QCoro::Task<> PatientRecordState::runOpening(quint64 generation)
     try {
         co_await loadPatientDetailsFor(generation);
         reached = 0;
+        if (!stillCurrent(self, generation))
+            co_return;
         co_await loadCurrentTreatmentsFor(generation);
         reached = 1;
+        if (!stillCurrent(self, generation))
+            co_return;
         co_await loadAntecedentCategoriesFor(generation);
         reached = 2;
+        if (!stillCurrent(self, generation))
+            co_return;
         co_await loadTrackingValuesFor(generation);
         reached = 3;
+        if (!stillCurrent(self, generation))
+            co_return;
         co_await loadTodoTasksFor(generation);
     } catch (...) {
         failed = true;
     }
-    if (!isCurrent(generation))
+    if (!stillCurrent(self, generation))
         co_return;
     if (failed) {
         for (int i = reached + 1; i < 4; ++i)
@@ -151,10 +160,11 @@ QCoro::Task<> PatientRecordState::loadPatientDetails()
 
 QCoro::Task<> PatientRecordState::loadPatientDetailsFor(quint64 generation)
 {
+    QPointer<PatientRecordState> self(this);
     auto &useCase = serviceLocator().get<GetPatientDetailsUseCase>();
     const GetPatientDetailsParams params{patientId.value_or(0)};
     const ApiResult<PatientDetails> result = co_await useCase.call(params);
-    if (!isCurrent(generation))
+    if (!stillCurrent(self, generation))
         co_return;
     if (!result.succeeded || !result.data) {
         setError(detailsError);
@@ -173,10 +183,11 @@ QCoro::Task<> PatientRecordState::loadCurrentTreatments()
 
 QCoro::Task<> PatientRecordState::loadCurrentTreatmentsFor(quint64 generation)
 {
+    QPointer<PatientRecordState> self(this);
     auto &useCase = serviceLocator().get<GetCurrentTreatmentsUseCase>();
     const GetCurrentTreatmentsParams params{patientId.value_or(0)};
     const ApiResult<CurrentTreatments> result = co_await useCase.call(params);
-    if (!isCurrent(generation))
+    if (!stillCurrent(self, generation))
         co_return;
     if (result.succeeded && result.data) {
         currentTreatments = *result.data;
@@ -195,6 +206,7 @@ QCoro::Task<> PatientRecordState::loadAntecedentCategories()
 
 QCoro::Task<> PatientRecordState::loadAntecedentCategoriesFor(quint64 generation)
 {
+    QPointer<PatientRecordState> self(this);
     auto &useCase = serviceLocator().get<GetPatientMedicalComponentsUseCase>();
     const GetPatientMedicalComponentsParams params{patientId.value_or(0), 5};
     std::exception_ptr error;
@@ -204,7 +216,7 @@ QCoro::Task<> PatientRecordState::loadAntecedentCategoriesFor(quint64 generation
     } catch (...) {
         error = std::current_exception();
     }
-    if (!isCurrent(generation))
+    if (!stillCurrent(self, generation))
         co_return;
     if (error) {
         setListError(RecordList::antecedents,
@@ -228,10 +240,11 @@ QCoro::Task<> PatientRecordState::loadTrackingValues()
 
 QCoro::Task<> PatientRecordState::loadTrackingValuesFor(quint64 generation)
 {
+    QPointer<PatientRecordState> self(this);
     auto &useCase = serviceLocator().get<GetPatientTrackingValuesUseCase>();
     const GetPatientTrackingValuesParams params{patientId.value_or(0)};
     const ApiResult<TrackingDataValues> result = co_await useCase.call(params);
-    if (!isCurrent(generation))
+    if (!stillCurrent(self, generation))
         co_return;
     if (result.succeeded && result.data) {
         trackingValues = *result.data;
@@ -250,6 +263,7 @@ QCoro::Task<> PatientRecordState::loadTodoTasks()
 
 QCoro::Task<> PatientRecordState::loadTodoTasksFor(quint64 generation)
 {
+    QPointer<PatientRecordState> self(this);
     auto &useCase = serviceLocator().get<GetActiveTodoTasksUseCase>();
     const GetActiveTodoTasksParams params{patientId.value_or(0)};
     std::exception_ptr error;
@@ -259,7 +273,7 @@ QCoro::Task<> PatientRecordState::loadTodoTasksFor(quint64 generation)
     } catch (...) {
         error = std::current_exception();
     }
-    if (!isCurrent(generation))
+    if (!stillCurrent(self, generation))
         co_return;
     // A failed refresh keeps the notes shown before, and says that they may be stale.
     if (error) {
@@ -294,11 +308,13 @@ QCoro::Task<> PatientRecordState::reloadPatientData()
 
 QCoro::Task<> PatientRecordState::refreshTodoTasks()
 {
+    QPointer<PatientRecordState> self(this);
     try {
         co_await loadTodoTasks();
     } catch (...) {
     }
-    notify();
+    if (self)
+        notify();
 }
 
 void PatientRecordState::selectSection(MenuSectionEnum section)
@@ -348,6 +364,7 @@ void PatientRecordState::resumeConsultation()
 
 QCoro::Task<> PatientRecordState::showHistory()
 {
+    QPointer<PatientRecordState> self(this);
     currentPanel = homePanel;
     currentSection = MenuSectionEnum::history;
     hasConsultationInProgress = false;
@@ -358,7 +375,7 @@ QCoro::Task<> PatientRecordState::showHistory()
         co_await reloadPatientData();
     } catch (...) {
     }
-    if (isCurrent(generation))
+    if (stillCurrent(self, generation))
         notify();
 }
 
@@ -372,6 +389,7 @@ PendingConsultation PatientRecordState::startNewConsultationFullPage()
 
 QCoro::Task<> PatientRecordState::closeFullPageConsultation(bool result)
 {
+    QPointer<PatientRecordState> self(this);
     if (!result)
         co_return;
     const quint64 generation = m_generation;
@@ -380,7 +398,7 @@ QCoro::Task<> PatientRecordState::closeFullPageConsultation(bool result)
         co_await reloadPatientData();
     } catch (...) {
     }
-    if (isCurrent(generation))
+    if (stillCurrent(self, generation))
         notify();
 }
 
@@ -405,6 +423,7 @@ void PatientRecordState::replacePatient(Patient saved)
 
 QCoro::Task<ApiResult<>> PatientRecordState::addTodoTask(CreateTodoTaskRequest request)
 {
+    QPointer<PatientRecordState> self(this);
     const quint64 generation = m_generation;
     const CreateTodoTaskParams params{request};
     std::exception_ptr error;
@@ -423,13 +442,14 @@ QCoro::Task<ApiResult<>> PatientRecordState::addTodoTask(CreateTodoTaskRequest r
         co_return ApiResult<>::failure(
             QStringLiteral("Impossible d'ajouter la tâche. Le serveur n'a pas donné son identifiant."));
     // A note created for a record that has been left since is not shown in another one.
-    if (isCurrent(generation))
+    if (stillCurrent(self, generation))
         todoTasks.append(TodoTask{*result.data, request.notes});
     co_return ApiResult<>::success();
 }
 
 QCoro::Task<ApiResult<>> PatientRecordState::deleteTodoTask(int id)
 {
+    QPointer<PatientRecordState> self(this);
     const quint64 generation = m_generation;
     const DeleteTodoTaskParams params{id};
     std::exception_ptr error;
@@ -444,7 +464,7 @@ QCoro::Task<ApiResult<>> PatientRecordState::deleteTodoTask(int id)
     if (!result.succeeded)
         co_return ApiResult<>::failure(QStringLiteral("Impossible de supprimer la tâche. ")
                                        + result.messages.join(QLatin1Char('\n')));
-    if (isCurrent(generation))
+    if (stillCurrent(self, generation))
         todoTasks.removeIf([id](const TodoTask &task) { return task.id == id; });
     co_return ApiResult<>::success();
 }

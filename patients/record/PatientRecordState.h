@@ -13,6 +13,7 @@
 #include "patients/tracking/TrackingDataValue.h"
 
 #include <QHash>
+#include <QPointer>
 
 #include <functional>
 #include <optional>
@@ -94,6 +95,12 @@ private:
     // Each opening of a record starts a new generation; a reply of an older
     // one (another patient, or the same one opened again) is dropped.
     bool isCurrent(quint64 generation) const { return generation == m_generation; }
+    // After an await: the holder still exists (the root holders are made anew
+    // between test cases and at logout) and the reply is of the record open now.
+    static bool stillCurrent(const QPointer<PatientRecordState> &self, quint64 generation)
+    {
+        return self && self->isCurrent(generation);
+    }
     QCoro::Task<> loadPatientDetailsFor(quint64 generation);
     QCoro::Task<> loadCurrentTreatmentsFor(quint64 generation);
     QCoro::Task<> loadAntecedentCategoriesFor(quint64 generation);

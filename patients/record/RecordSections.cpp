@@ -129,12 +129,13 @@ QCoro::Task<> CurrentTreatmentsSection::stopTreatment(int id)
         const bool confirmed = co_await askConfirmation(this, texts);
         if (!self || !confirmed)
             co_return;
-        auto &state = RootStates::get<PatientRecordState>();
-        const std::optional<int> patientId = state.patientId;
+        QPointer<PatientRecordState> holder(&RootStates::get<PatientRecordState>());
+        const std::optional<int> patientId = holder->patientId;
         const ApiResult<bool> result = co_await serviceLocator().get<StopTreatmentUseCase>().call(id);
         // The record may have moved on to another patient meanwhile.
-        if (state.patientId != patientId)
+        if (!holder || holder->patientId != patientId)
             co_return;
+        PatientRecordState &state = *holder;
         if (result.succeeded) {
             state.currentTreatments.removeIf([id](const CurrentTreatment &t) { return t.id == id; });
             state.notify();
