@@ -1,6 +1,5 @@
 #include "frame/auth/LoginPage.h"
 
-#include "frame/auth/AuthField.h"
 #include "frame/auth/CoverPicture.h"
 #include "frame/auth/LoginState.h"
 #include "frame/routing/Router.h"
@@ -9,6 +8,7 @@
 #include "frame/theme/Theme.h"
 #include "frame/ui/display/Breadcrumb.h"
 #include "frame/ui/display/BusyOverlay.h"
+#include "frame/ui/controls/LabeledTextField.h"
 #include "frame/ui/display/Toast.h"
 
 #include <QGraphicsDropShadowEffect>
@@ -71,20 +71,34 @@ LoginPage::LoginPage(QWidget *parent)
     titleFont.setBold(true);
     formTitle->setFont(titleFont);
     form->addWidget(formTitle);
-    m_userName = new AuthField(MessageCatalogue::loginLabelUserName(), MessageCatalogue::loginErrorUserName(), card);
+    LabeledTextFieldParams userName;
+    userName.label = MessageCatalogue::loginLabelUserName();
+    userName.requiredMessage = MessageCatalogue::loginErrorUserName();
+    userName.keepsFocusOnEnter = true; // the enter key signs in
+    userName.maxLines = 1;
+    m_userName = new LabeledTextField(std::move(userName), card);
     m_userName->setObjectName(QStringLiteral("userNameField"));
-    m_userName->edit()->setObjectName(QStringLiteral("userNameEdit"));
     form->addWidget(m_userName);
-    m_password = new AuthField(MessageCatalogue::loginLabelPassword(), MessageCatalogue::loginErrorPassword(), card);
+    LabeledTextFieldParams password;
+    password.label = MessageCatalogue::loginLabelPassword();
+    password.requiredMessage = MessageCatalogue::loginErrorPassword();
+    password.obscureText = true;
+    password.keepsFocusOnEnter = true;
+    // Once typed in, the password is checked at each change.
+    password.onChanged = [this](const QString &) {
+        m_password->validate();
+    };
+    m_password = new LabeledTextField(std::move(password), card);
     m_password->setObjectName(QStringLiteral("passwordField"));
-    m_password->edit()->setObjectName(QStringLiteral("passwordEdit"));
-    m_password->setHidden(true);
-    m_password->setValidateOnChange(true);
     form->addWidget(m_password);
     form->addSpacing(6);
     m_button = new QPushButton(MessageCatalogue::loginConnexionButton(), card);
     m_button->setObjectName(QStringLiteral("loginButton"));
-    m_button->setProperty("velmorRole", QStringLiteral("filled"));
+    // The look of the shared form buttons, as wide as the card.
+    m_button->setStyleSheet(QStringLiteral(
+        "QPushButton { background: #107ACA; color: white; border: none; border-radius: 8px;"
+        " font-size: 15px; font-weight: 500; letter-spacing: 0.3px; }"
+        "QPushButton:hover { background: #0B5E9E; } QPushButton:pressed { background: #094F85; }"));
     m_button->setFixedHeight(50);
     m_button->setCursor(Qt::PointingHandCursor);
     form->addWidget(m_button);
@@ -98,8 +112,10 @@ LoginPage::LoginPage(QWidget *parent)
 
     m_overlay = new BusyOverlay(this);
     connect(m_button, &QPushButton::clicked, this, &LoginPage::submit);
-    connect(m_userName, &AuthField::submitted, this, &LoginPage::submit);
-    connect(m_password, &AuthField::submitted, this, &LoginPage::submit);
+    for (LabeledTextField *field : {m_userName, m_password}) {
+        if (auto *line = qobject_cast<QLineEdit *>(field->editor()))
+            connect(line, &QLineEdit::returnPressed, this, &LoginPage::submit);
+    }
     connect(&RootStates::get<LoginState>(), &StateHolder::changed, this, &LoginPage::updateBusy);
 }
 

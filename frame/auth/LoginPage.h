@@ -3,7 +3,7 @@
 #include <QCoro/QCoroTask>
 #include <QWidget>
 
-class AuthField;
+class LabeledTextField;
 class BusyOverlay;
 class QLabel;
 class QPushButton;
@@ -17,8 +17,8 @@ class LoginPage : public QWidget
 public:
     explicit LoginPage(QWidget *parent = nullptr);
 
-    AuthField *userNameField() const { return m_userName; }
-    AuthField *passwordField() const { return m_password; }
+    LabeledTextField *userNameField() const { return m_userName; }
+    LabeledTextField *passwordField() const { return m_password; }
     QPushButton *connectButton() const { return m_button; }
     QWidget *picture() const { return m_picture; }
 
@@ -30,8 +30,8 @@ private:
     QCoro::Task<> attempt(QString userName, QString password);
     void updateBusy();
 
-    AuthField *m_userName = nullptr;
-    AuthField *m_password = nullptr;
+    LabeledTextField *m_userName = nullptr;
+    LabeledTextField *m_password = nullptr;
     QPushButton *m_button = nullptr;
     QWidget *m_picture = nullptr;
     QWidget *m_card = nullptr;

@@ -1,6 +1,5 @@
 #include "frame/auth/RegisterPage.h"
 
-#include "frame/auth/AuthField.h"
 #include "frame/auth/CoverPicture.h"
 #include "frame/auth/CreateMedicalOfficeWithOwner.h"
 #include "frame/routing/Router.h"
@@ -9,6 +8,9 @@
 #include "frame/theme/Theme.h"
 #include "frame/ui/display/Breadcrumb.h"
 #include "frame/ui/display/BusyOverlay.h"
+#include "frame/ui/controls/AppDropdown.h"
+#include "frame/ui/controls/LabeledTextField.h"
+#include "frame/ui/controls/LoadingButton.h"
 #include "frame/ui/display/Toast.h"
 
 #include <QButtonGroup>
@@ -41,14 +43,16 @@ QWidget *card(const QString &heading, QWidget *parent, QVBoxLayout **contentLayo
     return box;
 }
 
-QPushButton *button(const QString &text, const QString &role, const QString &name, QWidget *parent)
+LoadingButton *button(const QString &text, LoadingButton::Action action, const QString &name, QWidget *parent)
 {
-    auto *b = new QPushButton(text.toUpper(), parent);
+    auto *b = new LoadingButton(text, std::move(action), parent);
     b->setObjectName(name);
-    b->setProperty("velmorRole", role);
-    b->setCursor(Qt::PointingHandCursor);
-    b->setMinimumHeight(44);
     return b;
+}
+
+QCoro::Task<> nothing()
+{
+    co_return;
 }
 
 } // namespace
@@ -119,17 +123,25 @@ RegisterPage::RegisterPage(QWidget *parent)
     setStep(0);
 }
 
-AuthField *RegisterPage::addField(QWidget *parent, const QString &key, const QString &label,
-                                  const QString &required, std::optional<QString> *target)
+LabeledTextField *RegisterPage::addField(QWidget *parent, const QString &key, const QString &label,
+                                         const QString &required, std::optional<QString> *target, FieldKind kind,
+                                         Capitalization capitalization, bool hidden)
 {
-    auto *field = new AuthField(label, required, parent);
-    field->setObjectName(QStringLiteral("field_") + key);
-    field->edit()->setObjectName(QStringLiteral("edit_") + key);
+    LabeledTextFieldParams params;
+    params.label = label;
+    params.required = !required.isEmpty();
+    if (!required.isEmpty())
+        params.requiredMessage = required;
+    params.keyboardType = kind;
+    params.capitalization = capitalization;
+    params.obscureText = hidden;
     // Every change goes straight into the request: a text typed then
     // emptied is sent as "".
-    connect(field, &AuthField::edited, this, [target](const QString &text) { *target = text; });
+    params.onChanged = [target](const QString &text) { *target = text; };
+    auto *field = new LabeledTextField(std::move(params), parent);
+    field->setObjectName(QStringLiteral("field_") + key);
     parent->layout()->addWidget(field);
-    static_cast<QVBoxLayout *>(parent->layout())->addSpacing(20);
+    static_cast<QVBoxLayout *>(parent->layout())->addSpacing(12);
     return field;
 }
 
@@ -142,34 +154,40 @@ QWidget *RegisterPage::buildOfficeStep()
     QWidget *box = card(MessageCatalogue::registerCardMedicalOffice(), body, &layout);
     outer->addWidget(box);
     MedicalOfficeRegistration &r = m_registration;
+    const auto text = FieldKind::Text;
+    const auto plain = Capitalization::None;
     m_officeFields = {
         {"name", addField(box, "name", MessageCatalogue::registerTextfieldOfficeName(),
-                          MessageCatalogue::registerTextfieldOfficeNameError(), &r.name)},
+                          MessageCatalogue::registerTextfieldOfficeNameError(), &r.name, text, plain)},
         {"address", addField(box, "address", MessageCatalogue::registerTextfieldLabelAddress(),
-                             MessageCatalogue::registerTextfieldErrorAddress(), &r.address)},
+                             MessageCatalogue::registerTextfieldErrorAddress(), &r.address, text, plain)},
         {"city", addField(box, "city", MessageCatalogue::registerTextfieldLabelCity(),
-                          MessageCatalogue::registerTextfieldErrorCity(), &r.city)},
+                          MessageCatalogue::registerTextfieldErrorCity(), &r.city, text, Capitalization::Words)},
         {"postalCode", addField(box, "postalCode", MessageCatalogue::registerTextfieldOfficeZipLabel(), {},
-                                &r.postalCode)},
+                                &r.postalCode, text, plain)},
         {"phoneNumber", addField(box, "phoneNumber", MessageCatalogue::registerTextfieldOfficePhoneLabel(),
-                                 MessageCatalogue::registerTextfieldOfficePhoneError(), &r.phoneNumber)},
+                                 MessageCatalogue::registerTextfieldOfficePhoneError(), &r.phoneNumber,
+                                 FieldKind::Phone, plain)},
         {"email", addField(box, "email", MessageCatalogue::registerTextfieldOfficeMailLabel(),
-                           MessageCatalogue::registerTextfieldOfficeMailError(), &r.email)},
-        {"notes", addField(box, "notes", MessageCatalogue::registerTextfieldOfficeNoteLabel(), {}, &r.notes)},
+                           MessageCatalogue::registerTextfieldOfficeMailError(), &r.email, FieldKind::Email, plain)},
+        {"notes", addField(box, "notes", MessageCatalogue::registerTextfieldOfficeNoteLabel(), {}, &r.notes, text,
+                           plain)},
     };
     auto *buttons = new QHBoxLayout;
     buttons->setSpacing(10);
-    m_login = button(MessageCatalogue::registerButtonConnection(), QStringLiteral("outlined"),
-                     QStringLiteral("toLoginButton"), body);
-    m_next = button(MessageCatalogue::registerButtonNextStep(), QStringLiteral("filled"),
-                    QStringLiteral("nextStepButton"), body);
+    m_login = button(MessageCatalogue::registerButtonConnection(), [this] {
+        goToPath(this, QStringLiteral("/login"));
+        return nothing();
+    }, QStringLiteral("toLoginButton"), body);
+    m_next = button(MessageCatalogue::registerButtonNextStep(), [this] {
+        continueToUser();
+        return nothing();
+    }, QStringLiteral("nextStepButton"), body);
     buttons->addWidget(m_login);
     buttons->addWidget(m_next);
     buttons->addStretch();
     outer->addSpacing(16);
     outer->addLayout(buttons);
-    connect(m_login, &QPushButton::clicked, this, [this] { goToPath(this, QStringLiteral("/login")); });
-    connect(m_next, &QPushButton::clicked, this, &RegisterPage::continueToUser);
     return body;
 }
 
@@ -182,19 +200,23 @@ QWidget *RegisterPage::buildUserStep()
     QWidget *box = card(MessageCatalogue::registerCardStep2Title(), body, &layout);
     outer->addWidget(box);
     UserAccount &u = *m_registration.user;
+    const auto text = FieldKind::Text;
+    const auto plain = Capitalization::None;
     m_userFields = {
         {"user.userName", addField(box, "user.userName", MessageCatalogue::registerTextfieldUsernameLabel(),
-                                   MessageCatalogue::registerTextfieldUsernameError(), &u.userName)},
+                                   MessageCatalogue::registerTextfieldUsernameError(), &u.userName, text, plain)},
         {"user.password", addField(box, "user.password", MessageCatalogue::registerTextfieldPasswordLabel(),
-                                   MessageCatalogue::registerTextfieldPasswordError(), &u.password)},
+                                   MessageCatalogue::registerTextfieldPasswordError(), &u.password, text, plain,
+                                   true)},
         {"user.lastName", addField(box, "user.lastName", MessageCatalogue::registerTextfieldLastnameLabel(),
-                                   MessageCatalogue::registerTextfieldLastnameError(), &u.lastName)},
+                                   MessageCatalogue::registerTextfieldLastnameError(), &u.lastName, text, plain)},
         {"user.firstName", addField(box, "user.firstName", MessageCatalogue::registerTextfieldFirstnameLabel(),
-                                    MessageCatalogue::registerTextfieldFirstnameError(), &u.firstName)},
+                                    MessageCatalogue::registerTextfieldFirstnameError(), &u.firstName, text,
+                                    Capitalization::Words)},
         {"user.email", addField(box, "user.email", MessageCatalogue::registerTextfieldEmailDoctorLabel(),
-                                MessageCatalogue::registerTextfieldEmailDoctorError(), &u.email)},
+                                MessageCatalogue::registerTextfieldEmailDoctorError(), &u.email, FieldKind::Email,
+                                plain)},
     };
-    m_userFields[1].second->setHidden(true);
 
     auto *sexe = new QWidget(box);
     sexe->setObjectName(QStringLiteral("sexeCard"));
@@ -229,26 +251,28 @@ QWidget *RegisterPage::buildUserStep()
     layout->addWidget(sexe);
     layout->addSpacing(20);
 
-    auto *specialityLabel = new QLabel(MessageCatalogue::registerDropdownListSpeciality(), box);
-    specialityLabel->setStyleSheet(QStringLiteral("font-size: 13px; font-weight: 500; color: #424242; padding-bottom: 6px;"));
-    layout->addWidget(specialityLabel);
-    m_speciality = new QComboBox(box);
+    QList<DropdownItem> items;
+    for (const QString &speciality : specialities())
+        items.append({speciality, speciality});
+    m_speciality = new AppDropdown(MessageCatalogue::registerDropdownListSpeciality(), items,
+                                   u.specialization.value_or(QString()), [this](const QVariant &value) {
+                                       m_registration.user->specialization = value.toString();
+                                   },
+                                   box);
     m_speciality->setObjectName(QStringLiteral("specialityChoice"));
-    m_speciality->addItems(specialities());
-    m_speciality->setCurrentText(u.specialization.value_or(QString()));
-    m_speciality->setMinimumHeight(44);
-    connect(m_speciality, &QComboBox::currentTextChanged, this,
-            [this](const QString &text) { m_registration.user->specialization = text; });
     layout->addWidget(m_speciality);
-    layout->addSpacing(20);
+    layout->addSpacing(12);
     m_userFields.append({"user.inpe", addField(box, "user.inpe", QStringLiteral("INPE"),
-                                               QStringLiteral("L'INPE est obligatoire"), &u.inpe)});
+                                               QStringLiteral("L'INPE est obligatoire"), &u.inpe, text, plain)});
 
     auto *buttons = new QHBoxLayout;
     buttons->setSpacing(0);
-    m_back = button(MessageCatalogue::registerButtonBack(), QStringLiteral("outlined"), QStringLiteral("backButton"),
-                    body);
-    m_register = button(MessageCatalogue::registerButtonRegister(), QStringLiteral("filled"),
+    m_back = button(MessageCatalogue::registerButtonBack(), [this] {
+        if (m_step > 0)
+            setStep(m_step - 1);
+        return nothing();
+    }, QStringLiteral("backButton"), body);
+    m_register = button(MessageCatalogue::registerButtonRegister(), [this] { return signUp(); },
                         QStringLiteral("registerButton"), body);
     buttons->addWidget(m_back);
     buttons->addSpacing(10);
@@ -256,15 +280,10 @@ QWidget *RegisterPage::buildUserStep()
     buttons->addStretch();
     outer->addSpacing(16);
     outer->addLayout(buttons);
-    connect(m_back, &QPushButton::clicked, this, [this] {
-        if (m_step > 0)
-            setStep(m_step - 1);
-    });
-    connect(m_register, &QPushButton::clicked, this, &RegisterPage::signUp);
     return body;
 }
 
-AuthField *RegisterPage::field(const QString &key) const
+LabeledTextField *RegisterPage::field(const QString &key) const
 {
     for (const auto &[name, f] : m_officeFields)
         if (name == key)
@@ -331,32 +350,25 @@ void RegisterPage::continueToUser()
         setStep(1);
 }
 
-void RegisterPage::signUp()
+QCoro::Task<> RegisterPage::signUp()
 {
     const bool userValid = validateUser();
     const bool officeValid = validateOffice();
-    // Invalid forms: the field messages are the only feedback.
-    if (!userValid || !officeValid || m_busy)
-        return;
-    send(m_registration);
-}
-
-QCoro::Task<> RegisterPage::send(MedicalOfficeRegistration registration)
-{
+    // Invalid forms: the field messages are the only feedback, and the
+    // button is usable again at once.
+    if (!userValid || !officeValid)
+        co_return;
     QPointer<RegisterPage> self(this);
-    m_busy = true;
-    m_register->setEnabled(false);
     m_overlay->setBusy(true);
     ApiResult<bool> result;
     try {
+        MedicalOfficeRegistration registration = m_registration;
         result = co_await serviceLocator().get<CreateMedicalOfficeWithOwner>().call(std::move(registration));
     } catch (...) {
         result = ApiResult<bool>::failure(errorText(std::current_exception()));
     }
     if (!self)
         co_return;
-    m_busy = false;
-    m_register->setEnabled(true);
     m_overlay->setBusy(false);
     if (result.succeeded) {
         showToast(this, NotificationVelmorType::success, MessageCatalogue::registerNotificationSuccessTitle(),

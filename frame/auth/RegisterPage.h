@@ -6,11 +6,14 @@
 #include <QList>
 #include <QWidget>
 
-class AuthField;
+class AppDropdown;
 class BusyOverlay;
-class QComboBox;
+class LabeledTextField;
+class LoadingButton;
 class QPushButton;
 class QRadioButton;
+enum class Capitalization;
+enum class FieldKind;
 
 // "/register": a new practice signs up in two steps, the office and then its
 // first user, both sent in one request. Outside the shell, no top bar.
@@ -27,15 +30,15 @@ public:
 
     // The fields by their key in the registration: "name", "address", …,
     // "user.userName", …, "user.inpe".
-    AuthField *field(const QString &key) const;
+    LabeledTextField *field(const QString &key) const;
     QPushButton *stepTitle(int step) const { return m_stepTitles.value(step); }
-    QPushButton *nextButton() const { return m_next; }
-    QPushButton *loginButton() const { return m_login; }
-    QPushButton *backButton() const { return m_back; }
-    QPushButton *registerButton() const { return m_register; }
+    LoadingButton *nextButton() const { return m_next; }
+    LoadingButton *loginButton() const { return m_login; }
+    LoadingButton *backButton() const { return m_back; }
+    LoadingButton *registerButton() const { return m_register; }
     QRadioButton *womanChoice() const { return m_woman; }
     QRadioButton *manChoice() const { return m_man; }
-    QComboBox *specialityChoice() const { return m_speciality; }
+    AppDropdown *specialityChoice() const { return m_speciality; }
     QWidget *picture() const { return m_picture; }
     QString picturePath() const;
 
@@ -47,29 +50,28 @@ protected:
 private:
     QWidget *buildOfficeStep();
     QWidget *buildUserStep();
-    AuthField *addField(QWidget *parent, const QString &key, const QString &label, const QString &required,
-                        std::optional<QString> *target);
+    LabeledTextField *addField(QWidget *parent, const QString &key, const QString &label, const QString &required,
+                               std::optional<QString> *target, FieldKind kind, Capitalization capitalization,
+                               bool hidden = false);
     bool validateOffice();
     bool validateUser();
     void continueToUser();
-    void signUp();
-    QCoro::Task<> send(MedicalOfficeRegistration registration);
+    QCoro::Task<> signUp();
     void updatePicture();
 
     MedicalOfficeRegistration m_registration = MedicalOfficeRegistration::forSignUp();
     int m_step = 0;
-    bool m_busy = false;
     QList<QPushButton *> m_stepTitles;
     QList<QWidget *> m_stepBodies;
-    QList<QPair<QString, AuthField *>> m_officeFields;
-    QList<QPair<QString, AuthField *>> m_userFields;
-    QPushButton *m_next = nullptr;
-    QPushButton *m_login = nullptr;
-    QPushButton *m_back = nullptr;
-    QPushButton *m_register = nullptr;
+    QList<QPair<QString, LabeledTextField *>> m_officeFields;
+    QList<QPair<QString, LabeledTextField *>> m_userFields;
+    LoadingButton *m_next = nullptr;
+    LoadingButton *m_login = nullptr;
+    LoadingButton *m_back = nullptr;
+    LoadingButton *m_register = nullptr;
     QRadioButton *m_woman = nullptr;
     QRadioButton *m_man = nullptr;
-    QComboBox *m_speciality = nullptr;
+    AppDropdown *m_speciality = nullptr;
     QWidget *m_picture = nullptr;
     BusyOverlay *m_overlay = nullptr;
 };

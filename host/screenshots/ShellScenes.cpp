@@ -2,7 +2,8 @@
 #include "host/screenshots/Scenes.h"
 
 #include "frame/app/RootApp.h"
-#include "frame/auth/AuthField.h"
+#include "frame/ui/controls/LabeledTextField.h"
+#include "frame/ui/controls/LoadingButton.h"
 #include "frame/auth/RegisterPage.h"
 #include "frame/shell/PageFrame.h"
 #include "frame/shell/PatientQuickSearch.h"
@@ -68,7 +69,7 @@ void typeText(QWidget *widget, const QString &text)
 
 void fill(RegisterPage *page, const QString &key, const QString &text)
 {
-    typeText(page->field(key)->edit(), text);
+    typeText(page->field(key)->editor(), text);
 }
 
 SceneRegistrar signUpOffice("signup-step1", [](SceneContext &c) -> QWidget * {

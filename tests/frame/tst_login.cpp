@@ -1,11 +1,11 @@
 // Signing in: the login page, LoginState and its use case, against the stand-in.
 #include "frame/app/RootApp.h"
-#include "frame/auth/AuthField.h"
 #include "frame/auth/LoginPage.h"
 #include "frame/auth/LoginState.h"
 #include "frame/net/ApiSettings.h"
 #include "frame/routing/Router.h"
 #include "frame/state/RootStates.h"
+#include "frame/ui/controls/LabeledTextField.h"
 #include "frame/ui/display/Toast.h"
 #include "tests/support/StandinFixture.h"
 
@@ -17,6 +17,21 @@
 
 using standin::Failure;
 using standin::OrderedJson;
+
+namespace {
+
+QLineEdit *edit(LabeledTextField *field)
+{
+    return qobject_cast<QLineEdit *>(field->editor());
+}
+
+QString errorText(LabeledTextField *field)
+{
+    auto *message = field->findChild<QLabel *>(QStringLiteral("validationMessage"));
+    return message && !message->isHidden() ? message->text() : QString();
+}
+
+} // namespace
 
 class TestLogin : public QObject
 {
@@ -54,8 +69,8 @@ private:
 
     void type(LoginPage *page, const QString &userName, const QString &password)
     {
-        QTest::keyClicks(page->userNameField()->edit(), userName);
-        QTest::keyClicks(page->passwordField()->edit(), password);
+        QTest::keyClicks(edit(page->userNameField()), userName);
+        QTest::keyClicks(edit(page->passwordField()), password);
     }
 
 private Q_SLOTS:
@@ -102,7 +117,7 @@ private Q_SLOTS:
         QFETCH(bool, fromPassword);
         LoginPage *page = openLogin();
         type(page, QStringLiteral("dr.elamrani"), QStringLiteral("Atlas-Docteur-2026"));
-        QTest::keyClick(fromPassword ? page->passwordField()->edit() : page->userNameField()->edit(), Qt::Key_Return);
+        QTest::keyClick(fromPassword ? edit(page->passwordField()) : edit(page->userNameField()), Qt::Key_Return);
         QTRY_COMPARE(appRouter().location(), QStringLiteral("/"));
     }
 
@@ -162,15 +177,15 @@ private Q_SLOTS:
     {
         LoginPage *page = openLogin();
         QTest::mouseClick(page->connectButton(), Qt::LeftButton);
-        QCOMPARE(page->userNameField()->errorText(), QStringLiteral("Veuillez saisir votre nom d'utilisateur"));
-        QCOMPARE(page->passwordField()->errorText(), QStringLiteral("Veuillez saisir votre mot de passe"));
+        QCOMPARE(errorText(page->userNameField()), QStringLiteral("Veuillez saisir votre nom d'utilisateur"));
+        QCOMPARE(errorText(page->passwordField()), QStringLiteral("Veuillez saisir votre mot de passe"));
         QTest::qWait(50);
         QVERIFY(logins().isEmpty());
         // The password is checked again at each change once typed in.
-        QTest::keyClicks(page->passwordField()->edit(), QStringLiteral("x"));
-        QCOMPARE(page->passwordField()->errorText(), QString());
-        QTest::keyClick(page->passwordField()->edit(), Qt::Key_Backspace);
-        QCOMPARE(page->passwordField()->errorText(), QStringLiteral("Veuillez saisir votre mot de passe"));
+        QTest::keyClicks(edit(page->passwordField()), QStringLiteral("x"));
+        QCOMPARE(errorText(page->passwordField()), QString());
+        QTest::keyClick(edit(page->passwordField()), Qt::Key_Backspace);
+        QCOMPARE(errorText(page->passwordField()), QStringLiteral("Veuillez saisir votre mot de passe"));
     }
 
     void blanksAreTrimmedBeforeSending()

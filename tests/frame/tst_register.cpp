@@ -1,10 +1,12 @@
 // Signing a new practice up: the two-step page and createMedicalOfficeWithOwner.
 #include "frame/app/RootApp.h"
-#include "frame/auth/AuthField.h"
 #include "frame/auth/CreateMedicalOfficeWithOwner.h"
 #include "frame/auth/RegisterPage.h"
 #include "frame/routing/Router.h"
 #include "frame/services/ServiceLocator.h"
+#include "frame/ui/controls/AppDropdown.h"
+#include "frame/ui/controls/LabeledTextField.h"
+#include "frame/ui/controls/LoadingButton.h"
 #include "frame/ui/display/Toast.h"
 #include "tests/support/StandinFixture.h"
 
@@ -28,6 +30,18 @@ void typeText(QWidget *widget, const QString &text)
         else
             QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(ch), Qt::NoModifier);
     }
+}
+
+QLineEdit *edit(LabeledTextField *field)
+{
+    return qobject_cast<QLineEdit *>(field->editor());
+}
+
+// The message shown under the field, "" when none shows.
+QString errorText(LabeledTextField *field)
+{
+    auto *message = field->findChild<QLabel *>(QStringLiteral("validationMessage"));
+    return message && !message->isHidden() ? message->text() : QString();
 }
 
 } // namespace
@@ -56,7 +70,7 @@ private:
 
     void fill(RegisterPage *page, const QString &key, const QString &text)
     {
-        typeText(page->field(key)->edit(), text);
+        typeText(edit(page->field(key)), text);
     }
 
     void fillOffice(RegisterPage *page)
@@ -119,13 +133,13 @@ private Q_SLOTS:
         QFETCH(QString, message);
         RegisterPage *page = openRegister();
         fillOffice(page);
-        page->field(left)->edit()->clear();
+        edit(page->field(left))->clear();
         QTest::mouseClick(page->nextButton(), Qt::LeftButton);
         QCOMPARE(page->currentStep(), 0);
-        QCOMPARE(page->field(left)->errorText(), message);
+        QCOMPARE(errorText(page->field(left)), message);
         // Postal code and note may stay empty.
-        QCOMPARE(page->field("postalCode")->errorText(), QString());
-        QCOMPARE(page->field("notes")->errorText(), QString());
+        QCOMPARE(errorText(page->field("postalCode")), QString());
+        QCOMPARE(errorText(page->field("notes")), QString());
     }
 
     void filledOfficeMovesToTheUser()
@@ -147,7 +161,7 @@ private Q_SLOTS:
         QTest::mouseClick(page->registerButton(), Qt::LeftButton);
         QTest::qWait(100);
         QVERIFY(creations().isEmpty());
-        QCOMPARE(page->field("name")->errorText(), QStringLiteral("Le nom du cabinet est obligatoire"));
+        QCOMPARE(errorText(page->field("name")), QStringLiteral("Le nom du cabinet est obligatoire"));
         QVERIFY(!currentToast());
         QVERIFY(page->registerButton()->isEnabled());
     }
@@ -158,7 +172,7 @@ private Q_SLOTS:
         RegisterPage *page = openRegister();
         fillOffice(page);
         fill(page, "notes", QStringLiteral("x"));
-        QTest::keyClick(page->field("notes")->edit(), Qt::Key_Backspace);
+        QTest::keyClick(edit(page->field("notes")), Qt::Key_Backspace);
         QTest::mouseClick(page->nextButton(), Qt::LeftButton);
         fillUser(page);
         QTest::mouseClick(page->registerButton(), Qt::LeftButton);
@@ -187,8 +201,12 @@ private Q_SLOTS:
         QTest::mouseClick(page->nextButton(), Qt::LeftButton);
         fillUser(page);
         QTest::mouseClick(page->womanChoice(), Qt::LeftButton);
-        page->specialityChoice()->setCurrentText(QStringLiteral("Pédiatre"));
-        QCOMPARE(page->specialityChoice()->count(), 50);
+        // Chosen as a user does: "Pédiatre" is the entry under the first one.
+        QComboBox *combo = page->specialityChoice()->comboBox();
+        combo->setFocus();
+        QTest::keyClick(combo, Qt::Key_Down);
+        QCOMPARE(combo->currentText(), QStringLiteral("Pédiatre"));
+        QCOMPARE(page->specialityChoice()->comboBox()->count(), 50);
         QTest::mouseClick(page->registerButton(), Qt::LeftButton);
         QTRY_COMPARE(creations().size(), 1);
         const Json user = creations().first().json()["user"];
