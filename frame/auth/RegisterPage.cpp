@@ -18,6 +18,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -48,6 +50,27 @@ LoadingButton *button(const QString &text, LoadingButton::Action action, const Q
     auto *b = new LoadingButton(text, std::move(action), parent);
     b->setObjectName(name);
     return b;
+}
+
+// The step's number in a disc: blue for the current step, grey for the other.
+QIcon stepIcon(int number, bool current)
+{
+    QPixmap pixmap(56, 56);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(current ? theme::primary : QColor(0xB0, 0xBE, 0xC5));
+    painter.drawEllipse(QRectF(2, 2, 52, 52));
+    QFont font(theme::fontFamily);
+    font.setPixelSize(26);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    painter.drawText(QRectF(0, 0, 56, 56), Qt::AlignCenter, QString::number(number));
+    painter.end();
+    pixmap.setDevicePixelRatio(2);
+    return QIcon(pixmap);
 }
 
 QCoro::Task<> nothing()
@@ -102,7 +125,8 @@ RegisterPage::RegisterPage(QWidget *parent)
     for (int step = 0; step < 2; ++step) {
         auto *stepTitle = new QPushButton(side);
         stepTitle->setObjectName(QStringLiteral("stepTitle%1").arg(step));
-        stepTitle->setText(QStringLiteral("%1   %2").arg(step + 1).arg(titles[step]));
+        stepTitle->setText(QStringLiteral("  ") + titles[step]);
+        stepTitle->setIconSize({28, 28});
         stepTitle->setCursor(Qt::PointingHandCursor);
         stepTitle->setFlat(true);
         connect(stepTitle, &QPushButton::clicked, this, [this, step] { setStep(step); });
@@ -300,6 +324,7 @@ void RegisterPage::setStep(int step)
     for (int i = 0; i < m_stepBodies.size(); ++i) {
         const bool current = i == m_step;
         m_stepBodies[i]->setVisible(current);
+        m_stepTitles[i]->setIcon(stepIcon(i + 1, current));
         m_stepTitles[i]->setStyleSheet(
             QStringLiteral("QPushButton { text-align: left; border: none; padding: 12px 8px; font-size: 16px;"
                            " font-weight: %1; color: %2; background: transparent; }"

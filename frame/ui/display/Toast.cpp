@@ -63,8 +63,8 @@ public:
         headerLayout->addWidget(m_title, 1);
         m_arrow = new QLabel(m_header);
         m_arrow->setObjectName(QStringLiteral("toastArrow"));
-        m_arrow->setFont(theme::iconFont(24));
-        m_arrow->setStyleSheet(QStringLiteral("color: white;"));
+        // The style sheet names the icon font: the application's sheet sets Roboto on every widget.
+        m_arrow->setStyleSheet(QStringLiteral("color: white; font-family: \"Material Icons\"; font-size: 24px;"));
         headerLayout->addWidget(m_arrow);
         layout->addWidget(m_header);
         m_message = new QLabel(message, this);
@@ -142,8 +142,12 @@ public:
         close->setFixedSize(36, 36);
         close->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 18px; }"
                                             "QToolButton:hover { background: rgba(255,255,255,0.2); }"));
-        row->addWidget(close, 0, Qt::AlignTop | Qt::AlignRight);
-        row->setAlignment(close, Qt::AlignTop);
+        // Level with the title whether the message is open or not.
+        auto *closeColumn = new QVBoxLayout;
+        closeColumn->setContentsMargins(0, 6, 0, 0);
+        closeColumn->addWidget(close);
+        closeColumn->addStretch();
+        row->addLayout(closeColumn);
         connect(close, &QToolButton::clicked, this, [this] { dismiss(); });
         window->installEventFilter(this);
         reposition();
