@@ -27,6 +27,26 @@ QWidget *openRecord(SceneContext &c, QSize size)
     return nullptr;
 }
 
+QWidget *openAdministrative(SceneContext &c)
+{
+    openRecord(c, {1280, 800});
+    auto &state = RootStates::get<PatientRecordState>();
+    state.selectSection(MenuSectionEnum::administrative);
+    state.setCurrentPanel(RecordPanel::make(recordPanels::administrative));
+    c.settle(400);
+    return nullptr;
+}
+
+QWidget *openConsultation(SceneContext &c)
+{
+    openRecord(c, {1280, 800});
+    RootStates::get<PatientRecordState>().startNewConsultation();
+    c.settle(400);
+    return nullptr;
+}
+
+SceneRegistrar recordAdministrative("record-administrative", [](SceneContext &c) { return openAdministrative(c); });
+SceneRegistrar recordConsultation("record-consultation", [](SceneContext &c) { return openConsultation(c); });
 SceneRegistrar recordWide("record-1280x800", [](SceneContext &c) { return openRecord(c, {1280, 800}); });
 SceneRegistrar recordNarrow("record-599", [](SceneContext &c) { return openRecord(c, {599, 800}); });
 

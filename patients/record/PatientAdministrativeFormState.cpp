@@ -42,7 +42,7 @@ QCoro::Task<ApiResult<bool>> PatientAdministrativeFormState::save()
         auto &record = RootStates::get<PatientRecordState>();
         // A save that ends after the user has left the record (or opened
         // another patient) never reaches the record.
-        if (result.succeeded && m_tabShown && record.patient.id == saved.id)
+        if (result.succeeded && m_shownTab && record.patient.id == saved.id)
             record.replacePatient(saved);
         co_return result;
     } catch (...) {

@@ -28,14 +28,19 @@ public:
     void copyFromRecord();
     void resetToBlank();
 
-    // Whether a successful save may still reach the record: the tab that
-    // started it is shown, for the same patient.
-    void setTabShown(bool shown) { m_tabShown = shown; }
+    // Whether a successful save may still reach the record: a tab is shown
+    // (the one given last), for the same patient.
+    void setShownTab(const void *tab) { m_shownTab = tab; }
+    void clearShownTab(const void *tab)
+    {
+        if (m_shownTab == tab)
+            m_shownTab = nullptr;
+    }
 
     QCoro::Task<ApiResult<bool>> save();
 
     void clearForLogout() override { resetToBlank(); }
 
 private:
-    bool m_tabShown = false;
+    const void *m_shownTab = nullptr;
 };

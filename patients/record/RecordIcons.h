@@ -25,7 +25,7 @@ inline constexpr char16_t receipt = 0xE8B0;
 inline constexpr char16_t pregnant = 0xE91E;
 inline constexpr char16_t chart = 0xE6E1;
 inline constexpr char16_t history = 0xE889;
-inline constexpr char16_t stethoscope = 0xF1F5;
+inline constexpr char16_t stethoscope = 0xF109;
 
 QIcon icon(char16_t glyph, const QColor &colour, int size = 24);
 // A label showing one glyph.
