@@ -404,6 +404,27 @@ private Q_SLOTS:
         QVERIFY(!record->menu()->tile(QStringLiteral("ADMINISTRATIVE"))->isEnabled());
     }
 
+    void archivingFromTheHeader()
+    {
+        const int id = store().active().first()->id;
+        PatientRecordPage *record = open(id);
+        fixture->server().fail("PUT", QStringLiteral("/api/v1/patients/:id/archive"), Failure{.status = 500, .times = 1});
+        confirmNextQuestion(true);
+        QTest::mouseClick(record->header()->archiveButton(), Qt::LeftButton);
+        QTRY_VERIFY(toastText().contains(QStringLiteral("Erreur lors de l'archivage")));
+        QCOMPARE(appRouter().location(), QStringLiteral("/patient/%1/details").arg(id));
+        QVERIFY(!state().patient.isArchived);
+
+        confirmNextQuestion(true);
+        QTest::mouseClick(record->header()->archiveButton(), Qt::LeftButton);
+        QTRY_COMPARE(appRouter().location(), QStringLiteral("/patients"));
+        QVERIFY(toastText().contains(QStringLiteral("Patient archivé avec succès")));
+        const RecordedRequest sent = fixture->server().requestsTo(QStringLiteral("/api/v1/patients/%1/archive").arg(id)).last();
+        QCOMPARE(sent.method, QByteArray("PUT"));
+        QCOMPARE(sent.body, QByteArray("{}"));
+        QVERIFY(store().find(id)->isArchived);
+    }
+
     void narrowFloatingButtonOpensAFullPageConsultation()
     {
         const int id = patientWithTreatmentsAndNotes();
