@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QToolButton>
 #include <QTest>
 
 namespace {
@@ -109,6 +110,20 @@ SceneRegistrar quickSearch("shell-quick-search", [](SceneContext &c) -> QWidget 
         frame = qobject_cast<PageFrame *>(c.root()->shell()->currentPage());
     PatientQuickSearch *search = frame->topBar()->quickSearch();
     QTest::keyClicks(search->bar(), QStringLiteral("el"));
+    c.waitUntil([search] { return search->results() && search->results()->count() > 0; });
+    c.settle(300);
+    return nullptr;
+});
+
+SceneRegistrar quickSearchNarrow("shell-599-quick-search", [](SceneContext &c) -> QWidget * {
+    c.signInAs(QStringLiteral("dr.elamrani"));
+    c.openApp({599, 800}, QStringLiteral("/patients"));
+    auto *frame = c.root()->shell()->currentPage()->findChild<PageFrame *>();
+    if (!frame)
+        frame = qobject_cast<PageFrame *>(c.root()->shell()->currentPage());
+    PatientQuickSearch *search = frame->topBar()->quickSearch();
+    search->iconButton()->click();
+    QTest::keyClicks(search->input(), QStringLiteral("zzq"));
     c.waitUntil([search] { return search->results() && search->results()->count() > 0; });
     c.settle(300);
     return nullptr;

@@ -453,6 +453,27 @@ private Q_SLOTS:
         QCOMPARE(handed.toString(), QStringLiteral("Zzyxwq"));
     }
 
+    void clickOnTheBackgroundEndsEditing()
+    {
+        m_fixture->signInAs(QStringLiteral("dr.elamrani"));
+        AppWindow app({1280, 800});
+        go(QStringLiteral("/profile"));
+        QWidget *page = app.root->currentPage();
+        auto *first = page->findChild<QLineEdit *>(QStringLiteral("profileField0"));
+        auto *second = page->findChild<QLineEdit *>(QStringLiteral("profileField1"));
+        QVERIFY(first && second);
+        app.window.activateWindow();
+        first->setFocus();
+        QTest::keyClicks(first, QStringLiteral("Alaoui"));
+        QTRY_VERIFY(first->hasFocus());
+        QTest::mouseClick(second, Qt::LeftButton);
+        QTRY_VERIFY(second->hasFocus()); // another field takes the focus as usual
+        QWidget *card = page->findChild<QWidget *>(QStringLiteral("profileCard"));
+        QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(card->width() / 2, 8));
+        QVERIFY(!second->hasFocus());
+        QCOMPARE(first->text(), QStringLiteral("Alaoui"));
+    }
+
     void notificationsMenuIsAlwaysTheSame()
     {
         m_fixture->signInAs(QStringLiteral("dr.elamrani"));
