@@ -51,8 +51,12 @@ void ScaffoldWithNestedNavigation::showLocation(const RouteState &state)
                       && ((state.branch == 0) || (!state.rebuild && branch.location == state.location));
     if (!keep) {
         QWidget *page = m_router.buildPage(state);
-        if (branch.page)
+        if (branch.page) {
+            // Out of sight at once; deleted once the event that led here is done with it.
+            branch.container->layout()->removeWidget(branch.page);
+            branch.page->hide();
             branch.page->deleteLater();
+        }
         if (page) {
             page->setParent(branch.container);
             branch.container->layout()->addWidget(page);
