@@ -9,6 +9,8 @@
 #include "frame/text/MessageCatalogue.h"
 #include "frame/theme/Theme.h"
 #include "patients/record/PatientRecordPage.h"
+#include "patients/creation/PatientCreationPage.h"
+#include "patients/list/PatientsPage.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -60,7 +62,7 @@ QWidget *dashboardPage(const RouteState &)
 // "/patients": the patients list (patients/list), with a new list state each time.
 QWidget *patientsPage(const RouteState &)
 {
-    return placeholderPage(MessageCatalogue::patients(), QStringLiteral("La liste des patients s'affichera ici."));
+    return new PatientsPage;
 }
 
 // "/patient/:id/details": the patient record (patients/record); the router
@@ -75,9 +77,7 @@ QWidget *patientDetailPage(const RouteState &state)
 QWidget *patientCreationPage(const RouteState &state)
 {
     const QString initial = state.extra.typeId() == QMetaType::QString ? state.extra.toString() : QString();
-    return placeholderPage(QStringLiteral("Nouveau patient"),
-                           initial.isEmpty() ? QStringLiteral("La création d'un patient s'affichera ici.")
-                                             : QStringLiteral("Nouveau patient : %1").arg(initial));
+    return new PatientCreationPage(initial);
 }
 
 // "/appointment": the calendar (agenda).

@@ -41,7 +41,8 @@ QCoro::Task<ApiResult<int>> PatientCreationState::create()
 QCoro::Task<ApiResult<int>> PatientCreationState::send()
 {
     patient.createdBy = serviceLocator().get<LocalStorageService>().getInt(QStringLiteral("userId"));
-    co_return co_await serviceLocator().get<CreatePatientUseCase>().call(CreatePatientRequest::fromPatient(patient));
+    CreatePatientRequest request = CreatePatientRequest::fromPatient(patient);
+    co_return co_await serviceLocator().get<CreatePatientUseCase>().call(std::move(request));
 }
 
 void PatientCreationState::clearForLogout()

@@ -92,7 +92,8 @@ QCoro::Task<ApiResult<>> PatientListState::archiveRow(PatientRow row)
 
 QCoro::Task<bool> PatientListState::archiveAndRefresh(PatientRow row)
 {
-    const ApiResult<bool> result = co_await serviceLocator().get<ArchivePatientUseCase>().call({row.id});
+    const ArchivePatientParams params{row.id};
+    const ApiResult<bool> result = co_await serviceLocator().get<ArchivePatientUseCase>().call(params);
     if (!result.succeeded)
         co_return false;
     for (auto it = m_pages.begin(); it != m_pages.end(); ++it)

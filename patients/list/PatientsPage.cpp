@@ -1,0 +1,217 @@
+#include "patients/list/PatientsPage.h"
+
+#include "frame/core/Enums.h"
+#include "frame/routing/Router.h"
+#include "frame/shell/PageFrame.h"
+#include "frame/text/MessageCatalogue.h"
+#include "frame/theme/Theme.h"
+#include "frame/ui/controls/BusyIndicator.h"
+#include "frame/ui/display/Confirmation.h"
+#include "frame/ui/display/EmptyState.h"
+#include "frame/ui/display/Toast.h"
+#include "frame/ui/display/PaginationBar.h"
+#include "patients/list/LoadErrorView.h"
+#include "patients/list/PatientInfiniteList.h"
+#include "patients/list/PatientsTable.h"
+
+#include <QPainter>
+#include <QStackedLayout>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// The round plus button in the corner of the page: a new patient.
+class CreatePatientButton : public QToolButton
+{
+public:
+    explicit CreatePatientButton(QWidget *parent = nullptr)
+        : QToolButton(parent)
+    {
+        setObjectName(QStringLiteral("createPatientButton"));
+        setToolTip(QStringLiteral("Créer un patient"));
+        setCursor(Qt::PointingHandCursor);
+        setFixedSize(56, 56);
+        connect(this, &QToolButton::clicked, this, [this] { goToPath(this, QStringLiteral("/patients/creer")); });
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0, 0, 0, 40));
+        p.drawEllipse(QRectF(2, 4, 52, 52));
+        p.setBrush(underMouse() ? theme::primary.darker(115) : theme::primary);
+        p.drawEllipse(QRectF(2, 1, 52, 52));
+        QPen pen(Qt::white, 3);
+        pen.setCapStyle(Qt::RoundCap);
+        p.setPen(pen);
+        const QPointF c(28, 27);
+        p.drawLine(c + QPointF(-9, 0), c + QPointF(9, 0));
+        p.drawLine(c + QPointF(0, -9), c + QPointF(0, 9));
+    }
+};
+
+} // namespace
+
+PatientsPage::PatientsPage(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("patientsPage"));
+    m_layout = new QStackedLayout(this);
+    m_layout->setContentsMargins(0, 0, 0, 0);
+}
+
+PatientsPage::~PatientsPage() = default;
+
+void PatientsPage::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    chooseLayout();
+}
+
+void PatientsPage::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    chooseLayout();
+}
+
+void PatientsPage::chooseLayout()
+{
+    if (!isVisible())
+        return;
+    const bool wide = window()->width() >= theme::wideLayoutWidth;
+    if (wide) {
+        if (!m_wide)
+            makeWide();
+        m_layout->setCurrentWidget(m_wide);
+    } else {
+        if (!m_narrow)
+            makeNarrow();
+        m_layout->setCurrentWidget(m_narrow);
+    }
+    m_wideShown = wide;
+    if (wide && !m_wideStarted) {
+        m_wideStarted = true;
+        load(1, false);
+    }
+}
+
+PageFrame *PatientsPage::makeFrame(QWidget *body)
+{
+    auto *frame = new PageFrame(MessageCatalogue::patientList(), body, this);
+    frame->setFloatingAction(new CreatePatientButton);
+    m_layout->addWidget(frame);
+    return frame;
+}
+
+void PatientsPage::makeWide()
+{
+    m_wideBody = new QStackedWidget;
+    m_wideBody->setObjectName(QStringLiteral("patientsWideBody"));
+
+    auto *busyHolder = new QWidget;
+    auto *busyLayout = new QVBoxLayout(busyHolder);
+    m_busy = new BusyIndicator(40, theme::primary, busyHolder);
+    m_busy->setObjectName(QStringLiteral("pageBusy"));
+    busyLayout->addWidget(m_busy, 0, Qt::AlignCenter);
+    m_wideBody->addWidget(busyHolder);
+
+    auto *tableHolder = new QWidget;
+    auto *tableLayout = new QVBoxLayout(tableHolder);
+    tableLayout->setContentsMargins(24, 16, 24, 8);
+    m_table = new PatientsTable(m_state, tableHolder);
+    tableLayout->addWidget(m_table);
+    connect(m_table, &PatientsTable::pageRequested, this, [this](int page) { goToPage(page); });
+    connect(m_table, &PatientsTable::archiveRequested, this, [this](PatientRow row) { archive(row); });
+    m_wideBody->addWidget(tableHolder);
+
+    m_empty = new EmptyState(MessageCatalogue::noPatientYet(), QStringLiteral("/patients/creer"));
+    m_wideBody->addWidget(m_empty);
+
+    m_error = new LoadErrorView;
+    connect(m_error, &LoadErrorView::retryRequested, this, [this] { load(m_failedPage, true); });
+    m_wideBody->addWidget(m_error);
+
+    m_wide = makeFrame(m_wideBody);
+    m_wideBody->setCurrentIndex(0);
+}
+
+void PatientsPage::makeNarrow()
+{
+    m_list = new PatientInfiniteList;
+    m_narrow = makeFrame(m_list);
+}
+
+void PatientsPage::showWideBody()
+{
+    if (!m_state.errorMessage().isEmpty()) {
+        m_error->setMessage(m_state.errorMessage());
+        m_wideBody->setCurrentWidget(m_error);
+        return;
+    }
+    if (m_state.totalCount() == 0 && m_state.rows().isEmpty()) {
+        m_wideBody->setCurrentWidget(m_empty);
+        return;
+    }
+    m_table->refresh();
+    m_wideBody->setCurrentWidget(m_table->parentWidget());
+}
+
+QCoro::Task<> PatientsPage::load(int page, bool force)
+{
+    QPointer<PatientsPage> self(this);
+    if (!m_state.hasLoaded())
+        m_wideBody->setCurrentIndex(0);
+    m_failedPage = page;
+    co_await m_state.loadPage(page, force);
+    if (!self)
+        co_return;
+    // An archive can empty the last page: show the one before it.
+    const int pages = m_state.totalPages();
+    if (m_state.errorMessage().isEmpty() && pages > 0 && m_state.currentPage() > pages) {
+        co_await m_state.loadPage(pages, true);
+        if (!self)
+            co_return;
+    }
+    showWideBody();
+}
+
+QCoro::Task<> PatientsPage::goToPage(int page)
+{
+    if (page < 1)
+        co_return;
+    co_await load(page, false);
+}
+
+QCoro::Task<> PatientsPage::archive(PatientRow row)
+{
+    QPointer<PatientsPage> self(this);
+    ConfirmationTexts texts;
+    texts.title = QStringLiteral("Confirmation");
+    texts.text = QStringLiteral("Voulez-vous vraiment archiver ce patient ? Cette action est irréversible.");
+    texts.cancelLabel = QStringLiteral("Annuler");
+    texts.confirmLabel = QStringLiteral("Confirmer");
+    const bool confirmed = co_await askConfirmation(this, texts);
+    if (!self || !confirmed)
+        co_return;
+    const ApiResult<> result = co_await m_state.archiveRow(row);
+    if (!self)
+        co_return;
+    if (!result.succeeded) {
+        showToast(this, NotificationVelmorType::error, QStringLiteral("Erreur lors de l'archivage"),
+                  QStringLiteral("Une erreur est survenue lors de l'archivage du patient"));
+        co_return;
+    }
+    m_failedPage = m_state.currentPage();
+    const int pages = m_state.totalPages();
+    if (m_state.errorMessage().isEmpty() && pages > 0 && m_state.currentPage() > pages) {
+        co_await m_state.loadPage(pages, true);
+        if (!self)
+            co_return;
+    }
+    showWideBody();
+}

@@ -1,0 +1,289 @@
+// Patient creation driven for real: from the quick search to the new record.
+#include "frame/app/RootApp.h"
+#include "frame/routing/Router.h"
+#include "frame/shell/PageFrame.h"
+#include "frame/shell/PatientQuickSearch.h"
+#include "frame/shell/TopBar.h"
+#include "frame/state/RootStates.h"
+#include "frame/ui/controls/AutocompleteField.h"
+#include "frame/ui/controls/LabeledTextField.h"
+#include "frame/ui/controls/LoadingButton.h"
+#include "frame/ui/controls/SuggestionList.h"
+#include "frame/ui/display/Toast.h"
+#include "patients/creation/BirthplacePicker.h"
+#include "patients/creation/PatientCreationPage.h"
+#include "patients/creation/PatientCreationState.h"
+#include "patients/creation/PatientIdentityForm.h"
+#include "patients/list/PatientsPage.h"
+#include "standin/PatientStore.h"
+#include "tests/support/StandinFixture.h"
+#include "tests/support/TestHelpers.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QTest>
+#include <QVBoxLayout>
+
+using namespace standin;
+
+namespace {
+
+struct AppWindow
+{
+    explicit AppWindow(QSize size)
+    {
+        window.resize(size);
+        auto *layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        root = new RootApp(&window);
+        layout->addWidget(root);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+    }
+    QWidget window;
+    RootApp *root = nullptr;
+};
+
+QLineEdit *editorOf(LabeledTextField *field)
+{
+    return qobject_cast<QLineEdit *>(field->editor());
+}
+
+QString toastTexts()
+{
+    QString all;
+    if (QWidget *toast = currentToast())
+        for (QLabel *label : toast->findChildren<QLabel *>())
+            all += label->text() + QLatin1Char('|');
+    return all;
+}
+
+} // namespace
+
+class TestPatientCreationPage : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<StandinFixture> fixture;
+    std::unique_ptr<AppWindow> app;
+
+    StandinServer &server() { return fixture->server(); }
+    PatientStore &store() { return server().practice().part<PatientStore>(); }
+    Patient &patient() { return RootStates::get<PatientCreationState>().patient; }
+
+    PatientCreationPage *open(const QString &text)
+    {
+        app = std::make_unique<AppWindow>(QSize(1280, 800));
+        appRouter().go(QStringLiteral("/patients/creer"), text);
+        PatientCreationPage *page = nullptr;
+        (void)QTest::qWaitFor([&] { return (page = app->window.findChild<PatientCreationPage *>()) != nullptr; }, 3000);
+        return page;
+    }
+    LabeledTextField *field(PatientCreationPage *page, const char *name)
+    {
+        return page->form()->field(QString::fromLatin1(name));
+    }
+    QList<RecordedRequest> creations()
+    {
+        QList<RecordedRequest> out;
+        for (const RecordedRequest &r : server().requests())
+            if (r.rawPath == "/api/v1/patients/create")
+                out << r;
+        return out;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        fixture = std::make_unique<StandinFixture>();
+        appRouter().reset();
+        fixture->signInAs(QStringLiteral("secretariat"));
+    }
+    void cleanup()
+    {
+        app.reset();
+        appRouter().reset();
+        fixture.reset();
+    }
+
+    void quickSearchCreationFillsTheForm()
+    {
+        app = std::make_unique<AppWindow>(QSize(1280, 800));
+        appRouter().go(QStringLiteral("/patients"));
+        PatientsPage *list = nullptr;
+        QTRY_VERIFY((list = app->window.findChild<PatientsPage *>()) != nullptr);
+        PatientQuickSearch *search = nullptr;
+        QTRY_VERIFY((search = list->wideFrame() ? list->wideFrame()->topBar()->quickSearch() : nullptr) != nullptr);
+        search->bar()->setFocus();
+        QTest::mouseClick(search->bar(), Qt::LeftButton);
+        QTest::keyClicks(search->bar(), QStringLiteral("jean dupont martin"));
+        QListWidget *results = nullptr;
+        QTRY_VERIFY((results = search->results()) != nullptr && results->count() == 1
+                    && results->item(0)->text().contains(QStringLiteral("Créer un nouveau patient")));
+        QTest::mouseClick(results->viewport(), Qt::LeftButton, {}, results->visualItemRect(results->item(0)).center());
+        QTRY_COMPARE(appRouter().location(), QStringLiteral("/patients/creer"));
+        PatientCreationPage *page = nullptr;
+        QTRY_VERIFY((page = app->window.findChild<PatientCreationPage *>()) != nullptr);
+        QCOMPARE(field(page, "firstNameField")->text(), QStringLiteral("Jean"));
+        QCOMPARE(field(page, "lastNameField")->text(), QStringLiteral("DUPONT MARTIN"));
+        QCOMPARE(page->form()->birthplacePicker()->field()->text(), QStringLiteral("Maroc"));
+        QCOMPARE(patient().bornCountryId, 24);
+        QVERIFY(page->form()->maleRadio()->isChecked());
+    }
+
+    void creatingSendsTheBodyAndOpensTheRecord()
+    {
+        PatientCreationPage *page = open(QStringLiteral("jean dupont"));
+        QVERIFY(page);
+        QTest::keyClicks(editorOf(field(page, "birthdayField")), QStringLiteral("05031990"));
+        QCOMPARE(field(page, "birthdayField")->text(), QStringLiteral("05/03/1990"));
+        QTest::keyClicks(editorOf(field(page, "phoneField")), QStringLiteral("0612345678"));
+        QTest::mouseClick(page->createButton(), Qt::LeftButton);
+        QTRY_COMPARE(creations().size(), 1);
+        QTRY_VERIFY(appRouter().location().startsWith(QStringLiteral("/patient/")));
+        QCOMPARE(appRouter().location(), QStringLiteral("/patient/%1/details").arg(store().patients.last().id));
+        const QByteArray raw = creations().first().body;
+        int at = -1;
+        for (const char *key : {"createdBy", "createdDate", "firstName", "lastName", "maidenName", "gender",
+                                "bornCountryId", "address", "birthday", "phone", "email", "occupation",
+                                "identityNumber", "bloodType"}) {
+            const int next = int(raw.indexOf(QByteArray("\"") + key + "\":"));
+            QVERIFY2(next > at, key);
+            at = next;
+        }
+        const Json body = creations().first().json();
+        QCOMPARE(body["firstName"].get<std::string>(), "Jean");
+        QCOMPARE(body["lastName"].get<std::string>(), "DUPONT");
+        QCOMPARE(body["birthday"].get<std::string>(), "1990-03-05");
+        QCOMPARE(body["bornCountryId"].get<int>(), 24);
+        QCOMPARE(body["gender"].get<std::string>(), "male");
+        QCOMPARE(body["phone"].get<std::string>(), "0612345678");
+        QCOMPARE(body["bloodType"].get<int>(), 8);
+        QCOMPARE(body["createdBy"].get<int>(), server().practice().findUser(QStringLiteral("secretariat"))->id);
+    }
+
+    void refusedCreationKeepsTheFormAndShowsTheMessages()
+    {
+        server().fail("POST", QStringLiteral("/api/v1/patients/create"),
+                      Failure{.body = OrderedJson::parse(R"({"succeeded": false, "code": 400,
+                          "messages": ["Ce patient existe déjà.", "Vérifiez le CIN."], "data": null})")});
+        PatientCreationPage *page = open(QStringLiteral("salma bennani"));
+        QTest::keyClicks(editorOf(field(page, "birthdayField")), QStringLiteral("01/02/1985"));
+        QTest::keyClicks(editorOf(field(page, "addressField")), QStringLiteral("12 Rue Ibn Sina"));
+        QTest::mouseClick(page->createButton(), Qt::LeftButton);
+        QTRY_VERIFY(currentToast() != nullptr);
+        QVERIFY(toastTexts().contains(QStringLiteral("Une erreur est survenue lors de l'enregistrement du patient")));
+        QVERIFY(toastTexts().contains(QStringLiteral("Ce patient existe déjà., Vérifiez le CIN.")));
+        QCOMPARE(appRouter().location(), QStringLiteral("/patients/creer"));
+        QCOMPARE(field(page, "firstNameField")->text(), QStringLiteral("Salma"));
+        QCOMPARE(field(page, "lastNameField")->text(), QStringLiteral("BENNANI"));
+        QCOMPARE(field(page, "addressField")->text(), QStringLiteral("12 Rue Ibn Sina"));
+        QCOMPARE(field(page, "birthdayField")->text(), QStringLiteral("01/02/1985"));
+        QTRY_VERIFY(!page->createButton()->isBusy());
+        QVERIFY(!page->loadingLayer()->isVisible());
+    }
+
+    void invalidFormSendsNothing()
+    {
+        PatientCreationPage *page = open(QStringLiteral("dupont"));
+        QCOMPARE(field(page, "firstNameField")->text(), QStringLiteral("Dupont"));
+        QVERIFY(field(page, "lastNameField")->text().isEmpty());
+        QTest::mouseClick(page->createButton(), Qt::LeftButton);
+        QTest::qWait(100);
+        QCOMPARE(field(page, "lastNameField")->validationMessage(), QStringLiteral("Veuillez saisir le nom du patient"));
+        QCOMPARE(field(page, "birthdayField")->validationMessage(),
+                 QStringLiteral("Veuillez saisir la date de naissance du patient"));
+        QVERIFY(field(page, "addressField")->validationMessage().isEmpty());
+        QVERIFY(creations().isEmpty());
+    }
+
+    void namesAreNormalisedAsTyped()
+    {
+        PatientCreationPage *page = open(QString());
+        QVERIFY(field(page, "firstNameField")->text().isEmpty());
+        QCOMPARE(page->form()->birthplacePicker()->field()->text(), QStringLiteral("Maroc"));
+        QTest::keyClicks(editorOf(field(page, "lastNameField")), QStringLiteral("dupont"));
+        QCOMPARE(field(page, "lastNameField")->text(), QStringLiteral("DUPONT"));
+        QCOMPARE(patient().lastName, QStringLiteral("DUPONT"));
+        QTest::keyClicks(editorOf(field(page, "firstNameField")), QStringLiteral("jEAN"));
+        QCOMPARE(patient().firstName, QStringLiteral("Jean"));
+        QCOMPARE(field(page, "firstNameField")->text(), QStringLiteral("Jean"));
+    }
+
+    void sexDecidesTheMaidenName()
+    {
+        PatientCreationPage *page = open(QStringLiteral("kenza alaoui"));
+        QVERIFY(field(page, "maidenNameField")->params().readOnly);
+        QTest::mouseClick(page->form()->femaleRadio(), Qt::LeftButton);
+        QCOMPARE(patient().gender, Gender::female);
+        QTRY_VERIFY(!field(page, "maidenNameField")->params().readOnly);
+        QTest::keyClicks(editorOf(field(page, "maidenNameField")), QStringLiteral("Tazi"));
+        QCOMPARE(patient().maidenName, QStringLiteral("Tazi"));
+        QTest::mouseClick(page->form()->maleRadio(), Qt::LeftButton);
+        QCOMPARE(patient().gender, Gender::male);
+        QVERIFY(patient().maidenName.isEmpty());
+        QTRY_VERIFY(field(page, "maidenNameField")->params().readOnly);
+        QVERIFY(field(page, "maidenNameField")->text().isEmpty());
+    }
+
+    void birthplaceComesFromTheCountrySearch()
+    {
+        PatientCreationPage *page = open(QStringLiteral("jean dupont"));
+        AutocompleteField *birthplace = page->form()->birthplacePicker()->field();
+        birthplace->editor()->clear();
+        QTest::keyClicks(birthplace->editor(), QStringLiteral("fra"));
+        QTRY_VERIFY(birthplace->suggestions() && !birthplace->suggestions()->rows().isEmpty());
+        QTest::mouseClick(birthplace->suggestions()->rows().first(), Qt::LeftButton);
+        QTRY_COMPARE(patient().bornCountryId, 16);
+        QCOMPARE(patient().bornCountry.name, QStringLiteral("France"));
+    }
+
+    void failedCountrySearchProposesNothing()
+    {
+        server().fail("GET", QStringLiteral("/api/v1/countries/search/:text"), Failure{.status = 500});
+        PatientCreationPage *page = open(QStringLiteral("jean dupont"));
+        AutocompleteField *birthplace = page->form()->birthplacePicker()->field();
+        birthplace->editor()->clear();
+        QTest::keyClicks(birthplace->editor(), QStringLiteral("fra"));
+        QTRY_VERIFY(!server().requestsTo(QStringLiteral("/api/v1/countries/search/")).isEmpty());
+        QTest::qWait(200);
+        QVERIFY(!birthplace->suggestions() || birthplace->suggestions()->rows().isEmpty());
+        QVERIFY(currentToast() == nullptr);
+        QCOMPARE(patient().bornCountryId, 24);
+    }
+
+    void cancellingGoesBackToTheList()
+    {
+        PatientCreationPage *page = open(QStringLiteral("jean dupont"));
+        auto *cancel = page->findChild<QAbstractButton *>(QStringLiteral("cancelEntryButton"));
+        QVERIFY(cancel);
+        testing::onNextModal([](QWidget *dialog) {
+            QTest::mouseClick(dialog->findChild<QAbstractButton *>(QStringLiteral("confirmButton")), Qt::LeftButton);
+        });
+        QTest::mouseClick(cancel, Qt::LeftButton);
+        QTRY_COMPARE(appRouter().location(), QStringLiteral("/patients"));
+        QVERIFY(creations().isEmpty());
+    }
+
+    void eachOpeningStartsANewPatient()
+    {
+        PatientCreationPage *page = open(QStringLiteral("jean dupont"));
+        QTest::keyClicks(editorOf(field(page, "addressField")), QStringLiteral("3 Rue Pasteur"));
+        appRouter().go(QStringLiteral("/patients"));
+        QTRY_VERIFY(app->window.findChild<PatientsPage *>() != nullptr);
+        QPointer<PatientCreationPage> first(page);
+        appRouter().go(QStringLiteral("/patients/creer"));
+        QTRY_VERIFY((page = app->window.findChild<PatientCreationPage *>()) != nullptr && page != first);
+        QTRY_VERIFY(field(page, "addressField") != nullptr);
+        QVERIFY(field(page, "addressField")->text().isEmpty());
+        QVERIFY(patient().address.isEmpty());
+        QVERIFY(patient().firstName.isEmpty());
+    }
+};
+
+QTEST_MAIN(TestPatientCreationPage)
+#include "tst_patient_creation_page.moc"

@@ -1,0 +1,428 @@
+// The patients page driven for real through the router against the stand-in.
+#include "frame/app/RootApp.h"
+#include "frame/net/ApiSettings.h"
+#include "frame/routing/Router.h"
+#include "frame/shell/PageFrame.h"
+#include "frame/ui/display/EmptyState.h"
+#include "frame/ui/display/PaginationBar.h"
+#include "frame/ui/display/Toast.h"
+#include "patients/list/LoadErrorView.h"
+#include "patients/list/PatientInfiniteList.h"
+#include "patients/list/PatientListTile.h"
+#include "patients/list/PatientsPage.h"
+#include "patients/list/PatientsTable.h"
+#include "standin/PatientStore.h"
+#include "tests/support/StandinFixture.h"
+#include "tests/support/TestHelpers.h"
+
+#include <QAbstractButton>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace standin;
+
+namespace {
+
+struct AppWindow
+{
+    explicit AppWindow(QSize size)
+    {
+        window.resize(size);
+        auto *layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        root = new RootApp(&window);
+        layout->addWidget(root);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+    }
+    QWidget window;
+    RootApp *root = nullptr;
+};
+
+} // namespace
+
+class TestPatientsPage : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<StandinFixture> fixture;
+    std::unique_ptr<AppWindow> app;
+
+    StandinServer &server() { return fixture->server(); }
+    PatientStore &store() { return server().practice().part<PatientStore>(); }
+
+    PatientsPage *open(QSize size)
+    {
+        app = std::make_unique<AppWindow>(size);
+        appRouter().go(QStringLiteral("/patients"));
+        PatientsPage *page = nullptr;
+        (void)QTest::qWaitFor([&] { return (page = app->window.findChild<PatientsPage *>()) != nullptr; }, 3000);
+        return page;
+    }
+    PatientsPage *openWide()
+    {
+        PatientsPage *page = open({1280, 800});
+        if (page)
+            (void)QTest::qWaitFor([page] {
+                return (page->table() && page->table()->isVisible()) || (page->emptyState() && page->emptyState()->isVisible())
+                    || (page->errorView() && page->errorView()->isVisible());
+            }, 3000);
+        return page;
+    }
+    QList<QByteArray> pagePaths()
+    {
+        QList<QByteArray> paths;
+        for (const RecordedRequest &r : server().requests())
+            if (r.method == "GET" && r.rawPath.startsWith("/api/v1/patients/"))
+                paths << r.rawPath;
+        return paths;
+    }
+    static QStringList column(PatientsTable *table, int column)
+    {
+        QStringList cells;
+        for (int r = 0; r < table->source()->rowCount(); ++r)
+            cells << table->source()->index(r, column).data().toString();
+        return cells;
+    }
+    static void clickHeader(PatientsTable *table, int section)
+    {
+        QHeaderView *header = table->view()->horizontalHeader();
+        const QPoint at(header->sectionViewportPosition(section) + header->sectionSize(section) / 2, header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+    }
+    static QAction *archiveActionOf(PatientsTable *table, int row)
+    {
+        QWidget *cell = table->view()->indexWidget(table->source()->index(row, PatientsTableSource::ActionsColumn));
+        auto *button = cell ? cell->findChild<QToolButton *>(QStringLiteral("rowMenuButton")) : nullptr;
+        return button && button->menu() ? button->menu()->findChild<QAction *>(QStringLiteral("archiveAction")) : nullptr;
+    }
+    static QString paginationText(PatientsTable *table)
+    {
+        return table->paginationBar()->findChild<QLabel *>(QStringLiteral("paginationText"))->text();
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        fixture = std::make_unique<StandinFixture>();
+        appRouter().reset();
+        fixture->signInAs(QStringLiteral("dr.elamrani"));
+    }
+    void cleanup()
+    {
+        app.reset();
+        appRouter().reset();
+        fixture.reset();
+    }
+
+    void widthChoosesTableOrList_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("wide");
+        QTest::newRow("599") << 599 << false;
+        QTest::newRow("600") << 600 << true;
+    }
+    void widthChoosesTableOrList()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, wide);
+        PatientsPage *page = open({width, 800});
+        QVERIFY(page);
+        QTRY_COMPARE(page->isWide(), wide);
+        if (wide)
+            QTRY_VERIFY(page->table() && page->table()->isVisible());
+        else
+            QTRY_VERIFY(page->infiniteList() && page->infiniteList()->isVisible());
+    }
+
+    void twentyFivePatientsMakeThreePages()
+    {
+        store().keepFirst(25);
+        PatientsPage *page = openWide();
+        QVERIFY(page);
+        PatientsTable *table = page->table();
+        QTRY_COMPARE(table->source()->rowCount(), 10);
+        QCOMPARE(paginationText(table), QStringLiteral("1 - 3 sur 25"));
+        QVERIFY(!table->paginationBar()->previousButton() || !table->paginationBar()->previousButton()->isVisible());
+        QCOMPARE(pagePaths(), QList<QByteArray>{"/api/v1/patients/1/10"});
+
+        QTest::mouseClick(table->paginationBar()->nextButton(), Qt::LeftButton);
+        QTRY_COMPARE(paginationText(table), QStringLiteral("2 - 3 sur 25"));
+        QCOMPARE(table->source()->rowCount(), 10);
+        QTest::mouseClick(table->paginationBar()->nextButton(), Qt::LeftButton);
+        QTRY_COMPARE(paginationText(table), QStringLiteral("3 - 3 sur 25"));
+        QCOMPARE(table->source()->rowCount(), 5);
+        QVERIFY(!table->paginationBar()->nextButton() || !table->paginationBar()->nextButton()->isVisible());
+        QTest::mouseClick(table->paginationBar()->previousButton(), Qt::LeftButton);
+        QTRY_COMPARE(paginationText(table), QStringLiteral("2 - 3 sur 25"));
+        QCOMPARE(table->source()->rowCount(), 10);
+        QCOMPARE(pagePaths(), (QList<QByteArray>{"/api/v1/patients/1/10", "/api/v1/patients/2/10",
+                                                 "/api/v1/patients/3/10"}));
+    }
+
+    void jumpingAheadFetchesThatPage()
+    {
+        store().keepFirst(25);
+        PatientsPage *page = openWide();
+        QTRY_COMPARE(page->table()->source()->rowCount(), 10);
+        await(page->goToPage(3));
+        QCOMPARE(page->table()->source()->rowCount(), 5);
+        QCOMPARE(pagePaths(), (QList<QByteArray>{"/api/v1/patients/1/10", "/api/v1/patients/3/10"}));
+        QCOMPARE(column(page->table(), 0), (QStringList{"5", "4", "3", "2", "1"}));
+    }
+
+    void headersSort()
+    {
+        store().keepFirst(3);
+        store().patients[0].lastName = QStringLiteral("BERRADA");
+        store().patients[0].birthday = QDate(1950, 1, 2);
+        store().patients[1].lastName = QStringLiteral("ALAOUI");
+        store().patients[1].birthday = QDate(1990, 12, 1);
+        store().patients[2].lastName = QStringLiteral("CHRAIBI");
+        store().patients[2].birthday = QDate(1971, 6, 15);
+        PatientsPage *page = openWide();
+        PatientsTable *table = page->table();
+        QTRY_COMPARE(table->source()->rowCount(), 3);
+        QCOMPARE(column(table, 1), (QStringList{"CHRAIBI", "ALAOUI", "BERRADA"}));
+        clickHeader(table, PatientsTableSource::LastNameColumn);
+        QCOMPARE(column(table, 1), (QStringList{"ALAOUI", "BERRADA", "CHRAIBI"}));
+        clickHeader(table, PatientsTableSource::LastNameColumn);
+        QCOMPARE(column(table, 1), (QStringList{"CHRAIBI", "BERRADA", "ALAOUI"}));
+        clickHeader(table, PatientsTableSource::IdColumn);
+        QCOMPARE(column(table, 0), (QStringList{"1", "2", "3"}));
+        // Birth dates compare as texts: the day comes first.
+        clickHeader(table, PatientsTableSource::BirthdayColumn);
+        QCOMPARE(column(table, 3), (QStringList{"01/12/1990", "02/01/1950", "15/06/1971"}));
+        QCOMPARE(table->view()->horizontalHeader()->sortIndicatorSection(), int(PatientsTableSource::BirthdayColumn));
+    }
+
+    void clickingARowOpensTheRecord()
+    {
+        store().keepFirst(4);
+        PatientsPage *page = openWide();
+        PatientsTable *table = page->table();
+        QTRY_COMPARE(table->source()->rowCount(), 4);
+        const QRect cell = table->view()->visualRect(table->source()->index(1, PatientsTableSource::LastNameColumn));
+        QTest::mouseClick(table->view()->viewport(), Qt::LeftButton, {}, cell.center());
+        QTRY_COMPARE(appRouter().location(), QStringLiteral("/patient/3/details"));
+    }
+
+    void cancellingTheArchiveSendsNothing()
+    {
+        store().keepFirst(12);
+        PatientsPage *page = openWide();
+        PatientsTable *table = page->table();
+        QTRY_COMPARE(table->source()->rowCount(), 10);
+        QString question;
+        testing::onNextModal([&question](QWidget *dialog) {
+            for (QLabel *label : dialog->findChildren<QLabel *>())
+                question += label->text() + QLatin1Char('|');
+            QTest::mouseClick(dialog->findChild<QAbstractButton *>(QStringLiteral("cancelButton")), Qt::LeftButton);
+        });
+        server().clearRequests();
+        QAction *archive = archiveActionOf(table, 0);
+        QVERIFY(archive);
+        archive->trigger();
+        QTRY_VERIFY(!question.isEmpty());
+        QVERIFY(question.contains(QStringLiteral("Voulez-vous vraiment archiver ce patient ? Cette action est irréversible.")));
+        QVERIFY(question.contains(QStringLiteral("Confirmation")));
+        QTest::qWait(200);
+        QVERIFY(server().requests().isEmpty());
+        QCOMPARE(table->source()->rowCount(), 10);
+    }
+
+    void confirmingArchivesTheRowOfTheSortedTable()
+    {
+        store().keepFirst(12);
+        PatientsPage *page = openWide();
+        PatientsTable *table = page->table();
+        QTRY_COMPARE(table->source()->rowCount(), 10);
+        clickHeader(table, PatientsTableSource::LastNameColumn);
+        const int chosen = table->source()->rowAt(2).id;
+        testing::onNextModal([](QWidget *dialog) {
+            QTest::mouseClick(dialog->findChild<QAbstractButton *>(QStringLiteral("confirmButton")), Qt::LeftButton);
+        });
+        server().clearRequests();
+        archiveActionOf(table, 2)->trigger();
+        QTRY_VERIFY(store().find(chosen)->isArchived);
+        const RecordedRequest put = server().requests().first();
+        QCOMPARE(put.method, QByteArray("PUT"));
+        QCOMPARE(put.rawPath, "/api/v1/patients/" + QByteArray::number(chosen) + "/archive");
+        QCOMPARE(put.body, QByteArray("{}"));
+        QTRY_COMPARE(paginationText(table), QStringLiteral("1 - 2 sur 11"));
+        QVERIFY(!column(table, 0).contains(QString::number(chosen)));
+        QCOMPARE(table->source()->rowCount(), 10);
+    }
+
+    void failedArchiveShowsAToast()
+    {
+        store().keepFirst(5);
+        PatientsPage *page = openWide();
+        PatientsTable *table = page->table();
+        QTRY_COMPARE(table->source()->rowCount(), 5);
+        server().fail("PUT", QStringLiteral("/api/v1/patients/:id/archive"), Failure{.status = 500});
+        testing::onNextModal([](QWidget *dialog) {
+            QTest::mouseClick(dialog->findChild<QAbstractButton *>(QStringLiteral("confirmButton")), Qt::LeftButton);
+        });
+        archiveActionOf(table, 0)->trigger();
+        QTRY_VERIFY(currentToast() != nullptr);
+        bool titled = false;
+        for (QLabel *label : currentToast()->findChildren<QLabel *>())
+            titled = titled || label->text() == QStringLiteral("Erreur lors de l'archivage");
+        QVERIFY(titled);
+        QCOMPARE(table->source()->rowCount(), 5);
+    }
+
+    void emptyPracticeShowsTheEmptyState()
+    {
+        store().keepFirst(0);
+        PatientsPage *page = openWide();
+        QTRY_VERIFY(page->emptyState()->isVisible());
+        QCOMPARE(page->emptyState()->route(), QStringLiteral("/patients/creer"));
+        QVERIFY(!page->errorView()->isVisible());
+    }
+
+    void failedLoadShowsTheErrorThenRetryWorks_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("silent");
+        QTest::addColumn<bool>("malformed");
+        QTest::newRow("500") << 500 << false << false;
+        QTest::newRow("silence") << 0 << true << false;
+        QTest::newRow("malformed body") << 0 << false << true;
+    }
+    void failedLoadShowsTheErrorThenRetryWorks()
+    {
+        QFETCH(int, status);
+        QFETCH(bool, silent);
+        QFETCH(bool, malformed);
+        ApiSettings::overrideTimeouts(2000, 2000, 500);
+        store().keepFirst(25);
+        server().fail("GET", QStringLiteral("/api/v1/patients/:page/:size"),
+                      Failure{.status = status, .silent = silent, .malformedBody = malformed});
+        PatientsPage *page = open({1280, 800});
+        QTRY_VERIFY_WITH_TIMEOUT(page->errorView() && page->errorView()->isVisible(), 5000);
+        QVERIFY(!page->errorView()->message().isEmpty());
+        QVERIFY(!page->emptyState()->isVisible());
+        server().clearFailures();
+        QTest::mouseClick(page->errorView()->retryButton(), Qt::LeftButton);
+        QTRY_VERIFY(page->table()->isVisible());
+        QCOMPARE(page->table()->source()->rowCount(), 10);
+        QCOMPARE(paginationText(page->table()), QStringLiteral("1 - 3 sur 25"));
+    }
+
+    void narrowListLoadsAHundredThenMore()
+    {
+        PatientsPage *page = open({599, 800});
+        PatientInfiniteList *list = nullptr;
+        QTRY_VERIFY((list = page->infiniteList()) != nullptr);
+        QTRY_COMPARE(list->tiles().size(), 100);
+        QCOMPARE(pagePaths().first(), QByteArray("/api/v1/patients/1/100"));
+        QVERIFY(!list->endMessage()->isVisible());
+        QScrollBar *bar = list->scrollArea()->verticalScrollBar();
+        bar->setValue(bar->maximum());
+        QTRY_COMPARE(list->tiles().size(), 200);
+        bar->setValue(bar->maximum());
+        QTRY_COMPARE(list->tiles().size(), 260);
+        QTRY_VERIFY(list->endMessage()->isVisible());
+        QCOMPARE(list->endMessage()->findChild<QLabel *>(QStringLiteral("listEndText"))->text(),
+                 QStringLiteral("Tous les patients ont été chargés"));
+        QCOMPARE(pagePaths(), (QList<QByteArray>{"/api/v1/patients/1/100", "/api/v1/patients/2/100",
+                                                 "/api/v1/patients/3/100"}));
+    }
+
+    void narrowListEnds_data()
+    {
+        QTest::addColumn<int>("patients");
+        QTest::addColumn<int>("requests");
+        QTest::newRow("99") << 99 << 1;
+        QTest::newRow("exactly 100") << 100 << 2;
+    }
+    void narrowListEnds()
+    {
+        QFETCH(int, patients);
+        QFETCH(int, requests);
+        store().keepFirst(patients);
+        PatientsPage *page = open({599, 800});
+        PatientInfiniteList *list = nullptr;
+        QTRY_VERIFY((list = page->infiniteList()) != nullptr);
+        QTRY_COMPARE(list->tiles().size(), patients);
+        QScrollBar *bar = list->scrollArea()->verticalScrollBar();
+        bar->setValue(bar->maximum());
+        QTRY_VERIFY(list->endMessage()->isVisible());
+        QCOMPARE(pagePaths().size(), requests);
+        QVERIFY(!list->emptyState()->isVisible());
+    }
+
+    void narrowListFailureIsNotTheEnd()
+    {
+        store().keepFirst(30);
+        server().fail("GET", QStringLiteral("/api/v1/patients/:page/:size"), Failure{.status = 500, .times = 1});
+        PatientsPage *page = open({599, 800});
+        PatientInfiniteList *list = nullptr;
+        QTRY_VERIFY((list = page->infiniteList()) != nullptr);
+        QTRY_VERIFY(list->errorView()->isVisible());
+        QVERIFY(!list->endMessage()->isVisible());
+        QVERIFY(!list->emptyState()->isVisible());
+        QTest::mouseClick(list->errorView()->retryButton(), Qt::LeftButton);
+        QTRY_COMPARE(list->tiles().size(), 30);
+        QTRY_VERIFY(list->endMessage()->isVisible());
+        QVERIFY(!list->errorView()->isVisible());
+    }
+
+    void narrowEmptyPractice()
+    {
+        store().keepFirst(0);
+        PatientsPage *page = open({599, 800});
+        PatientInfiniteList *list = nullptr;
+        QTRY_VERIFY((list = page->infiniteList()) != nullptr);
+        QTRY_VERIFY(list->emptyState()->isVisible());
+        QVERIFY(!list->endMessage()->isVisible());
+    }
+
+    void tilesShowThePatient()
+    {
+        store().keepFirst(3);
+        store().patients[0].gender = QStringLiteral("female");
+        store().patients[1].gender = QStringLiteral("other");
+        store().patients[2].gender = QStringLiteral("male");
+        store().patients[2].firstName = QStringLiteral("Youssef");
+        store().patients[2].lastName = QStringLiteral("TAZI");
+        store().patients[2].birthday = QDate(1984, 7, 9);
+        PatientsPage *page = open({599, 800});
+        PatientInfiniteList *list = nullptr;
+        QTRY_VERIFY((list = page->infiniteList()) != nullptr);
+        QTRY_COMPARE(list->tiles().size(), 3);
+        PatientListTile *youssef = list->tiles().at(0);
+        QCOMPARE(youssef->initials(), QStringLiteral("YT"));
+        QCOMPARE(youssef->title(), QStringLiteral("Youssef TAZI"));
+        QCOMPARE(youssef->subtitle(), QStringLiteral("Ne le 09/07/1984"));
+        QCOMPARE(youssef->avatarColor(), QColor(0x82, 0xB1, 0xFF));
+        QCOMPARE(list->tiles().at(1)->avatarColor(), QColor(0xF8, 0xBB, 0xD0));
+        QCOMPARE(list->tiles().at(2)->avatarColor(), QColor(0xF8, 0xBB, 0xD0));
+        QTest::mouseClick(youssef, Qt::LeftButton);
+        QTRY_COMPARE(appRouter().location(), QStringLiteral("/patient/3/details"));
+    }
+
+    void plusButtonOpensCreation()
+    {
+        store().keepFirst(3);
+        PatientsPage *page = openWide();
+        auto *plus = page->wideFrame()->findChild<QAbstractButton *>(QStringLiteral("createPatientButton"));
+        QVERIFY(plus);
+        QTest::mouseClick(plus, Qt::LeftButton);
+        QTRY_COMPARE(appRouter().location(), QStringLiteral("/patients/creer"));
+    }
+};
+
+QTEST_MAIN(TestPatientsPage)
+#include "tst_patients_page.moc"
