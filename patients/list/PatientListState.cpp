@@ -4,6 +4,8 @@
 #include "frame/text/Formats.h"
 #include "patients/PatientUseCases.h"
 
+#include <QPointer>
+
 PatientRow PatientRow::fromItem(const PatientListItem &item)
 {
     return {item.id, item.lastName, item.firstName, item.birthday.isValid() ? formatDate(item.birthday) : QString(),
@@ -44,6 +46,7 @@ QCoro::Task<> PatientListState::loadPage(int page, bool force)
     const quint64 generation = ++m_generation;
     m_errorMessage.clear();
     setLoading(true);
+    QPointer<PatientListState> self(this);
     PagedApiResult<PatientListItem> result;
     std::exception_ptr error;
     try {
@@ -51,6 +54,9 @@ QCoro::Task<> PatientListState::loadPage(int page, bool force)
     } catch (...) {
         error = std::current_exception();
     }
+    // The page that owned this holder is gone: so is the use of its answer.
+    if (!self)
+        co_return;
     // A newer load has started meanwhile: its answer is the one that counts.
     if (generation != m_generation)
         co_return;
@@ -93,9 +99,10 @@ QCoro::Task<ApiResult<>> PatientListState::archiveRow(PatientRow row)
 QCoro::Task<bool> PatientListState::archiveAndRefresh(PatientRow row)
 {
     const ArchivePatientParams params{row.id};
+    QPointer<PatientListState> self(this);
     const ApiResult<bool> result = co_await serviceLocator().get<ArchivePatientUseCase>().call(params);
-    if (!result.succeeded)
-        co_return false;
+    if (!self || !result.succeeded)
+        co_return result.succeeded;
     for (auto it = m_pages.begin(); it != m_pages.end(); ++it)
         it->removeIf([&row](const PatientRow &r) { return r.id == row.id; });
     // The pages after the current one have each moved up by a row: drop them

@@ -135,6 +135,16 @@ private Q_SLOTS:
         QCOMPARE(QSet<int>(all.begin(), all.end()).size(), 20);
     }
 
+    void answerAfterTheHolderIsGoneIsDropped()
+    {
+        server().fail("GET", QStringLiteral("/api/v1/patients/:page/:size"), Failure{.delayMs = 150});
+        auto *state = new PatientListState;
+        state->loadPage(1);
+        delete state;
+        QTest::qWait(400);
+        QCOMPARE(pagePaths().size(), 1);
+    }
+
     void failedArchiveChangesNothing()
     {
         PatientListState state;
