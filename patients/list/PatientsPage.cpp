@@ -36,6 +36,8 @@ public:
         connect(this, &QToolButton::clicked, this, [this] { goToPath(this, QStringLiteral("/patients/creer")); });
     }
 
+    QSize sizeHint() const override { return {56, 56}; }
+
 protected:
     void paintEvent(QPaintEvent *) override
     {

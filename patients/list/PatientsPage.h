@@ -1,5 +1,6 @@
 #pragma once
 
+#include "frame/shell/PageFrame.h"
 #include "patients/list/PatientListState.h"
 
 #include <QPointer>
@@ -7,7 +8,7 @@
 
 class EmptyState;
 class LoadErrorView;
-class PageFrame;
+
 class PatientInfiniteList;
 class PatientsTable;
 class QStackedLayout;

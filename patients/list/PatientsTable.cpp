@@ -67,6 +67,8 @@ void PatientsTable::refresh()
     const int pages = m_state.totalPages();
     auto *bar = new PaginationBar(current, pages, m_state.totalCount(), current > 1, current < pages,
                                   [this](int page) { Q_EMIT pageRequested(page); }, this);
+    // Clear of the round plus button in the page's corner.
+    bar->setContentsMargins(0, 0, 64, 0);
     if (m_pagination) {
         m_layout->replaceWidget(m_pagination, bar);
         m_pagination->deleteLater();

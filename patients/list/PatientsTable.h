@@ -1,5 +1,6 @@
 #pragma once
 
+#include "frame/ui/display/PaginationBar.h"
 #include "patients/list/PatientsTableSource.h"
 
 #include <QPointer>
@@ -9,7 +10,7 @@
 
 class QTableView;
 class QVBoxLayout;
-class PaginationBar;
+
 
 // The wide body of the patients page: the page of patients on screen, its
 // columns sortable, a menu per row, and the pagination bar below.
