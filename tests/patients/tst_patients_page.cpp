@@ -16,6 +16,8 @@
 #include "tests/support/TestHelpers.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QWheelEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
@@ -377,6 +379,26 @@ private Q_SLOTS:
         QTRY_COMPARE(list->tiles().size(), 30);
         QTRY_VERIFY(list->endMessage()->isVisible());
         QVERIFY(!list->errorView()->isVisible());
+    }
+
+    void pullingDownRestartsTheList()
+    {
+        store().keepFirst(30);
+        PatientsPage *page = open({599, 800});
+        PatientInfiniteList *list = nullptr;
+        QTRY_VERIFY((list = page->infiniteList()) != nullptr);
+        QTRY_COMPARE(list->tiles().size(), 30);
+        store().patients[0].isArchived = true;
+        server().clearRequests();
+        QWidget *viewport = list->scrollArea()->viewport();
+        for (int i = 0; i < 3; ++i) {
+            QWheelEvent wheel(QPointF(100, 100), viewport->mapToGlobal(QPointF(100, 100)), QPoint(), QPoint(0, 120),
+                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(viewport, &wheel);
+        }
+        QTRY_COMPARE(list->tiles().size(), 29);
+        QCOMPARE(pagePaths(), QList<QByteArray>{"/api/v1/patients/1/100"});
+        QTRY_VERIFY(list->endMessage()->isVisible());
     }
 
     void narrowEmptyPractice()
