@@ -4,6 +4,7 @@
 #include "frame/state/RootStates.h"
 #include "frame/text/MessageCatalogue.h"
 #include "frame/ui/display/Toast.h"
+#include "patients/record/PatientAdministrativeTab.h"
 #include "patients/record/PatientHistoryTab.h"
 #include "patients/record/PatientRecordHeader.h"
 #include "patients/record/PatientRecordState.h"
@@ -112,9 +113,7 @@ void PatientRecordPage::registerPanels()
         return;
     done = true;
     recordPanels::registerKind(recordPanels::history, [] { return new PatientHistoryTab; });
-    recordPanels::registerKind(recordPanels::administrative, [] {
-        return recordPlaceholders::notice(0xE85D, QStringLiteral("Informations administratives"), QString());
-    });
+    recordPanels::registerKind(recordPanels::administrative, [] { return new PatientAdministrativeTab; });
     recordPanels::registerKind(recordPanels::consultation, [] {
         return recordPlaceholders::consultationPanel(
             [] { (void)RootStates::get<PatientRecordState>().showHistory(); });

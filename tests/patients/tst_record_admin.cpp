@@ -1,0 +1,204 @@
+// The record's administrative tab: it edits a copy of the patient, and only a
+// successful save reaches the record.
+#include "frame/app/RootApp.h"
+#include "frame/routing/Router.h"
+#include "frame/state/RootStates.h"
+#include "frame/ui/controls/CancelEntryButton.h"
+#include "frame/ui/controls/LabeledTextField.h"
+#include "frame/ui/controls/LoadingButton.h"
+#include "frame/ui/display/Toast.h"
+#include "patients/creation/PatientIdentityForm.h"
+#include "patients/record/PatientAdministrativeTab.h"
+#include "patients/record/PatientRecordHeader.h"
+#include "patients/record/PatientRecordPage.h"
+#include "patients/record/PatientRecordState.h"
+#include "patients/record/RecordSectionMenu.h"
+#include "patients/record/RecordSectionTile.h"
+#include "standin/PatientStore.h"
+#include "tests/support/StandinFixture.h"
+#include "tests/support/TestHelpers.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+
+using namespace standin;
+
+namespace {
+
+struct AppWindow
+{
+    explicit AppWindow(QSize size)
+    {
+        window.resize(size);
+        auto *layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        root = new RootApp(&window);
+        layout->addWidget(root);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+    }
+    QWidget window;
+    RootApp *root = nullptr;
+};
+
+QString toastText()
+{
+    QStringList texts;
+    if (QWidget *toast = currentToast())
+        for (QLabel *label : toast->findChildren<QLabel *>())
+            texts << label->text();
+    return texts.join(QLatin1Char('|'));
+}
+
+void confirmNextQuestion()
+{
+    testing::onNextModal([](QWidget *dialog) {
+        if (auto *button = dialog->findChild<QPushButton *>("confirmButton"))
+            button->click();
+    });
+}
+
+QLineEdit *lineOf(PatientIdentityForm *form, const char *name)
+{
+    return qobject_cast<QLineEdit *>(form->field(QString::fromLatin1(name))->editor());
+}
+
+void retype(QLineEdit *line, const QString &text)
+{
+    line->setFocus();
+    line->selectAll();
+    QTest::keyClick(line, Qt::Key_Backspace);
+    QTest::keyClicks(line, text);
+}
+
+} // namespace
+
+class TestRecordAdmin : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<StandinFixture> fixture;
+    std::unique_ptr<AppWindow> app;
+    int patientId = 0;
+
+    PatientRecordState &state() { return RootStates::get<PatientRecordState>(); }
+    PatientRecordPage *page() const { return app->root->findChild<PatientRecordPage *>(); }
+
+    PatientAdministrativeTab *openAdministrative()
+    {
+        app = std::make_unique<AppWindow>(QSize(1280, 800));
+        appRouter().go(QStringLiteral("/patient/%1/details").arg(patientId));
+        [&] { QTRY_VERIFY(!state().isLoading()); }();
+        QTest::mouseClick(page()->menu()->tile(QStringLiteral("ADMINISTRATIVE")), Qt::LeftButton);
+        return qobject_cast<PatientAdministrativeTab *>(page()->panelHost()->currentView());
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        fixture = std::make_unique<StandinFixture>();
+        fixture->signInAs(QStringLiteral("dr.elamrani"));
+        appRouter().reset();
+        auto &store = fixture->server().practice().part<PatientStore>();
+        for (const StoredPatient *p : store.active())
+            if (p->birthday && p->gender == QLatin1String("male")) {
+                patientId = p->id;
+                break;
+            }
+    }
+    void cleanup()
+    {
+        app.reset();
+        appRouter().reset();
+        fixture.reset();
+    }
+
+    void cancellingRestoresTheRecordValues()
+    {
+        PatientAdministrativeTab *tab = openAdministrative();
+        QVERIFY(tab);
+        QVERIFY(page()->menu()->tile(QStringLiteral("ADMINISTRATIVE"))->isSelected());
+        const QString lastName = state().patient.lastName;
+        QLineEdit *line = lineOf(tab->form(), "lastNameField");
+        QCOMPARE(line->text(), lastName);
+        retype(line, QStringLiteral("ZEROUALI"));
+        QCOMPARE(state().patient.lastName, lastName); // the record is untouched while typing
+        confirmNextQuestion();
+        QTest::mouseClick(tab->cancelButton(), Qt::LeftButton);
+        QTRY_COMPARE(lineOf(tab->form(), "lastNameField")->text(), lastName);
+        QVERIFY(fixture->server().requestsTo(QStringLiteral("/api/v1/patients/save")).isEmpty());
+    }
+
+    void savingSendsTheBodyAndUpdatesTheHeader()
+    {
+        PatientAdministrativeTab *tab = openAdministrative();
+        retype(lineOf(tab->form(), "lastNameField"), QStringLiteral("martin"));
+        retype(lineOf(tab->form(), "firstNameField"), QStringLiteral("jEAN"));
+        QTest::mouseClick(tab->saveButton(), Qt::LeftButton);
+        QTRY_VERIFY(toastText().contains(QStringLiteral("Le Patient a été enregistré avec succès")));
+        const QList<RecordedRequest> sent = fixture->server().requestsTo(QStringLiteral("/api/v1/patients/save"));
+        QCOMPARE(sent.size(), 1);
+        const Json body = sent.first().json();
+        QStringList keys;
+        for (auto it = body.begin(); it != body.end(); ++it)
+            keys << QString::fromStdString(it.key());
+        // Order as received: nlohmann's Json sorts keys, so read the raw text.
+        const QByteArray raw = sent.first().body;
+        QStringList order;
+        for (const char *key : {"id", "firstName", "lastName", "maidenName", "gender", "bornCountryId", "address",
+                                "birthday", "phone", "email", "occupation", "updatedBy", "updatedDate",
+                                "identityNumber"})
+            order << QString::number(raw.indexOf(QByteArray("\"") + key + "\":"));
+        for (int i = 1; i < order.size(); ++i)
+            QVERIFY2(order[i].toInt() > order[i - 1].toInt(), qPrintable(QString::fromUtf8(raw)));
+        QCOMPARE(keys.size(), 14);
+        QCOMPARE(body["id"].get<int>(), patientId);
+        QCOMPARE(QString::fromStdString(body["lastName"].get<std::string>()), QStringLiteral("MARTIN"));
+        QCOMPARE(QString::fromStdString(body["firstName"].get<std::string>()), QStringLiteral("Jean"));
+        QCOMPARE(body["updatedBy"].get<int>(), fixture->storage().getInt(QStringLiteral("userId")));
+        PatientRecordHeader *header = page()->header();
+        QTRY_COMPARE(header->lastNameLabel()->text().toUpper(), QStringLiteral("MARTIN"));
+        QCOMPARE(state().patient.firstName.toLower(), QStringLiteral("jean"));
+    }
+
+    void aRefusedSaveKeepsTheTypedValues()
+    {
+        PatientAdministrativeTab *tab = openAdministrative();
+        const QString recordName = state().patient.lastName;
+        fixture->server().fail("POST", QStringLiteral("/api/v1/patients/save"),
+                               Failure{.body = OrderedJson{{"succeeded", false},
+                                                           {"code", 400},
+                                                           {"messages", {"CIN déjà utilisé", "Refus"}}}});
+        retype(lineOf(tab->form(), "lastNameField"), QStringLiteral("BERRADA"));
+        QTest::mouseClick(tab->saveButton(), Qt::LeftButton);
+        QTRY_VERIFY(toastText().contains(QStringLiteral("Erreur lors de l'enregistrement du patient")));
+        QVERIFY(toastText().contains(QStringLiteral("CIN déjà utilisé, Refus")));
+        QCOMPARE(lineOf(tab->form(), "lastNameField")->text(), QStringLiteral("BERRADA"));
+        QCOMPARE(state().patient.lastName, recordName);
+        QCOMPARE(page()->header()->lastNameLabel()->text(), recordName);
+    }
+
+    void resizingKeepsAHalfTypedEdit()
+    {
+        PatientAdministrativeTab *tab = openAdministrative();
+        QPointer<PatientAdministrativeTab> guard(tab);
+        retype(lineOf(tab->form(), "lastNameField"), QStringLiteral("BENJELL"));
+        const qsizetype requests = fixture->server().requests().size();
+        app->window.resize(599, 800);
+        QTRY_VERIFY(!page()->isWide());
+        QTest::qWait(50);
+        app->window.resize(1280, 800);
+        QTRY_VERIFY(page()->isWide());
+        QVERIFY(guard);
+        QCOMPARE(page()->panelHost()->currentView(), guard.data());
+        QCOMPARE(lineOf(tab->form(), "lastNameField")->text(), QStringLiteral("BENJELL"));
+        QCOMPARE(fixture->server().requests().size(), requests);
+    }
+};
+
+QTEST_MAIN(TestRecordAdmin)
+#include "tst_record_admin.moc"
