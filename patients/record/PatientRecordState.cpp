@@ -76,6 +76,20 @@ std::optional<QString> PatientRecordState::listError(RecordList list) const
     return *it;
 }
 
+// One list of the record from its reply: the list on success, else an empty
+// list and the reason shown in its section.
+template<typename T>
+void PatientRecordState::storeList(const ApiResult<T> &result, T &target, RecordList list, const QString &failure)
+{
+    if (result.succeeded && result.data) {
+        target = *result.data;
+        setListError(list, std::nullopt);
+    } else {
+        target = {};
+        setListError(list, withDetails(failure, result.messages));
+    }
+}
+
 void PatientRecordState::setListError(RecordList list, std::optional<QString> text)
 {
     if (text)
@@ -189,14 +203,8 @@ QCoro::Task<> PatientRecordState::loadCurrentTreatmentsFor(quint64 generation)
     const ApiResult<CurrentTreatments> result = co_await useCase.call(params);
     if (!stillCurrent(self, generation))
         co_return;
-    if (result.succeeded && result.data) {
-        currentTreatments = *result.data;
-        setListError(RecordList::currentTreatments, std::nullopt);
-    } else {
-        currentTreatments = {};
-        setListError(RecordList::currentTreatments,
-                     withDetails(QStringLiteral("Impossible de récupérer les traitements en cours"), result.messages));
-    }
+    storeList(result, currentTreatments, RecordList::currentTreatments,
+              QStringLiteral("Impossible de récupérer les traitements en cours"));
 }
 
 QCoro::Task<> PatientRecordState::loadAntecedentCategories()
@@ -223,14 +231,8 @@ QCoro::Task<> PatientRecordState::loadAntecedentCategoriesFor(quint64 generation
                      withDetails(QStringLiteral("Impossible de récupérer les antécédents"), {errorText(error)}));
         std::rethrow_exception(error);
     }
-    if (result.succeeded && result.data) {
-        antecedentCategories = *result.data;
-        setListError(RecordList::antecedents, std::nullopt);
-    } else {
-        antecedentCategories = {};
-        setListError(RecordList::antecedents,
-                     withDetails(QStringLiteral("Impossible de récupérer les antécédents"), result.messages));
-    }
+    storeList(result, antecedentCategories, RecordList::antecedents,
+              QStringLiteral("Impossible de récupérer les antécédents"));
 }
 
 QCoro::Task<> PatientRecordState::loadTrackingValues()
@@ -246,14 +248,8 @@ QCoro::Task<> PatientRecordState::loadTrackingValuesFor(quint64 generation)
     const ApiResult<TrackingDataValues> result = co_await useCase.call(params);
     if (!stillCurrent(self, generation))
         co_return;
-    if (result.succeeded && result.data) {
-        trackingValues = *result.data;
-        setListError(RecordList::trackingValues, std::nullopt);
-    } else {
-        trackingValues = {};
-        setListError(RecordList::trackingValues,
-                     withDetails(QStringLiteral("Impossible de récupérer les données de suivi"), result.messages));
-    }
+    storeList(result, trackingValues, RecordList::trackingValues,
+              QStringLiteral("Impossible de récupérer les données de suivi"));
 }
 
 QCoro::Task<> PatientRecordState::loadTodoTasks()

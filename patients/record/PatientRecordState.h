@@ -109,6 +109,8 @@ private:
     QCoro::Task<> runOpening(quint64 generation);
     void resetFor(int id);
     void setListError(RecordList list, std::optional<QString> text);
+    template<typename T>
+    void storeList(const ApiResult<T> &result, T &target, RecordList list, const QString &failure);
 
     quint64 m_generation = 0;
     QHash<RecordList, QString> m_listErrors;

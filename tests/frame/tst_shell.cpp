@@ -1,6 +1,7 @@
 // The router, the navigation shell and the page frame, driven for real
 // against the stand-in back-end.
 #include "frame/app/RootApp.h"
+#include "tests/support/AppWindow.h"
 #include "frame/routing/Router.h"
 #include "frame/shell/PageFrame.h"
 #include "frame/shell/PatientQuickSearch.h"
@@ -30,22 +31,6 @@ class PatientDataHolder : public StateHolder
 public:
     QString patientName = QStringLiteral("Youssef Alaoui");
     void clearForLogout() override { patientName.clear(); }
-};
-
-struct AppWindow
-{
-    explicit AppWindow(QSize size)
-    {
-        window.resize(size);
-        auto *layout = new QVBoxLayout(&window);
-        layout->setContentsMargins(0, 0, 0, 0);
-        root = new RootApp(&window);
-        layout->addWidget(root);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-    }
-    QWidget window;
-    RootApp *root = nullptr;
 };
 
 } // namespace
@@ -88,7 +73,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, asked);
         QFETCH(QString, shown);
-        AppWindow app({1280, 800});
+        testing::AppWindow app({1280, 800});
         go(asked);
         QCOMPARE(location(), shown);
         QVERIFY(!app.root->shell());
@@ -97,7 +82,7 @@ private Q_SLOTS:
     void signedInUserMayOpenLogin()
     {
         m_fixture->signInAs(QStringLiteral("dr.elamrani"));
-        AppWindow app({1280, 800});
+        testing::AppWindow app({1280, 800});
         go(QStringLiteral("/login"));
         QCOMPARE(location(), QStringLiteral("/login"));
         go(QStringLiteral("/"));
@@ -118,7 +103,7 @@ private Q_SLOTS:
         QFETCH(QString, asked);
         QFETCH(QString, shown);
         m_fixture->signInAs(QStringLiteral("dr.elamrani"));
-        AppWindow app({1280, 800});
+        testing::AppWindow app({1280, 800});
         go(asked);
         QCOMPARE(location(), shown);
         QCOMPARE(app.root->shell()->currentIndex(), 1);
@@ -127,7 +112,7 @@ private Q_SLOTS:
     void unknownPathShowsNotFoundWithWayHome()
     {
         m_fixture->signInAs(QStringLiteral("dr.elamrani"));
-        AppWindow app({1280, 800});
+        testing::AppWindow app({1280, 800});
         go(QStringLiteral("/nulle-part?x=1"));
         QWidget *page = app.root->currentPage();
         QVERIFY(page);
@@ -155,7 +140,7 @@ private Q_SLOTS:
         QFETCH(int, width);
         QFETCH(bool, rail);
         m_fixture->signInAs(QStringLiteral("dr.elamrani"));
-        AppWindow app({width, 700});
+        testing::AppWindow app({width, 700});
         go(QStringLiteral("/"));
         auto *shell = app.root->shell();
         QVERIFY(shell);
@@ -186,7 +171,7 @@ private Q_SLOTS:
         QFETCH(QString, role);
         m_fixture->signInAs(QStringLiteral("secretariat"));
         await(m_fixture->storage().setString(QStringLiteral("role"), role));
-        AppWindow app({1280, 800});
+        testing::AppWindow app({1280, 800});
         go(QStringLiteral("/"));
         auto *shell = app.root->shell();
         QVERIFY(!shell->rail()->destination(4)->isVisible());
@@ -202,7 +187,7 @@ private Q_SLOTS:
     void doctorReachesAdministration()
     {
         m_fixture->signInAs(QStringLiteral("dr.elamrani"));
-        AppWindow app({1280, 800});
+        testing::AppWindow app({1280, 800});
         go(QStringLiteral("/administration"));
         QVERIFY(app.root->shell()->currentPage()->objectName() != QStringLiteral("notFoundPage"));
         QVERIFY(app.root->shell()->rail()->destination(4)->isSelected());
@@ -211,7 +196,7 @@ private Q_SLOTS:
     void branchesKeepTheirLocationAndReselectionReturnsToFirst()
     {
         m_fixture->signInAs(QStringLiteral("dr.elamrani"));
-        AppWindow app({1280, 800});
+        testing::AppWindow app({1280, 800});
         go(QStringLiteral("/patient/7/details"));
         auto *shell = app.root->shell();
         QPointer<QWidget> record = shell->currentPage();
@@ -227,7 +212,7 @@ private Q_SLOTS:
     void narrowingKeepsTheBranchPage()
     {
         m_fixture->signInAs(QStringLiteral("dr.elamrani"));
-        AppWindow app({1000, 700});
+        testing::AppWindow app({1000, 700});
         go(QStringLiteral("/patients"));
         auto *shell = app.root->shell();
         QPointer<QWidget> page = shell->currentPage();
@@ -243,7 +228,7 @@ private Q_SLOTS:
     void invoicesWithoutValueShowsPageOne()
     {
         m_fixture->signInAs(QStringLiteral("dr.elamrani"));
-        AppWindow app({1280, 800});
+        testing::AppWindow app({1280, 800});
         go(QStringLiteral("/invoices"));
         auto *text = app.root->shell()->currentPage()->findChild<QLabel *>(QStringLiteral("placeholderText"));
         QVERIFY(text);
@@ -265,7 +250,7 @@ private Q_SLOTS:
         QFETCH(int, leading);
         QFETCH(bool, narrow);
         m_fixture->signInAs(QStringLiteral("dr.elamrani"));
-        AppWindow app({width, 700});
+        testing::AppWindow app({width, 700});
         go(QStringLiteral("/"));
         auto *frame = app.root->shell()->currentPage()->findChild<PageFrame *>();
         if (!frame)
@@ -299,7 +284,7 @@ private Q_SLOTS:
     void logoutCancelChangesNothing()
     {
         m_fixture->signInAs(QStringLiteral("dr.elamrani"));
-        AppWindow app({1280, 800});
+        testing::AppWindow app({1280, 800});
         go(QStringLiteral("/patients"));
         const QString token = m_fixture->storage().getString(QStringLiteral("token"));
         auto *logout = app.root->shell()->currentPage()->findChild<QToolButton *>(QStringLiteral("logoutButton"));
@@ -321,7 +306,7 @@ private Q_SLOTS:
     {
         m_fixture->signInAs(QStringLiteral("dr.elamrani"));
         PatientDataHolder &holder = RootStates::get<PatientDataHolder>();
-        AppWindow app({1280, 800});
+        testing::AppWindow app({1280, 800});
         go(QStringLiteral("/patients"));
         auto *logout = app.root->shell()->currentPage()->findChild<QToolButton *>(QStringLiteral("logoutButton"));
         QString text;
@@ -341,7 +326,7 @@ private Q_SLOTS:
         QVERIFY(!app.root->shell());
     }
 
-    PatientQuickSearch *quickSearchOf(AppWindow &app)
+    PatientQuickSearch *quickSearchOf(testing::AppWindow &app)
     {
         auto *frame = app.root->shell()->currentPage()->findChild<PageFrame *>();
         if (!frame)
@@ -368,7 +353,7 @@ private Q_SLOTS:
     void quickSearchSendsOneEncodedRequestPerText()
     {
         m_fixture->signInAs(QStringLiteral("dr.elamrani"));
-        AppWindow app({1280, 800});
+        testing::AppWindow app({1280, 800});
         go(QStringLiteral("/"));
         PatientQuickSearch *search = quickSearchOf(app);
         QVERIFY(search);
@@ -385,7 +370,7 @@ private Q_SLOTS:
     void quickSearchShowsOnlyTheAnswerToTheCurrentText()
     {
         m_fixture->signInAs(QStringLiteral("dr.elamrani"));
-        AppWindow app({1280, 800});
+        testing::AppWindow app({1280, 800});
         go(QStringLiteral("/"));
         PatientQuickSearch *search = quickSearchOf(app);
         // The answer to "a" arrives after the answer to "al".
@@ -403,7 +388,7 @@ private Q_SLOTS:
     void quickSearchOpensTheChosenPatient()
     {
         m_fixture->signInAs(QStringLiteral("dr.elamrani"));
-        AppWindow app({1280, 800});
+        testing::AppWindow app({1280, 800});
         go(QStringLiteral("/"));
         PatientQuickSearch *search = quickSearchOf(app);
         QTest::keyClicks(search->bar(), QStringLiteral("a"));
@@ -436,7 +421,7 @@ private Q_SLOTS:
             handed = state.extra;
             return new QWidget;
         });
-        AppWindow app({599, 800});
+        testing::AppWindow app({599, 800});
         go(QStringLiteral("/"));
         PatientQuickSearch *search = quickSearchOf(app);
         QTRY_VERIFY(search->iconButton()->isVisible());
@@ -456,7 +441,7 @@ private Q_SLOTS:
     void clickOnTheBackgroundEndsEditing()
     {
         m_fixture->signInAs(QStringLiteral("dr.elamrani"));
-        AppWindow app({1280, 800});
+        testing::AppWindow app({1280, 800});
         go(QStringLiteral("/profile"));
         QWidget *page = app.root->currentPage();
         auto *first = page->findChild<QLineEdit *>(QStringLiteral("profileField0"));
@@ -477,7 +462,7 @@ private Q_SLOTS:
     void notificationsMenuIsAlwaysTheSame()
     {
         m_fixture->signInAs(QStringLiteral("dr.elamrani"));
-        AppWindow app({1280, 800});
+        testing::AppWindow app({1280, 800});
         go(QStringLiteral("/"));
         auto *bell = app.root->shell()->currentPage()->findChild<QToolButton *>(QStringLiteral("notificationsButton"));
         QVERIFY(bell);

@@ -1,5 +1,6 @@
 // Patient creation driven for real: from the quick search to the new record.
 #include "frame/app/RootApp.h"
+#include "tests/support/AppWindow.h"
 #include "frame/routing/Router.h"
 #include "frame/shell/PageFrame.h"
 #include "frame/shell/PatientQuickSearch.h"
@@ -31,22 +32,6 @@ using namespace standin;
 
 namespace {
 
-struct AppWindow
-{
-    explicit AppWindow(QSize size)
-    {
-        window.resize(size);
-        auto *layout = new QVBoxLayout(&window);
-        layout->setContentsMargins(0, 0, 0, 0);
-        root = new RootApp(&window);
-        layout->addWidget(root);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-    }
-    QWidget window;
-    RootApp *root = nullptr;
-};
-
 QLineEdit *editorOf(LabeledTextField *field)
 {
     return qobject_cast<QLineEdit *>(field->editor());
@@ -69,7 +54,7 @@ class TestPatientCreationPage : public QObject
 
 private:
     std::unique_ptr<StandinFixture> fixture;
-    std::unique_ptr<AppWindow> app;
+    std::unique_ptr<testing::AppWindow> app;
 
     StandinServer &server() { return fixture->server(); }
     PatientStore &store() { return server().practice().part<PatientStore>(); }
@@ -77,7 +62,7 @@ private:
 
     PatientCreationPage *open(const QString &text)
     {
-        app = std::make_unique<AppWindow>(QSize(1280, 800));
+        app = std::make_unique<testing::AppWindow>(QSize(1280, 800));
         appRouter().go(QStringLiteral("/patients/creer"), text);
         PatientCreationPage *page = nullptr;
         (void)QTest::qWaitFor([&] { return (page = app->window.findChild<PatientCreationPage *>()) != nullptr; }, 3000);
@@ -112,7 +97,7 @@ private Q_SLOTS:
 
     void quickSearchCreationFillsTheForm()
     {
-        app = std::make_unique<AppWindow>(QSize(1280, 800));
+        app = std::make_unique<testing::AppWindow>(QSize(1280, 800));
         appRouter().go(QStringLiteral("/patients"));
         PatientsPage *list = nullptr;
         QTRY_VERIFY((list = app->window.findChild<PatientsPage *>()) != nullptr);

@@ -1,5 +1,6 @@
 // The patients page driven for real through the router against the stand-in.
 #include "frame/app/RootApp.h"
+#include "tests/support/AppWindow.h"
 #include "frame/net/ApiSettings.h"
 #include "frame/routing/Router.h"
 #include "frame/shell/PageFrame.h"
@@ -31,40 +32,20 @@
 
 using namespace standin;
 
-namespace {
-
-struct AppWindow
-{
-    explicit AppWindow(QSize size)
-    {
-        window.resize(size);
-        auto *layout = new QVBoxLayout(&window);
-        layout->setContentsMargins(0, 0, 0, 0);
-        root = new RootApp(&window);
-        layout->addWidget(root);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-    }
-    QWidget window;
-    RootApp *root = nullptr;
-};
-
-} // namespace
-
 class TestPatientsPage : public QObject
 {
     Q_OBJECT
 
 private:
     std::unique_ptr<StandinFixture> fixture;
-    std::unique_ptr<AppWindow> app;
+    std::unique_ptr<testing::AppWindow> app;
 
     StandinServer &server() { return fixture->server(); }
     PatientStore &store() { return server().practice().part<PatientStore>(); }
 
     PatientsPage *open(QSize size)
     {
-        app = std::make_unique<AppWindow>(size);
+        app = std::make_unique<testing::AppWindow>(size);
         appRouter().go(QStringLiteral("/patients"));
         PatientsPage *page = nullptr;
         (void)QTest::qWaitFor([&] { return (page = app->window.findChild<PatientsPage *>()) != nullptr; }, 3000);

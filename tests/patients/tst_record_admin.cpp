@@ -1,6 +1,7 @@
 // The record's administrative tab: it edits a copy of the patient, and only a
 // successful save reaches the record.
 #include "frame/app/RootApp.h"
+#include "tests/support/AppWindow.h"
 #include "frame/routing/Router.h"
 #include "frame/state/RootStates.h"
 #include "frame/ui/controls/CancelEntryButton.h"
@@ -27,22 +28,6 @@
 using namespace standin;
 
 namespace {
-
-struct AppWindow
-{
-    explicit AppWindow(QSize size)
-    {
-        window.resize(size);
-        auto *layout = new QVBoxLayout(&window);
-        layout->setContentsMargins(0, 0, 0, 0);
-        root = new RootApp(&window);
-        layout->addWidget(root);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-    }
-    QWidget window;
-    RootApp *root = nullptr;
-};
 
 QString toastText()
 {
@@ -82,7 +67,7 @@ class TestRecordAdmin : public QObject
 
 private:
     std::unique_ptr<StandinFixture> fixture;
-    std::unique_ptr<AppWindow> app;
+    std::unique_ptr<testing::AppWindow> app;
     int patientId = 0;
 
     PatientRecordState &state() { return RootStates::get<PatientRecordState>(); }
@@ -90,7 +75,7 @@ private:
 
     PatientAdministrativeTab *openAdministrative()
     {
-        app = std::make_unique<AppWindow>(QSize(1280, 800));
+        app = std::make_unique<testing::AppWindow>(QSize(1280, 800));
         appRouter().go(QStringLiteral("/patient/%1/details").arg(patientId));
         [&] { QTRY_VERIFY(!state().isLoading()); }();
         QTest::mouseClick(page()->menu()->tile(QStringLiteral("ADMINISTRATIVE")), Qt::LeftButton);

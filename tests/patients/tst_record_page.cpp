@@ -1,5 +1,6 @@
 // The patient record page, driven for real against the stand-in back-end.
 #include "frame/app/RootApp.h"
+#include "tests/support/AppWindow.h"
 #include "frame/routing/Router.h"
 #include "frame/shell/PageFrame.h"
 #include "frame/state/RootStates.h"
@@ -31,22 +32,6 @@ using namespace standin;
 
 namespace {
 
-struct AppWindow
-{
-    explicit AppWindow(QSize size)
-    {
-        window.resize(size);
-        auto *layout = new QVBoxLayout(&window);
-        layout->setContentsMargins(0, 0, 0, 0);
-        root = new RootApp(&window);
-        layout->addWidget(root);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-    }
-    QWidget window;
-    RootApp *root = nullptr;
-};
-
 QString toastText()
 {
     QStringList texts;
@@ -72,7 +57,7 @@ class TestRecordPage : public QObject
 
 private:
     std::unique_ptr<StandinFixture> fixture;
-    std::unique_ptr<AppWindow> app;
+    std::unique_ptr<testing::AppWindow> app;
 
     PatientRecordState &state() { return RootStates::get<PatientRecordState>(); }
     PatientStore &store() { return fixture->server().practice().part<PatientStore>(); }
@@ -99,7 +84,7 @@ private:
     PatientRecordPage *open(int id, QSize size = {1280, 800})
     {
         if (!app)
-            app = std::make_unique<AppWindow>(size);
+            app = std::make_unique<testing::AppWindow>(size);
         appRouter().go(QStringLiteral("/patient/%1/details").arg(id));
         [&] { QTRY_VERIFY(!state().isLoading()); }();
         return page();
@@ -190,7 +175,7 @@ private Q_SLOTS:
         const int a = store().active().at(0)->id;
         const int b = store().active().at(1)->id;
         fixture->server().fail("GET", QStringLiteral("/api/v1/patients/:id/details"), Failure{.delayMs = 600, .times = 1});
-        app = std::make_unique<AppWindow>(QSize(1280, 800));
+        app = std::make_unique<testing::AppWindow>(QSize(1280, 800));
         appRouter().go(QStringLiteral("/patient/%1/details").arg(a));
         appRouter().go(QStringLiteral("/patient/%1/details").arg(b));
         QTRY_VERIFY(!state().isLoading());
