@@ -1,5 +1,6 @@
 // Signing in: the login page, LoginState and its use case, against the stand-in.
 #include "frame/app/RootApp.h"
+#include "tests/support/AppWindow.h"
 #include "frame/auth/LoginPage.h"
 #include "frame/auth/LoginState.h"
 #include "frame/net/ApiSettings.h"
@@ -39,20 +40,13 @@ class TestLogin : public QObject
 
 private:
     std::unique_ptr<StandinFixture> m_fixture;
-    std::unique_ptr<QWidget> m_window;
-    RootApp *m_root = nullptr;
+    std::unique_ptr<testing::AppWindow> m_app;
 
     LoginPage *openLogin(QSize size = {1280, 800})
     {
-        m_window = std::make_unique<QWidget>();
-        m_window->resize(size);
-        auto *layout = new QVBoxLayout(m_window.get());
-        layout->setContentsMargins(0, 0, 0, 0);
-        m_root = new RootApp(m_window.get());
-        layout->addWidget(m_root);
-        m_window->show();
+        m_app = std::make_unique<testing::AppWindow>(size);
         appRouter().go(QStringLiteral("/login"));
-        return qobject_cast<LoginPage *>(m_root->currentPage());
+        return qobject_cast<LoginPage *>(m_app->root->currentPage());
     }
 
     QList<standin::RecordedRequest> logins() const
@@ -81,7 +75,7 @@ private Q_SLOTS:
     }
     void cleanup()
     {
-        m_window.reset();
+        m_app.reset();
         appRouter().reset();
         m_fixture.reset();
     }
@@ -103,7 +97,7 @@ private Q_SLOTS:
         const auto request = logins().last();
         QVERIFY(!request.header("authorization"));
         QCOMPARE(request.body, QByteArray(R"({"userName":"dr.elamrani","password":"Atlas-Docteur-2026"})"));
-        QVERIFY(m_root->shell());
+        QVERIFY(m_app->root->shell());
     }
 
     void enterSubmitsFromEitherField_data()

@@ -1,5 +1,6 @@
 // Signing a new practice up: the two-step page and createMedicalOfficeWithOwner.
 #include "frame/app/RootApp.h"
+#include "tests/support/AppWindow.h"
 #include "frame/auth/CreateMedicalOfficeWithOwner.h"
 #include "frame/auth/RegisterPage.h"
 #include "frame/routing/Router.h"
@@ -52,20 +53,13 @@ class TestRegister : public QObject
 
 private:
     std::unique_ptr<StandinFixture> m_fixture;
-    std::unique_ptr<QWidget> m_window;
-    RootApp *m_root = nullptr;
+    std::unique_ptr<testing::AppWindow> m_app;
 
     RegisterPage *openRegister(QSize size = {1280, 800})
     {
-        m_window = std::make_unique<QWidget>();
-        m_window->resize(size);
-        auto *layout = new QVBoxLayout(m_window.get());
-        layout->setContentsMargins(0, 0, 0, 0);
-        m_root = new RootApp(m_window.get());
-        layout->addWidget(m_root);
-        m_window->show();
+        m_app = std::make_unique<testing::AppWindow>(size);
         appRouter().go(QStringLiteral("/register"));
-        return qobject_cast<RegisterPage *>(m_root->currentPage());
+        return qobject_cast<RegisterPage *>(m_app->root->currentPage());
     }
 
     void fill(RegisterPage *page, const QString &key, const QString &text)
@@ -112,7 +106,7 @@ private Q_SLOTS:
     }
     void cleanup()
     {
-        m_window.reset();
+        m_app.reset();
         appRouter().reset();
         m_fixture.reset();
     }

@@ -395,6 +395,18 @@ void LabeledTextField::showEvent(QShowEvent *event)
     }
 }
 
+// A picked date or time is written as if typed: the owner hears the change,
+// then the pick (unless the change removed the field).
+void LabeledTextField::writePicked(const QString &written)
+{
+    QPointer<LabeledTextField> self(this);
+    setEditorText(written);
+    if (m_params.onChanged)
+        m_params.onChanged(written);
+    if (self && m_params.onPicked)
+        m_params.onPicked(written);
+}
+
 QCoro::Task<> LabeledTextField::pickDateSteps()
 {
     const QString current = text();
@@ -430,12 +442,7 @@ QCoro::Task<> LabeledTextField::pickDateSteps()
     m_picking = false;
     if (result != QDialog::Accepted || !picked.isValid())
         co_return;
-    const QString written = picked.toString(QStringLiteral("dd/MM/yyyy"));
-    setEditorText(written);
-    if (m_params.onChanged)
-        m_params.onChanged(written);
-    if (self && m_params.onPicked)
-        m_params.onPicked(written);
+    writePicked(picked.toString(QStringLiteral("dd/MM/yyyy")));
 }
 
 QCoro::Task<> LabeledTextField::pickTimeSteps()
@@ -468,12 +475,7 @@ QCoro::Task<> LabeledTextField::pickTimeSteps()
     m_picking = false;
     if (result != QDialog::Accepted || !picked.isValid())
         co_return;
-    const QString written = picked.toString(QStringLiteral("HH:mm"));
-    setEditorText(written);
-    if (m_params.onChanged)
-        m_params.onChanged(written);
-    if (self && m_params.onPicked)
-        m_params.onPicked(text());
+    writePicked(picked.toString(QStringLiteral("HH:mm")));
 }
 
 // Started from a click and awaited by nobody: nothing may escape.

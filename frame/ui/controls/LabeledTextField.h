@@ -90,6 +90,7 @@ protected:
 private:
     void buildEditor();
     void setEditorText(const QString &text);
+    void writePicked(const QString &written);
     void userEdited(const QString &typed);
     QString typingHelp(const QString &text) const;
     void updateCounter();
