@@ -14,6 +14,9 @@
 #include "frame/ui/display/Toast.h"
 
 #include <QApplication>
+#include <QPixmap>
+#include <QPainter>
+#include <QDialog>
 #include <QCoro/QCoroTask>
 #include <QDir>
 #include <QElapsedTimer>
@@ -135,6 +138,22 @@ bool SceneContext::waitUntil(const std::function<bool()> &condition, int timeout
     return true;
 }
 
+// The widget as it looks on screen: a dialog open over the window (a
+// confirmation) is its own top-level window, so it is painted in at its place.
+static QPixmap shot(QWidget *target)
+{
+    QPixmap picture = target->grab();
+    if (!target->isWindow())
+        return picture;
+    QPainter painter(&picture);
+    for (QWidget *other : QApplication::topLevelWidgets()) {
+        if (other == target || !other->isVisible() || !qobject_cast<QDialog *>(other))
+            continue;
+        painter.drawPixmap(other->geometry().topLeft() - target->geometry().topLeft(), other->grab());
+    }
+    return picture;
+}
+
 int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
@@ -167,7 +186,7 @@ int main(int argc, char *argv[])
         if (!target)
             target = context.window();
         const QString file = QDir(out).filePath(name + QStringLiteral(".png"));
-        if (!target || !target->grab().save(file)) {
+        if (!target || !shot(target).save(file)) {
             std::fprintf(stderr, "scene %s: nothing saved\n", qPrintable(name));
             ++failures;
             continue;
