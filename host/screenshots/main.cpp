@@ -3,6 +3,7 @@
 // (all when none is named) as DIR/<scene>.png.
 #include "host/screenshots/Scenes.h"
 
+#include "app/Composition.h"
 #include "frame/app/RootApp.h"
 #include "frame/net/ApiSettings.h"
 #include "frame/routing/Router.h"
@@ -52,6 +53,7 @@ SceneRegistrar::SceneRegistrar(const char *name, SceneFunction function)
 
 SceneContext::SceneContext()
 {
+    app::registerApplication();
     m_server = std::make_unique<standin::StandinServer>();
     if (m_server->start() == 0)
         qFatal("the stand-in back-end could not listen on 127.0.0.1");
