@@ -3,6 +3,9 @@
 #include "frame/core/AppError.h"
 #include "frame/net/Json.h"
 
+// A reply holds its parsed body by value.
+#include <nlohmann/json.hpp>
+
 #include <QByteArray>
 #include <QCoro/QCoroTask>
 #include <QList>

@@ -1,5 +1,7 @@
 #include "frame/net/Json.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cmath>
 
 void to_json(Json &j, const QString &s)

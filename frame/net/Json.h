@@ -7,7 +7,10 @@
 #include <QString>
 #include <QStringList>
 
-#include <nlohmann/json.hpp>
+// Only the names: a header that declares readers and writers needs no more.
+// Files that read or write values include <nlohmann/json.hpp> (the shared
+// precompiled header carries it too).
+#include <nlohmann/json_fwd.hpp>
 
 #include <optional>
 
