@@ -4,6 +4,7 @@
 #include "frame/text/MessageCatalogue.h"
 #include "frame/theme/Theme.h"
 #include "frame/ui/display/PaginationBar.h"
+#include "patients/list/PatientRowActionRegistry.h"
 #include "patients/list/PatientRowActionsDelegate.h"
 
 #include <QHeaderView>
@@ -58,9 +59,6 @@ PatientsTable::PatientsTable(PatientListState &state, QWidget *parent)
             [this](const QModelIndex &index, const QPoint &at) { openRowMenuAt(index.row(), at); });
     m_menu = new QMenu(this);
     m_menu->setObjectName(QStringLiteral("rowMenu"));
-    // The appointment entry joins this menu with the agenda.
-    m_rowActions.append({QStringLiteral("archiveAction"), MessageCatalogue::archivePatient(),
-                         [this](const PatientRow &row) { Q_EMIT archiveRequested(row); }});
 
     connect(header, &QHeaderView::sectionClicked, this, &PatientsTable::onHeaderClicked);
     connect(m_view, &QTableView::clicked, this, &PatientsTable::onCellClicked);
@@ -113,13 +111,33 @@ void PatientsTable::openRowMenu(int row)
     openRowMenuAt(row, m_view->viewport()->mapToGlobal(PatientRowActionsDelegate::spotRect(cell).bottomLeft()));
 }
 
+QList<PatientsTable::RowAction> PatientsTable::rowActions() const
+{
+    // The entries other subsystems added, then the patients' own archive.
+    QList<RowAction> entries;
+    for (const PatientRowAction &entry : PatientRowActionRegistry::actions()) {
+        const auto run = entry.run;
+        QPointer<PatientsTable> self(const_cast<PatientsTable *>(this));
+        entries.append({entry.name, entry.title, [self, run](const PatientRow &row) {
+                            if (self && run)
+                                run(self, row);
+                        }});
+    }
+    QPointer<PatientsTable> self(const_cast<PatientsTable *>(this));
+    entries.append({QStringLiteral("archiveAction"), MessageCatalogue::archivePatient(), [self](const PatientRow &row) {
+                        if (self)
+                            Q_EMIT self->archiveRequested(row);
+                    }});
+    return entries;
+}
+
 void PatientsTable::openRowMenuAt(int row, const QPoint &at)
 {
     if (!rowActionsEnabled() || row < 0 || row >= m_source->rowCount())
         return;
     const PatientRow patient = m_source->rowAt(row);
     m_menu->clear();
-    for (const RowAction &entry : std::as_const(m_rowActions)) {
+    for (const RowAction &entry : rowActions()) {
         QAction *action = m_menu->addAction(entry.label);
         action->setObjectName(entry.objectName);
         const auto run = entry.run;

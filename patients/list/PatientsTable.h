@@ -38,8 +38,9 @@ public:
     // the pagination bar. The header keeps its sort mark.
     void refresh();
 
-    // The entries every row's menu offers, in order.
-    const QList<RowAction> &rowActions() const { return m_rowActions; }
+    // The entries every row's menu offers, in order: those other subsystems
+    // added to the registry, then "Archiver le patient".
+    QList<RowAction> rowActions() const;
     // While an action of a row is under way, no row opens its menu.
     void setRowActionsEnabled(bool enabled);
     bool rowActionsEnabled() const;
@@ -65,7 +66,6 @@ private:
     QTableView *m_view = nullptr;
     PatientRowActionsDelegate *m_actions = nullptr;
     QMenu *m_menu = nullptr;
-    QList<RowAction> m_rowActions;
     QVBoxLayout *m_layout = nullptr;
     QPointer<PaginationBar> m_pagination;
     int m_sortColumn = 0;
