@@ -7,10 +7,16 @@
 #include <QVBoxLayout>
 
 LoadErrorView::LoadErrorView(QWidget *parent)
+    : LoadErrorView(QStringLiteral("Impossible de charger les patients"), parent)
+{
+}
+
+LoadErrorView::LoadErrorView(const QString &title, QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("loadError"));
-    m_title = new QLabel(QStringLiteral("Impossible de charger les patients"), this);
+    m_title = new QLabel(title, this);
+    m_title->setTextFormat(Qt::PlainText);
     m_title->setObjectName(QStringLiteral("loadErrorTitle"));
     m_title->setAlignment(Qt::AlignCenter);
     m_title->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: bold; color: %1;").arg(theme::error.name()));

@@ -13,6 +13,7 @@ class LoadErrorView : public QWidget
 
 public:
     explicit LoadErrorView(QWidget *parent = nullptr);
+    LoadErrorView(const QString &title, QWidget *parent);
 
     void setMessage(const QString &message);
     QString message() const;

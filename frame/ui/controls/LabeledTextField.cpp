@@ -240,6 +240,8 @@ void LabeledTextField::userEdited(const QString &typed)
         text = filter(text);
     if (m_params.capitalization == Capitalization::Words)
         text = capitalizeWords(text);
+    else if (m_params.capitalization == Capitalization::Characters)
+        text = text.toUpper();
     // Deleting never inserts separators.
     if (!m_lastKeyWasBackspace)
         text = typingHelp(text);

@@ -21,7 +21,8 @@ class QToolButton;
 // kinds only tell the editor what is typed.
 enum class FieldKind { Text, Number, Email, Phone, Date, Time };
 
-enum class Capitalization { None, Words };
+// Words: each word starts upper-case; Characters: every letter is upper-case.
+enum class Capitalization { None, Words, Characters };
 
 struct LabeledTextFieldParams
 {
