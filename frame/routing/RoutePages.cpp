@@ -11,6 +11,7 @@
 #include "patients/record/PatientRecordPage.h"
 #include "patients/creation/PatientCreationPage.h"
 #include "patients/list/PatientsPage.h"
+#include "agenda/page/CalendarPage.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -83,7 +84,7 @@ QWidget *patientCreationPage(const RouteState &state)
 // "/appointment": the calendar (agenda).
 QWidget *calendarPage(const RouteState &)
 {
-    return placeholderPage(MessageCatalogue::calendar(), QStringLiteral("Le calendrier des rendez-vous s'affichera ici."));
+    return new CalendarPage;
 }
 
 // "/invoices": the invoices (invoicing), on the handed page number, 1 when none.

@@ -4,6 +4,7 @@
 #include "frame/text/MessageCatalogue.h"
 #include "frame/theme/Theme.h"
 #include "frame/ui/display/PaginationBar.h"
+#include "agenda/quick/QuickAppointment.h"
 
 #include <QHeaderView>
 #include <QMenu>
@@ -95,7 +96,10 @@ void PatientsTable::makeRowMenus()
                                              "QToolButton::menu-indicator { image: none; }"));
         auto *menu = new QMenu(button);
         menu->setObjectName(QStringLiteral("rowMenu"));
-        // The appointment entry joins this menu with the agenda.
+        QAction *book = menu->addAction(MessageCatalogue::takeAppointment());
+        book->setObjectName(QStringLiteral("takeAppointmentAction"));
+        connect(book, &QAction::triggered, this,
+                [this, row] { openQuickAppointmentFromPatientRow(this, row.id, row.lastName, row.firstName); });
         QAction *archive = menu->addAction(MessageCatalogue::archivePatient());
         archive->setObjectName(QStringLiteral("archiveAction"));
         connect(archive, &QAction::triggered, this, [this, row] { Q_EMIT archiveRequested(row); });

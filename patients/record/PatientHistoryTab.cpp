@@ -2,6 +2,7 @@
 
 #include "frame/services/ServiceLocator.h"
 #include "frame/shell/PageFrame.h"
+#include "agenda/quick/TakeAppointmentTile.h"
 #include "frame/state/RootStates.h"
 #include "frame/storage/LocalStorageService.h"
 #include "frame/text/MessageCatalogue.h"
@@ -91,8 +92,7 @@ PatientHistoryTab::PatientHistoryTab(QWidget *parent) : QWidget(parent)
     actions->setFont(heading);
     column->addSpacing(4);
     column->addWidget(actions);
-    column->addWidget(new ActionTile(recordicons::event, QStringLiteral("Prendre un rendez-vous"),
-                                     [this] { comingSoon(this, QStringLiteral("Prendre un rendez-vous")); }, m_column));
+    column->addWidget(new TakeAppointmentTile(m_column));
     column->addWidget(divider(m_column));
     column->addWidget(new ActionTile(recordicons::receipt, MessageCatalogue::invoiceThisPatient(),
                                      [this] { comingSoon(this, MessageCatalogue::invoiceThisPatient()); }, m_column));
