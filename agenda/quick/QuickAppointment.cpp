@@ -6,7 +6,9 @@
 #include "frame/services/ServiceLocator.h"
 #include "frame/storage/LocalStorageService.h"
 #include "frame/text/MessageCatalogue.h"
+#include "frame/state/RootStates.h"
 #include "frame/ui/display/Toast.h"
+#include "patients/record/PatientRecordState.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -60,4 +62,14 @@ void openQuickAppointmentFromPatientRow(QWidget *context, qint64 patientId, cons
 {
     quickappointment::open(quickappointment::build(patientId, lastName + QLatin1Char(' ') + firstName), context,
                            MessageCatalogue::errorWhenCreatingAppointment());
+}
+
+void takeAppointmentFromRecord(QWidget *context)
+{
+    // Built at the tap: the record may have been on screen for hours.
+    const PatientRecordState &record = RootStates::get<PatientRecordState>();
+    const Patient &patient = record.patient;
+    const qint64 id = record.patientId.value_or(patient.id);
+    quickappointment::open(quickappointment::build(id, patient.firstName + QLatin1Char(' ') + patient.lastName), context,
+                           QStringLiteral("Erreur lors de la création du rendez-vous"));
 }

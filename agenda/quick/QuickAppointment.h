@@ -21,6 +21,9 @@ QCoro::Task<> open(Appointment appointment, QWidget *context, QString failureTit
 
 } // namespace quickappointment
 
+// The record's "Prendre un rendez-vous": books the open patient.
+void takeAppointmentFromRecord(QWidget *context);
+
 // The row action of the patients table: the row's id, last and first names.
 void openQuickAppointmentFromPatientRow(QWidget *context, qint64 patientId, const QString &lastName,
                                         const QString &firstName);

@@ -4,7 +4,7 @@
 #include "frame/text/MessageCatalogue.h"
 #include "frame/theme/Theme.h"
 #include "frame/ui/display/PaginationBar.h"
-#include "agenda/quick/QuickAppointment.h"
+#include "patients/list/PatientRowActionRegistry.h"
 
 #include <QHeaderView>
 #include <QMenu>
@@ -96,10 +96,15 @@ void PatientsTable::makeRowMenus()
                                              "QToolButton::menu-indicator { image: none; }"));
         auto *menu = new QMenu(button);
         menu->setObjectName(QStringLiteral("rowMenu"));
-        QAction *book = menu->addAction(MessageCatalogue::takeAppointment());
-        book->setObjectName(QStringLiteral("takeAppointmentAction"));
-        connect(book, &QAction::triggered, this,
-                [this, row] { openQuickAppointmentFromPatientRow(this, row.id, row.lastName, row.firstName); });
+        for (const PatientRowAction &entry : PatientRowActionRegistry::actions()) {
+            QAction *action = menu->addAction(entry.title);
+            action->setObjectName(entry.name);
+            const auto run = entry.run;
+            connect(action, &QAction::triggered, this, [this, run, row] {
+                if (run)
+                    run(this, row);
+            });
+        }
         QAction *archive = menu->addAction(MessageCatalogue::archivePatient());
         archive->setObjectName(QStringLiteral("archiveAction"));
         connect(archive, &QAction::triggered, this, [this, row] { Q_EMIT archiveRequested(row); });

@@ -3,7 +3,6 @@
 #include "agenda/form/AppointmentForm.h"
 #include "agenda/form/AppointmentFormDialog.h"
 #include "agenda/quick/QuickAppointment.h"
-#include "agenda/quick/TakeAppointmentTile.h"
 #include "frame/routing/Router.h"
 #include "frame/ui/controls/AppDropdown.h"
 #include "frame/ui/controls/AutocompleteField.h"
@@ -14,6 +13,7 @@
 #include "frame/ui/display/Toast.h"
 #include "patients/list/PatientsPage.h"
 #include "patients/list/PatientsTable.h"
+#include "patients/record/RecordPlaceholders.h"
 #include "tests/agenda/AgendaTestSupport.h"
 #include "tests/support/AppWindow.h"
 #include "tests/support/StandinFixture.h"
@@ -369,9 +369,13 @@ private Q_SLOTS:
     void quickBookingFromTheRecordTile()
     {
         appRouter().go(QStringLiteral("/patient/3/details"));
-        TakeAppointmentTile *tile = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((tile = app->window.findChild<TakeAppointmentTile *>()) && tile->isVisible(), 8000);
-        QCOMPARE(tile->title(), QStringLiteral("Prendre un rendez-vous"));
+        ActionTile *tile = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(([&] {
+            for (ActionTile *t : app->window.findChildren<ActionTile *>())
+                if (t->title() == QStringLiteral("Prendre un rendez-vous") && t->isVisible())
+                    tile = t;
+            return tile != nullptr;
+        }()), 8000);
         QTest::mouseClick(tile, Qt::LeftButton, {}, tile->rect().center());
         QTRY_VERIFY(AppointmentFormDialog::current());
         AppointmentForm *form = AppointmentFormDialog::current()->form();
