@@ -154,7 +154,8 @@ void MonthView::paintEvent(QPaintEvent *)
         if (m_drag.active && i == m_drag.targetCell)
             p.fillRect(r, theme::primaryLight);
         p.setPen(lineColour);
-        p.drawRect(r.adjusted(0, 0, 0, 0));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(r);
         // The day number, today's in a filled circle.
         const QRectF number(r.left() + 4, r.top() + 3, 22, 20);
         QFont numberFont = font;

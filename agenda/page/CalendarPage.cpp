@@ -109,6 +109,8 @@ CalendarPage::CalendarPage(QWidget *parent) : QWidget(parent)
     m_side->setWidgetResizable(true);
     m_side->setFrameShape(QFrame::NoFrame);
     m_side->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A sixth of the body, but never narrower than the small month and the button need.
+    m_side->setMinimumWidth(250);
     m_side->setStyleSheet(QStringLiteral("#calendarSideColumn { background: white; border-right: 1px solid #E0E0E0; }"));
     m_sideContent = new QWidget;
     m_sideContent->setObjectName(QStringLiteral("calendarSideContent"));
