@@ -10,7 +10,7 @@ QHash<QString, PageBuilder> &builders()
     return map;
 }
 
-QList<RoutePageRegistry::Route> &addedRouteList()
+QList<RoutePageRegistry::Route> &registeredRoutes()
 {
     static QList<RoutePageRegistry::Route> list;
     return list;
@@ -26,14 +26,14 @@ void RoutePageRegistry::add(const QString &pattern, PageBuilder builder)
 void RoutePageRegistry::addRoute(const QString &pattern, int branch, PageBuilder builder)
 {
     bool known = false;
-    for (Route &route : addedRouteList()) {
+    for (Route &route : registeredRoutes()) {
         if (route.pattern == pattern) {
             route.branch = branch;
             known = true;
         }
     }
     if (!known)
-        addedRouteList().append({pattern, branch});
+        registeredRoutes().append({pattern, branch});
     add(pattern, std::move(builder));
 }
 
@@ -44,11 +44,11 @@ PageBuilder RoutePageRegistry::builder(const QString &pattern)
 
 const QList<RoutePageRegistry::Route> &RoutePageRegistry::addedRoutes()
 {
-    return addedRouteList();
+    return registeredRoutes();
 }
 
 void RoutePageRegistry::clear()
 {
     builders().clear();
-    addedRouteList().clear();
+    registeredRoutes().clear();
 }
