@@ -1,6 +1,7 @@
 #include "app/Composition.h"
 
 #include "administration/AdministrationRegistration.h"
+#include "agenda/AgendaRegistration.h"
 #include "frame/routing/RoutePageRegistry.h"
 #include "frame/services/Registrations.h"
 #include "frame/shell/QuickSearchRegistry.h"
@@ -33,6 +34,7 @@ const QList<Subsystem> &subsystems()
     // The frame needs no registration: its own pages and services are built in.
     static const QList<Subsystem> list{
         {QStringLiteral("patients"), registerPatients},
+        {QStringLiteral("agenda"), registerAgenda},
         {QStringLiteral("administration"), registerAdministration},
     };
     return list;

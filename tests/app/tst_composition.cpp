@@ -220,7 +220,8 @@ private Q_SLOTS:
 
     void anOwnersRowActionJoinsTheMenuAboveArchive()
     {
-        start({}, QStringLiteral("dr.elamrani"));
+        // Without the agenda, whose own entry would come first.
+        start({QStringLiteral("agenda")}, QStringLiteral("dr.elamrani"));
         QList<int> asked;
         PatientRowActionRegistry::add({QStringLiteral("appointmentAction"), QStringLiteral("Prendre un rendez-vous"),
                                        [&asked](QWidget *, const PatientRow &row) { asked.append(row.id); }});
