@@ -8,6 +8,7 @@
 #include "frame/storage/LocalStorageService.h"
 #include "frame/text/MessageCatalogue.h"
 #include "frame/theme/Theme.h"
+#include "invoicing/InvoicingHooks.h"
 #include "patients/record/PatientRecordPage.h"
 #include "patients/creation/PatientCreationPage.h"
 #include "patients/list/PatientsPage.h"
@@ -89,9 +90,7 @@ QWidget *calendarPage(const RouteState &)
 // "/invoices": the invoices (invoicing), on the handed page number, 1 when none.
 QWidget *invoicesPage(const RouteState &state)
 {
-    const int page = state.extra.canConvert<int>() && state.extra.isValid() ? state.extra.toInt() : 1;
-    return placeholderPage(MessageCatalogue::manageInvoices(),
-                           QStringLiteral("Les factures s'afficheront ici (page %1).").arg(page));
+    return invoicing::invoicesPage(state);
 }
 
 // "/administration": the practice administration (administration), refused

@@ -6,6 +6,7 @@
 #include "frame/storage/LocalStorageService.h"
 #include "frame/text/MessageCatalogue.h"
 #include "frame/ui/display/Toast.h"
+#include "invoicing/InvoicingHooks.h"
 #include "patients/record/PatientRecordFrame.h"
 #include "patients/record/PatientRecordState.h"
 #include "patients/record/PatientSummary.h"
@@ -95,7 +96,7 @@ PatientHistoryTab::PatientHistoryTab(QWidget *parent) : QWidget(parent)
                                      [this] { comingSoon(this, QStringLiteral("Prendre un rendez-vous")); }, m_column));
     column->addWidget(divider(m_column));
     column->addWidget(new ActionTile(recordicons::receipt, MessageCatalogue::invoiceThisPatient(),
-                                     [this] { comingSoon(this, MessageCatalogue::invoiceThisPatient()); }, m_column));
+                                     [this] { invoicing::invoiceOpenPatient(this); }, m_column));
     m_pregnancyDivider = divider(m_column);
     column->addWidget(m_pregnancyDivider);
     m_pregnancy = new ActionTile(recordicons::pregnant, QStringLiteral("Suivi de grossesse"),

@@ -1,5 +1,7 @@
 #include "patients/record/PatientRecordPage.h"
 
+#include "invoicing/InvoicingHooks.h"
+
 #include "frame/shell/PageFrame.h"
 #include "frame/state/RootStates.h"
 #include "frame/text/MessageCatalogue.h"
@@ -119,7 +121,7 @@ void PatientRecordPage::registerPanels()
             [] { (void)RootStates::get<PatientRecordState>().showHistory(); });
     });
     recordPanels::registerKind(recordPanels::vaccination, [] { return recordPlaceholders::vaccinationPanel(); });
-    recordPanels::registerKind(recordPanels::billing, [] { return recordPlaceholders::billingPanel(); });
+    recordPanels::registerKind(recordPanels::billing, [] { return invoicing::billingPanel(); });
 }
 
 PatientRecordPage::PatientRecordPage(int patientId, QWidget *parent) : QWidget(parent)
