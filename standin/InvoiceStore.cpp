@@ -37,7 +37,7 @@ const Act &actWithId(int id)
     return acts[0];
 }
 
-QString ageText(const std::optional<QDate> &birthday, const QDate &today)
+QString invoiceAgeText(const std::optional<QDate> &birthday, const QDate &today)
 {
     if (!birthday)
         return {};
@@ -51,17 +51,17 @@ QString ageText(const std::optional<QDate> &birthday, const QDate &today)
     return QStringLiteral("%1 mois").arg((today.year() - birthday->year()) * 12 + today.month() - birthday->month());
 }
 
-std::string text(const QString &s)
+std::string utf8(const QString &s)
 {
     return s.toStdString();
 }
 
-double dirhams(qint64 centimes)
+double toDirhams(qint64 centimes)
 {
     return double(centimes) / 100.0;
 }
 
-QString amountText(qint64 centimes)
+QString centimesText(qint64 centimes)
 {
     return QStringLiteral("%1,%2 DH").arg(centimes / 100).arg(qAbs(centimes % 100), 2, 10, QLatin1Char('0'));
 }
@@ -327,19 +327,19 @@ OrderedJson InvoiceStore::listItemJson(const StoredInvoice &invoice)
     OrderedJson item;
     item["id"] = invoice.id;
     item["patientId"] = invoice.patientId;
-    item["patientFullName"] = patient ? text(patient->lastName + QLatin1Char(' ') + patient->firstName) : std::string();
+    item["patientFullName"] = patient ? utf8(patient->lastName + QLatin1Char(' ') + patient->firstName) : std::string();
     if (patient && patient->birthday) {
-        item["patientBirthday"] = text(patient->birthday->toString(QStringLiteral("dd/MM/yyyy")));
-        item["patientAge"] = text(ageText(patient->birthday, QDate::currentDate()));
+        item["patientBirthday"] = utf8(patient->birthday->toString(QStringLiteral("dd/MM/yyyy")));
+        item["patientAge"] = utf8(invoiceAgeText(patient->birthday, QDate::currentDate()));
     } else {
         item["patientBirthday"] = nullptr;
         item["patientAge"] = nullptr;
     }
-    item["patientGender"] = patient ? OrderedJson(text(patient->gender)) : OrderedJson(nullptr);
-    item["amount"] = dirhams(invoice.total());
-    item["dueDate"] = text(invoice.dueDate.date().toString(QStringLiteral("dd/MM/yyyy")));
-    item["paidAmount"] = dirhams(invoice.paid());
-    item["remainingAmount"] = dirhams(invoice.remaining());
+    item["patientGender"] = patient ? OrderedJson(utf8(patient->gender)) : OrderedJson(nullptr);
+    item["amount"] = toDirhams(invoice.total());
+    item["dueDate"] = utf8(invoice.dueDate.date().toString(QStringLiteral("dd/MM/yyyy")));
+    item["paidAmount"] = toDirhams(invoice.paid());
+    item["remainingAmount"] = toDirhams(invoice.remaining());
     item["paymentStatus"] = invoice.status();
     item["invoiceContext"] = invoice.context;
     return item;
@@ -378,19 +378,19 @@ QByteArray InvoiceStore::invoicePdf(const StoredInvoice &invoice)
         if (name.size() > 62)
             name = name.left(60) + QStringLiteral("…");
         page.text(110, y, 10, name);
-        page.text(460, y, 10, amountText(line.rate));
+        page.text(460, y, 10, centimesText(line.rate));
         y -= 18;
     }
     page.rule(56, y + 8, 539, y + 8);
     y -= 14;
     page.text(340, y, 11, QStringLiteral("Total"), true);
-    page.text(460, y, 11, amountText(invoice.total()), true);
+    page.text(460, y, 11, centimesText(invoice.total()), true);
     y -= 18;
     page.text(340, y, 10, QStringLiteral("Payé"));
-    page.text(460, y, 10, amountText(invoice.paid()));
+    page.text(460, y, 10, centimesText(invoice.paid()));
     y -= 18;
     page.text(340, y, 10, QStringLiteral("Reste à payer"));
-    page.text(460, y, 10, amountText(invoice.remaining()));
+    page.text(460, y, 10, centimesText(invoice.remaining()));
 
     y -= 40;
     static const char *const methods[] = {"Espèces", "Carte bancaire", "Chèque"};
@@ -400,13 +400,13 @@ QByteArray InvoiceStore::invoicePdf(const StoredInvoice &invoice)
         for (const StoredPayment &p : invoice.payments) {
             page.text(56, y, 10, p.date.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral("  ")
                                      + QString::fromUtf8(methods[std::clamp(p.method, 0, 2)]));
-            page.text(460, y, 10, amountText(p.amount));
+            page.text(460, y, 10, centimesText(p.amount));
             y -= 16;
         }
     }
     page.rule(56, 90, 539, 90, 0.5);
     page.text(56, 74, 8, QStringLiteral("ICE 001523678000045  ·  IF 40211875  ·  Patente 35702214"));
-    page.text(56, 62, 8, QStringLiteral("Arrêtée la présente facture à la somme de ") + amountText(invoice.total())
+    page.text(56, 62, 8, QStringLiteral("Arrêtée la présente facture à la somme de ") + centimesText(invoice.total())
                              + QStringLiteral("."));
     return page.document(QStringLiteral("Facture %1").arg(invoice.id));
 }
@@ -449,12 +449,12 @@ QByteArray InvoiceStore::careSheetPdf(const StoredInvoice &invoice, int healthCa
         if (name.size() > 44)
             name = name.left(42) + QStringLiteral("…");
         page.text(220, y, 10, name);
-        page.text(460, y, 10, amountText(line.rate));
+        page.text(460, y, 10, centimesText(line.rate));
         y -= 18;
     }
     page.rule(56, y + 8, 539, y + 8);
     page.text(340, y - 8, 11, QStringLiteral("Total"), true);
-    page.text(460, y - 8, 11, amountText(invoice.total()), true);
+    page.text(460, y - 8, 11, centimesText(invoice.total()), true);
     page.rule(330, 160, 539, 160, 0.5);
     page.text(330, 146, 9, QStringLiteral("Cachet et signature du médecin"));
     return page.document(QStringLiteral("Feuille de soins %1").arg(insurer));

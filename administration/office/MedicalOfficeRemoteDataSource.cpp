@@ -11,9 +11,12 @@ QCoro::Task<QList<UserSummary>> MedicalOfficeRemoteDataSource::getPractitioners(
         replies::RaiseJoin::Comma);
 }
 
-QCoro::Task<int> MedicalOfficeRemoteDataSource::createMedicalOffice(MedicalOfficeRegistration registration)
+QCoro::Task<ApiResult<MedicalOffice>> MedicalOfficeRemoteDataSource::getMedicalOffice()
 {
-    const ApiReply reply = co_await client().post(QStringLiteral("/api/v1/medicalOffices/create"), registration.toJson());
-    co_return replies::raising<int>(
-        reply, [](const Json &data) { return int(json::toInt64(data, "data")); }, replies::RaiseJoin::AsList);
+    attachBearerToken();
+    const ApiReply reply = co_await client().get(QStringLiteral("/api/v1/medicalOffices/get"));
+    const Json &body = json::requireObject(reply.body);
+    if (replies::succeeded(body))
+        co_return ApiResult<MedicalOffice>::success(MedicalOffice::fromJson(json::require(body, "data")));
+    co_return ApiResult<MedicalOffice>::failure(replies::messagesOf(body).join(QLatin1Char(',')));
 }

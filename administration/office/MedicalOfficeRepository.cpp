@@ -18,7 +18,7 @@ QCoro::Task<QList<UserSummary>> MedicalOfficeRepository::getPractitioners()
     return m_dataSource->getPractitioners();
 }
 
-QCoro::Task<> MedicalOfficeRepository::create(MedicalOfficeRegistration registration)
+QCoro::Task<ApiResult<MedicalOffice>> MedicalOfficeRepository::getMedicalOffice()
 {
-    co_await m_dataSource->createMedicalOffice(std::move(registration));
+    return m_dataSource->getMedicalOffice();
 }

@@ -14,8 +14,7 @@ public:
     virtual ~MedicalOfficeRepository();
 
     virtual QCoro::Task<QList<UserSummary>> getPractitioners();
-    // Creates the practice and its first user; the new id is not kept. Raises on failure.
-    virtual QCoro::Task<> create(MedicalOfficeRegistration registration);
+    virtual QCoro::Task<ApiResult<MedicalOffice>> getMedicalOffice();
 
 private:
     std::unique_ptr<MedicalOfficeRemoteDataSource> m_dataSource;

@@ -120,15 +120,20 @@ QCoro::Task<> PatientInvoicesTable::refresh()
     m_stack->setFixedHeight(m_table->fittedHeight() + bar->sizeHint().height() + 30);
 }
 
-PatientInvoicesTab::PatientInvoicesTab(int pageNumber, int pageSize, PatientSummary patient, QWidget *parent)
-    : PatientInvoicesTab(new QWidget, pageNumber, pageSize, std::move(patient))
+PatientInvoicesTab::PatientInvoicesTab(int pageNumber, int pageSize, PatientSummary patient,
+                                       std::function<void()> onClosed, QWidget *parent)
+    : PatientInvoicesTab(new QWidget, pageNumber, pageSize, std::move(patient), std::move(onClosed))
 {
     setParent(parent);
 }
 
-PatientInvoicesTab::PatientInvoicesTab(QWidget *body, int pageNumber, int pageSize, PatientSummary patient)
+PatientInvoicesTab::PatientInvoicesTab(QWidget *body, int pageNumber, int pageSize, PatientSummary patient,
+                                       std::function<void()> onClosed)
     : PatientRecordFrame(Params{{QStringLiteral("Patient"), QStringLiteral("Facturation")}, body, {}, {},
-                                [] { (void)RootStates::get<PatientRecordState>().showHistory(); }})
+                                onClosed ? std::move(onClosed)
+                                         : std::function<void()>([] {
+                                               (void)RootStates::get<PatientRecordState>().showHistory();
+                                           })})
     , m_patient(std::move(patient))
 {
     setObjectName(QStringLiteral("patientInvoicesTab"));

@@ -62,7 +62,9 @@ class PatientInvoicesTab : public PatientRecordFrame
     Q_OBJECT
 
 public:
-    PatientInvoicesTab(int pageNumber, int pageSize, PatientSummary patient, QWidget *parent = nullptr);
+    // `onClosed` is what closing the section does; back to the history when empty.
+    PatientInvoicesTab(int pageNumber, int pageSize, PatientSummary patient, std::function<void()> onClosed = {},
+                       QWidget *parent = nullptr);
 
     const PatientSummary &patient() const { return m_patient; }
     PatientInvoicesTable *table() const { return m_table; }
@@ -70,7 +72,7 @@ public:
     void openInvoiceEditor();
 
 private:
-    PatientInvoicesTab(QWidget *body, int pageNumber, int pageSize, PatientSummary patient);
+    PatientInvoicesTab(QWidget *body, int pageNumber, int pageSize, PatientSummary patient, std::function<void()> onClosed);
 
     PatientSummary m_patient;
     PatientInvoicesTable *m_table = nullptr;

@@ -36,7 +36,7 @@ std::optional<QDate> filterDate(const Json &filter, const char *key)
     return date;
 }
 
-QString textAt(const Json &object, const char *key)
+QString invoiceTextAt(const Json &object, const char *key)
 {
     return object.is_object() && object.contains(key) && object[key].is_string()
         ? QString::fromStdString(object[key].get<std::string>())
@@ -100,7 +100,7 @@ void registerInvoiceRoutes(StandinServer &server)
                     problems << QStringLiteral("Une prestation est invalide.");
                     break;
                 }
-                invoice.provisions << StoredProvision{textAt(p, "serviceName"), textAt(p, "description"),
+                invoice.provisions << StoredProvision{invoiceTextAt(p, "serviceName"), invoiceTextAt(p, "description"),
                                                       p["rate"].get<qint64>(), p["medicalActId"].get<int>()};
             }
         if (payments.is_array())
