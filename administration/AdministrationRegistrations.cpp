@@ -1,3 +1,4 @@
+#include "administration/office/GetMedicalOfficeUseCase.h"
 #include "administration/office/MedicalOfficeRepository.h"
 #include "administration/users/GetPractitionersUseCase.h"
 #include "frame/services/ServiceLocator.h"
@@ -7,4 +8,5 @@ void registerAdministrationServices(ServiceLocator &locator)
 {
     locator.registerLazySingleton<MedicalOfficeRepository>();
     locator.registerLazySingleton<GetPractitionersUseCase>();
+    locator.registerLazySingleton<GetMedicalOfficeUseCase>();
 }

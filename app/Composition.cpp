@@ -6,6 +6,7 @@
 #include "frame/services/Registrations.h"
 #include "frame/shell/QuickSearchRegistry.h"
 #include "frame/ui/controls/ControlLookups.h"
+#include "invoicing/InvoicingRegistration.h"
 #include "patients/PatientsRegistration.h"
 #include "patients/list/PatientRowActionRegistry.h"
 #include "patients/record/RecordPanelRegistry.h"
@@ -36,6 +37,7 @@ const QList<Subsystem> &subsystems()
         {QStringLiteral("patients"), registerPatients},
         {QStringLiteral("agenda"), registerAgenda},
         {QStringLiteral("administration"), registerAdministration},
+        {QStringLiteral("invoicing"), registerInvoicing},
     };
     return list;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "administration/office/MedicalOffice.h"
 #include "frame/net/RemoteDataSource.h"
 #include "frame/storage/LocalStorageService.h"
 
@@ -15,4 +16,9 @@ public:
     // raises "Exception: " with the server's messages joined with ","; a
     // malformed row fails the whole list.
     QCoro::Task<QList<UserSummary>> getPractitioners();
+
+    // GET "/api/v1/medicalOffices/get": the office when "succeeded" is true,
+    // else a failure with the server's messages joined with ",". Transport
+    // errors and an unreadable office are not caught here.
+    QCoro::Task<ApiResult<MedicalOffice>> getMedicalOffice();
 };

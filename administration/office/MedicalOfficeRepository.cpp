@@ -17,3 +17,8 @@ QCoro::Task<QList<UserSummary>> MedicalOfficeRepository::getPractitioners()
 {
     return m_dataSource->getPractitioners();
 }
+
+QCoro::Task<ApiResult<MedicalOffice>> MedicalOfficeRepository::getMedicalOffice()
+{
+    return m_dataSource->getMedicalOffice();
+}

@@ -14,6 +14,7 @@ public:
     virtual ~MedicalOfficeRepository();
 
     virtual QCoro::Task<QList<UserSummary>> getPractitioners();
+    virtual QCoro::Task<ApiResult<MedicalOffice>> getMedicalOffice();
 
 private:
     std::unique_ptr<MedicalOfficeRemoteDataSource> m_dataSource;

@@ -10,7 +10,7 @@
 #include "frame/ui/display/EmptyState.h"
 #include "frame/ui/display/Toast.h"
 #include "frame/ui/display/PaginationBar.h"
-#include "patients/list/LoadErrorView.h"
+#include "frame/ui/display/LoadErrorView.h"
 #include "patients/list/PatientInfiniteList.h"
 #include "patients/list/PatientsTable.h"
 
@@ -134,7 +134,7 @@ void PatientsPage::makeWide()
     m_empty = new EmptyState(MessageCatalogue::noPatientYet(), QStringLiteral("/patients/creer"));
     m_wideBody->addWidget(m_empty);
 
-    m_error = new LoadErrorView;
+    m_error = new LoadErrorView(QStringLiteral("Impossible de charger les patients"));
     connect(m_error, &LoadErrorView::retryRequested, this, [this] { load(m_failedPage, true); });
     m_wideBody->addWidget(m_error);
 

@@ -4,7 +4,7 @@
 #include "frame/state/RootStates.h"
 #include "frame/text/MessageCatalogue.h"
 #include "frame/ui/display/Toast.h"
-#include "patients/list/LoadErrorView.h"
+#include "frame/ui/display/LoadErrorView.h"
 #include "patients/record/PatientRecordHeader.h"
 #include "patients/record/PatientRecordState.h"
 #include "patients/record/RecordPanelRegistry.h"

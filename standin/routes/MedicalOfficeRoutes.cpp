@@ -56,6 +56,31 @@ void registerMedicalOfficeRoutes(StandinServer &server)
         practice.users.append(created);
         return ok(officeId);
     });
+
+    // The office of the signed-in user, under the keys of the practice record.
+    server.route("GET", QStringLiteral("/api/v1/medicalOffices/get"), Access::SignedIn, [&server](Request &) {
+        const OrderedJson &stored = server.practice().medicalOffice;
+        auto text = [&stored](const char *key) -> OrderedJson {
+            auto it = stored.find(key);
+            return it != stored.end() && it->is_string() ? *it : OrderedJson(nullptr);
+        };
+        OrderedJson office;
+        office["id"] = stored.contains("id") ? stored["id"] : OrderedJson(1);
+        office["name"] = text("name");
+        office["address"] = text("address");
+        office["city"] = text("city");
+        office["postalCode"] = text("zipCode");
+        office["phoneNumber"] = text("phone");
+        office["email"] = text("email");
+        office["website"] = nullptr;
+        office["notes"] = nullptr;
+        office["automaticAppointmentConfirmation"] = false;
+        office["iceNumber"] = "001523678000045";
+        office["taxFiscalNumber"] = "40211875";
+        office["patenteNumber"] = "35702214";
+        office["tradeRegisterNumber"] = "RC 412537";
+        return ok(office);
+    });
 }
 
 } // namespace standin

@@ -9,6 +9,7 @@ void registerUserRoutes(StandinServer &server);
 void registerPatientRoutes(StandinServer &server);
 void registerRecordRoutes(StandinServer &server);
 void registerAppointmentRoutes(StandinServer &server);
+void registerInvoiceRoutes(StandinServer &server);
 
 void registerAllRoutes(StandinServer &server)
 {
@@ -18,6 +19,7 @@ void registerAllRoutes(StandinServer &server)
     registerPatientRoutes(server);
     registerRecordRoutes(server);
     registerAppointmentRoutes(server);
+    registerInvoiceRoutes(server);
 }
 
 } // namespace standin

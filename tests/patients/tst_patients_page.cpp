@@ -7,7 +7,7 @@
 #include "frame/ui/display/EmptyState.h"
 #include "frame/ui/display/PaginationBar.h"
 #include "frame/ui/display/Toast.h"
-#include "patients/list/LoadErrorView.h"
+#include "frame/ui/display/LoadErrorView.h"
 #include "patients/list/PatientInfiniteList.h"
 #include "patients/list/PatientListTile.h"
 #include "patients/list/PatientsPage.h"

@@ -6,7 +6,7 @@
 #include "frame/shell/PageFrame.h"
 #include "frame/state/RootStates.h"
 #include "frame/ui/display/Toast.h"
-#include "patients/list/LoadErrorView.h"
+#include "frame/ui/display/LoadErrorView.h"
 #include "patients/record/PatientHistoryTab.h"
 #include "patients/record/PatientRecordFrame.h"
 #include "patients/record/PatientRecordHeader.h"

@@ -1,15 +1,10 @@
-#include "patients/list/LoadErrorView.h"
+#include "frame/ui/display/LoadErrorView.h"
 
 #include "frame/theme/Theme.h"
 
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-LoadErrorView::LoadErrorView(QWidget *parent)
-    : LoadErrorView(QStringLiteral("Impossible de charger les patients"), parent)
-{
-}
 
 LoadErrorView::LoadErrorView(const QString &title, QWidget *parent)
     : QWidget(parent)
@@ -43,6 +38,11 @@ LoadErrorView::LoadErrorView(const QString &title, QWidget *parent)
     layout->addWidget(m_message);
     layout->addWidget(m_retry, 0, Qt::AlignHCenter);
     layout->addStretch();
+}
+
+void LoadErrorView::setTitle(const QString &title)
+{
+    m_title->setText(title);
 }
 
 void LoadErrorView::setMessage(const QString &message)
