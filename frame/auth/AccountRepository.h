@@ -1,21 +1,26 @@
 #pragma once
 
 #include "frame/auth/LoginRemoteDataSource.h"
+#include "frame/auth/UserRegistrationRemoteDataSource.h"
 
 #include <memory>
 
-// The user's account with the back-end. Its login forwards unchanged.
+// The accounts of the back-end: signing in and the creation of staff
+// accounts, each over a data source of its own; both forward unchanged.
 class AccountRepository
 {
 public:
     AccountRepository();
-    explicit AccountRepository(std::unique_ptr<LoginRemoteDataSource> login);
+    explicit AccountRepository(std::unique_ptr<LoginRemoteDataSource> login,
+                               std::unique_ptr<UserRegistrationRemoteDataSource> registration = nullptr);
     virtual ~AccountRepository() = default;
 
     virtual QCoro::Task<ApiResult<LoginReply>> login(QString userName, QString password);
+    virtual QCoro::Task<ApiResult<int>> registerUser(UserAccount account);
 
 private:
     std::unique_ptr<LoginRemoteDataSource> m_login;
+    std::unique_ptr<UserRegistrationRemoteDataSource> m_registration;
 };
 
 // Signs a user in; an error on the way becomes [its text] with status 500.
