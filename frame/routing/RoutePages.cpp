@@ -1,5 +1,6 @@
 #include "frame/routing/RoutePages.h"
 
+#include "administration/AdministrationPage.h"
 #include "frame/auth/LoginPage.h"
 #include "frame/auth/RegisterPage.h"
 #include "frame/routing/NotFoundPage.h"
@@ -105,8 +106,7 @@ QWidget *administrationPage(const RouteState &state)
     }
     if (isSecretaryRole(role))
         return new NotFoundPage(state.location);
-    return placeholderPage(QStringLiteral("Administration"),
-                           QStringLiteral("L'administration du cabinet s'affichera ici."));
+    return new AdministrationPage;
 }
 
 QWidget *notFoundPage(const RouteState &state)
