@@ -46,10 +46,3 @@ QCoro::Task<QList<UserSummary>> MedicalOfficeRemoteDataSource::getPractitioners(
     const ApiReply reply = co_await client().get(QStringLiteral("/api/v1/users/practitioners"));
     co_return replies::raising<QList<UserSummary>>(reply, userList, replies::RaiseJoin::Comma);
 }
-
-QCoro::Task<int> MedicalOfficeRemoteDataSource::createMedicalOffice(MedicalOfficeRegistration registration)
-{
-    const ApiReply reply = co_await client().post(QStringLiteral("/api/v1/medicalOffices/create"), registration.toJson());
-    co_return replies::raising<int>(
-        reply, [](const Json &data) { return int(json::toInt64(data, "data")); }, replies::RaiseJoin::AsList);
-}

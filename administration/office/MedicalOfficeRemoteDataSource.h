@@ -1,15 +1,14 @@
 #pragma once
 
 #include "administration/office/MedicalOffice.h"
-#include "frame/auth/MedicalOfficeRegistration.h"
 #include "frame/net/RemoteDataSource.h"
 #include "frame/storage/LocalStorageService.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
 
-// The practice's own calls: the practice record, its staff and, through the
-// same client, the sign-up's creation of a practice.
+// The practice's own calls: the practice record and its staff. The sign-up
+// of a new practice is the frame's (frame/auth).
 class MedicalOfficeRemoteDataSource : public RemoteDataSource
 {
 public:
@@ -35,9 +34,4 @@ public:
     // The practitioners as the back-end lists them, in its order; the same
     // rules as getUsers.
     virtual QCoro::Task<QList<UserSummary>> getPractitioners();
-
-    // Sign-up: the new practice with its first user, sent without a token
-    // since nobody is signed in. The new office's id; a refusal raises
-    // "Exception: " with the server's messages as a list.
-    virtual QCoro::Task<int> createMedicalOffice(MedicalOfficeRegistration registration);
 };

@@ -17,8 +17,6 @@ public:
     virtual QCoro::Task<int> updateMedicalOffice(MedicalOffice office);
     virtual QCoro::Task<QList<UserSummary>> getUsers();
     virtual QCoro::Task<QList<UserSummary>> getPractitioners();
-    // Creates the practice and its first user; the new id is not kept. Raises on failure.
-    virtual QCoro::Task<> create(MedicalOfficeRegistration registration);
 
 private:
     std::unique_ptr<MedicalOfficeRemoteDataSource> m_dataSource;

@@ -3,7 +3,7 @@
 // selection, and the questionnaire builder's operations and checks.
 #include "administration/office/MedicalOffice.h"
 #include "administration/questionnaires/QuestionnaireBuilderState.h"
-#include "administration/users/UserAccount.h"
+#include "frame/auth/UserAccount.h"
 #include "administration/users/UserAccountsState.h"
 #include "administration/users/UserCreationState.h"
 
