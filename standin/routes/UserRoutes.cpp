@@ -15,7 +15,7 @@ OrderedJson summaryJson(const User &user)
     return row;
 }
 
-QString textOf(const Json &body, const char *key)
+QString accountText(const Json &body, const char *key)
 {
     if (!body.is_object())
         return {};
@@ -24,7 +24,7 @@ QString textOf(const Json &body, const char *key)
 }
 
 // The role names behind the numbers of account creation.
-QString roleName(const Json &body)
+QString registeredRoleName(const Json &body)
 {
     auto it = body.find("roleId");
     if (it == body.end() || !it->is_number_integer())
@@ -77,9 +77,9 @@ void registerUserRoutes(StandinServer &server)
             const Json &body = request.body;
             if (!body.is_object())
                 return refused({QStringLiteral("Le compte est illisible.")}, 400);
-            const QString userName = textOf(body, "userName").trimmed();
-            const QString password = textOf(body, "password");
-            const QString role = roleName(body);
+            const QString userName = accountText(body, "userName").trimmed();
+            const QString password = accountText(body, "password");
+            const QString role = registeredRoleName(body);
             QStringList problems;
             if (userName.isEmpty())
                 problems << QStringLiteral("Le nom d'utilisateur est obligatoire.");
@@ -96,12 +96,12 @@ void registerUserRoutes(StandinServer &server)
             created.userName = userName;
             created.password = password;
             created.role = role;
-            created.firstName = textOf(body, "firstName");
-            created.lastName = textOf(body, "lastName");
-            created.email = textOf(body, "email");
-            created.gender = textOf(body, "gender");
-            created.title = textOf(body, "title");
-            created.specialization = textOf(body, "specialization");
+            created.firstName = accountText(body, "firstName");
+            created.lastName = accountText(body, "lastName");
+            created.email = accountText(body, "email");
+            created.gender = accountText(body, "gender");
+            created.title = accountText(body, "title");
+            created.specialization = accountText(body, "specialization");
             created.practitioner = role == QLatin1String("Docteur") || role == QLatin1String("Remplaçant");
             created.medicalOfficeId = request.user->medicalOfficeId;
             practice.users.append(created);
