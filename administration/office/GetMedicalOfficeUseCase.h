@@ -1,17 +1,22 @@
 #pragma once
 
-#include "administration/office/MedicalOfficeRepository.h"
-#include "frame/services/ServiceLocator.h"
+#include "administration/office/MedicalOffice.h"
+#include "frame/net/ApiResult.h"
 
-// The practice of the signed-in user. It catches nothing: a transport error
-// reaches the caller.
+#include <QCoro/QCoroTask>
+
+class MedicalOfficeRepository;
+
+// The signed-in user's practice, for the office form and the invoice header.
+// It catches nothing: a transport or reading error reaches the caller raised.
 class GetMedicalOfficeUseCase
 {
 public:
-    GetMedicalOfficeUseCase() : m_repository(serviceLocator().get<MedicalOfficeRepository>()) {}
-    explicit GetMedicalOfficeUseCase(MedicalOfficeRepository &repository) : m_repository(repository) {}
+    GetMedicalOfficeUseCase();
+    explicit GetMedicalOfficeUseCase(MedicalOfficeRepository &repository);
+    virtual ~GetMedicalOfficeUseCase() = default;
 
-    QCoro::Task<ApiResult<MedicalOffice>> call() { return m_repository.getMedicalOffice(); }
+    virtual QCoro::Task<ApiResult<MedicalOffice>> call();
 
 private:
     MedicalOfficeRepository &m_repository;

@@ -1,43 +1,43 @@
 #include "administration/office/MedicalOffice.h"
 
-MedicalOffice MedicalOffice::fromJson(const Json &object)
+MedicalOffice MedicalOffice::fromJson(const Json &value)
 {
-    json::requireObject(object, "data");
+    const Json &o = json::requireObject(value, "cabinet médical");
     MedicalOffice office;
-    office.id = json::optionalInt(object, "id");
-    office.name = json::optionalString(object, "name");
-    office.address = json::optionalString(object, "address");
-    office.city = json::optionalString(object, "city");
-    office.postalCode = json::optionalString(object, "postalCode");
-    office.phoneNumber = json::optionalString(object, "phoneNumber");
-    office.email = json::optionalString(object, "email");
-    office.website = json::optionalString(object, "website");
-    office.notes = json::optionalString(object, "notes");
-    office.automaticAppointmentConfirmation = json::optionalBool(object, "automaticAppointmentConfirmation");
-    office.iceNumber = json::optionalString(object, "iceNumber");
-    office.taxFiscalNumber = json::optionalString(object, "taxFiscalNumber");
-    office.patenteNumber = json::optionalString(object, "patenteNumber");
-    office.tradeRegisterNumber = json::optionalString(object, "tradeRegisterNumber");
+    office.id = json::optionalInt(o, "id");
+    office.name = json::optionalString(o, "name");
+    office.address = json::optionalString(o, "address");
+    office.city = json::optionalString(o, "city");
+    office.postalCode = json::optionalString(o, "postalCode");
+    office.phoneNumber = json::optionalString(o, "phoneNumber");
+    office.email = json::optionalString(o, "email");
+    office.website = json::optionalString(o, "website");
+    office.notes = json::optionalString(o, "notes");
+    office.automaticAppointmentConfirmation = json::optionalBool(o, "automaticAppointmentConfirmation");
+    office.iceNumber = json::optionalString(o, "iceNumber");
+    office.taxFiscalNumber = json::optionalString(o, "taxFiscalNumber");
+    office.patenteNumber = json::optionalString(o, "patenteNumber");
+    office.tradeRegisterNumber = json::optionalString(o, "tradeRegisterNumber");
     return office;
 }
 
 OrderedJson MedicalOffice::toJson() const
 {
-    auto text = [](const std::optional<QString> &value) { return OrderedJson(value.value_or(QString())); };
-    OrderedJson j;
-    j["id"] = id.value_or(0);
-    j["name"] = json::orNull(name);
-    j["address"] = text(address);
-    j["city"] = text(city);
-    j["postalCode"] = text(postalCode);
-    j["phoneNumber"] = text(phoneNumber);
-    j["email"] = text(email);
-    j["website"] = text(website);
-    j["notes"] = text(notes);
-    j["automaticAppointmentConfirmation"] = automaticAppointmentConfirmation.value_or(false);
-    j["iceNumber"] = text(iceNumber);
-    j["taxFiscalNumber"] = text(taxFiscalNumber);
-    j["patenteNumber"] = text(patenteNumber);
-    j["tradeRegisterNumber"] = text(tradeRegisterNumber);
-    return j;
+    const auto text = [](const std::optional<QString> &value) { return OrderedJson(value.value_or(QString())); };
+    OrderedJson body;
+    body["id"] = id.value_or(0);
+    body["name"] = json::orNull(name);
+    body["address"] = text(address);
+    body["city"] = text(city);
+    body["postalCode"] = text(postalCode);
+    body["phoneNumber"] = text(phoneNumber);
+    body["email"] = text(email);
+    body["website"] = text(website);
+    body["notes"] = text(notes);
+    body["automaticAppointmentConfirmation"] = automaticAppointmentConfirmation.value_or(false);
+    body["iceNumber"] = text(iceNumber);
+    body["taxFiscalNumber"] = text(taxFiscalNumber);
+    body["patenteNumber"] = text(patenteNumber);
+    body["tradeRegisterNumber"] = text(tradeRegisterNumber);
+    return body;
 }

@@ -7,7 +7,8 @@
 #include <optional>
 
 // The practice: its name, address and contacts, its fiscal numbers and the
-// automatic confirmation of appointments. Every field may be absent.
+// automatic confirmation of appointments. Every value stays absent until the
+// back-end or the user sets it.
 struct MedicalOffice
 {
     std::optional<int> id;
@@ -17,6 +18,7 @@ struct MedicalOffice
     std::optional<QString> postalCode;
     std::optional<QString> phoneNumber;
     std::optional<QString> email;
+    // Never shown: it goes back as it came.
     std::optional<QString> website;
     std::optional<QString> notes;
     std::optional<bool> automaticAppointmentConfirmation;
@@ -25,8 +27,13 @@ struct MedicalOffice
     std::optional<QString> patenteNumber;
     std::optional<QString> tradeRegisterNumber;
 
-    // An absent key or null leaves the field absent; a value of another type raises.
-    static MedicalOffice fromJson(const Json &object);
-    // Every key in its order: id 0, false and "" for what is absent, name null.
+    bool operator==(const MedicalOffice &) const = default;
+
+    // Absent or null keys stay absent; a value of another type raises JsonError.
+    static MedicalOffice fromJson(const Json &value);
+
+    // The back-end's keys in its order, the whole record every time: `id` 0,
+    // the confirmation false and the texts "" when absent, but `name` null,
+    // so that a practice without a name is refused rather than renamed "".
     OrderedJson toJson() const;
 };

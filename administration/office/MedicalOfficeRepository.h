@@ -13,8 +13,10 @@ public:
     explicit MedicalOfficeRepository(std::unique_ptr<MedicalOfficeRemoteDataSource> dataSource);
     virtual ~MedicalOfficeRepository();
 
-    virtual QCoro::Task<QList<UserSummary>> getPractitioners();
     virtual QCoro::Task<ApiResult<MedicalOffice>> getMedicalOffice();
+    virtual QCoro::Task<int> updateMedicalOffice(MedicalOffice office);
+    virtual QCoro::Task<QList<UserSummary>> getUsers();
+    virtual QCoro::Task<QList<UserSummary>> getPractitioners();
 
 private:
     std::unique_ptr<MedicalOfficeRemoteDataSource> m_dataSource;

@@ -1,4 +1,5 @@
 #include "standin/AppointmentStore.h"
+#include "standin/Body.h"
 #include "standin/PatientStore.h"
 #include "standin/StandinServer.h"
 
@@ -24,10 +25,6 @@ std::optional<QDateTime> dateOf(const Json &body, const char *key)
     return parsed;
 }
 
-bool isInt(const Json &body, const char *key)
-{
-    return body.contains(key) && body[key].is_number_integer();
-}
 
 bool isIntOrNull(const Json &body, const char *key)
 {

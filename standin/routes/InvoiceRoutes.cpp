@@ -1,4 +1,5 @@
 #include "standin/InvoiceStore.h"
+#include "standin/Body.h"
 #include "standin/PatientStore.h"
 #include "standin/StandinServer.h"
 
@@ -11,10 +12,6 @@ namespace standin {
 
 namespace {
 
-bool isInt(const Json &object, const char *key)
-{
-    return object.is_object() && object.contains(key) && object[key].is_number_integer();
-}
 
 std::optional<QDateTime> dateTimeAt(const Json &object, const char *key)
 {

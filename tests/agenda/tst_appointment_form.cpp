@@ -219,7 +219,7 @@ private Q_SLOTS:
         QCOMPARE(form->state().appointment.practitionerId, std::optional<qint64>(3));
         QTest::mouseClick(picker->findChild<QWidget *>(QStringLiteral("pickerHeader")), Qt::LeftButton);
         const QList<QWidget *> rows = picker->findChildren<QWidget *>(QStringLiteral("practitionerRow"));
-        QCOMPARE(rows.size(), 3);
+        QCOMPARE(rows.size(), 6);
         QTest::mouseClick(rows[2], Qt::LeftButton); // dr.moreau
         QCOMPARE(form->state().appointment.practitionerId, std::optional<qint64>(4));
         form->saveButton()->click();
@@ -339,9 +339,10 @@ private Q_SLOTS:
         QTRY_VERIFY((page = app->window.findChild<PatientsPage *>()) && page->table()
                     && page->table()->source()->rowCount() > 0);
         PatientsTable *table = page->table();
-        QWidget *cell = table->view()->indexWidget(table->source()->index(0, PatientsTableSource::ActionsColumn));
-        QVERIFY(cell);
-        QMenu *menu = cell->findChild<QToolButton *>(QStringLiteral("rowMenuButton"))->menu();
+        const QRect cell = table->view()->visualRect(table->source()->index(0, PatientsTableSource::ActionsColumn));
+        QTest::mouseClick(table->view()->viewport(), Qt::LeftButton, {}, cell.center());
+        QTRY_VERIFY(table->rowMenu()->isVisible());
+        QMenu *menu = table->rowMenu();
         QCOMPARE(menu->actions().first()->objectName(), QStringLiteral("takeAppointmentAction"));
         QCOMPARE(menu->actions().first()->text(), QStringLiteral("Prendre un rendez-vous"));
         const PatientRow row = table->source()->rowAt(0);

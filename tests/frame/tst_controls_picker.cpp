@@ -63,11 +63,11 @@ private Q_SLOTS:
         QTest::mouseClick(picker->findChild<QWidget *>(QStringLiteral("pickerHeader")), Qt::LeftButton);
         QVERIFY(picker->isExpanded());
         QList<QWidget *> rows = picker->findChildren<QWidget *>(QStringLiteral("practitionerRow"));
-        QCOMPARE(rows.size(), 3);
+        QCOMPARE(rows.size(), 6);
         QStringList names;
         for (QWidget *row : rows)
             names << row->findChild<QLabel *>(QStringLiteral("rowTitle"))->text();
-        QCOMPARE(names, (QStringList{"admin", "dr.elamrani", "dr.moreau"}));
+        QCOMPARE(names, (QStringList{"admin", "dr.elamrani", "dr.moreau", "dr.sefrioui", "dr.chraibi", "dr.lahlou"}));
 
         QTest::mouseClick(rows[1], Qt::LeftButton);
         QCOMPARE(chosen.size(), 1);

@@ -1,5 +1,6 @@
 // The router, the navigation shell and the page frame, driven for real
 // against the stand-in back-end.
+#include "app/Composition.h"
 #include "frame/app/RootApp.h"
 #include "tests/support/AppWindow.h"
 #include "frame/routing/Router.h"
@@ -225,14 +226,19 @@ private Q_SLOTS:
             QVERIFY(!shell->bottomBar()->destination(i)->isSelected());
     }
 
+    // The frame's own page, shown while no subsystem owns the location.
     void invoicesWithoutValueShowsPageOne()
     {
+        app::composeApplication({QStringLiteral("invoicing")});
         m_fixture->signInAs(QStringLiteral("dr.elamrani"));
-        testing::AppWindow app({1280, 800});
-        go(QStringLiteral("/invoices"));
-        auto *text = app.root->shell()->currentPage()->findChild<QLabel *>(QStringLiteral("placeholderText"));
-        QVERIFY(text);
-        QVERIFY(text->text().contains(QStringLiteral("page 1")));
+        {
+            testing::AppWindow app({1280, 800});
+            go(QStringLiteral("/invoices"));
+            auto *text = app.root->shell()->currentPage()->findChild<QLabel *>(QStringLiteral("placeholderText"));
+            QVERIFY(text);
+            QVERIFY(text->text().contains(QStringLiteral("page 1")));
+        }
+        app::composeApplication({});
     }
 
     void topBarLeadingAreaFollowsTheWindow_data()

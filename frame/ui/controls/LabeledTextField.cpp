@@ -337,6 +337,21 @@ std::optional<QTime> LabeledTextField::readTime(const QString &text)
     return QTime(hours, minutes);
 }
 
+void LabeledTextField::setLabel(const QString &label)
+{
+    m_params.label = label;
+    m_box->labelWidget()->setText(label);
+    m_box->labelWidget()->setVisible(!label.isEmpty());
+}
+
+void LabeledTextField::setRequired(bool required)
+{
+    m_params.required = required;
+    // A message shown under a field that no longer needs a value would mislead.
+    if (!required && m_message->isVisible())
+        validate();
+}
+
 QString LabeledTextField::validationMessage() const
 {
     const QString value = text();
