@@ -14,6 +14,7 @@ static void initSupportResources()
 }
 
 StandinFixture::StandinFixture()
+    : m_secrets(std::make_shared<ScriptedSecretStore::State>())
 {
     initSupportResources();
     QStandardPaths::setTestModeEnabled(true);
@@ -25,7 +26,8 @@ StandinFixture::StandinFixture()
     serviceLocator().reset();
     RootStates::reset();
     auto storage = std::make_unique<LocalStorageService>(
-        std::make_unique<QSettings>(settingsPath(), QSettings::IniFormat), std::make_unique<MemorySecretStore>());
+        std::make_unique<QSettings>(settingsPath(), QSettings::IniFormat),
+        std::make_unique<ScriptedSecretStore>(m_secrets));
     await(setupDependencies(std::move(storage)));
 }
 
