@@ -1,5 +1,6 @@
 #include "tests/support/StandinFixture.h"
 
+#include "app/Composition.h"
 #include "frame/net/ApiSettings.h"
 #include "frame/services/Registrations.h"
 #include "frame/services/ServiceLocator.h"
@@ -17,6 +18,8 @@ StandinFixture::StandinFixture()
     : m_secrets(std::make_shared<ScriptedSecretStore::State>())
 {
     initSupportResources();
+    // The whole application, unless the test composed it otherwise first.
+    app::registerApplication();
     QStandardPaths::setTestModeEnabled(true);
     m_server = std::make_unique<standin::StandinServer>();
     if (m_server->start() == 0)
