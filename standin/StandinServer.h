@@ -66,6 +66,8 @@ struct Failure
     QString removeKey;           // dotted path, e.g. "data.token"
     QString mistypeKey;          // dotted path; the value is replaced by one of another type
     std::optional<OrderedJson> body; // answer this body instead
+    QString redirectTo;          // answer 302 with this "Location"
+    int nestedDepth = 0;         // answer a success whose "data" is nested this deep
     int delayMs = 0;             // answer after this delay
     int times = -1;              // how many requests it applies to; -1 for all
 };
@@ -122,7 +124,8 @@ private:
     };
 
     const Route *match(const QByteArray &method, const QStringList &segments, QHash<QString, QString> &params) const;
-    void respond(QTcpSocket *socket, int status, const QByteArray &body, int delayMs);
+    void respond(QTcpSocket *socket, int status, const QByteArray &body, int delayMs,
+                 const QByteArray &extraHeaders = {});
 
     Practice m_practice;
     QList<Route> m_routes;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "frame/core/AppError.h"
+#include "frame/net/ApiReply.h"
 #include "frame/net/Json.h"
 
 // A reply holds its parsed body by value.
@@ -32,13 +33,6 @@ public:
 private:
     Kind m_kind;
     int m_httpStatus;
-};
-
-// What came back: the HTTP status and the decoded body (null when empty).
-struct ApiReply
-{
-    int status = 0;
-    Json body;
 };
 
 // One part of a multipart upload.

@@ -5,6 +5,7 @@
 #include "frame/routing/Router.h"
 #include "frame/shell/PageFrame.h"
 #include "frame/state/RootStates.h"
+#include "frame/text/PlainText.h"
 #include "frame/ui/display/Toast.h"
 #include "frame/ui/display/LoadErrorView.h"
 #include "patients/record/PatientHistoryTab.h"
@@ -159,7 +160,7 @@ private Q_SLOTS:
         const QList<QLabel *> values = page->menu()->trackingValues()->valueLabels();
         QCOMPARE(values.size(), 1);
         QCOMPARE(values.first()->text(), QStringLiteral("7.2"));
-        QCOMPARE(values.first()->toolTip(), QStringLiteral("<= 5.0 mmolL"));
+        QCOMPARE(values.first()->toolTip(), plainToolTip(QStringLiteral("<= 5.0 mmolL")));
         QCOMPARE(values.first()->property("inRange").toBool(), false);
     }
 
