@@ -1,5 +1,7 @@
 #include "patients/record/PatientHistoryTab.h"
 
+#include "consultations/page/ConsultationPageCompact.h"
+
 #include "frame/services/ServiceLocator.h"
 #include "frame/shell/PageFrame.h"
 #include "frame/state/RootStates.h"
@@ -186,9 +188,9 @@ void PatientHistoryTab::runFullPageConsultation()
     PageFrame *page = PageFrame::of(this);
     if (!page)
         return;
-    RootStates::get<PatientRecordState>().startNewConsultationFullPage();
+    ConsultationPtr consultation = RootStates::get<PatientRecordState>().startNewConsultationFullPage();
     QPointer<PageFrame> pageGuard(page);
-    QWidget *sheet = recordPlaceholders::consultationPanel([pageGuard] {
+    auto *sheet = new ConsultationPageCompact(consultation, [pageGuard] {
         if (pageGuard)
             pageGuard->closeBottomSheet();
         (void)RootStates::get<PatientRecordState>().closeFullPageConsultation(true);

@@ -1,5 +1,7 @@
 #include "patients/record/PatientRecordPage.h"
 
+#include "consultations/page/ConsultationPage.h"
+
 #include "frame/shell/PageFrame.h"
 #include "frame/state/RootStates.h"
 #include "frame/text/MessageCatalogue.h"
@@ -114,9 +116,12 @@ void PatientRecordPage::registerPanels()
     done = true;
     recordPanels::registerKind(recordPanels::history, [] { return new PatientHistoryTab; });
     recordPanels::registerKind(recordPanels::administrative, [] { return new PatientAdministrativeTab; });
-    recordPanels::registerKind(recordPanels::consultation, [] {
-        return recordPlaceholders::consultationPanel(
-            [] { (void)RootStates::get<PatientRecordState>().showHistory(); });
+    recordPanels::registerKind(recordPanels::consultation, []() -> QWidget * {
+        auto &state = RootStates::get<PatientRecordState>();
+        if (!state.consultation)
+            return nullptr;
+        return new InProgressConsultation(state.consultation,
+                                          [] { (void)RootStates::get<PatientRecordState>().showHistory(); });
     });
     recordPanels::registerKind(recordPanels::vaccination, [] { return recordPlaceholders::vaccinationPanel(); });
     recordPanels::registerKind(recordPanels::billing, [] { return recordPlaceholders::billingPanel(); });

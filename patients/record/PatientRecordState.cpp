@@ -325,15 +325,15 @@ void PatientRecordState::setCurrentPanel(RecordPanel panel)
     notify();
 }
 
-PendingConsultation PatientRecordState::newConsultation() const
+ConsultationPtr PatientRecordState::newConsultation() const
 {
-    PendingConsultation c;
-    c.patientId = patientId.value_or(0);
-    c.userId = serviceLocator().get<LocalStorageService>().getInt(QStringLiteral("userId"));
+    auto c = std::make_shared<Consultation>(Consultation::withDefaults());
+    c->patientId = patientId.value_or(0);
+    c->userId = serviceLocator().get<LocalStorageService>().getInt(QStringLiteral("userId"));
     return c;
 }
 
-void PatientRecordState::showConsultationInProgress(PendingConsultation value)
+void PatientRecordState::showConsultationInProgress(ConsultationPtr value)
 {
     // A consultation starts with no tracking value of an earlier one.
     RootStates::get<TrackingValuesState>().reset();
@@ -375,10 +375,10 @@ QCoro::Task<> PatientRecordState::showHistory()
         notify();
 }
 
-PendingConsultation PatientRecordState::startNewConsultationFullPage()
+ConsultationPtr PatientRecordState::startNewConsultationFullPage()
 {
     RootStates::get<TrackingValuesState>().reset();
-    PendingConsultation c = newConsultation();
+    ConsultationPtr c = newConsultation();
     notify();
     return c;
 }

@@ -1,4 +1,5 @@
 // The patient record page, driven for real against the stand-in back-end.
+#include "consultations/page/ConsultationPageCompact.h"
 #include "frame/app/RootApp.h"
 #include "tests/support/AppWindow.h"
 #include "frame/routing/Router.h"
@@ -424,9 +425,9 @@ private Q_SLOTS:
         QVERIFY(!state().hasConsultationInProgress);
         const qsizetype requests = fixture->server().requests().size();
         confirmNextQuestion(true);
-        auto *sheet = qobject_cast<PatientRecordFrame *>(frame->bottomSheet());
+        auto *sheet = qobject_cast<ConsultationPageCompact *>(frame->bottomSheet());
         QVERIFY(sheet);
-        QTest::mouseClick(static_cast<QToolButton *>(sheet->closeButton()), Qt::LeftButton);
+        QTest::mouseClick(sheet->closeButton(), Qt::LeftButton);
         QTRY_VERIFY(!frame->bottomSheet());
         QTRY_COMPARE(state().reloadCounter, 1);
         QTRY_COMPARE(fixture->server().requests().size(), requests + 4);
