@@ -1,3 +1,4 @@
+#include "app/Composition.h"
 #include "frame/app/AppEntry.h"
 #include "frame/storage/LocalStorageService.h"
 
@@ -9,6 +10,7 @@ int main(int argc, char *argv[])
     QApplication::setOrganizationName(QStringLiteral("Velmor"));
     QApplication::setApplicationName(QStringLiteral("Velmor"));
 
+    app::registerApplication();
     AppEntry entry;
     auto started = entry.start(AppEntry::defaultStorage());
     return QApplication::exec();

@@ -9,22 +9,22 @@ namespace standin {
 
 namespace {
 
-std::string s(const QString &text)
+std::string utf8(const QString &text)
 {
     return text.toStdString();
 }
 
-QString q(const OrderedJson &value)
+QString textOf(const OrderedJson &value)
 {
     return value.is_string() ? QString::fromStdString(value.get<std::string>()) : QString();
 }
 
-QString iso(const QDate &date)
+QString isoDay(const QDate &date)
 {
     return date.toString(QStringLiteral("yyyy-MM-dd"));
 }
 
-QString spaced(const QDate &date)
+QString spacedDay(const QDate &date)
 {
     return date.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 09:30:00.000");
 }
@@ -33,12 +33,12 @@ OrderedJson textPrescription(int id, int consultationId, const QString &title, c
 {
     OrderedJson p;
     p["id"] = id;
-    p["title"] = s(title);
-    p["prescription"] = s(html);
+    p["title"] = utf8(title);
+    p["prescription"] = utf8(html);
     p["createdBy"] = 2;
-    p["createdDate"] = s(spaced(day));
+    p["createdDate"] = utf8(spacedDay(day));
     p["updatedBy"] = 2;
-    p["updatedDate"] = s(spaced(day));
+    p["updatedDate"] = utf8(spacedDay(day));
     p["longTermIllness"] = false;
     p["consultationId"] = consultationId;
     return p;
@@ -48,12 +48,12 @@ OrderedJson letter(int id, int consultationId, const QString &title, const QStri
 {
     OrderedJson l;
     l["id"] = id;
-    l["title"] = s(title);
-    l["letter"] = s(html);
+    l["title"] = utf8(title);
+    l["letter"] = utf8(html);
     l["createdBy"] = 2;
-    l["createdDate"] = s(spaced(day));
+    l["createdDate"] = utf8(spacedDay(day));
     l["updatedBy"] = 2;
-    l["updatedDate"] = s(spaced(day));
+    l["updatedDate"] = utf8(spacedDay(day));
     l["consultationId"] = consultationId;
     return l;
 }
@@ -64,23 +64,23 @@ OrderedJson medication(int id, const QString &title, int lineId, int medicationI
     OrderedJson line;
     line["id"] = lineId;
     line["createdBy"] = 2;
-    line["createdDate"] = s(day.startOfDay().toString(Qt::ISODateWithMs));
+    line["createdDate"] = utf8(day.startOfDay().toString(Qt::ISODateWithMs));
     line["updatedBy"] = nullptr;
     line["updatedDate"] = nullptr;
     line["longTermIllness"] = false;
     line["chronic"] = false;
     line["renewable"] = 0;
     line["medicalPrescriptionId"] = id;
-    line["posology"] = s(posology);
+    line["posology"] = utf8(posology);
     line["packageQuantity"] = 2;
-    line["medicationName"] = s(name);
+    line["medicationName"] = utf8(name);
     line["medicationId"] = medicationId;
-    line["startDate"] = s(iso(day));
-    line["endDate"] = s(iso(day.addDays(30)));
+    line["startDate"] = utf8(isoDay(day));
+    line["endDate"] = utf8(isoDay(day.addDays(30)));
     line["treatmentDuration"] = 30;
     OrderedJson adviceLine;
     adviceLine["id"] = lineId + 1;
-    adviceLine["advice"] = s(advice);
+    adviceLine["advice"] = utf8(advice);
     adviceLine["createdBy"] = nullptr;
     adviceLine["createdDate"] = nullptr;
     adviceLine["updatedBy"] = nullptr;
@@ -90,7 +90,7 @@ OrderedJson medication(int id, const QString &title, int lineId, int medicationI
     adviceLine["renewable"] = 0;
     OrderedJson p;
     p["id"] = id;
-    p["title"] = s(title);
+    p["title"] = utf8(title);
     p["documentType"] = "DocumentType.medicalPrescription";
     p["longTermIllness"] = false;
     p["chronic"] = false;
@@ -111,9 +111,9 @@ OrderedJson dentalCare(int id, int consultationId, const QString &title, int too
     t["toothNumber"] = tooth;
     OrderedJson c;
     c["id"] = id;
-    c["title"] = s(title);
+    c["title"] = utf8(title);
     c["note"] = "Contrôle dans trois semaines";
-    c["createdAt"] = s(day.startOfDay().addSecs(9 * 3600).toString(Qt::ISODateWithMs));
+    c["createdAt"] = utf8(day.startOfDay().addSecs(9 * 3600).toString(Qt::ISODateWithMs));
     c["userId"] = 2;
     c["consultationId"] = consultationId;
     c["actDefinitionId"] = 14;
@@ -181,12 +181,12 @@ void ConsultationStore::seed()
         c["id"] = id;
         c["patientId"] = patientId;
         c["userId"] = 2;
-        c["date"] = s(iso(day));
-        c["title"] = s(QStringLiteral("Consultation du ") + day.toString(QStringLiteral("dd/MM/yyyy")));
+        c["date"] = utf8(isoDay(day));
+        c["title"] = utf8(QStringLiteral("Consultation du ") + day.toString(QStringLiteral("dd/MM/yyyy")));
         c["model"] = "";
-        c["subject"] = s(subject);
-        c["examination"] = s(examination);
-        c["exam"] = s(exam);
+        c["subject"] = utf8(subject);
+        c["examination"] = utf8(examination);
+        c["exam"] = utf8(exam);
         c["medicalPrescriptions"] = OrderedJson::array();
         c["trackingDataValues"] = OrderedJson::array();
         c["biologicalPrescriptions"] = OrderedJson::array();
@@ -204,7 +204,7 @@ void ConsultationStore::seed()
         d.contentType = category;
         d.patientId = patientId;
         d.consultationId = consultationId;
-        d.date = iso(day);
+        d.date = isoDay(day);
         d.note = note;
         d.content = content;
         externalDocuments.append(d);
@@ -303,7 +303,7 @@ QStringList ConsultationStore::pastSubjects() const
 {
     QStringList subjects;
     for (const StoredConsultation &c : consultations) {
-        const QString subject = q(c.body.value("subject", OrderedJson()));
+        const QString subject = textOf(c.body.value("subject", OrderedJson()));
         if (!subject.isEmpty() && !subjects.contains(subject))
             subjects.append(subject);
     }
@@ -347,13 +347,13 @@ int ConsultationStore::save(const OrderedJson &sent, std::optional<int> existing
     for (const auto &item : sent.value("externalDocuments", OrderedJson::array())) {
         StoredExternalDocument d;
         d.id = item.value("id", 0);
-        d.title = q(item.value("title", OrderedJson()));
-        d.contentType = q(item.value("contentType", OrderedJson()));
+        d.title = textOf(item.value("title", OrderedJson()));
+        d.contentType = textOf(item.value("contentType", OrderedJson()));
         d.patientId = patientId;
         d.consultationId = id;
-        d.date = q(item.value("date", OrderedJson()));
-        d.note = q(item.value("note", OrderedJson()));
-        d.content = QByteArray::fromBase64(q(item.value("content", OrderedJson())).toLatin1());
+        d.date = textOf(item.value("date", OrderedJson()));
+        d.note = textOf(item.value("note", OrderedJson()));
+        d.content = QByteArray::fromBase64(textOf(item.value("content", OrderedJson())).toLatin1());
         if (StoredExternalDocument *known = d.id > 0 ? findDocument(d.id) : nullptr) {
             *known = d;
         } else {
@@ -379,14 +379,14 @@ OrderedJson ConsultationStore::documentJson(const StoredExternalDocument &d, boo
 {
     OrderedJson out;
     out["id"] = d.id;
-    out["title"] = s(d.title);
-    out["contentType"] = s(d.contentType);
+    out["title"] = utf8(d.title);
+    out["contentType"] = utf8(d.contentType);
     out["patientId"] = d.patientId;
     out["consultationId"] = d.consultationId ? OrderedJson(*d.consultationId) : OrderedJson(nullptr);
-    out["date"] = s(QDate::fromString(d.date, QStringLiteral("yyyy-MM-dd")).toString(QStringLiteral("dd/MM/yyyy")));
-    out["note"] = s(d.note);
+    out["date"] = utf8(QDate::fromString(d.date, QStringLiteral("yyyy-MM-dd")).toString(QStringLiteral("dd/MM/yyyy")));
+    out["note"] = utf8(d.note);
     out["createdBy"] = 2;
-    out["createdDate"] = s(d.date);
+    out["createdDate"] = utf8(d.date);
     out["updatedBy"] = nullptr;
     out["updatedDate"] = nullptr;
     if (withContent)

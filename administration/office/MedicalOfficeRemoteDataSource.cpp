@@ -10,10 +10,3 @@ QCoro::Task<QList<UserSummary>> MedicalOfficeRemoteDataSource::getPractitioners(
         reply, [](const Json &data) { return replies::list<UserSummary>(data, userSummaryFromJson); },
         replies::RaiseJoin::Comma);
 }
-
-QCoro::Task<int> MedicalOfficeRemoteDataSource::createMedicalOffice(MedicalOfficeRegistration registration)
-{
-    const ApiReply reply = co_await client().post(QStringLiteral("/api/v1/medicalOffices/create"), registration.toJson());
-    co_return replies::raising<int>(
-        reply, [](const Json &data) { return int(json::toInt64(data, "data")); }, replies::RaiseJoin::AsList);
-}

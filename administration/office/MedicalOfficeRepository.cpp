@@ -17,8 +17,3 @@ QCoro::Task<QList<UserSummary>> MedicalOfficeRepository::getPractitioners()
 {
     return m_dataSource->getPractitioners();
 }
-
-QCoro::Task<> MedicalOfficeRepository::create(MedicalOfficeRegistration registration)
-{
-    co_await m_dataSource->createMedicalOffice(std::move(registration));
-}

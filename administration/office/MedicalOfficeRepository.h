@@ -14,8 +14,6 @@ public:
     virtual ~MedicalOfficeRepository();
 
     virtual QCoro::Task<QList<UserSummary>> getPractitioners();
-    // Creates the practice and its first user; the new id is not kept. Raises on failure.
-    virtual QCoro::Task<> create(MedicalOfficeRegistration registration);
 
 private:
     std::unique_ptr<MedicalOfficeRemoteDataSource> m_dataSource;

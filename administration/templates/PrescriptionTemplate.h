@@ -1,13 +1,4 @@
 #pragma once
 
-#include <QString>
-
-// A template as the prescription searches list it: its title and the name of
-// its model.
-struct PrescriptionTemplate
-{
-    QString title;
-    QString model;
-
-    bool operator==(const PrescriptionTemplate &) const = default;
-};
+// The template summary lives with the shared template search field, in the frame.
+#include "frame/ui/controls/PrescriptionTemplate.h"

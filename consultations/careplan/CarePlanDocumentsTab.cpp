@@ -15,7 +15,7 @@
 
 namespace {
 
-ConsultationState &state()
+ConsultationState &tabState()
 {
     return RootStates::get<ConsultationState>();
 }
@@ -48,7 +48,9 @@ CarePlanDocumentsTab::CarePlanDocumentsTab(ConsultationPtr consultation, Pages p
     column->setContentsMargins(0, 0, 0, 0);
     m_tabs = new QTabWidget(this);
     m_tabs->setDocumentMode(true);
-    m_tabs->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 8px 18px; font-size: 13px; color: #546E7A; }"
+    m_tabs->setStyleSheet(QStringLiteral("QTabWidget::pane { border: none; }"
+                                         "QTabBar::tab { padding: 8px 18px; font-size: 13px; color: #546E7A; "
+                                         "border: none; background: transparent; }"
                                          "QTabBar::tab:selected { color: #107ACA; border-bottom: 2px solid #107ACA; }"));
     column->addWidget(m_tabs);
 
@@ -98,13 +100,13 @@ CarePlanDocumentsTab::CarePlanDocumentsTab(ConsultationPtr consultation, Pages p
     scroll->setWidget(documents);
     m_tabs->addTab(scroll, recordicons::icon(0xE2C7, QColor(0x10, 0x7A, 0xCA), 18), QStringLiteral("Documents"));
 
-    connect(&state(), &StateHolder::changed, this, &CarePlanDocumentsTab::refresh);
+    connect(&tabState(), &StateHolder::changed, this, &CarePlanDocumentsTab::refresh);
     refresh();
 }
 
 void CarePlanDocumentsTab::openPage(DocumentEditorContext context)
 {
-    state().retarget(m_consultation);
+    tabState().retarget(m_consultation);
     auto holder = std::make_shared<QPointer<QWidget>>();
     auto pages = m_pages;
     auto validate = context.onValidate;

@@ -8,6 +8,7 @@
 #include "patients/record/RecordIcons.h"
 
 #include <QDialog>
+#include <QFontMetrics>
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -30,7 +31,7 @@ CarePlanPanel::Handler &importHandler()
     return handler;
 }
 
-ConsultationState &state()
+ConsultationState &panelState()
 {
     return RootStates::get<ConsultationState>();
 }
@@ -62,11 +63,14 @@ QToolButton *actionButton(char16_t glyph, const QColor &colour, const QString &l
     button->setIconSize(QSize(26, 26));
     button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     button->setCursor(Qt::PointingHandCursor);
-    button->setMinimumWidth(72);
-    button->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 8px; padding: 6px 4px; "
-                                         "font-size: 11px; color: #37474F; }"
+    button->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 8px; padding: 4px 3px; "
+                                         "font-size: 10px; color: #37474F; }"
                                          "QToolButton:hover { background: #E3F0FA; }"
                                          "QToolButton::menu-indicator { image: none; }"));
+    // The whole label stays readable: the row gives each button its text's width.
+    QFont small = button->font();
+    small.setPixelSize(10);
+    button->setMinimumWidth(QFontMetrics(small).horizontalAdvance(label) + 12);
     return button;
 }
 
@@ -123,7 +127,7 @@ void CarePlanPanel::setImportHandler(Handler handler)
 
 void CarePlanPanel::openEditor(DocumentEditorContext context, const ConsultationPtr &consultation, QWidget *from)
 {
-    state().retarget(consultation);
+    panelState().retarget(consultation);
     if (context.kind == CarePlanKind::dentalCare) {
         openEditorDialog(QStringLiteral("Soin dentaire"), std::move(context), 0.8, from);
         return;
@@ -136,10 +140,10 @@ void CarePlanPanel::openEditor(DocumentEditorContext context, const Consultation
     context.onValidate = [validate](CarePlanDocument document) {
         if (validate)
             validate(std::move(document));
-        state().showCarePlan();
+        panelState().showCarePlan();
     };
-    context.onClose = [] { state().reset(); };
-    state().setSidePanel([context] { return documentEditors::make(context); });
+    context.onClose = [] { panelState().reset(); };
+    panelState().setSidePanel([context] { return documentEditors::make(context); });
 }
 
 CarePlanPanel::CarePlanPanel(ConsultationPtr consultation, QWidget *parent)
@@ -173,7 +177,7 @@ CarePlanPanel::CarePlanPanel(ConsultationPtr consultation, QWidget *parent)
     m_assistant->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 16px; padding: 5px; }"
                                               "QToolButton:hover { background: #E3F0FA; }"));
     connect(m_assistant, &QToolButton::clicked, this, [this] {
-        state().retarget(m_consultation);
+        panelState().retarget(m_consultation);
         if (assistantHandler())
             assistantHandler()(this, m_consultation);
         else
@@ -201,7 +205,7 @@ CarePlanPanel::CarePlanPanel(ConsultationPtr consultation, QWidget *parent)
     QAction *import = menu->addAction(QStringLiteral("Import document"));
     QAction *dental = menu->addAction(QStringLiteral(" Soin dentaire"));
     connect(import, &QAction::triggered, this, [this] {
-        state().retarget(m_consultation);
+        panelState().retarget(m_consultation);
         if (importHandler())
             importHandler()(this, m_consultation);
         else
@@ -232,7 +236,7 @@ CarePlanPanel::CarePlanPanel(ConsultationPtr consultation, QWidget *parent)
     m_listLayout->setSpacing(8);
     column->addWidget(m_list);
 
-    connect(&state(), &StateHolder::changed, this, &CarePlanPanel::refresh);
+    connect(&panelState(), &StateHolder::changed, this, &CarePlanPanel::refresh);
     refresh();
 }
 

@@ -19,7 +19,7 @@
 
 namespace {
 
-ConsultationState &state()
+ConsultationState &formState()
 {
     return RootStates::get<ConsultationState>();
 }
@@ -112,8 +112,8 @@ ConsultationForm::ConsultationForm(ConsultationPtr consultation, QWidget *parent
 
     ConsultationPtr c = m_consultation;
     m_subject = new ConsultationSubjectField(c->subject, [c](const QString &text) {
-        state().retarget(c);
-        state().setSubject(text);
+        formState().retarget(c);
+        formState().setSubject(text);
     }, card);
     inner->addWidget(m_subject);
 
@@ -124,12 +124,12 @@ ConsultationForm::ConsultationForm(ConsultationPtr consultation, QWidget *parent
     examination.dictation = true;
     examination.onChanged = [this, c](const QString &html) {
         m_shownExamination = html;
-        state().retarget(c);
-        state().setExamination(html);
+        formState().retarget(c);
+        formState().setExamination(html);
     };
     examination.onDictation = [c](const QString &text) {
-        state().retarget(c);
-        state().appendToExamination(text);
+        formState().retarget(c);
+        formState().appendToExamination(text);
     };
     m_examination = new HtmlEditor(examination, card);
     m_examination->setObjectName(QStringLiteral("examinationEditor"));
@@ -142,19 +142,19 @@ ConsultationForm::ConsultationForm(ConsultationPtr consultation, QWidget *parent
     exam.dictation = true;
     exam.onChanged = [this, c](const QString &html) {
         m_shownExam = html;
-        state().retarget(c);
-        state().setExam(html);
+        formState().retarget(c);
+        formState().setExam(html);
     };
     exam.onDictation = [c](const QString &text) {
-        state().retarget(c);
-        state().appendToExam(text);
+        formState().retarget(c);
+        formState().appendToExam(text);
     };
     m_exam = new HtmlEditor(exam, card);
     m_exam->setObjectName(QStringLiteral("examEditor"));
     inner->addWidget(m_exam);
     column->addWidget(card);
 
-    connect(&state(), &StateHolder::changed, this, &ConsultationForm::refresh);
+    connect(&formState(), &StateHolder::changed, this, &ConsultationForm::refresh);
 }
 
 void ConsultationForm::refresh()
@@ -187,8 +187,8 @@ ConsultationObservationsView::ConsultationObservationsView(ConsultationPtr consu
     inner->addWidget(cardTitle(QStringLiteral("Observations médicales"), card));
     ConsultationPtr c = m_consultation;
     m_subject = new ConsultationSubjectField(c->subject, [c](const QString &text) {
-        state().retarget(c);
-        state().setSubject(text);
+        formState().retarget(c);
+        formState().setSubject(text);
     }, card);
     inner->addWidget(m_subject);
 
@@ -229,7 +229,7 @@ ConsultationObservationsView::ConsultationObservationsView(ConsultationPtr consu
     m_examBox = makeBox(QStringLiteral("Examen et conclusion"), m_examPreview, m_examEmpty);
     column->addWidget(card);
     column->addStretch(1);
-    connect(&state(), &StateHolder::changed, this, &ConsultationObservationsView::refresh);
+    connect(&formState(), &StateHolder::changed, this, &ConsultationObservationsView::refresh);
     refresh();
 }
 
@@ -259,7 +259,7 @@ bool ConsultationObservationsView::eventFilter(QObject *watched, QEvent *event)
 
 void ConsultationObservationsView::openSheet(Field field)
 {
-    state().retarget(m_consultation);
+    formState().retarget(m_consultation);
     if (QWidget *open = sheet())
         open->deleteLater();
     // Over the whole tabbed page: the widget that holds this view's tabs.
@@ -319,7 +319,7 @@ ObservationSheet::ObservationSheet(ConsultationPtr consultation, ConsultationObs
         hide();
         deleteLater();
         // The previews show what the sheet wrote.
-        state().notify();
+        formState().notify();
     });
     m_close = close;
     head->addWidget(close);
@@ -333,18 +333,18 @@ ObservationSheet::ObservationSheet(ConsultationPtr consultation, ConsultationObs
     params.dictation = true;
     params.onChanged = [this, c, examination](const QString &html) {
         m_shown = html;
-        state().retarget(c);
+        formState().retarget(c);
         if (examination)
-            state().setExamination(html);
+            formState().setExamination(html);
         else
-            state().setExam(html);
+            formState().setExam(html);
     };
     params.onDictation = [c, examination](const QString &text) {
-        state().retarget(c);
+        formState().retarget(c);
         if (examination)
-            state().appendToExamination(text);
+            formState().appendToExamination(text);
         else
-            state().appendToExam(text);
+            formState().appendToExam(text);
     };
     m_editor = new HtmlEditor(params, this);
     m_editor->setObjectName(QStringLiteral("sheetEditor"));
@@ -352,7 +352,7 @@ ObservationSheet::ObservationSheet(ConsultationPtr consultation, ConsultationObs
 
     if (parent)
         parent->installEventFilter(this);
-    connect(&state(), &StateHolder::changed, this, &ObservationSheet::refresh);
+    connect(&formState(), &StateHolder::changed, this, &ObservationSheet::refresh);
     place();
 }
 

@@ -18,7 +18,7 @@
 
 namespace {
 
-ConsultationState &state()
+ConsultationState &pageState()
 {
     return RootStates::get<ConsultationState>();
 }
@@ -43,7 +43,7 @@ QCoro::Task<> askToCloseConsultation(QWidget *context, std::function<void()> onC
     }
     if (!guard || !confirmed)
         co_return;
-    state().reset();
+    pageState().reset();
     if (onClose)
         onClose();
 }
@@ -52,15 +52,15 @@ ConsultationActions::ConsultationActions(ConsultationPtr consultation, std::func
     : QObject(parent), m_consultation(std::move(consultation)), m_onClose(std::move(onClose))
 {
     m_cancel = new CancelEntryButton([this] {
-        state().retarget(m_consultation);
-        state().reset();
+        pageState().retarget(m_consultation);
+        pageState().reset();
         if (m_onClose)
             m_onClose();
     });
     m_cancel->setObjectName(QStringLiteral("cancelConsultationButton"));
     m_save = new LoadingButton(saveLabel(0), [this] { return save(); });
     m_save->setObjectName(QStringLiteral("saveConsultationButton"));
-    connect(&state(), &StateHolder::changed, this, &ConsultationActions::refresh);
+    connect(&pageState(), &StateHolder::changed, this, &ConsultationActions::refresh);
 }
 
 void ConsultationActions::attach(QWidget *page)
@@ -81,7 +81,7 @@ QList<QWidget *> ConsultationActions::widgets() const
 
 bool ConsultationActions::shown() const
 {
-    return !state().targets(m_consultation) || state().sidePanel.isCarePlan();
+    return !pageState().targets(m_consultation) || pageState().sidePanel.isCarePlan();
 }
 
 bool ConsultationActions::eventFilter(QObject *watched, QEvent *event)
@@ -106,12 +106,12 @@ QCoro::Task<> ConsultationActions::save()
 {
     QPointer<ConsultationActions> self(this);
     ConsultationPtr consultation = m_consultation;
-    state().retarget(consultation);
-    const ApiResult<int> result = co_await state().save();
+    pageState().retarget(consultation);
+    const ApiResult<int> result = co_await pageState().save();
     if (!self)
         co_return;
     if (result.succeeded) {
-        state().reset();
+        pageState().reset();
         if (m_onClose)
             m_onClose();
         co_return;
@@ -150,7 +150,7 @@ ConsultationBody::ConsultationBody(ConsultationPtr consultation, QWidget *parent
     rightColumn->addWidget(m_trackingPlace);
     rightColumn->addStretch(1);
     m_columns->addWidget(right, 1);
-    connect(&state(), &StateHolder::changed, this, &ConsultationBody::refresh);
+    connect(&pageState(), &StateHolder::changed, this, &ConsultationBody::refresh);
     refresh();
 }
 
@@ -166,7 +166,7 @@ void ConsultationBody::resizeEvent(QResizeEvent *event)
 
 void ConsultationBody::refresh()
 {
-    const ConsultationState &s = state();
+    const ConsultationState &s = pageState();
     // Another page's editor is not this page's business.
     const bool mine = s.targets(m_consultation);
     const quint64 wanted = mine ? s.sidePanel.serial : 0;
@@ -224,7 +224,7 @@ ConsultationPage::ConsultationPage(ConsultationPtr consultation, std::function<v
     , m_actions(actions)
 {
     setObjectName(QStringLiteral("consultationPage"));
-    state().setConsultation(m_consultation);
+    pageState().setConsultation(m_consultation);
     m_actions->setParent(this);
     m_actions->attach(this);
 }
@@ -233,7 +233,7 @@ void ConsultationPage::showEvent(QShowEvent *event)
 {
     PatientRecordFrame::showEvent(event);
     // Shown again ("Reprendre la consultation"): the holder works on this one.
-    state().retarget(m_consultation);
+    pageState().retarget(m_consultation);
     m_actions->attach(this);
 }
 

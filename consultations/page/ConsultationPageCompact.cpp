@@ -18,7 +18,7 @@
 
 namespace {
 
-ConsultationState &state()
+ConsultationState &compactState()
 {
     return RootStates::get<ConsultationState>();
 }
@@ -53,7 +53,7 @@ ConsultationPageCompact::ConsultationPageCompact(ConsultationPtr consultation, s
     setObjectName(QStringLiteral("consultationPageCompact"));
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("#consultationPageCompact { background: #FAFAFA; }"));
-    state().setConsultation(m_consultation);
+    compactState().setConsultation(m_consultation);
 
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -82,7 +82,9 @@ ConsultationPageCompact::ConsultationPageCompact(ConsultationPtr consultation, s
     m_tabs = new QTabWidget(main);
     m_tabs->setObjectName(QStringLiteral("consultationTabs"));
     m_tabs->setDocumentMode(true);
-    m_tabs->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 10px 16px; font-size: 13px; color: #546E7A; }"
+    m_tabs->setStyleSheet(QStringLiteral("QTabWidget::pane { border: none; }"
+                                         "QTabBar::tab { padding: 10px 16px; font-size: 13px; color: #546E7A; "
+                                         "border: none; background: transparent; }"
                                          "QTabBar::tab:selected { color: #107ACA; border-bottom: 2px solid #107ACA; }"));
     auto *observationsScroll = new QScrollArea(m_tabs);
     observationsScroll->setWidgetResizable(true);
@@ -136,14 +138,14 @@ ConsultationPageCompact::ConsultationPageCompact(ConsultationPtr consultation, s
     m_stack->addWidget(main);
 
     auto refreshRow = [this] { m_actionsRow->setVisible(m_actions->shown()); };
-    connect(&state(), &StateHolder::changed, this, refreshRow);
+    connect(&compactState(), &StateHolder::changed, this, refreshRow);
     refreshRow();
 }
 
 void ConsultationPageCompact::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    state().retarget(m_consultation);
+    compactState().retarget(m_consultation);
     m_actions->attach(this);
 }
 
@@ -151,7 +153,8 @@ void ConsultationPageCompact::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     const QString title = m_consultation->title;
-    m_title->setText(m_title->fontMetrics().elidedText(title, Qt::ElideRight, qMax(40, m_title->width())));
+    // The header's width less the close button and the margins.
+    m_title->setText(m_title->fontMetrics().elidedText(title, Qt::ElideRight, qMax(40, width() - 80)));
     m_title->setToolTip(title);
 }
 

@@ -5,9 +5,16 @@ AccountRepository::AccountRepository()
 {
 }
 
-AccountRepository::AccountRepository(std::unique_ptr<LoginRemoteDataSource> login)
+AccountRepository::AccountRepository(std::unique_ptr<LoginRemoteDataSource> login,
+                                     std::unique_ptr<SignUpRemoteDataSource> signUp)
     : m_login(std::move(login))
+    , m_signUp(signUp ? std::move(signUp) : std::make_unique<SignUpRemoteDataSource>())
 {
+}
+
+QCoro::Task<> AccountRepository::createMedicalOffice(MedicalOfficeRegistration registration)
+{
+    co_await m_signUp->createMedicalOffice(std::move(registration));
 }
 
 QCoro::Task<ApiResult<LoginReply>> AccountRepository::login(QString userName, QString password)

@@ -1,21 +1,27 @@
 #pragma once
 
 #include "frame/auth/LoginRemoteDataSource.h"
+#include "frame/auth/SignUpRemoteDataSource.h"
 
 #include <memory>
 
-// The user's account with the back-end. Its login forwards unchanged.
+// The user's account with the back-end: the login and the sign-up of a new
+// practice, each forwarded unchanged.
 class AccountRepository
 {
 public:
     AccountRepository();
-    explicit AccountRepository(std::unique_ptr<LoginRemoteDataSource> login);
+    explicit AccountRepository(std::unique_ptr<LoginRemoteDataSource> login,
+                               std::unique_ptr<SignUpRemoteDataSource> signUp = {});
     virtual ~AccountRepository() = default;
 
     virtual QCoro::Task<ApiResult<LoginReply>> login(QString userName, QString password);
+    // Creates the practice and its first user; the new id is not kept. Raises on failure.
+    virtual QCoro::Task<> createMedicalOffice(MedicalOfficeRegistration registration);
 
 private:
     std::unique_ptr<LoginRemoteDataSource> m_login;
+    std::unique_ptr<SignUpRemoteDataSource> m_signUp;
 };
 
 // Signs a user in; an error on the way becomes [its text] with status 500.

@@ -1,4 +1,3 @@
-#include "administration/office/MedicalOfficeRepository.h"
 #include "frame/auth/AccountRepository.h"
 #include "frame/auth/CreateMedicalOfficeWithOwner.h"
 #include "frame/services/ServiceLocator.h"
@@ -9,8 +8,7 @@ void registerAuthServices(ServiceLocator &locator)
     locator.registerLazySingleton<AccountRepository>();
     locator.registerLazySingleton<LoginUseCase>(
         [] { return std::make_unique<LoginUseCase>(serviceLocator().get<AccountRepository>()); });
-    // Over the practice's repository, registered with the administration.
     locator.registerLazySingleton<CreateMedicalOfficeWithOwner>([] {
-        return std::make_unique<CreateMedicalOfficeWithOwner>(serviceLocator().get<MedicalOfficeRepository>());
+        return std::make_unique<CreateMedicalOfficeWithOwner>(serviceLocator().get<AccountRepository>());
     });
 }

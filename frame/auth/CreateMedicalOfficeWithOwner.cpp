@@ -1,6 +1,6 @@
 #include "frame/auth/CreateMedicalOfficeWithOwner.h"
 
-#include "administration/office/MedicalOfficeRepository.h"
+#include "frame/auth/AccountRepository.h"
 #include "frame/core/AppError.h"
 
 QString CreateMedicalOfficeWithOwner::firstMissing(const MedicalOfficeRegistration &r)
@@ -36,7 +36,7 @@ QCoro::Task<ApiResult<bool>> CreateMedicalOfficeWithOwner::call(MedicalOfficeReg
         co_return ApiResult<bool>::failure(missing);
     std::exception_ptr error;
     try {
-        co_await m_repository.create(std::move(registration));
+        co_await m_repository.createMedicalOffice(std::move(registration));
         co_return ApiResult<bool>::success(true);
     } catch (...) {
         error = std::current_exception();

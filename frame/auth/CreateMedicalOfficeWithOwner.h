@@ -5,7 +5,7 @@
 
 #include <QCoro/QCoroTask>
 
-class MedicalOfficeRepository;
+class AccountRepository;
 
 // Signs a new practice up with its first user. The required values are
 // checked first, in order, each with its own French message, and nothing is
@@ -13,7 +13,7 @@ class MedicalOfficeRepository;
 class CreateMedicalOfficeWithOwner
 {
 public:
-    explicit CreateMedicalOfficeWithOwner(MedicalOfficeRepository &repository) : m_repository(repository) {}
+    explicit CreateMedicalOfficeWithOwner(AccountRepository &repository) : m_repository(repository) {}
     virtual ~CreateMedicalOfficeWithOwner() = default;
 
     virtual QCoro::Task<ApiResult<bool>> call(MedicalOfficeRegistration registration);
@@ -22,5 +22,5 @@ public:
     static QString firstMissing(const MedicalOfficeRegistration &registration);
 
 private:
-    MedicalOfficeRepository &m_repository;
+    AccountRepository &m_repository;
 };

@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 
@@ -117,6 +118,22 @@ LoginPage::LoginPage(QWidget *parent)
             connect(line, &QLineEdit::returnPressed, this, &LoginPage::submit);
     }
     connect(&RootStates::get<LoginState>(), &StateHolder::changed, this, &LoginPage::updateBusy);
+    // Keyboard first, as at any desktop sign-in: the user name, then Tab to
+    // the password, then Enter.
+    setFocusProxy(m_userName->editor());
+    QWidget::setTabOrder(m_userName->editor(), m_password->editor());
+    QWidget::setTabOrder(m_password->editor(), m_button);
+}
+
+void LoginPage::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // Once shown the page may still be waiting for its window to activate;
+    // asking on the next pass puts the cursor in the field either way.
+    QTimer::singleShot(0, this, [this] {
+        if (isVisible() && !m_userName->editor()->hasFocus())
+            m_userName->editor()->setFocus(Qt::OtherFocusReason);
+    });
 }
 
 void LoginPage::resizeEvent(QResizeEvent *event)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "administration/users/UserAccount.h"
+#include "frame/auth/UserAccount.h"
 #include "frame/net/Json.h"
 
 #include <QString>

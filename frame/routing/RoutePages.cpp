@@ -8,9 +8,6 @@
 #include "frame/storage/LocalStorageService.h"
 #include "frame/text/MessageCatalogue.h"
 #include "frame/theme/Theme.h"
-#include "patients/record/PatientRecordPage.h"
-#include "patients/creation/PatientCreationPage.h"
-#include "patients/list/PatientsPage.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -59,25 +56,23 @@ QWidget *dashboardPage(const RouteState &)
                            QStringLiteral("Le tableau de bord du cabinet s'affichera ici."));
 }
 
-// "/patients": the patients list (patients/list), with a new list state each time.
+// "/patients", "/patient/:id/details", "/patients/creer": the patients'
+// pages, until patients gives its own.
 QWidget *patientsPage(const RouteState &)
 {
-    return new PatientsPage;
+    return placeholderPage(MessageCatalogue::patients(), QStringLiteral("La liste des patients s'affichera ici."));
 }
 
-// "/patient/:id/details": the patient record (patients/record); the router
-// has already checked that the id is an integer.
-QWidget *patientDetailPage(const RouteState &state)
+QWidget *patientDetailPage(const RouteState &)
 {
-    return new PatientRecordPage(state.params.value(QStringLiteral("id")).toInt());
+    return placeholderPage(MessageCatalogue::detailPatient(),
+                           QStringLiteral("Le dossier du patient s'affichera ici."));
 }
 
-// "/patients/creer": the patient creation (patients/creation); the handed
-// value, when it is a text, is the starting text.
-QWidget *patientCreationPage(const RouteState &state)
+QWidget *patientCreationPage(const RouteState &)
 {
-    const QString initial = state.extra.typeId() == QMetaType::QString ? state.extra.toString() : QString();
-    return new PatientCreationPage(initial);
+    return placeholderPage(MessageCatalogue::patients(),
+                           QStringLiteral("La création d'un patient s'affichera ici."));
 }
 
 // "/appointment": the calendar (agenda).

@@ -2,8 +2,9 @@
 
 #include "frame/routing/Router.h"
 
-// One small builder per location of the router. Each subsystem replaces the
-// body of its own builder with its page when that page lands.
+// The frame's own page of each location of the router: the sign-in pages, the
+// profile and not-found pages, and a placeholder for every location whose
+// owner has not given its page to RoutePageRegistry.
 namespace routePages {
 
 QWidget *registerPage(const RouteState &state);

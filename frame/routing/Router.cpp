@@ -1,5 +1,6 @@
 #include "frame/routing/Router.h"
 
+#include "frame/routing/RoutePageRegistry.h"
 #include "frame/routing/RoutePages.h"
 #include "frame/services/ServiceLocator.h"
 #include "frame/storage/LocalStorageService.h"
@@ -39,6 +40,8 @@ QStringList segmentsOf(const QString &path)
     return path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
 }
 
+// The frame's own pages, and the placeholders of the locations whose owner
+// has not registered a page.
 PageBuilder defaultBuilder(const QString &pattern)
 {
     using namespace routePages;
@@ -68,8 +71,6 @@ Router::Router(QObject *parent)
 void Router::reset()
 {
     m_builders.clear();
-    for (const RouteEntry &entry : routes())
-        m_builders.insert(entry.pattern, defaultBuilder(entry.pattern));
     m_state = match(initialLocation);
 }
 
@@ -88,7 +89,10 @@ RouteState Router::match(const QString &location)
     const int query = state.location.indexOf(QLatin1Char('?'));
     state.path = query < 0 ? state.location : state.location.left(query);
     const QStringList segments = segmentsOf(state.path);
-    for (const RouteEntry &entry : routes()) {
+    QList<RouteEntry> all = routes();
+    for (const RoutePageRegistry::Route &added : RoutePageRegistry::addedRoutes())
+        all.append({added.pattern, added.branch});
+    for (const RouteEntry &entry : all) {
         const QStringList wanted = segmentsOf(entry.pattern);
         if (wanted.size() != segments.size())
             continue;
@@ -163,8 +167,15 @@ void Router::navigate(QString location, QVariant extra, bool rebuild)
 
 QWidget *Router::buildPage(const RouteState &state) const
 {
-    const PageBuilder builder = m_builders.value(state.pattern);
-    return builder ? builder(state) : routePages::notFoundPage(state);
+    if (state.pattern.isEmpty())
+        return routePages::notFoundPage(state);
+    // A builder set on this router (tests), then the owner's page, then the frame's.
+    PageBuilder builder = m_builders.value(state.pattern);
+    if (!builder)
+        builder = RoutePageRegistry::builder(state.pattern);
+    if (!builder)
+        builder = defaultBuilder(state.pattern);
+    return builder(state);
 }
 
 void Router::setPageBuilder(const QString &pattern, PageBuilder builder)

@@ -56,11 +56,13 @@ public:
     // Where the sign-in rule sends a location instead, or nothing.
     static std::optional<QString> authRedirect(const RouteState &state);
 
-    // The page of a matched route. Tests and features may replace a builder.
+    // The page of a matched route: a builder set here, else the one its owner
+    // gave RoutePageRegistry, else the frame's placeholder.
     QWidget *buildPage(const RouteState &state) const;
+    // Replaces a location's page on this router only (tests).
     void setPageBuilder(const QString &pattern, PageBuilder builder);
 
-    // Back to the initial location with the default builders (tests).
+    // Back to the initial location without the builders set here (tests).
     void reset();
 
 Q_SIGNALS:

@@ -3,16 +3,20 @@
 #include "frame/services/ServiceLocator.h"
 #include "frame/storage/LocalStorageService.h"
 
-// Each feature registers its own repositories and use cases in a file of its
-// own folder; this file only calls them in order.
+#include <QList>
+
+// The frame's features register their own repositories and use cases in a
+// file of their folder; the subsystems come through ServiceRegistry.
 void registerAuthServices(ServiceLocator &locator);     // frame/auth
 void registerControlServices(ServiceLocator &locator);  // frame/ui
-void registerPatientServices(ServiceLocator &locator);  // patients
-void registerRecordServices(ServiceLocator &locator);   // patients/record
-void registerAdministrationServices(ServiceLocator &locator); // administration
-void registerConsultationServices(ServiceLocator &locator); // consultations
 
 namespace {
+
+QList<ServiceRegistry::Registration> &registrations()
+{
+    static QList<ServiceRegistry::Registration> list;
+    return list;
+}
 
 void registerUseCaseGroupA(ServiceLocator &)
 {
@@ -41,14 +45,27 @@ QCoro::Task<> registerServices(std::unique_ptr<LocalStorageService> storage)
     locator.registerLazySingleton<LocalStorageService>([shared] { return std::move(*shared); });
     registerAuthServices(locator);
     registerControlServices(locator);
-    registerPatientServices(locator);
-    registerRecordServices(locator);
-    registerAdministrationServices(locator);
-    registerConsultationServices(locator);
+    ServiceRegistry::runAll(locator);
 }
 
 QCoro::Task<> setupDependencies(std::unique_ptr<LocalStorageService> storage)
 {
     co_await registerUseCases();
     co_await registerServices(std::move(storage));
+}
+
+void ServiceRegistry::add(Registration registration)
+{
+    registrations().append(std::move(registration));
+}
+
+void ServiceRegistry::runAll(ServiceLocator &locator)
+{
+    for (const Registration &registration : registrations())
+        registration(locator);
+}
+
+void ServiceRegistry::clear()
+{
+    registrations().clear();
 }

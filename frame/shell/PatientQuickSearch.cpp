@@ -2,8 +2,6 @@
 
 #include "frame/routing/Router.h"
 #include "frame/services/ServiceLocator.h"
-#include "frame/shell/PatientSearchResults.h"
-#include "patients/PatientUseCases.h"
 #include "frame/text/MessageCatalogue.h"
 #include "frame/theme/Theme.h"
 
@@ -21,9 +19,10 @@
 
 namespace {
 
-constexpr int idRole = Qt::UserRole;
+constexpr int keyRole = Qt::UserRole;
 constexpr int subtitleRole = Qt::UserRole + 1;
 constexpr int createRole = Qt::UserRole + 2;
+constexpr int hitRole = Qt::UserRole + 3;
 
 // Two lines per patient: the name, and the birth date in grey beneath.
 class HitDelegate : public QStyledItemDelegate
@@ -255,39 +254,33 @@ void PatientQuickSearch::requestSuggestions()
 QCoro::Task<> PatientQuickSearch::runQuery(QString text, quint64 generation)
 {
     QPointer<PatientQuickSearch> self(this);
-    // One holder per query, discarded with its suggestions.
-    PatientSearchResults query;
-    query.setLoading(true);
-    try {
-        SearchPatientsParams params;
-        params.query = text;
-        ApiResult<QList<PatientLite>> result = co_await serviceLocator().get<SearchPatients>().call(params);
-        if (result.succeeded && result.data)
-            query.results = *result.data;
-    } catch (...) {
-        // A failed search offers the creation, like an empty one.
-        query.results.clear();
+    QList<QuickSearchHit> hits;
+    // Copied: the search outlives a registry cleared meanwhile.
+    const QuickSearchRegistry::Search search = QuickSearchRegistry::search();
+    if (search) {
+        try {
+            hits = co_await search(text);
+        } catch (...) {
+            hits.clear();
+        }
     }
-    query.setLoading(false);
     if (!self || generation != self->m_generation)
         co_return; // an answer to an older text
-    self->showHits(query.results);
+    self->showHits(hits);
 }
 
-void PatientQuickSearch::showHits(const QList<PatientLite> &hits)
+void PatientQuickSearch::showHits(const QList<QuickSearchHit> &hits)
 {
     if (!m_results)
         return;
     m_results->clear();
-    if (hits.isEmpty()) {
-        auto *item = new QListWidgetItem(QStringLiteral("Créer un nouveau patient"), m_results);
-        item->setData(createRole, true);
-        item->setData(idRole, -1);
-    }
-    for (const PatientLite &patient : hits) {
-        auto *item = new QListWidgetItem(patient.firstName + QLatin1Char(' ') + patient.lastName, m_results);
-        item->setData(idRole, patient.id);
-        item->setData(subtitleRole, patient.birthday);
+    m_hits = hits;
+    for (qsizetype i = 0; i < hits.size(); ++i) {
+        auto *item = new QListWidgetItem(hits[i].title, m_results);
+        item->setData(hitRole, int(i));
+        item->setData(keyRole, hits[i].key);
+        item->setData(subtitleRole, hits[i].subtitle);
+        item->setData(createRole, hits[i].isAction);
     }
     placeView();
 }
@@ -296,9 +289,10 @@ void PatientQuickSearch::choose(QListWidgetItem *item)
 {
     if (!item)
         return;
-    const bool create = item->data(createRole).toBool();
-    const int id = item->data(idRole).toInt();
-    const QString typed = m_text;
+    const int index = item->data(hitRole).toInt();
+    if (index < 0 || index >= m_hits.size())
+        return;
+    const std::function<void(QWidget *)> open = m_hits[index].open;
     closeView();
     m_clearing = true;
     m_text.clear();
@@ -307,8 +301,7 @@ void PatientQuickSearch::choose(QListWidgetItem *item)
         m_viewInput->clear();
     m_clearing = false;
     ++m_generation; // whatever is still on its way belongs to the old text
-    if (create)
-        goToPath(this, QStringLiteral("/patients/creer"), typed);
-    else
-        goToPath(this, QStringLiteral("/patient/%1/details").arg(id));
+    m_hits.clear();
+    if (open)
+        open(this);
 }

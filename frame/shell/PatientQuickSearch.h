@@ -11,12 +11,12 @@ class QListWidget;
 class QListWidgetItem;
 class QToolButton;
 
-#include "patients/PatientLite.h"
+#include "frame/shell/QuickSearchRegistry.h"
 
 // The search over all patients in the top bar: a search bar in wide windows,
 // an icon that opens the search view in narrow ones. Each change of the text
-// sends one query; the list shows the answer to the text it holds now, never
-// an older one.
+// asks the search of QuickSearchRegistry once; the list shows the answer to
+// the text it holds now, never an older one.
 class PatientQuickSearch : public QWidget
 {
     Q_OBJECT
@@ -45,7 +45,7 @@ private:
     void textChanged(const QString &text);
     void requestSuggestions();
     QCoro::Task<> runQuery(QString text, quint64 generation);
-    void showHits(const QList<PatientLite> &patients);
+    void showHits(const QList<QuickSearchHit> &hits);
     void choose(QListWidgetItem *item);
     void placeView();
 
@@ -55,6 +55,7 @@ private:
     QPointer<QWidget> m_view;
     QLineEdit *m_viewInput = nullptr;
     QListWidget *m_results = nullptr;
+    QList<QuickSearchHit> m_hits;
     QString m_text;
     quint64 m_generation = 0;
     bool m_clearing = false;

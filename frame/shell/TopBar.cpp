@@ -123,7 +123,8 @@ void TopBar::updateLeading()
         return;
     }
     m_menuButton->hide();
-    m_search->show();
+    // No quick search until a subsystem gives its search.
+    m_search->setVisible(QuickSearchRegistry::isSet());
     m_search->setNarrow(narrow);
     m_leading->setFixedWidth(narrow ? 56 : int(windowWidth * 0.3));
 }

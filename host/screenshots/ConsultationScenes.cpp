@@ -3,6 +3,7 @@
 #include "host/screenshots/Scenes.h"
 
 #include "consultations/ConsultationState.h"
+#include "consultations/ConsultationsRegistration.h"
 #include "consultations/ConsultationUseCases.h"
 #include "consultations/page/ConsultationPageCompact.h"
 #include "frame/app/RootApp.h"
@@ -30,7 +31,7 @@ QWidget *openSaved(SceneContext &c, QSize size)
     c.waitUntil([] { return !RootStates::get<PatientRecordState>().isLoading(); });
     const ApiResult<Consultation> read = QCoro::waitFor(fetchConsultationById(saved.id));
     if (read.succeeded && read.data)
-        RootStates::get<PatientRecordState>().showConsultationInProgress(std::make_shared<Consultation>(*read.data));
+        openConsultationInPlace(std::make_shared<Consultation>(*read.data));
     c.settle(800);
     return nullptr;
 }

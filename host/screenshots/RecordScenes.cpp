@@ -5,6 +5,9 @@
 #include "patients/record/PatientRecordState.h"
 #include "standin/PatientStore.h"
 
+#include <QApplication>
+#include <QToolButton>
+
 namespace {
 
 // A seeded patient whose record shows every part: treatments, values, notes.
@@ -27,9 +30,9 @@ QWidget *openRecord(SceneContext &c, QSize size)
     return nullptr;
 }
 
-QWidget *openAdministrative(SceneContext &c)
+QWidget *openAdministrative(SceneContext &c, QSize size = {1280, 800})
 {
-    openRecord(c, {1280, 800});
+    openRecord(c, size);
     auto &state = RootStates::get<PatientRecordState>();
     state.selectSection(MenuSectionEnum::administrative);
     state.setCurrentPanel(RecordPanel::make(recordPanels::administrative));
@@ -45,6 +48,20 @@ QWidget *openConsultation(SceneContext &c)
     return nullptr;
 }
 
+// The question asked by the record's close button, over the record.
+QWidget *askToCloseRecord(SceneContext &c)
+{
+    openRecord(c, {1280, 800});
+    if (auto *close = c.window()->findChild<QToolButton *>(QStringLiteral("recordFrameClose")))
+        close->click();
+    c.waitUntil([] { return QApplication::activeModalWidget() != nullptr; });
+    c.settle(300);
+    return nullptr;
+}
+
+SceneRegistrar recordAdministrativeTall("record-administrative-1280x1000",
+                                        [](SceneContext &c) { return openAdministrative(c, {1280, 1000}); });
+SceneRegistrar recordCloseQuestion("record-close-confirmation", [](SceneContext &c) { return askToCloseRecord(c); });
 SceneRegistrar recordAdministrative("record-administrative", [](SceneContext &c) { return openAdministrative(c); });
 SceneRegistrar recordConsultation("record-consultation", [](SceneContext &c) { return openConsultation(c); });
 SceneRegistrar recordWide("record-1280x800", [](SceneContext &c) { return openRecord(c, {1280, 800}); });

@@ -3,6 +3,7 @@
 // (all when none is named) as DIR/<scene>.png.
 #include "host/screenshots/Scenes.h"
 
+#include "app/Composition.h"
 #include "frame/app/RootApp.h"
 #include "frame/net/ApiSettings.h"
 #include "frame/routing/Router.h"
@@ -14,6 +15,9 @@
 #include "frame/ui/display/Toast.h"
 
 #include <QApplication>
+#include <QPixmap>
+#include <QPainter>
+#include <QDialog>
 #include <QCoro/QCoroTask>
 #include <QDir>
 #include <QElapsedTimer>
@@ -49,6 +53,7 @@ SceneRegistrar::SceneRegistrar(const char *name, SceneFunction function)
 
 SceneContext::SceneContext()
 {
+    app::registerApplication();
     m_server = std::make_unique<standin::StandinServer>();
     if (m_server->start() == 0)
         qFatal("the stand-in back-end could not listen on 127.0.0.1");
@@ -135,6 +140,22 @@ bool SceneContext::waitUntil(const std::function<bool()> &condition, int timeout
     return true;
 }
 
+// The widget as it looks on screen: a dialog open over the window (a
+// confirmation) is its own top-level window, so it is painted in at its place.
+static QPixmap shot(QWidget *target)
+{
+    QPixmap picture = target->grab();
+    if (!target->isWindow())
+        return picture;
+    QPainter painter(&picture);
+    for (QWidget *other : QApplication::topLevelWidgets()) {
+        if (other == target || !other->isVisible() || !qobject_cast<QDialog *>(other))
+            continue;
+        painter.drawPixmap(other->geometry().topLeft() - target->geometry().topLeft(), other->grab());
+    }
+    return picture;
+}
+
 int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
@@ -167,7 +188,7 @@ int main(int argc, char *argv[])
         if (!target)
             target = context.window();
         const QString file = QDir(out).filePath(name + QStringLiteral(".png"));
-        if (!target || !target->grab().save(file)) {
+        if (!target || !shot(target).save(file)) {
             std::fprintf(stderr, "scene %s: nothing saved\n", qPrintable(name));
             ++failures;
             continue;

@@ -4,6 +4,7 @@
 #include "frame/text/MessageCatalogue.h"
 #include "frame/theme/Theme.h"
 #include "frame/ui/display/PaginationBar.h"
+#include "patients/list/PatientRowActionRegistry.h"
 
 #include <QHeaderView>
 #include <QMenu>
@@ -95,7 +96,15 @@ void PatientsTable::makeRowMenus()
                                              "QToolButton::menu-indicator { image: none; }"));
         auto *menu = new QMenu(button);
         menu->setObjectName(QStringLiteral("rowMenu"));
-        // The appointment entry joins this menu with the agenda.
+        for (const PatientRowAction &entry : PatientRowActionRegistry::actions()) {
+            QAction *action = menu->addAction(entry.title);
+            action->setObjectName(entry.name);
+            const auto run = entry.run;
+            connect(action, &QAction::triggered, this, [this, run, row] {
+                if (run)
+                    run(this, row);
+            });
+        }
         QAction *archive = menu->addAction(MessageCatalogue::archivePatient());
         archive->setObjectName(QStringLiteral("archiveAction"));
         connect(archive, &QAction::triggered, this, [this, row] { Q_EMIT archiveRequested(row); });

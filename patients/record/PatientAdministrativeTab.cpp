@@ -52,8 +52,16 @@ PatientAdministrativeTab::PatientAdministrativeTab(QWidget *parent) : QWidget(pa
     m_save = new LoadingButton(QStringLiteral("Enregistrer"), [this] { return save(); });
     m_save->setObjectName(QStringLiteral("administrativeSaveButton"));
 
+    // The form keeps its natural height at the top of a tall window rather
+    // than spreading its rows into empty bands.
+    auto *column = new QWidget;
+    auto *columnLayout = new QVBoxLayout(column);
+    columnLayout->setContentsMargins(0, 0, 0, 0);
+    columnLayout->addWidget(m_body);
+    columnLayout->addStretch(1);
+
     auto *frame = new PatientRecordFrame({{QStringLiteral("Patient"), QStringLiteral("Administrative")},
-                                          m_body,
+                                          column,
                                           {m_cancel, m_save},
                                           {},
                                           [] { RootStates::get<PatientAdministrativeFormState>().resetToBlank(); }},

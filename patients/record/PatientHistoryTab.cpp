@@ -1,7 +1,5 @@
 #include "patients/record/PatientHistoryTab.h"
 
-#include "consultations/page/ConsultationPageCompact.h"
-
 #include "frame/services/ServiceLocator.h"
 #include "frame/shell/PageFrame.h"
 #include "frame/state/RootStates.h"
@@ -12,12 +10,14 @@
 #include "patients/record/PatientRecordState.h"
 #include "patients/record/PatientSummary.h"
 #include "patients/record/RecordIcons.h"
+#include "patients/record/RecordPanelRegistry.h"
 #include "patients/record/RecordPlaceholders.h"
 #include "patients/record/TodoTasksCard.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QToolButton>
@@ -46,6 +46,20 @@ void comingSoon(QWidget *context, const QString &what)
     showToast(context, NotificationVelmorType::info, what, QStringLiteral("Cette fonction arrive avec son module."));
 }
 
+// A tile's tap: the action its owner added, looked up at the tap, or the notice
+// that the feature has not arrived.
+std::function<void()> tapOf(QWidget *tab, const QString &kind, const QString &title)
+{
+    return [context = QPointer<QWidget>(tab), kind, title] {
+        if (!context)
+            return;
+        if (const RecordActionRegistry::Action action = RecordActionRegistry::action(kind))
+            action(context);
+        else
+            comingSoon(context, title);
+    };
+}
+
 } // namespace
 
 PatientHistoryTab::PatientHistoryTab(QWidget *parent) : QWidget(parent)
@@ -56,11 +70,8 @@ PatientHistoryTab::PatientHistoryTab(QWidget *parent) : QWidget(parent)
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
 
-    QWidget *history = recordPlaceholders::notice(
-        recordicons::history, QStringLiteral("Historique des consultations"),
-        QStringLiteral("Les consultations et les plans de soins du patient s'afficheront ici, "
-                       "du plus récent au plus ancien."));
-    history->setObjectName(QStringLiteral("historyPlaceholder"));
+    QWidget *history = RecordPanelRegistry::build(
+        recordPanels::consultationHistory, {[] { (void)RootStates::get<PatientRecordState>().showHistory(); }});
     auto *frame = new PatientRecordFrame({{QStringLiteral("Patient"), QStringLiteral("Historique")}, history, {}, {},
                                           [] { (void)RootStates::get<PatientRecordState>().showHistory(); }},
                                          this);
@@ -94,14 +105,15 @@ PatientHistoryTab::PatientHistoryTab(QWidget *parent) : QWidget(parent)
     column->addSpacing(4);
     column->addWidget(actions);
     column->addWidget(new ActionTile(recordicons::event, QStringLiteral("Prendre un rendez-vous"),
-                                     [this] { comingSoon(this, QStringLiteral("Prendre un rendez-vous")); }, m_column));
+                                     tapOf(this, recordActions::appointment, QStringLiteral("Prendre un rendez-vous")),
+                                     m_column));
     column->addWidget(divider(m_column));
     column->addWidget(new ActionTile(recordicons::receipt, MessageCatalogue::invoiceThisPatient(),
-                                     [this] { comingSoon(this, MessageCatalogue::invoiceThisPatient()); }, m_column));
+                                     tapOf(this, recordActions::invoice, MessageCatalogue::invoiceThisPatient()), m_column));
     m_pregnancyDivider = divider(m_column);
     column->addWidget(m_pregnancyDivider);
     m_pregnancy = new ActionTile(recordicons::pregnant, QStringLiteral("Suivi de grossesse"),
-                                 [this] { comingSoon(this, QStringLiteral("Suivi de grossesse")); }, m_column);
+                                 tapOf(this, recordActions::pregnancy, QStringLiteral("Suivi de grossesse")), m_column);
     m_pregnancy->setObjectName(QStringLiteral("pregnancyTile"));
     column->addWidget(m_pregnancy);
     column->addStretch(1);
@@ -188,13 +200,13 @@ void PatientHistoryTab::runFullPageConsultation()
     PageFrame *page = PageFrame::of(this);
     if (!page)
         return;
-    ConsultationPtr consultation = RootStates::get<PatientRecordState>().startNewConsultationFullPage();
+    RootStates::get<PatientRecordState>().startNewConsultationFullPage();
     QPointer<PageFrame> pageGuard(page);
-    auto *sheet = new ConsultationPageCompact(consultation, [pageGuard] {
+    QWidget *sheet = RecordPanelRegistry::build(recordPanels::consultation, {[pageGuard] {
         if (pageGuard)
             pageGuard->closeBottomSheet();
         (void)RootStates::get<PatientRecordState>().closeFullPageConsultation(true);
-    });
+    }, true});
     sheet->setMinimumHeight(page->height() * 9 / 10);
     page->showBottomSheet(sheet);
 }

@@ -14,7 +14,7 @@
 
 namespace {
 
-QFrame *divider(QWidget *parent)
+QFrame *frameDivider(QWidget *parent)
 {
     auto *line = new QFrame(parent);
     line->setFixedHeight(1);
@@ -47,7 +47,7 @@ PatientRecordFrame::PatientRecordFrame(Params params, QWidget *parent) : QWidget
     m_close = close;
     top->addWidget(close, 0, Qt::AlignTop);
     layout->addLayout(top);
-    layout->addWidget(divider(this));
+    layout->addWidget(frameDivider(this));
 
     auto *scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("recordFrameScroll"));
@@ -61,7 +61,7 @@ PatientRecordFrame::PatientRecordFrame(Params params, QWidget *parent) : QWidget
     layout->addWidget(scroll, 1);
 
     if (!m_params.actions.isEmpty()) {
-        layout->addWidget(divider(this));
+        layout->addWidget(frameDivider(this));
         auto *actions = new QHBoxLayout;
         actions->setSpacing(12);
         actions->addStretch(1);

@@ -1,16 +1,12 @@
 #include "patients/record/PatientRecordPage.h"
 
-#include "consultations/page/ConsultationPage.h"
-
 #include "frame/shell/PageFrame.h"
 #include "frame/state/RootStates.h"
 #include "frame/text/MessageCatalogue.h"
 #include "frame/ui/display/Toast.h"
-#include "patients/record/PatientAdministrativeTab.h"
-#include "patients/record/PatientHistoryTab.h"
 #include "patients/record/PatientRecordHeader.h"
 #include "patients/record/PatientRecordState.h"
-#include "patients/record/RecordPlaceholders.h"
+#include "patients/record/RecordPanelRegistry.h"
 #include "patients/record/RecordSectionMenu.h"
 
 #include <QHBoxLayout>
@@ -86,7 +82,8 @@ void RecordPanelHost::refresh()
     if (!current.isEmpty()) {
         QPointer<QWidget> &view = m_views[current.serial];
         if (!view) {
-            view = recordPanels::build(current);
+            view = RecordPanelRegistry::build(
+                current, {[] { (void)RootStates::get<PatientRecordState>().showHistory(); }});
             if (view)
                 m_stack->addWidget(view);
         }
@@ -108,29 +105,9 @@ void RecordPanelHost::refresh()
     }
 }
 
-void PatientRecordPage::registerPanels()
-{
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    recordPanels::registerKind(recordPanels::history, [] { return new PatientHistoryTab; });
-    recordPanels::registerKind(recordPanels::administrative, [] { return new PatientAdministrativeTab; });
-    recordPanels::registerKind(recordPanels::consultation, []() -> QWidget * {
-        auto &state = RootStates::get<PatientRecordState>();
-        if (!state.consultation)
-            return nullptr;
-        return new InProgressConsultation(state.consultation,
-                                          [] { (void)RootStates::get<PatientRecordState>().showHistory(); });
-    });
-    recordPanels::registerKind(recordPanels::vaccination, [] { return recordPlaceholders::vaccinationPanel(); });
-    recordPanels::registerKind(recordPanels::billing, [] { return recordPlaceholders::billingPanel(); });
-}
-
 PatientRecordPage::PatientRecordPage(int patientId, QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("patientRecordPage"));
-    registerPanels();
     auto &state = RootStates::get<PatientRecordState>();
     // The holder is reset for this patient before anything is drawn, so the
     // first frame never shows the former patient.

@@ -52,9 +52,6 @@ public:
     QWidget *loadingOverlay() const { return m_overlay; }
     QWidget *column() const { return m_column; }
 
-    // Makes the record's own kinds of panel known (once per run).
-    static void registerPanels();
-
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;

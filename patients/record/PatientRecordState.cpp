@@ -325,15 +325,15 @@ void PatientRecordState::setCurrentPanel(RecordPanel panel)
     notify();
 }
 
-ConsultationPtr PatientRecordState::newConsultation() const
+PendingConsultation PatientRecordState::newConsultation() const
 {
-    auto c = std::make_shared<Consultation>(Consultation::withDefaults());
-    c->patientId = patientId.value_or(0);
-    c->userId = serviceLocator().get<LocalStorageService>().getInt(QStringLiteral("userId"));
+    PendingConsultation c;
+    c.patientId = patientId.value_or(0);
+    c.userId = serviceLocator().get<LocalStorageService>().getInt(QStringLiteral("userId"));
     return c;
 }
 
-void PatientRecordState::showConsultationInProgress(ConsultationPtr value)
+void PatientRecordState::showConsultationInProgress(PendingConsultation value)
 {
     // A consultation starts with no tracking value of an earlier one.
     RootStates::get<TrackingValuesState>().reset();
@@ -375,10 +375,10 @@ QCoro::Task<> PatientRecordState::showHistory()
         notify();
 }
 
-ConsultationPtr PatientRecordState::startNewConsultationFullPage()
+PendingConsultation PatientRecordState::startNewConsultationFullPage()
 {
     RootStates::get<TrackingValuesState>().reset();
-    ConsultationPtr c = newConsultation();
+    PendingConsultation c = newConsultation();
     notify();
     return c;
 }

@@ -7,7 +7,7 @@
 #include "patients/antecedents/MedicalComponent.h"
 #include "patients/pregnancy/Pregnancy.h"
 #include "patients/record/CurrentTreatment.h"
-#include "consultations/Consultation.h"
+#include "patients/record/PendingConsultation.h"
 #include "patients/record/RecordPanel.h"
 #include "patients/record/TodoTask.h"
 #include "patients/tracking/TrackingDataValue.h"
@@ -49,7 +49,7 @@ public:
     MenuSectionEnum currentSection = MenuSectionEnum::history;
     bool hasConsultationInProgress = false;
     RecordPanel consultationPanel;
-    ConsultationPtr consultation; // the one consultationPanel shows
+    std::optional<PendingConsultation> consultation; // the one consultationPanel shows
     int reloadCounter = 0;
 
     // Why a list is not what the back-end holds: its request failed, or it was
@@ -68,14 +68,14 @@ public:
 
     void selectSection(MenuSectionEnum section);
     void setCurrentPanel(RecordPanel panel);
-    void showConsultationInProgress(ConsultationPtr consultation);
+    void showConsultationInProgress(PendingConsultation consultation);
     void startNewConsultation();
     void resumeConsultation();
     QCoro::Task<> showHistory();
     // A consultation in a full page (narrow windows): the record does not hold
     // it. When the page closes with the result true the history list gets a
     // new identity and the lists reload; never raises.
-    ConsultationPtr startNewConsultationFullPage();
+    PendingConsultation startNewConsultationFullPage();
     QCoro::Task<> closeFullPageConsultation(bool result);
 
     void setPregnancy(Pregnancy value);
@@ -87,7 +87,7 @@ public:
     QCoro::Task<ApiResult<>> deleteTodoTask(int id);
 
     // A new consultation of the open patient, by the signed-in practitioner.
-    ConsultationPtr newConsultation() const;
+    PendingConsultation newConsultation() const;
 
     void clearForLogout() override;
 

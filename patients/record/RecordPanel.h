@@ -24,15 +24,12 @@ struct RecordPanel
     static RecordPanel make(const QString &kind, std::function<QWidget *()> build = {});
 };
 
-// How the record's own kinds of panel are made; the page fills it.
+// The kinds of panel; RecordPanelRegistry makes their views.
 namespace recordPanels {
-
-void registerKind(const QString &kind, std::function<QWidget *()> factory);
-// The view of a panel, or nullptr when nothing knows how to make it.
-QWidget *build(const RecordPanel &panel);
 
 inline const QString history = QStringLiteral("history");
 inline const QString consultation = QStringLiteral("consultation");
+inline const QString consultationHistory = QStringLiteral("consultationHistory");
 inline const QString administrative = QStringLiteral("administrative");
 inline const QString vaccination = QStringLiteral("vaccination");
 inline const QString billing = QStringLiteral("billing");

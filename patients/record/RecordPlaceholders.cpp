@@ -44,6 +44,55 @@ QWidget *notice(char16_t glyph, const QString &title, const QString &text, QWidg
     return box;
 }
 
+namespace {
+
+class ConsultationPlaceholder : public PatientRecordFrame
+{
+public:
+    ConsultationPlaceholder(const QString &title, QWidget *body, std::function<void()> onClosed)
+        : PatientRecordFrame(Params{{QStringLiteral("Patient"), QStringLiteral("Consultation en cours")}, body, {},
+                                    [this] { askToCloseConsultation(); }, {}})
+        , m_onClosed(std::move(onClosed))
+    {
+        setObjectName(QStringLiteral("consultationPanel"));
+        setProperty("consultationTitle", title);
+    }
+
+private:
+    QCoro::Task<> askToCloseConsultation()
+    {
+        QPointer<ConsultationPlaceholder> self(this);
+        try {
+            ConfirmationTexts texts;
+            texts.title = QStringLiteral("Fermer la consultation ?");
+            texts.text = QStringLiteral("Tous les changements non sauvegardés seront perdus.");
+            const bool confirmed = co_await askConfirmation(this, texts);
+            if (!self || !confirmed)
+                co_return;
+            std::function<void()> onClosed = m_onClosed;
+            if (onClosed)
+                onClosed();
+        } catch (...) {
+        }
+    }
+
+    std::function<void()> m_onClosed;
+};
+
+} // namespace
+
+QWidget *consultationPanel(std::function<void()> onClosed)
+{
+    const auto &state = RootStates::get<PatientRecordState>();
+    const QString title = state.consultation ? state.consultation->title : QStringLiteral("Consultation");
+    QWidget *body = notice(recordicons::stethoscope, title,
+                           QStringLiteral("La consultation est ouverte pour ") + state.patient.lastName + QLatin1Char(' ')
+                               + state.patient.firstName
+                               + QStringLiteral(". La saisie de l'interrogatoire, de l'examen et des prescriptions "
+                                                "arrive avec le module Consultations."));
+    return new ConsultationPlaceholder(title, body, std::move(onClosed));
+}
+
 QWidget *vaccinationPanel()
 {
     auto *frame = new PatientRecordFrame(

@@ -6,13 +6,16 @@
 #include <functional>
 
 // Panels of the record that stand in for features of other subsystems until
-// they land: the consultation history, the vaccination book and the billing
-// tab. Each says plainly what it is.
+// they land: the consultation in progress, the consultation history, the
+// vaccination book and the billing tab. Each says plainly what it is.
 namespace recordPlaceholders {
 
 // A centred icon, title and line of text.
 QWidget *notice(char16_t glyph, const QString &title, const QString &text, QWidget *parent = nullptr);
 
+// The consultation edited in place: its close asks "Fermer la consultation ?"
+// and then calls `onClosed`.
+QWidget *consultationPanel(std::function<void()> onClosed);
 QWidget *vaccinationPanel();
 QWidget *billingPanel();
 

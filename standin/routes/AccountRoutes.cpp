@@ -1,18 +1,7 @@
+#include "standin/Body.h"
 #include "standin/StandinServer.h"
 
 namespace standin {
-
-namespace {
-
-QString textOf(const Json &body, const char *key)
-{
-    if (!body.is_object())
-        return {};
-    auto it = body.find(key);
-    return it != body.end() && it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString();
-}
-
-} // namespace
 
 OrderedJson userJson(const User &user)
 {

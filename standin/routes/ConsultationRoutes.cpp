@@ -54,7 +54,7 @@ QStringList problemsOf(const Json &body)
     return problems;
 }
 
-Response refusedWithMessage(const QString &message, OrderedJson data)
+Response refusedWithOneMessage(const QString &message, OrderedJson data)
 {
     OrderedJson body;
     body["succeeded"] = false;
@@ -153,7 +153,7 @@ void registerConsultationRoutes(StandinServer &server)
     server.route("DELETE", QStringLiteral("/api/v1/medicalPrescriptions/:id"), Access::SignedIn,
                  [store](Request &request) {
                      if (!store().removeDocument("medicalPrescriptions", request.intParam(QStringLiteral("id"))))
-                         return refusedWithMessage(QStringLiteral("Ordonnance introuvable"), false);
+                         return refusedWithOneMessage(QStringLiteral("Ordonnance introuvable"), false);
                      return ok(true);
                  },
                  clinicians);

@@ -1,4 +1,5 @@
 #include "standin/PatientStore.h"
+#include "standin/Body.h"
 #include "standin/StandinServer.h"
 
 #include <algorithm>
@@ -6,30 +7,6 @@
 namespace standin {
 
 namespace {
-
-QString textOf(const Json &body, const char *key)
-{
-    if (!body.is_object())
-        return {};
-    auto it = body.find(key);
-    return it != body.end() && it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString();
-}
-
-std::optional<QString> optionalTextOf(const Json &body, const char *key)
-{
-    const QString value = textOf(body, key);
-    return value.isEmpty() ? std::nullopt : std::optional<QString>(value);
-}
-
-std::optional<int> intOf(const Json &body, const char *key)
-{
-    if (!body.is_object())
-        return std::nullopt;
-    auto it = body.find(key);
-    if (it == body.end() || !it->is_number())
-        return std::nullopt;
-    return int(it->get<double>());
-}
 
 // The back-end takes the birthday as "yyyy-MM-dd"; "" means unknown.
 bool readBirthday(const Json &body, std::optional<QDate> &out)

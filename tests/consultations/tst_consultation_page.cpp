@@ -1,6 +1,7 @@
 // The consultation pages, typed and clicked for real inside the patient
 // record, against the stand-in back-end.
 #include "consultations/ConsultationState.h"
+#include "consultations/ConsultationsRegistration.h"
 #include "consultations/ConsultationUseCases.h"
 #include "consultations/careplan/CarePlanDocumentTile.h"
 #include "consultations/careplan/CarePlanDocumentsTab.h"
@@ -116,7 +117,7 @@ private:
     {
         openRecord();
         const ApiResult<Consultation> read = await(fetchConsultationById(store().consultations[index].id));
-        record().showConsultationInProgress(std::make_shared<Consultation>(*read.data));
+        openConsultationInPlace(std::make_shared<Consultation>(*read.data));
         return qobject_cast<InProgressConsultation *>(currentPanel());
     }
     static void type(HtmlEditor *editor, const QString &text)
@@ -419,7 +420,9 @@ private Q_SLOTS:
         InProgressConsultation *page = startInPlace();
         ConsultationPtr a = page->consultation();
         // Another consultation opens in a page of its own meanwhile.
-        ConsultationPtr b = record().startNewConsultationFullPage();
+        record().startNewConsultationFullPage();
+        auto b = std::make_shared<Consultation>(Consultation::withDefaults());
+        b->patientId = a->patientId;
         auto other = std::make_unique<ConsultationPageCompact>(b, [] {});
         other->resize(500, 700);
         other->show();

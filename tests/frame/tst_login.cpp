@@ -10,6 +10,7 @@
 #include "frame/ui/display/Toast.h"
 #include "tests/support/StandinFixture.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -113,6 +114,23 @@ private Q_SLOTS:
         type(page, QStringLiteral("dr.elamrani"), QStringLiteral("Atlas-Docteur-2026"));
         QTest::keyClick(fromPassword ? edit(page->passwordField()) : edit(page->userNameField()), Qt::Key_Return);
         QTRY_COMPARE(appRouter().location(), QStringLiteral("/"));
+    }
+
+    // A newcomer types at once: the cursor waits in the user name, Tab moves
+    // to the password and Enter signs in, with no mouse.
+    void keyboardAloneSignsIn()
+    {
+        LoginPage *page = openLogin();
+        QVERIFY(page);
+        m_app->window.activateWindow();
+        QTRY_VERIFY(edit(page->userNameField())->hasFocus());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("dr.elamrani"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTRY_VERIFY(edit(page->passwordField())->hasFocus());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Atlas-Docteur-2026"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_COMPARE(appRouter().location(), QStringLiteral("/"));
+        QCOMPARE(logins().last().body, QByteArray(R"({"userName":"dr.elamrani","password":"Atlas-Docteur-2026"})"));
     }
 
     void refusedLoginShowsTheServerMessagesAndKeepsTheForm()

@@ -303,6 +303,15 @@ private Q_SLOTS:
         QCOMPARE(paginationText(page->table()), QStringLiteral("1 - 3 sur 25"));
     }
 
+    // The scroll range grows only once the list has laid out its new tiles,
+    // which happens on a later pass of the event loop: wait for it, then go
+    // to the end.
+    static void scrollToEnd(QScrollBar *bar, int previousMaximum)
+    {
+        QTRY_VERIFY(bar->maximum() > previousMaximum);
+        bar->setValue(bar->maximum());
+    }
+
     void narrowListLoadsAHundredThenMore()
     {
         PatientsPage *page = open({599, 800});
@@ -312,9 +321,10 @@ private Q_SLOTS:
         QCOMPARE(pagePaths().first(), QByteArray("/api/v1/patients/1/100"));
         QVERIFY(!list->endMessage()->isVisible());
         QScrollBar *bar = list->scrollArea()->verticalScrollBar();
-        bar->setValue(bar->maximum());
+        scrollToEnd(bar, 0);
+        const int firstPageEnd = bar->maximum();
         QTRY_COMPARE(list->tiles().size(), 200);
-        bar->setValue(bar->maximum());
+        scrollToEnd(bar, firstPageEnd);
         QTRY_COMPARE(list->tiles().size(), 260);
         QTRY_VERIFY(list->endMessage()->isVisible());
         QCOMPARE(list->endMessage()->findChild<QLabel *>(QStringLiteral("listEndText"))->text(),
@@ -339,8 +349,7 @@ private Q_SLOTS:
         PatientInfiniteList *list = nullptr;
         QTRY_VERIFY((list = page->infiniteList()) != nullptr);
         QTRY_COMPARE(list->tiles().size(), patients);
-        QScrollBar *bar = list->scrollArea()->verticalScrollBar();
-        bar->setValue(bar->maximum());
+        scrollToEnd(list->scrollArea()->verticalScrollBar(), 0);
         QTRY_VERIFY(list->endMessage()->isVisible());
         QCOMPARE(pagePaths().size(), requests);
         QVERIFY(!list->emptyState()->isVisible());

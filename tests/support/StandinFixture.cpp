@@ -1,5 +1,6 @@
 #include "tests/support/StandinFixture.h"
 
+#include "app/Composition.h"
 #include "frame/net/ApiSettings.h"
 #include "frame/services/Registrations.h"
 #include "frame/services/ServiceLocator.h"
@@ -16,6 +17,8 @@ static void initSupportResources()
 StandinFixture::StandinFixture()
 {
     initSupportResources();
+    // The whole application, unless the test composed it otherwise first.
+    app::registerApplication();
     QStandardPaths::setTestModeEnabled(true);
     m_server = std::make_unique<standin::StandinServer>();
     if (m_server->start() == 0)

@@ -1,6 +1,5 @@
 #include "frame/ui/controls/PractitionerPicker.h"
 
-#include "administration/users/GetPractitionersUseCase.h"
 #include "frame/core/AppError.h"
 #include "frame/services/ServiceLocator.h"
 #include "frame/ui/controls/BusyIndicator.h"
@@ -88,7 +87,14 @@ private:
 } // namespace
 
 PractitionerPicker::PractitionerPicker(std::function<void(const UserSummary &)> onSelected, QWidget *parent)
+    : PractitionerPicker(ControlLookups::Practitioners{}, std::move(onSelected), parent)
+{
+}
+
+PractitionerPicker::PractitionerPicker(ControlLookups::Practitioners load,
+                                       std::function<void(const UserSummary &)> onSelected, QWidget *parent)
     : QFrame(parent)
+    , m_load(std::move(load))
     , m_onSelected(std::move(onSelected))
     , m_stack(new QVBoxLayout(this))
 {
@@ -208,7 +214,9 @@ QCoro::Task<> PractitionerPicker::load()
     QString failure;
     bool failed = false;
     try {
-        practitioners = co_await serviceLocator().get<GetPractitionersUseCase>().call();
+        // The lookup is taken at the first show, when every subsystem has registered.
+        const ControlLookups::Practitioners lookup = m_load ? m_load : ControlLookups::practitioners();
+        practitioners = co_await lookup();
     } catch (const std::exception &error) {
         failed = true;
         failure = errorText(error);

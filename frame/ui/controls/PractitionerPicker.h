@@ -1,6 +1,7 @@
 #pragma once
 
 #include "frame/storage/LocalStorageService.h"
+#include "frame/ui/controls/ControlLookups.h"
 
 #include <QCoro/QCoroTask>
 #include <QFrame>
@@ -13,14 +14,17 @@ class QLabel;
 class QVBoxLayout;
 class UserAvatar;
 
-// Choose one of the practice's practitioners. The list is asked for once,
-// when the picker first shows, and never reloaded.
+// Choose one of the practice's practitioners. The list is asked of `load`
+// once, when the picker first shows, and never reloaded; without a `load`, the
+// picker uses the practitioners lookup of ControlLookups.
 class PractitionerPicker : public QFrame
 {
     Q_OBJECT
 
 public:
     explicit PractitionerPicker(std::function<void(const UserSummary &)> onSelected, QWidget *parent = nullptr);
+    PractitionerPicker(ControlLookups::Practitioners load, std::function<void(const UserSummary &)> onSelected,
+                       QWidget *parent = nullptr);
 
     enum class Phase { NotStarted, Loading, Failed, Empty, Loaded };
     Phase phase() const { return m_phase; }
@@ -43,6 +47,7 @@ private:
     void refreshHeader();
     void showPage(QWidget *page);
 
+    ControlLookups::Practitioners m_load;
     std::function<void(const UserSummary &)> m_onSelected;
     QVBoxLayout *m_stack;
     QWidget *m_loadingPage;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "administration/templates/PrescriptionTemplate.h"
+#include "frame/ui/controls/PrescriptionTemplate.h"
 #include "frame/net/ApiResult.h"
 
 #include <QCoro/QCoroTask>

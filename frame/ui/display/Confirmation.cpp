@@ -1,42 +1,97 @@
 #include "frame/ui/display/Confirmation.h"
 
+#include "frame/theme/Theme.h"
+
 #include <QCoro/QCoroSignal>
 #include <QDialog>
+#include <QFrame>
+#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-QCoro::Task<bool> askConfirmation(QWidget *context, ConfirmationTexts texts)
+namespace {
+
+// The theme's dialog: a white card with rounded corners and a soft shadow,
+// floating over the window, its actions as a text button and an outlined one.
+QDialog *confirmationDialog(QWidget *context, const ConfirmationTexts &texts)
 {
-    QPointer<QDialog> dialog = new QDialog(context ? context->window() : nullptr);
+    auto *dialog = new QDialog(context ? context->window() : nullptr,
+                               Qt::Dialog | Qt::FramelessWindowHint);
     dialog->setObjectName(QStringLiteral("confirmationDialog"));
-    // Not deleted on close: the awaited signal is delivered queued to the
-    // dialog itself, and a dialog deleted on close would swallow it.
+    dialog->setAttribute(Qt::WA_TranslucentBackground);
     dialog->setWindowTitle(texts.title);
     dialog->setModal(true);
-    auto *layout = new QVBoxLayout(dialog);
-    auto *title = new QLabel(texts.title, dialog);
+    auto *outer = new QVBoxLayout(dialog);
+    // Room for the shadow around the card.
+    outer->setContentsMargins(28, 24, 28, 32);
+
+    auto *card = new QFrame(dialog);
+    card->setObjectName(QStringLiteral("confirmationCard"));
+    card->setMinimumWidth(380);
+    card->setMaximumWidth(520);
+    const QString primary = theme::primary.name();
+    card->setStyleSheet(QStringLiteral(
+        "#confirmationCard { background: white; border-radius: 16px; }"
+        "QLabel#confirmationTitle { color: #212121; font-size: 18px; font-weight: 600; }"
+        "QLabel#confirmationText { color: #424242; font-size: 14px; }"
+        "QPushButton { min-height: 36px; padding: 0 18px; border-radius: 8px; font-size: 14px;"
+        " font-weight: 500; letter-spacing: 0.4px; }"
+        "QPushButton#cancelButton { color: %1; background: transparent; border: none; }"
+        "QPushButton#cancelButton:hover { background: %2; }"
+        "QPushButton#confirmButton { color: %1; background: white; border: 1px solid %1; }"
+        "QPushButton#confirmButton:hover { background: %2; }"
+        "QPushButton:focus { outline: none; }")
+                            .arg(primary, theme::primaryLight.name()));
+    auto *shadow = new QGraphicsDropShadowEffect(card);
+    shadow->setBlurRadius(36);
+    shadow->setOffset(0, 8);
+    shadow->setColor(QColor(0, 0, 0, 60));
+    card->setGraphicsEffect(shadow);
+    outer->addWidget(card);
+
+    auto *layout = new QVBoxLayout(card);
+    layout->setContentsMargins(24, 22, 24, 16);
+    layout->setSpacing(12);
+    auto *title = new QLabel(texts.title, card);
+    title->setObjectName(QStringLiteral("confirmationTitle"));
     title->setTextFormat(Qt::PlainText);
-    title->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: 600;"));
-    auto *text = new QLabel(texts.text, dialog);
+    auto *text = new QLabel(texts.text, card);
+    text->setObjectName(QStringLiteral("confirmationText"));
     text->setTextFormat(Qt::PlainText);
     text->setWordWrap(true);
     layout->addWidget(title);
     layout->addWidget(text);
+    layout->addSpacing(8);
+
     auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(8);
     buttons->addStretch();
-    auto *cancel = new QPushButton(texts.cancelLabel, dialog);
+    auto *cancel = new QPushButton(texts.cancelLabel, card);
     cancel->setObjectName(QStringLiteral("cancelButton"));
-    auto *confirm = new QPushButton(texts.confirmLabel, dialog);
+    cancel->setCursor(Qt::PointingHandCursor);
+    cancel->setAutoDefault(false);
+    auto *confirm = new QPushButton(texts.confirmLabel, card);
     confirm->setObjectName(QStringLiteral("confirmButton"));
+    confirm->setCursor(Qt::PointingHandCursor);
     confirm->setDefault(true);
     buttons->addWidget(cancel);
     buttons->addWidget(confirm);
     layout->addLayout(buttons);
     QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
     QObject::connect(confirm, &QPushButton::clicked, dialog, &QDialog::accept);
+    return dialog;
+}
+
+} // namespace
+
+QCoro::Task<bool> askConfirmation(QWidget *context, ConfirmationTexts texts)
+{
+    // Not deleted on close: the awaited signal is delivered queued to the
+    // dialog itself, and a dialog deleted on close would swallow it.
+    QPointer<QDialog> dialog = confirmationDialog(context, texts);
     dialog->open();
     const auto finished = co_await qCoro(dialog.data(), &QDialog::finished);
     const bool accepted = finished == QDialog::Accepted;

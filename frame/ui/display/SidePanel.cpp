@@ -15,7 +15,7 @@ namespace {
 
 constexpr int panelWidth = 600;
 
-QPointer<SidePanelOverlay> &current()
+QPointer<SidePanelOverlay> &shownPanel()
 {
     static QPointer<SidePanelOverlay> overlay;
     return overlay;
@@ -133,7 +133,7 @@ QCoro::Task<QVariant> openSidePanel(QWidget *view, QWidget *context)
         co_return QVariant(QString());
     }
     QPointer<SidePanelOverlay> overlay = new SidePanelOverlay(view, window, false);
-    current() = overlay;
+    shownPanel() = overlay;
     const QVariant value = co_await qCoro(overlay.data(), &SidePanelOverlay::closed);
     co_return value;
 }
@@ -176,5 +176,5 @@ void closePanel(QWidget *from, const QVariant &value)
 
 QWidget *currentSidePanel()
 {
-    return current();
+    return shownPanel();
 }

@@ -1,4 +1,4 @@
-#include "administration/users/UserAccount.h"
+#include "frame/auth/UserAccount.h"
 
 OrderedJson UserAccount::toJson() const
 {

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "standin/StandinServer.h"
+
+#include <optional>
+
+namespace standin {
+
+// Lenient readers of request bodies, for routes that answer a missing or
+// mistyped key with their own refusal rather than a reader error.
+
+// The text at `key`, or "" when absent or not a text.
+QString textOf(const Json &body, const char *key);
+// The text at `key`, or nothing when absent, empty or not a text.
+std::optional<QString> optionalTextOf(const Json &body, const char *key);
+// The number at `key` as an integer, or nothing when absent or not a number.
+std::optional<int> intOf(const Json &body, const char *key);
+
+} // namespace standin
