@@ -2,6 +2,7 @@
 
 #include "administration/AdministrationRegistration.h"
 #include "agenda/AgendaRegistration.h"
+#include "consultations/ConsultationsRegistration.h"
 #include "frame/routing/RoutePageRegistry.h"
 #include "frame/services/Registrations.h"
 #include "frame/shell/QuickSearchRegistry.h"
@@ -35,9 +36,10 @@ const QList<Subsystem> &subsystems()
     // The frame needs no registration: its own pages and services are built in.
     static const QList<Subsystem> list{
         {QStringLiteral("patients"), registerPatients},
+        {QStringLiteral("consultations"), registerConsultations},
         {QStringLiteral("agenda"), registerAgenda},
-        {QStringLiteral("administration"), registerAdministration},
         {QStringLiteral("invoicing"), registerInvoicing},
+        {QStringLiteral("administration"), registerAdministration},
     };
     return list;
 }

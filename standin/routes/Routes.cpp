@@ -10,6 +10,7 @@ void registerPatientRoutes(StandinServer &server);
 void registerRecordRoutes(StandinServer &server);
 void registerAppointmentRoutes(StandinServer &server);
 void registerInvoiceRoutes(StandinServer &server);
+void registerConsultationRoutes(StandinServer &server);
 
 void registerAllRoutes(StandinServer &server)
 {
@@ -20,6 +21,7 @@ void registerAllRoutes(StandinServer &server)
     registerRecordRoutes(server);
     registerAppointmentRoutes(server);
     registerInvoiceRoutes(server);
+    registerConsultationRoutes(server);
 }
 
 } // namespace standin

@@ -495,9 +495,14 @@ private Q_SLOTS:
         QVERIFY(!state().hasConsultationInProgress);
         const qsizetype requests = fixture->server().requests().size();
         confirmNextQuestion(true);
-        auto *sheet = qobject_cast<PatientRecordFrame *>(frame->bottomSheet());
+        // The consultation's own close button, whichever view the consultations give.
+        QWidget *sheet = frame->bottomSheet();
         QVERIFY(sheet);
-        QTest::mouseClick(static_cast<QToolButton *>(sheet->closeButton()), Qt::LeftButton);
+        auto *close = sheet->findChild<QToolButton *>(QStringLiteral("closeConsultationButton"));
+        if (auto *recordFrame = qobject_cast<PatientRecordFrame *>(sheet))
+            close = static_cast<QToolButton *>(recordFrame->closeButton());
+        QVERIFY(close);
+        QTest::mouseClick(close, Qt::LeftButton);
         QTRY_VERIFY(!frame->bottomSheet());
         QTRY_COMPARE(state().reloadCounter, 1);
         QTRY_COMPARE(fixture->server().requests().size(), requests + 4);
