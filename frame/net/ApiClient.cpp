@@ -102,6 +102,11 @@ QCoro::Task<ApiReply> ApiClient::postMultipart(QString path, QList<MultipartFiel
     return send("POST", std::move(path), body, "multipart/form-data; boundary=" + boundary);
 }
 
+QCoro::Task<ApiReply> ApiClient::postAudioTranscription(QList<MultipartField> form)
+{
+    return postMultipart(QStringLiteral("/api/v1/AudioTranscriptions/transcribe"), std::move(form));
+}
+
 namespace {
 
 QString statusText(int status, const QByteArray &reason)

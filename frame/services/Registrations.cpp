@@ -10,6 +10,7 @@ void registerControlServices(ServiceLocator &locator);  // frame/ui
 void registerPatientServices(ServiceLocator &locator);  // patients
 void registerRecordServices(ServiceLocator &locator);   // patients/record
 void registerAdministrationServices(ServiceLocator &locator); // administration
+void registerDictationServices(ServiceLocator &locator); // consultations/dictation
 
 namespace {
 
@@ -43,6 +44,7 @@ QCoro::Task<> registerServices(std::unique_ptr<LocalStorageService> storage)
     registerPatientServices(locator);
     registerRecordServices(locator);
     registerAdministrationServices(locator);
+    registerDictationServices(locator);
 }
 
 QCoro::Task<> setupDependencies(std::unique_ptr<LocalStorageService> storage)

@@ -8,6 +8,8 @@ void registerMedicalOfficeRoutes(StandinServer &server);
 void registerUserRoutes(StandinServer &server);
 void registerPatientRoutes(StandinServer &server);
 void registerRecordRoutes(StandinServer &server);
+void registerAssistantRoutes(StandinServer &server);
+void registerTranscriptionRoutes(StandinServer &server);
 
 void registerAllRoutes(StandinServer &server)
 {
@@ -16,6 +18,8 @@ void registerAllRoutes(StandinServer &server)
     registerUserRoutes(server);
     registerPatientRoutes(server);
     registerRecordRoutes(server);
+    registerAssistantRoutes(server);
+    registerTranscriptionRoutes(server);
 }
 
 } // namespace standin
