@@ -103,7 +103,10 @@ SafeMarkdownView::SafeMarkdownView(const QString &markdown, QWidget *parent)
     setFrameShape(QFrame::NoFrame);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setStyleSheet(QStringLiteral("QTextBrowser { background: transparent; border: none; color: #212121; font-size: 15px; }"));
+    setStyleSheet(QStringLiteral("QTextBrowser { background: transparent; border: none; padding: 0; color: #212121; font-size: 15px; }"));
+    QFont text = font();
+    text.setPixelSize(15);
+    setFont(text);
     viewport()->setAutoFillBackground(false);
     document()->setDocumentMargin(0);
     document()->setMarkdown(markdown, QTextDocument::MarkdownFeatures(QTextDocument::MarkdownDialectGitHub
@@ -123,6 +126,15 @@ SafeMarkdownView::SafeMarkdownView(const QString &markdown, QWidget *parent)
         plain.setFontItalic(true);
         cursor.insertText(QStringLiteral("[image non affichée]"), plain);
     }
+    // Paragraphs a little apart, as in a written reply.
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+        if (block.textList() || !block.next().isValid())
+            continue;
+        QTextCursor cursor(block);
+        QTextBlockFormat format = block.blockFormat();
+        format.setBottomMargin(qMax<qreal>(format.bottomMargin(), 8));
+        cursor.setBlockFormat(format);
+    }
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
@@ -132,13 +144,27 @@ QVariant SafeMarkdownView::loadResource(int, const QUrl &)
     return {};
 }
 
+void SafeMarkdownView::changeEvent(QEvent *event)
+{
+    QTextBrowser::changeEvent(event);
+    // The style sheet sets the font when the view is first shown: measure again.
+    if ((event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) && m_maxWidth > 0)
+        fitTo(m_maxWidth);
+}
+
 void SafeMarkdownView::fitTo(int maxWidth)
 {
+    m_maxWidth = maxWidth;
+    ensurePolished();
     QTextDocument *doc = document();
-    doc->setTextWidth(maxWidth);
-    const int ideal = qMin(maxWidth, int(std::ceil(doc->idealWidth())) + 2);
+    // The frame's own margins come on top of the text.
+    const QMargins margins = contentsMargins();
+    const int frameWidth = margins.left() + margins.right();
+    const int textMax = qMax(40, maxWidth - frameWidth);
+    doc->setTextWidth(textMax);
+    const int ideal = qMin(textMax, int(std::ceil(doc->idealWidth())) + 2);
     doc->setTextWidth(ideal);
-    setFixedSize(ideal, int(std::ceil(doc->size().height())) + 2);
+    setFixedSize(ideal + frameWidth, int(std::ceil(doc->size().height())) + 2 + margins.top() + margins.bottom());
 }
 
 // ---------------------------------------------------------------------------
@@ -247,10 +273,7 @@ AiAssistantChat::AiAssistantChat(AiAssistantChatParams params, QWidget *parent)
     header->addWidget(animation);
     auto *title = new QLabel(QStringLiteral("Assistant IA médicale"), this);
     title->setObjectName(QStringLiteral("assistantTitle"));
-    QFont titleFont = title->font();
-    titleFont.setPointSize(18);
-    titleFont.setBold(true);
-    title->setFont(titleFont);
+    title->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: bold; color: #212121;"));
     header->addWidget(title, 1);
     if (m_params.showClose) {
         m_close = new QToolButton(this);
@@ -289,6 +312,7 @@ AiAssistantChat::AiAssistantChat(AiAssistantChatParams params, QWidget *parent)
     m_list->setSpacing(12);
     m_list->addStretch();
     m_scroll->setWidget(listWidget);
+    m_scroll->viewport()->installEventFilter(this);
     m_stack->addWidget(m_scroll);
     column->addWidget(m_stack, 1);
 
@@ -370,10 +394,7 @@ void AiAssistantChat::addMessage(const ChatMessage &message)
         text->setTextFormat(Qt::PlainText);
         text->setWordWrap(true);
         text->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        QFont font = text->font();
-        font.setPointSize(16);
-        text->setFont(font);
-        text->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+        text->setStyleSheet(QStringLiteral("color: white; background: transparent; font-size: 16px;"));
         bubble->layout()->addWidget(text);
         row->addStretch();
         row->addWidget(bubble);
@@ -401,6 +422,7 @@ void AiAssistantChat::fitBubbles()
         if (auto *view = bubble->findChild<SafeMarkdownView *>()) {
             view->fitTo(qMax(80, inner));
         } else if (auto *label = bubble->findChild<QLabel *>()) {
+            label->ensurePolished();
             const int natural = label->fontMetrics().boundingRect(QRect(0, 0, inner, 10000), Qt::TextWordWrap,
                                                                   label->text()).width() + 4;
             label->setFixedWidth(qMin(inner, natural));
@@ -418,6 +440,14 @@ void AiAssistantChat::resizeEvent(QResizeEvent *event)
     m_snack->setFixedWidth(width);
     m_snack->adjustSize();
     m_snack->move(16, height() - m_snack->height() - 72);
+}
+
+bool AiAssistantChat::eventFilter(QObject *watched, QEvent *event)
+{
+    // The bubbles follow the width of the list.
+    if (watched == m_scroll->viewport() && event->type() == QEvent::Resize)
+        fitBubbles();
+    return QWidget::eventFilter(watched, event);
 }
 
 void AiAssistantChat::setBusy(bool busy)

@@ -50,6 +50,12 @@ public:
 
     // Takes the width the text needs, at most `maxWidth`, and the height it then has.
     void fitTo(int maxWidth);
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    int m_maxWidth = 0;
 };
 
 // The copy button under a reply: "Copier", then "Copié !" with a green check
@@ -110,6 +116,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void addMessage(const ChatMessage &message);

@@ -39,6 +39,8 @@ DictationButton::DictationButton(DictationButtonParams params, QWidget *parent)
     , m_params(std::move(params))
 {
     setObjectName(QStringLiteral("dictationButton"));
+    // Only as wide as what it shows, at the end of the editor's label row.
+    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(5);
@@ -55,7 +57,6 @@ DictationButton::DictationButton(DictationButtonParams params, QWidget *parent)
     m_resend->setIconSize(QSize(16, 16));
     m_resend->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_resend->setCursor(Qt::PointingHandCursor);
-    m_resend->setAutoRaise(true);
     m_resend->setStyleSheet(QStringLiteral("QToolButton { border: 1px solid #F3C1C0; border-radius: 13px; padding: 2px 10px;"
                                            " color: #C62828; font-size: 12px; background: #FFF5F5; }"
                                            "QToolButton:hover { background: #FDE7E7; }"));
