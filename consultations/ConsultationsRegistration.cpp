@@ -1,5 +1,7 @@
 #include "consultations/ConsultationsRegistration.h"
 
+#include "consultations/assistant/AssistantBindings.h"
+#include "consultations/careplan/CarePlanPanel.h"
 #include "consultations/page/ConsultationPage.h"
 #include "consultations/page/ConsultationPageCompact.h"
 #include "frame/services/Registrations.h"
@@ -11,6 +13,7 @@
 #include <utility>
 
 void registerConsultationServices(ServiceLocator &locator);
+void registerDictationServices(ServiceLocator &locator);
 
 namespace {
 
@@ -62,5 +65,14 @@ void openConsultationInPlace(ConsultationPtr consultation)
 void registerConsultations()
 {
     ServiceRegistry::add(&registerConsultationServices);
+    ServiceRegistry::add(&registerDictationServices);
     RecordPanelRegistry::add(recordPanels::consultation, &consultationView);
+    // The care plan's assistant reads the consultation's texts as they are
+    // when each prompt leaves, not as they were when the panel opened.
+    CarePlanPanel::setAssistantHandler([](QWidget *context, ConsultationPtr consultation) {
+        openConsultationAssistant(context, [consultation] {
+            return ConsultationTexts{consultation->subject, consultation->exam, consultation->examination,
+                                     consultation->patientId};
+        });
+    });
 }

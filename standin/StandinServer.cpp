@@ -268,6 +268,8 @@ bool StandinServer::handleRequest(const QHttpServerRequest &request, QTcpSocket 
     req.path = QUrl::fromPercentEncoding(recorded.rawPath);
     req.params = params;
     req.body = recorded.json();
+    req.rawBody = recorded.body;
+    req.contentType = recorded.header("content-type").value_or(QByteArray());
     if (req.body.is_discarded())
         req.body = nullptr;
 

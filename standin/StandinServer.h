@@ -39,6 +39,8 @@ struct Request
     QString path;                  // decoded
     QHash<QString, QString> params; // ":name" segments, decoded
     Json body;                     // null when empty or not JSON
+    QByteArray rawBody;            // the bytes as sent (uploads)
+    QByteArray contentType;        // the "content-type" header, empty when absent
     const User *user = nullptr;    // the signed-in user (authenticated routes)
 
     int intParam(const QString &name) const;

@@ -141,6 +141,11 @@ QCoro::Task<ApiReply> ApiClient::postMultipart(QString path, QList<MultipartFiel
     return send("POST", std::move(path), body, "multipart/form-data; boundary=" + boundary);
 }
 
+QCoro::Task<ApiReply> ApiClient::postAudioTranscription(QList<MultipartField> form)
+{
+    return postMultipart(QStringLiteral("/api/v1/AudioTranscriptions/transcribe"), std::move(form));
+}
+
 namespace {
 
 // What a status means, in the user's words; the server's own reason phrase is

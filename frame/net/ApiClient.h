@@ -69,6 +69,8 @@ public:
     QCoro::Task<ApiReply> put(QString path, OrderedJson body);
     QCoro::Task<ApiReply> del(QString path);
     QCoro::Task<ApiReply> postMultipart(QString path, QList<MultipartField> fields);
+    // POST "/api/v1/AudioTranscriptions/transcribe" with a multipart form.
+    QCoro::Task<ApiReply> postAudioTranscription(QList<MultipartField> form);
 
     // The full request address; raises ApiError before anything is sent when
     // the address is invalid, or plain HTTP to another machine.

@@ -11,6 +11,8 @@ void registerRecordRoutes(StandinServer &server);
 void registerAppointmentRoutes(StandinServer &server);
 void registerInvoiceRoutes(StandinServer &server);
 void registerConsultationRoutes(StandinServer &server);
+void registerAssistantRoutes(StandinServer &server);
+void registerTranscriptionRoutes(StandinServer &server);
 
 void registerAllRoutes(StandinServer &server)
 {
@@ -22,6 +24,8 @@ void registerAllRoutes(StandinServer &server)
     registerAppointmentRoutes(server);
     registerInvoiceRoutes(server);
     registerConsultationRoutes(server);
+    registerAssistantRoutes(server);
+    registerTranscriptionRoutes(server);
 }
 
 } // namespace standin
