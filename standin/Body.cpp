@@ -26,6 +26,11 @@ std::optional<int> intOf(const Json &body, const char *key)
     return int(it->get<double>());
 }
 
+std::string utf8(const QString &text)
+{
+    return text.toStdString();
+}
+
 bool isInt(const Json &body, const char *key)
 {
     return body.is_object() && body.contains(key) && body[key].is_number_integer();

@@ -15,6 +15,8 @@ QString textOf(const Json &body, const char *key);
 std::optional<QString> optionalTextOf(const Json &body, const char *key);
 // The number at `key` as an integer, or nothing when absent or not a number.
 std::optional<int> intOf(const Json &body, const char *key);
+// A text as the UTF-8 the JSON values hold.
+std::string utf8(const QString &text);
 // Whether `key` holds a whole number.
 bool isInt(const Json &body, const char *key);
 

@@ -1,4 +1,5 @@
 #include "standin/ConsultationStore.h"
+#include "standin/Body.h"
 
 #include "standin/PatientStore.h"
 
@@ -9,10 +10,6 @@ namespace standin {
 
 namespace {
 
-std::string utf8(const QString &text)
-{
-    return text.toStdString();
-}
 
 QString textOf(const OrderedJson &value)
 {

@@ -1,4 +1,5 @@
 #include "standin/InvoiceStore.h"
+#include "standin/Body.h"
 
 #include "standin/PatientStore.h"
 
@@ -51,10 +52,6 @@ QString invoiceAgeText(const std::optional<QDate> &birthday, const QDate &today)
     return QStringLiteral("%1 mois").arg((today.year() - birthday->year()) * 12 + today.month() - birthday->month());
 }
 
-std::string utf8(const QString &s)
-{
-    return s.toStdString();
-}
 
 double toDirhams(qint64 centimes)
 {

@@ -2,6 +2,9 @@
 
 #include "frame/net/Json.h"
 
+// A reply holds its parsed body by value.
+#include <nlohmann/json.hpp>
+
 // What came back: the HTTP status and the decoded body (null when empty).
 struct ApiReply
 {

@@ -256,7 +256,7 @@ private Q_SLOTS:
         AssistantRemoteDataSource source;
         const ApiResult<QString> result = await(source.chatWithAssistant(QStringLiteral("Bonjour"), {}, {}, {}, 1));
         QVERIFY(!result.succeeded);
-        QVERIFY2(result.messages.value(0).startsWith(QStringLiteral("Error: Le serveur n'a pas répondu à temps")),
+        QVERIFY2(result.messages.value(0).startsWith(QStringLiteral("Error: Le serveur ne répond pas")),
                  qPrintable(result.messages.value(0)));
     }
 

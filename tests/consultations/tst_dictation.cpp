@@ -293,7 +293,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("refused");
         QTest::addColumn<QString>("reason");
         QTest::newRow("server error") << 500 << false << false << "Le serveur a refusé la requête (HTTP 500";
-        QTest::newRow("silence") << 0 << true << false << "Le serveur n'a pas répondu à temps";
+        QTest::newRow("silence") << 0 << true << false << "Le serveur ne répond pas";
         QTest::newRow("refused") << 0 << false << true << "Quota de transcription atteint";
     }
 
