@@ -8,6 +8,7 @@ void registerMedicalOfficeRoutes(StandinServer &server);
 void registerUserRoutes(StandinServer &server);
 void registerPatientRoutes(StandinServer &server);
 void registerRecordRoutes(StandinServer &server);
+void registerVaccinationRoutes(StandinServer &server);
 
 void registerAllRoutes(StandinServer &server)
 {
@@ -16,6 +17,7 @@ void registerAllRoutes(StandinServer &server)
     registerUserRoutes(server);
     registerPatientRoutes(server);
     registerRecordRoutes(server);
+    registerVaccinationRoutes(server);
 }
 
 } // namespace standin
