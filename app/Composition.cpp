@@ -1,10 +1,13 @@
 #include "app/Composition.h"
 
 #include "administration/AdministrationRegistration.h"
+#include "agenda/AgendaRegistration.h"
+#include "consultations/ConsultationsRegistration.h"
 #include "frame/routing/RoutePageRegistry.h"
 #include "frame/services/Registrations.h"
 #include "frame/shell/QuickSearchRegistry.h"
 #include "frame/ui/controls/ControlLookups.h"
+#include "invoicing/InvoicingRegistration.h"
 #include "patients/PatientsRegistration.h"
 #include "patients/list/PatientRowActionRegistry.h"
 #include "patients/record/RecordPanelRegistry.h"
@@ -33,6 +36,9 @@ const QList<Subsystem> &subsystems()
     // The frame needs no registration: its own pages and services are built in.
     static const QList<Subsystem> list{
         {QStringLiteral("patients"), registerPatients},
+        {QStringLiteral("consultations"), registerConsultations},
+        {QStringLiteral("agenda"), registerAgenda},
+        {QStringLiteral("invoicing"), registerInvoicing},
         {QStringLiteral("administration"), registerAdministration},
     };
     return list;

@@ -26,4 +26,9 @@ std::optional<int> intOf(const Json &body, const char *key)
     return int(it->get<double>());
 }
 
+bool isInt(const Json &body, const char *key)
+{
+    return body.is_object() && body.contains(key) && body[key].is_number_integer();
+}
+
 } // namespace standin

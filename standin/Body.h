@@ -15,5 +15,7 @@ QString textOf(const Json &body, const char *key);
 std::optional<QString> optionalTextOf(const Json &body, const char *key);
 // The number at `key` as an integer, or nothing when absent or not a number.
 std::optional<int> intOf(const Json &body, const char *key);
+// Whether `key` holds a whole number.
+bool isInt(const Json &body, const char *key);
 
 } // namespace standin

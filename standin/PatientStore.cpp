@@ -34,6 +34,32 @@ const char *const occupations[] = {"Enseignant", "Commerçant", "Ingénieur", "I
                                    "Étudiant", "Retraité", "Agriculteur", "Artisan", "Fonctionnaire",
                                    "Chauffeur", "Architecte", "Pharmacienne", "Sans emploi", "Avocat"};
 
+// Ways of life as a practice writes them down: tobacco, alcohol, activity, diet.
+const char *const nonSmokerTexts[] = {"Non-fumeur", "Ne fume pas", "Sevrage tabagique depuis 2019",
+                                      "Arrêt du tabac il y a 5 ans", "Tabagisme passif au domicile",
+                                      "Jamais fumé"};
+const char *const soberTexts[] = {"Aucune", "Abstinent", "Occasionnelle, lors des fêtes familiales",
+                                  "Un verre de vin le week-end", "Rare, moins d'un verre par mois"};
+const char *const drinkerTexts[] = {"2 à 3 verres par jour", "Bière quotidienne, environ 1 litre",
+                                    "Consommation excessive le week-end"};
+const char *const activityTexts[] = {
+    "Marche quotidienne de 30 minutes", "Football deux fois par semaine", "Natation le week-end",
+    "Sédentaire, travail de bureau", "Salle de sport trois fois par semaine", "Course à pied, 10 km par semaine",
+    "Jardinage et marche", "Activité physique faible", "Vélo pour aller au travail", "Yoga hebdomadaire"};
+const char *const dietTexts[] = {
+    "Alimentation équilibrée", "Régime pauvre en sel", "Régime diabétique, sucres rapides limités",
+    "Repas irréguliers, grignotage fréquent", "Végétarien", "Régime méditerranéen",
+    "Consommation élevée de thé sucré", "Jeûne intermittent", "Régime hypocalorique suivi par une diététicienne",
+    "Alimentation riche en graisses, fritures fréquentes"};
+const char *const occupationRiskTexts[] = {
+    "Travail de nuit posté", "Exposition aux poussières de ciment", "Station debout prolongée",
+    "Port de charges lourdes", "Exposition aux solvants", "Travail sur écran prolongé",
+    "Conduite de longue durée", "Exposition au bruit"};
+const char *const noteTexts[] = {
+    "Souhaite arrêter de fumer, accompagnement proposé", "Suivi diététique en cours",
+    "Sommeil de mauvaise qualité", "Stress professionnel important", "Voyage fréquent à l'étranger",
+    "Reprise progressive du sport conseillée"};
+
 struct CountrySeed
 {
     int id;
@@ -78,6 +104,15 @@ QString digits(QRandomGenerator &rng, int count)
     return out;
 }
 
+// Whole years from `born` to `day`.
+int ageOn(const QDate &born, const QDate &day)
+{
+    int years = day.year() - born.year();
+    if (day.month() < born.month() || (day.month() == born.month() && day.day() < born.day()))
+        --years;
+    return years;
+}
+
 QString emailPart(const QString &name)
 {
     QString key = PatientStore::searchKey(name);
@@ -103,7 +138,10 @@ PatientStore::PatientStore(Practice &)
         const int genderRoll = rng.bounded(100);
         p.gender = genderRoll < 48 ? QStringLiteral("male") : genderRoll < 97 ? QStringLiteral("female")
                                                                                : QStringLiteral("other");
-        p.firstName = p.gender == QLatin1String("male") ? pick(rng, maleFirstNames) : pick(rng, femaleFirstNames);
+        // A patient of another sex may bear a name of either kind.
+        const bool maleName = p.gender == QLatin1String("male")
+                              || (p.gender == QLatin1String("other") && rng.bounded(2) == 0);
+        p.firstName = maleName ? pick(rng, maleFirstNames) : pick(rng, femaleFirstNames);
         p.lastName = pick(rng, lastNames).toUpper();
         if (p.gender == QLatin1String("female") && rng.bounded(4) == 0)
             p.maidenName = pick(rng, lastNames).toUpper();
@@ -136,15 +174,24 @@ PatientStore::PatientStore(Practice &)
         }
         p.bloodType = rng.bounded(100) < 40 ? 8 : rng.bounded(8);
         p.isSmoker = rng.bounded(100) < 18;
-        if (p.isSmoker)
-            p.tobaccoConsumption = QStringLiteral("%1 cigarettes par jour").arg(5 + rng.bounded(16));
         p.isAlcoholic = rng.bounded(100) < 6;
-        if (rng.bounded(3) == 0)
-            p.physicalActivity = QList<QString>{QStringLiteral("Marche quotidienne"), QStringLiteral("Football"),
-                                                QStringLiteral("Natation"), QStringLiteral("Sédentaire")}
-                [rng.bounded(4)];
-        p.isPregnant = p.gender == QLatin1String("female") && p.birthday && p.birthday->year() > 1985
-                       && rng.bounded(100) < 8;
+        // Most records carry their way of life; a few were never filled in.
+        if (rng.bounded(100) < 88) {
+            p.tobaccoConsumption = p.isSmoker ? QStringLiteral("%1 cigarettes par jour").arg(5 + rng.bounded(16))
+                                              : pick(rng, nonSmokerTexts);
+            p.alcoholConsumption = p.isAlcoholic ? pick(rng, drinkerTexts) : pick(rng, soberTexts);
+            p.physicalActivity = pick(rng, activityTexts);
+            p.lifeStyle = pick(rng, dietTexts);
+            if (p.occupation && rng.bounded(100) < 35)
+                p.occupationRisk = pick(rng, occupationRiskTexts);
+            if (rng.bounded(100) < 20)
+                p.note = pick(rng, noteTexts);
+        }
+        // Pregnancy only for women of an age to carry one, on the day the
+        // practice is seeded.
+        const int pregnancyRoll = rng.bounded(100);
+        const int age = p.birthday ? ageOn(*p.birthday, QDate::currentDate()) : -1;
+        p.isPregnant = p.gender == QLatin1String("female") && age >= 15 && age <= 50 && pregnancyRoll < 12;
         p.hasDebt = rng.bounded(100) < 10;
         p.createdBy = 2;
         p.createdDate = firstCreation.addSecs(qint64(i) * 86400 * 3 + rng.bounded(8 * 3600));

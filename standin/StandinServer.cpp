@@ -97,6 +97,7 @@ QByteArray reasonPhrase(int status)
     case 200: return "OK";
     case 201: return "Created";
     case 204: return "No Content";
+    case 302: return "Found";
     case 400: return "Bad Request";
     case 401: return "Unauthorized";
     case 403: return "Forbidden";
@@ -221,9 +222,11 @@ const StandinServer::Route *StandinServer::match(const QByteArray &method, const
     return best;
 }
 
-void StandinServer::respond(QTcpSocket *socket, int status, const QByteArray &body, int delayMs)
+void StandinServer::respond(QTcpSocket *socket, int status, const QByteArray &body, int delayMs,
+                            const QByteArray &extraHeaders)
 {
     QByteArray bytes = "HTTP/1.1 " + QByteArray::number(status) + ' ' + reasonPhrase(status) + "\r\n";
+    bytes += extraHeaders;
     bytes += "Content-Type: application/json; charset=utf-8\r\n";
     bytes += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
     bytes += "Connection: keep-alive\r\n\r\n";
@@ -265,6 +268,8 @@ bool StandinServer::handleRequest(const QHttpServerRequest &request, QTcpSocket 
     req.path = QUrl::fromPercentEncoding(recorded.rawPath);
     req.params = params;
     req.body = recorded.json();
+    req.rawBody = recorded.body;
+    req.contentType = recorded.header("content-type").value_or(QByteArray());
     if (req.body.is_discarded())
         req.body = nullptr;
 
@@ -291,6 +296,17 @@ bool StandinServer::handleRequest(const QHttpServerRequest &request, QTcpSocket 
     }
     if (failure && failure->malformedBody) {
         respond(socket, 200, "{\"succeeded\": tru", delay);
+        return true;
+    }
+    if (failure && !failure->redirectTo.isEmpty()) {
+        // A server (or something between us and it) sending the client elsewhere.
+        respond(socket, 302, QByteArray(), delay, "Location: " + failure->redirectTo.toUtf8() + "\r\n");
+        return true;
+    }
+    if (failure && failure->nestedDepth > 0) {
+        // Written by hand: building such a tree would recurse as deep.
+        const QByteArray data = QByteArray(failure->nestedDepth, '[') + QByteArray(failure->nestedDepth, ']');
+        respond(socket, 200, "{\"succeeded\":true,\"code\":200,\"messages\":[],\"data\":" + data + "}", delay);
         return true;
     }
     if (failure && failure->body) {

@@ -39,6 +39,8 @@ struct Request
     QString path;                  // decoded
     QHash<QString, QString> params; // ":name" segments, decoded
     Json body;                     // null when empty or not JSON
+    QByteArray rawBody;            // the bytes as sent (uploads)
+    QByteArray contentType;        // the "content-type" header, empty when absent
     const User *user = nullptr;    // the signed-in user (authenticated routes)
 
     int intParam(const QString &name) const;
@@ -66,6 +68,8 @@ struct Failure
     QString removeKey;           // dotted path, e.g. "data.token"
     QString mistypeKey;          // dotted path; the value is replaced by one of another type
     std::optional<OrderedJson> body; // answer this body instead
+    QString redirectTo;          // answer 302 with this "Location"
+    int nestedDepth = 0;         // answer a success whose "data" is nested this deep
     int delayMs = 0;             // answer after this delay
     int times = -1;              // how many requests it applies to; -1 for all
 };
@@ -122,7 +126,8 @@ private:
     };
 
     const Route *match(const QByteArray &method, const QStringList &segments, QHash<QString, QString> &params) const;
-    void respond(QTcpSocket *socket, int status, const QByteArray &body, int delayMs);
+    void respond(QTcpSocket *socket, int status, const QByteArray &body, int delayMs,
+                 const QByteArray &extraHeaders = {});
 
     Practice m_practice;
     QList<Route> m_routes;

@@ -13,6 +13,21 @@ MedicalOfficeRepository::MedicalOfficeRepository(std::unique_ptr<MedicalOfficeRe
 
 MedicalOfficeRepository::~MedicalOfficeRepository() = default;
 
+QCoro::Task<ApiResult<MedicalOffice>> MedicalOfficeRepository::getMedicalOffice()
+{
+    return m_dataSource->getMedicalOffice();
+}
+
+QCoro::Task<int> MedicalOfficeRepository::updateMedicalOffice(MedicalOffice office)
+{
+    return m_dataSource->updateMedicalOffice(std::move(office));
+}
+
+QCoro::Task<QList<UserSummary>> MedicalOfficeRepository::getUsers()
+{
+    return m_dataSource->getUsers();
+}
+
 QCoro::Task<QList<UserSummary>> MedicalOfficeRepository::getPractitioners()
 {
     return m_dataSource->getPractitioners();

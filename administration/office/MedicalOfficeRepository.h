@@ -13,6 +13,9 @@ public:
     explicit MedicalOfficeRepository(std::unique_ptr<MedicalOfficeRemoteDataSource> dataSource);
     virtual ~MedicalOfficeRepository();
 
+    virtual QCoro::Task<ApiResult<MedicalOffice>> getMedicalOffice();
+    virtual QCoro::Task<int> updateMedicalOffice(MedicalOffice office);
+    virtual QCoro::Task<QList<UserSummary>> getUsers();
     virtual QCoro::Task<QList<UserSummary>> getPractitioners();
 
 private:

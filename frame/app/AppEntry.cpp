@@ -71,8 +71,10 @@ QCoro::Task<> AppEntry::start(std::unique_ptr<LocalStorageService> storage)
         if (!m_window)
             co_return;
         QMessageBox *box = new QMessageBox(QMessageBox::Critical, QStringLiteral("Velmor"),
-                                           QStringLiteral("Velmor n'a pas pu démarrer."), QMessageBox::Close,
+                                           QStringLiteral("Velmor n'a pas pu démarrer."), QMessageBox::NoButton,
                                            m_window);
+        // Our own button: Qt's standard ones read "Close" without a translation.
+        box->addButton(QStringLiteral("Fermer"), QMessageBox::RejectRole);
         box->setObjectName(QStringLiteral("startupErrorDialog"));
         box->setInformativeText(QStringLiteral("La préparation des services a échoué : %1\n\n"
                                                "Fermez l'application puis relancez-la. Si le problème persiste, "

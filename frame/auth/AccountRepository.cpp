@@ -6,10 +6,17 @@ AccountRepository::AccountRepository()
 }
 
 AccountRepository::AccountRepository(std::unique_ptr<LoginRemoteDataSource> login,
-                                     std::unique_ptr<SignUpRemoteDataSource> signUp)
+                                     std::unique_ptr<SignUpRemoteDataSource> signUp,
+                                     std::unique_ptr<UserRegistrationRemoteDataSource> registration)
     : m_login(std::move(login))
     , m_signUp(signUp ? std::move(signUp) : std::make_unique<SignUpRemoteDataSource>())
+    , m_registration(registration ? std::move(registration) : std::make_unique<UserRegistrationRemoteDataSource>())
 {
+}
+
+QCoro::Task<ApiResult<int>> AccountRepository::registerUser(UserAccount account)
+{
+    return m_registration->registerUser(std::move(account));
 }
 
 QCoro::Task<> AccountRepository::createMedicalOffice(MedicalOfficeRegistration registration)

@@ -3,7 +3,9 @@
 #include "frame/auth/CoverPicture.h"
 #include "frame/auth/LoginState.h"
 #include "frame/routing/Router.h"
+#include "frame/services/ServiceLocator.h"
 #include "frame/state/RootStates.h"
+#include "frame/storage/LocalStorageService.h"
 #include "frame/text/MessageCatalogue.h"
 #include "frame/theme/Theme.h"
 #include "frame/ui/display/Breadcrumb.h"
@@ -171,7 +173,16 @@ QCoro::Task<> LoginPage::attempt(QString userName, QString password)
         if (!self)
             co_return;
         if (state.loginSucceeded()) {
+            QPointer<QWidget> topLevel(self->window());
             goToPath(self, QStringLiteral("/"));
+            // Without a credential store the token lives in memory only: said
+            // once per run, so that the next start asking for the password
+            // again comes as no surprise.
+            if (topLevel && serviceLocator().get<LocalStorageService>().takeTokenNotKeptNotice())
+                showToast(topLevel, NotificationVelmorType::warning, QStringLiteral("Session non conservée"),
+                          QStringLiteral("Aucun trousseau sécurisé n'est disponible sur cet ordinateur : votre "
+                                         "connexion est gardée en mémoire jusqu'à la fermeture de Velmor. Au "
+                                         "prochain démarrage, il faudra vous reconnecter."));
             co_return;
         }
         // The refusal is said whether the attempt came from the button or

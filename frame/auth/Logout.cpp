@@ -4,9 +4,10 @@
 #include "frame/state/RootStates.h"
 #include "frame/storage/LocalStorageService.h"
 
-QCoro::Task<> logout()
+QCoro::Task<bool> logout()
 {
     LocalStorageService &storage = serviceLocator().get<LocalStorageService>();
-    co_await storage.setString(LocalStorageService::tokenKey, QString());
+    const bool deleted = co_await storage.setString(LocalStorageService::tokenKey, QString());
     RootStates::clearForLogout();
+    co_return deleted;
 }

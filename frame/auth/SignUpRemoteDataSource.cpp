@@ -9,5 +9,5 @@ QCoro::Task<int> SignUpRemoteDataSource::createMedicalOffice(MedicalOfficeRegist
 {
     const ApiReply reply = co_await client().post(QStringLiteral("/api/v1/medicalOffices/create"), registration.toJson());
     co_return replies::raising<int>(
-        reply, [](const Json &data) { return int(json::toInt64(data, "data")); }, replies::RaiseJoin::AsList);
+        reply, [](const Json &data) { return json::toInt(data, "data"); }, replies::RaiseJoin::AsList);
 }

@@ -9,7 +9,7 @@ OrderedJson UserAccount::toJson() const
     body["password"] = json::orNull(password);
     body["lastName"] = json::orNull(lastName);
     body["firstName"] = json::orNull(firstName);
-    body["gender"] = enums::name(gender);
+    body["gender"] = gender ? OrderedJson(enums::name(*gender)) : OrderedJson();
     body["phone"] = json::orNull(phone);
     body["title"] = json::orNull(title);
     body["specialization"] = json::orNull(specialization);

@@ -17,7 +17,8 @@ struct UserAccount
     std::optional<QString> password;
     std::optional<QString> lastName;
     std::optional<QString> firstName;
-    Gender gender = Gender::male;
+    // Absent when nobody chose: a person whose sex was not given is not sent as a man.
+    std::optional<Gender> gender;
     std::optional<QString> phone;
     std::optional<QString> title;
     std::optional<QString> specialization;
@@ -25,6 +26,6 @@ struct UserAccount
     std::optional<bool> isActif;
     std::optional<int> roleId;
 
-    // Keys in the back-end's order; `id` is 0 when absent, `gender` its name.
+    // Keys in the back-end's order; `id` is 0 when absent, `gender` its name or null.
     OrderedJson toJson() const;
 };

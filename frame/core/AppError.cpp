@@ -1,5 +1,7 @@
 #include "frame/core/AppError.h"
 
+#include <QDebug>
+
 AppError::AppError(QString text)
     : m_text(std::move(text))
     , m_utf8(m_text.toUtf8())
@@ -20,7 +22,10 @@ QString errorText(const std::exception &error)
 {
     if (auto *appError = dynamic_cast<const AppError *>(&error))
         return appError->text();
-    return QString::fromUtf8(error.what());
+    // Anything else describes itself in English (a library's wording, a
+    // std::bad_alloc): it goes to the debug log and the user reads French.
+    qDebug("unexpected error: %s", error.what());
+    return QStringLiteral("Une erreur inattendue s'est produite.");
 }
 
 QString errorText(const std::exception_ptr &error)
@@ -30,6 +35,6 @@ QString errorText(const std::exception_ptr &error)
     } catch (const std::exception &e) {
         return errorText(e);
     } catch (...) {
-        return QStringLiteral("Erreur inconnue");
+        return QStringLiteral("Une erreur inattendue s'est produite.");
     }
 }

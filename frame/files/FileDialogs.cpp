@@ -40,3 +40,34 @@ QCoro::Task<std::optional<QStringList>> ScriptedFileDialogs::openFiles(QString, 
         throw AppError(next.error);
     co_return next.paths;
 }
+
+QCoro::Task<std::optional<QString>> NativeFileDialogs::saveFile(QString title, QString proposedName)
+{
+    QPointer<QFileDialog> dialog = new QFileDialog(QApplication::activeWindow(), title);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    dialog->selectFile(proposedName);
+    dialog->setModal(true);
+    dialog->open();
+    const int result = co_await qCoro(dialog.data(), &QDialog::finished);
+    if (!dialog)
+        co_return std::nullopt;
+    const QStringList files = dialog->selectedFiles();
+    dialog->deleteLater();
+    if (result != QDialog::Accepted || files.isEmpty())
+        co_return std::nullopt;
+    co_return files.first();
+}
+
+QCoro::Task<std::optional<QString>> ScriptedFileDialogs::saveFile(QString title, QString proposedName)
+{
+    askedSaves.append({title, proposedName});
+    if (m_saveAnswers.isEmpty())
+        co_return std::nullopt;
+    const Answer next = m_saveAnswers.takeFirst();
+    if (!next.error.isEmpty())
+        throw AppError(next.error);
+    if (!next.paths || next.paths->isEmpty())
+        co_return std::nullopt;
+    co_return next.paths->first();
+}

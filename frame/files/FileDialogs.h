@@ -2,6 +2,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QList>
+#include <QPair>
 #include <QStringList>
 
 #include <optional>
@@ -15,12 +16,15 @@ public:
 
     // The chosen paths in the dialog's order; nullopt when the user cancels.
     virtual QCoro::Task<std::optional<QStringList>> openFiles(QString title, QStringList extensions) = 0;
+    // The path chosen to save a file under, starting from a proposed name; nullopt when the user cancels.
+    virtual QCoro::Task<std::optional<QString>> saveFile(QString title, QString proposedName) = 0;
 };
 
 class NativeFileDialogs : public FileDialogs
 {
 public:
     QCoro::Task<std::optional<QStringList>> openFiles(QString title, QStringList extensions) override;
+    QCoro::Task<std::optional<QString>> saveFile(QString title, QString proposedName) override;
 };
 
 // Answers each dialog with the next scripted answer; with none left, it cancels.
@@ -33,8 +37,16 @@ public:
 
     QCoro::Task<std::optional<QStringList>> openFiles(QString title, QStringList extensions) override;
 
+    // Save dialogs have their own answers: a path, a cancel, or an error.
+    void answerSave(QString path) { m_saveAnswers.append(Answer{QStringList{std::move(path)}, {}}); }
+    void cancelSave() { m_saveAnswers.append(Answer{std::nullopt, {}}); }
+    void failSave(QString text) { m_saveAnswers.append(Answer{std::nullopt, std::move(text)}); }
+    QCoro::Task<std::optional<QString>> saveFile(QString title, QString proposedName) override;
+
     // What the dialogs were opened with, in order.
     QList<QStringList> askedExtensions;
+    // The title and proposed name of each save dialog, in order.
+    QList<QPair<QString, QString>> askedSaves;
 
 private:
     struct Answer
@@ -43,4 +55,5 @@ private:
         QString error;
     };
     QList<Answer> m_answers;
+    QList<Answer> m_saveAnswers;
 };

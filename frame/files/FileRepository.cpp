@@ -4,9 +4,11 @@
 #include "frame/net/RemoteDataSource.h"
 #include "frame/services/ServiceLocator.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QSaveFile>
 #include <QSettings>
 
 #include <cmath>
@@ -112,4 +114,27 @@ QCoro::Task<ApiResult<QList<SelectedFile>>> FileRepository::pick()
         co_return ApiResult<QList<SelectedFile>>::emptyFailure();
     FileReadOutcome outcome = readFiles(*paths);
     co_return ApiResult<QList<SelectedFile>>{outcome.refusals, true, outcome.files, 0};
+}
+
+QCoro::Task<ApiResult<bool>> FileRepository::save(QByteArray bytes)
+{
+    const QString proposed = QStringLiteral("document_%1.pdf").arg(QDateTime::currentMSecsSinceEpoch());
+    const std::optional<QString> path = co_await m_dialogs.saveFile(QStringLiteral("Enregistrer le fichier"), proposed);
+    if (!path)
+        co_return ApiResult<bool>::successWithMessage(QStringLiteral("Annulation de l'enregistrement"), false);
+    QSaveFile file(*path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        co_return ApiResult<bool>::failure(QStringLiteral("Erreur lors de l'enregistrement"));
+    co_return ApiResult<bool>::successWithMessage(QStringLiteral("Fichier enregistré"), true);
+}
+
+QCoro::Task<ApiResult<bool>> FileRepository::saveFileWithDialog(QByteArray bytes)
+{
+    std::exception_ptr error;
+    try {
+        co_return co_await save(std::move(bytes));
+    } catch (...) {
+        error = std::current_exception();
+    }
+    co_return ApiResult<bool>::failure(QStringLiteral("Erreur lors de l'enregistrement"));
 }

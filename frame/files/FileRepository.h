@@ -26,6 +26,12 @@ public:
     // message and is left out. A failure on the way is a failure with its text.
     QCoro::Task<ApiResult<QList<SelectedFile>>> pickFiles();
 
+    // Offers "document_" + milliseconds + ".pdf" in the save dialog and writes
+    // the bytes to the chosen path: data true with "Fichier enregistré", data
+    // false with "Annulation de l'enregistrement" when cancelled, a failure
+    // "Erreur lors de l'enregistrement" when anything goes wrong. Never raises.
+    QCoro::Task<ApiResult<bool>> saveFileWithDialog(QByteArray bytes);
+
     // The checks and the reading shared by the dialog and the drop area.
     static FileReadOutcome readFiles(const QStringList &paths);
 
@@ -35,6 +41,7 @@ public:
 
 private:
     QCoro::Task<ApiResult<QList<SelectedFile>>> pick();
+    QCoro::Task<ApiResult<bool>> save(QByteArray bytes);
 
     FileDialogs &m_dialogs;
 };

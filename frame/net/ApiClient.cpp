@@ -4,11 +4,12 @@
 
 #include <QCoreApplication>
 #include <QCoro/QCoroNetworkReply>
-#include <QHttpMultiPart>
+#include <QLocale>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
+#include <QRandomGenerator>
 #include <QTimer>
 
 ApiError::ApiError(Kind kind, QString text, int httpStatus)
@@ -36,6 +37,7 @@ QNetworkAccessManager *ApiClient::network()
     if (!manager) {
         manager = new QNetworkAccessManager(QCoreApplication::instance());
         manager->setAutoDeleteReplies(false);
+        manager->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
     }
     return manager;
 }
@@ -84,32 +86,106 @@ QCoro::Task<ApiReply> ApiClient::del(QString path)
     return send("DELETE", std::move(path), std::nullopt, {});
 }
 
+namespace {
+
+// A name or file name inside a quoted header parameter, percent-encoded as
+// browsers do: a quote, a backslash or a line break would end the parameter
+// or start a header of its own.
+QByteArray quotedParameter(const QByteArray &value)
+{
+    QByteArray out;
+    out.reserve(value.size() + 2);
+    out += '"';
+    for (const char c : value) {
+        switch (c) {
+        case '"': out += "%22"; break;
+        case '\\': out += "%5C"; break;
+        case '\r': out += "%0D"; break;
+        case '\n': out += "%0A"; break;
+        case '\0': break;
+        default: out += c;
+        }
+    }
+    out += '"';
+    return out;
+}
+
+// A header value we write ourselves keeps to one line.
+QByteArray oneLine(const QByteArray &value)
+{
+    QByteArray out = value;
+    out.replace('\r', ' ').replace('\n', ' ').replace('\0', ' ');
+    return out;
+}
+
+} // namespace
+
 QCoro::Task<ApiReply> ApiClient::postMultipart(QString path, QList<MultipartField> fields)
 {
-    const QByteArray boundary = "----VelmorBoundary" + QByteArray::number(QDateTime::currentMSecsSinceEpoch());
+    // Random, so that no file's content can contain it by chance or on purpose.
+    const QByteArray boundary = "----VelmorBoundary"
+        + QByteArray::number(QRandomGenerator::system()->generate64(), 16)
+        + QByteArray::number(QRandomGenerator::system()->generate64(), 16);
     QByteArray body;
     for (const MultipartField &field : fields) {
         body += "--" + boundary + "\r\n";
-        body += "Content-Disposition: form-data; name=\"" + field.name + '"';
+        body += "Content-Disposition: form-data; name=" + quotedParameter(field.name);
         if (!field.fileName.isEmpty())
-            body += "; filename=\"" + field.fileName.toUtf8() + '"';
+            body += "; filename=" + quotedParameter(field.fileName.toUtf8());
         body += "\r\n";
         if (!field.contentType.isEmpty())
-            body += "Content-Type: " + field.contentType + "\r\n";
+            body += "Content-Type: " + oneLine(field.contentType) + "\r\n";
         body += "\r\n" + field.content + "\r\n";
     }
     body += "--" + boundary + "--\r\n";
     return send("POST", std::move(path), body, "multipart/form-data; boundary=" + boundary);
 }
 
+QCoro::Task<ApiReply> ApiClient::postAudioTranscription(QList<MultipartField> form)
+{
+    return postMultipart(QStringLiteral("/api/v1/AudioTranscriptions/transcribe"), std::move(form));
+}
+
 namespace {
 
-QString statusText(int status, const QByteArray &reason)
+// What a status means, in the user's words; the server's own reason phrase is
+// English at best and never shown.
+QString statusMeaning(int status)
 {
-    QString text = QStringLiteral("Le serveur a refusé la requête (HTTP %1").arg(status);
-    if (!reason.isEmpty())
-        text += QStringLiteral(" %1").arg(QString::fromLatin1(reason));
-    return text + QLatin1Char(')');
+    switch (status) {
+    case 400: return QStringLiteral("requête invalide");
+    case 401: return QStringLiteral("authentification requise");
+    case 403: return QStringLiteral("accès refusé");
+    case 404: return QStringLiteral("ressource introuvable");
+    case 405: return QStringLiteral("opération non permise");
+    case 408: return QStringLiteral("délai dépassé");
+    case 409: return QStringLiteral("conflit avec l'état du serveur");
+    case 413: return QStringLiteral("requête trop volumineuse");
+    case 422: return QStringLiteral("données refusées");
+    case 429: return QStringLiteral("trop de requêtes");
+    case 500: return QStringLiteral("erreur interne du serveur");
+    case 502: return QStringLiteral("passerelle en erreur");
+    case 503: return QStringLiteral("service indisponible");
+    case 504: return QStringLiteral("délai de la passerelle dépassé");
+    default: return {};
+    }
+}
+
+QString statusText(int status)
+{
+    if (status >= 300 && status < 400)
+        return QStringLiteral("Le serveur a répondu par une redirection (HTTP %1), qui n'est jamais suivie.").arg(status);
+    const QString meaning = statusMeaning(status);
+    if (meaning.isEmpty())
+        return QStringLiteral("Le serveur a refusé la requête (HTTP %1).").arg(status);
+    return QStringLiteral("Le serveur a refusé la requête (HTTP %1 : %2).").arg(status).arg(meaning);
+}
+
+QString secondsText(int ms)
+{
+    if (ms % 1000 == 0)
+        return QString::number(ms / 1000);
+    return QLocale(QLocale::French).toString(ms / 1000.0, 'g', 3);
 }
 
 } // namespace
@@ -126,25 +202,39 @@ QCoro::Task<ApiReply> ApiClient::send(QByteArray verb, QString path, std::option
     if (!m_authorization.isNull())
         request.setRawHeader("authorization", m_authorization);
     request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+    // Qt would follow a redirect and send our headers, the bearer token
+    // included, to wherever it points, plain HTTP on another host too. A 3xx
+    // answer is a failure like any status outside 200–299.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
 
     QNetworkReply *reply = body ? network()->sendCustomRequest(request, verb, *body)
                                 : network()->sendCustomRequest(request, verb);
 
     // One inactivity timer: the connect time-out until the request has gone
-    // out, then the receive time-out, restarted whenever data moves.
-    bool timedOut = false;
+    // out, then the receive time-out, restarted whenever data moves. The delay
+    // that ran out is the one the user is told.
+    int ranOutMs = 0;
+    bool tooLarge = false;
     auto *timer = new QTimer(reply);
     timer->setSingleShot(true);
-    QObject::connect(timer, &QTimer::timeout, reply, [reply, &timedOut] {
-        timedOut = true;
+    QObject::connect(timer, &QTimer::timeout, reply, [reply, timer, &ranOutMs] {
+        ranOutMs = timer->interval();
         reply->abort();
     });
     const int receiveMs = m_options.receiveTimeoutMs;
     auto activity = [timer, receiveMs] { timer->start(receiveMs); };
     QObject::connect(reply, &QNetworkReply::requestSent, timer, activity);
     QObject::connect(reply, &QNetworkReply::uploadProgress, timer, activity);
-    QObject::connect(reply, &QNetworkReply::downloadProgress, timer, activity);
     QObject::connect(reply, &QNetworkReply::metaDataChanged, timer, activity);
+    // A body past the limit is refused while it arrives, not once it fills memory.
+    QObject::connect(reply, &QNetworkReply::downloadProgress, timer,
+                     [reply, activity, &tooLarge](qint64 received, qint64 total) {
+                         activity();
+                         if (received > json::maxBodyBytes || total > json::maxBodyBytes) {
+                             tooLarge = true;
+                             reply->abort();
+                         }
+                     });
     timer->start(m_options.connectTimeoutMs);
 
     if (!reply->isFinished())
@@ -152,26 +242,28 @@ QCoro::Task<ApiReply> ApiClient::send(QByteArray verb, QString path, std::option
     timer->stop();
 
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const QByteArray reason = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray();
     const QNetworkReply::NetworkError error = reply->error();
     const QString errorString = reply->errorString();
-    const QByteArray bytes = reply->isOpen() ? reply->readAll() : QByteArray();
+    const QByteArray bytes = reply->isOpen() && !tooLarge ? reply->readAll() : QByteArray();
     reply->deleteLater();
 
-    if (timedOut) {
+    if (tooLarge)
+        throw ApiError(ApiError::Kind::Decode, json::tooLargeText(), status);
+    if (ranOutMs > 0) {
         throw ApiError(ApiError::Kind::Timeout,
-                       QStringLiteral("Le serveur n'a pas répondu à temps (délai de %1 s dépassé).")
-                           .arg(receiveMs / 1000.0, 0, 'g', 3));
+                       QStringLiteral("Le serveur ne répond pas (délai de %1 s dépassé).").arg(secondsText(ranOutMs)));
     }
     if (status == 0 || (error != QNetworkReply::NoError && (status >= 200 && status < 300))) {
+        // Qt's own wording is English and technical: it goes to the debug log only.
+        qDebug("request failed: %s", qUtf8Printable(errorString));
         if (error == QNetworkReply::SslHandshakeFailedError)
             throw ApiError(ApiError::Kind::Tls,
-                           QStringLiteral("Connexion sécurisée refusée : %1").arg(errorString));
-        throw ApiError(ApiError::Kind::Transport,
-                       QStringLiteral("Impossible de joindre le serveur : %1").arg(errorString));
+                           QStringLiteral("Connexion sécurisée refusée : le certificat du serveur n'a pas pu être "
+                                          "vérifié."));
+        throw ApiError(ApiError::Kind::Transport, QStringLiteral("Impossible de joindre le serveur."));
     }
     if (status < 200 || status > 299)
-        throw ApiError(ApiError::Kind::Status, statusText(status, reason), status);
+        throw ApiError(ApiError::Kind::Status, statusText(status), status);
 
     ApiReply result;
     result.status = status;

@@ -1,7 +1,11 @@
 #pragma once
 
 #include "frame/core/AppError.h"
+#include "frame/net/ApiReply.h"
 #include "frame/net/Json.h"
+
+// A reply holds its parsed body by value.
+#include <nlohmann/json.hpp>
 
 #include <QByteArray>
 #include <QCoro/QCoroTask>
@@ -29,13 +33,6 @@ public:
 private:
     Kind m_kind;
     int m_httpStatus;
-};
-
-// What came back: the HTTP status and the decoded body (null when empty).
-struct ApiReply
-{
-    int status = 0;
-    Json body;
 };
 
 // One part of a multipart upload.
@@ -72,6 +69,8 @@ public:
     QCoro::Task<ApiReply> put(QString path, OrderedJson body);
     QCoro::Task<ApiReply> del(QString path);
     QCoro::Task<ApiReply> postMultipart(QString path, QList<MultipartField> fields);
+    // POST "/api/v1/AudioTranscriptions/transcribe" with a multipart form.
+    QCoro::Task<ApiReply> postAudioTranscription(QList<MultipartField> form);
 
     // The full request address; raises ApiError before anything is sent when
     // the address is invalid, or plain HTTP to another machine.

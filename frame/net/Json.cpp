@@ -1,6 +1,9 @@
 #include "frame/net/Json.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cmath>
+#include <limits>
 
 void to_json(Json &j, const QString &s)
 {
@@ -33,6 +36,12 @@ namespace {
                         .arg(QString::fromUtf8(what), QString::fromUtf8(expected)));
 }
 
+[[noreturn]] void outOfRange(const char *what)
+{
+    throw JsonError(QStringLiteral("Réponse du serveur invalide : « %1 » est un nombre hors des limites admises.")
+                        .arg(QString::fromUtf8(what)));
+}
+
 const Json *find(const Json &object, const char *key)
 {
     if (!object.is_object())
@@ -43,11 +52,40 @@ const Json *find(const Json &object, const char *key)
 
 } // namespace
 
+QString unreadableText()
+{
+    return QStringLiteral("Réponse du serveur illisible : le contenu n'est pas du JSON valide.");
+}
+
+QString tooLargeText()
+{
+    return QStringLiteral("Réponse du serveur illisible : le contenu dépasse %1 Mo.").arg(maxBodyBytes / (1024 * 1024));
+}
+
 Json parse(const QByteArray &bytes)
 {
-    Json value = Json::parse(bytes.constBegin(), bytes.constEnd(), nullptr, false);
+    if (bytes.size() > maxBodyBytes)
+        throw JsonError(tooLargeText());
+    // The parser itself is iterative; the callback stops it at the first
+    // container that would open past the limit, before any deep tree exists.
+    struct TooDeep
+    {
+    };
+    const Json::parser_callback_t limitDepth = [](int depth, Json::parse_event_t event, Json &) {
+        if ((event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start)
+            && depth >= maxDepth)
+            throw TooDeep{};
+        return true;
+    };
+    Json value;
+    try {
+        value = Json::parse(bytes.constBegin(), bytes.constEnd(), limitDepth, false);
+    } catch (const TooDeep &) {
+        throw JsonError(QStringLiteral("Réponse du serveur illisible : le contenu est imbriqué sur plus de %1 niveaux.")
+                            .arg(maxDepth));
+    }
     if (value.is_discarded())
-        throw JsonError(QStringLiteral("Réponse du serveur illisible : le contenu n'est pas du JSON valide."));
+        throw JsonError(unreadableText());
     return value;
 }
 
@@ -85,12 +123,21 @@ bool isInteger(const Json &value)
 
 qint64 toInt64(const Json &value, const char *what)
 {
-    if (value.is_number_unsigned())
-        return qint64(value.get<quint64>());
+    if (value.is_number_unsigned()) {
+        // 18446744073709551615 must not come back as -1.
+        const quint64 v = value.get<quint64>();
+        if (v > quint64(std::numeric_limits<qint64>::max()))
+            outOfRange(what);
+        return qint64(v);
+    }
     if (value.is_number_integer())
         return value.get<qint64>();
     if (isInteger(value))
         return qint64(value.get<double>());
+    if (value.is_number_float())
+        // A whole number too large for a double to hold exactly.
+        if (const double d = value.get<double>(); std::isfinite(d) && std::floor(d) == d)
+            outOfRange(what);
     wrongType(what, "un nombre entier");
 }
 
@@ -106,12 +153,18 @@ qint64 requireInt64(const Json &object, const char *key)
     return toInt64(require(object, key), key);
 }
 
+int toInt(const Json &value, const char *what)
+{
+    const qint64 v = toInt64(value, what);
+    // 4294967301 must not come back as 5.
+    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
+        outOfRange(what);
+    return int(v);
+}
+
 int requireInt(const Json &object, const char *key)
 {
-    const qint64 v = requireInt64(object, key);
-    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
-        wrongType(key, "un nombre entier");
-    return int(v);
+    return toInt(require(object, key), key);
 }
 
 double requireNumber(const Json &object, const char *key)
@@ -171,10 +224,10 @@ std::optional<qint64> optionalInt64(const Json &object, const char *key)
 
 std::optional<int> optionalInt(const Json &object, const char *key)
 {
-    const auto v = optionalInt64(object, key);
-    if (!v)
+    const Json *value = find(object, key);
+    if (!value || value->is_null())
         return std::nullopt;
-    return int(*v);
+    return toInt(*value, key);
 }
 
 std::optional<double> optionalNumber(const Json &object, const char *key)

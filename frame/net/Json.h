@@ -7,7 +7,10 @@
 #include <QString>
 #include <QStringList>
 
-#include <nlohmann/json.hpp>
+// Only the names: a header that declares readers and writers needs no more.
+// Files that read or write values include <nlohmann/json.hpp> (the shared
+// precompiled header carries it too).
+#include <nlohmann/json_fwd.hpp>
 
 #include <optional>
 
@@ -31,13 +34,25 @@ public:
 
 namespace json {
 
-// Parses a reply body. Invalid JSON raises JsonError.
+// The most a reply may hold: deeper nesting or a larger body is refused
+// before anything is built from it, since copying or writing out a deep tree
+// recurses and would overflow the stack.
+inline constexpr int maxDepth = 64;
+inline constexpr qsizetype maxBodyBytes = qsizetype(32) * 1024 * 1024;
+
+// Parses a reply body. Invalid JSON, nesting deeper than maxDepth and bodies
+// over maxBodyBytes raise JsonError.
 Json parse(const QByteArray &bytes);
+// The text of a refused body, shared with the client that stops a download
+// once it outgrows the limit.
+QString unreadableText();
+QString tooLargeText();
 QByteArray dump(const OrderedJson &value);
 
 const Json &requireObject(const Json &value, const char *what = "réponse");
 const Json &require(const Json &object, const char *key);
-// A whole number written as 5.0 still counts as an integer.
+// A whole number written as 5.0 still counts as an integer. A number outside
+// the target type's range is refused, never wrapped or truncated.
 qint64 requireInt64(const Json &object, const char *key);
 int requireInt(const Json &object, const char *key);
 double requireNumber(const Json &object, const char *key);
@@ -57,6 +72,7 @@ std::optional<QString> optionalString(const Json &object, const char *key);
 // Conversions of single values, with the same rules.
 bool isInteger(const Json &value);
 qint64 toInt64(const Json &value, const char *what);
+int toInt(const Json &value, const char *what);
 QString toString(const Json &value, const char *what);
 
 // Nullable writers: an absent value is written as null.

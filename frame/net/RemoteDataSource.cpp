@@ -29,18 +29,3 @@ ApiClient &RemoteDataSource::client()
         throw AppError(QStringLiteral("Le client du serveur n'a pas été initialisé."));
     return *m_client;
 }
-
-namespace replies {
-
-bool succeeded(const Json &body)
-{
-    auto it = body.find("succeeded");
-    return it != body.end() && it->is_boolean() && it->get<bool>();
-}
-
-QStringList messagesOf(const Json &body)
-{
-    return json::requireStringList(body, "messages");
-}
-
-} // namespace replies

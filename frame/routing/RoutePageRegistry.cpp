@@ -10,7 +10,7 @@ QHash<QString, PageBuilder> &builders()
     return map;
 }
 
-QList<RoutePageRegistry::Route> &routes()
+QList<RoutePageRegistry::Route> &registeredRoutes()
 {
     static QList<RoutePageRegistry::Route> list;
     return list;
@@ -26,14 +26,14 @@ void RoutePageRegistry::add(const QString &pattern, PageBuilder builder)
 void RoutePageRegistry::addRoute(const QString &pattern, int branch, PageBuilder builder)
 {
     bool known = false;
-    for (Route &route : routes()) {
+    for (Route &route : registeredRoutes()) {
         if (route.pattern == pattern) {
             route.branch = branch;
             known = true;
         }
     }
     if (!known)
-        routes().append({pattern, branch});
+        registeredRoutes().append({pattern, branch});
     add(pattern, std::move(builder));
 }
 
@@ -44,11 +44,11 @@ PageBuilder RoutePageRegistry::builder(const QString &pattern)
 
 const QList<RoutePageRegistry::Route> &RoutePageRegistry::addedRoutes()
 {
-    return routes();
+    return registeredRoutes();
 }
 
 void RoutePageRegistry::clear()
 {
     builders().clear();
-    routes().clear();
+    registeredRoutes().clear();
 }

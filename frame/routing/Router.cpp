@@ -18,7 +18,7 @@ struct RouteEntry
 // In the router's order: the three pages outside the shell, then the shell's
 // branches. The three routes of branch 1 are siblings: a record or the
 // creation page replaces the patients list, nothing stacks.
-const QList<RouteEntry> &knownRouteEntries()
+const QList<RouteEntry> &routeTable()
 {
     static const QList<RouteEntry> list{
         {QStringLiteral("/register"), -1},
@@ -89,7 +89,7 @@ RouteState Router::match(const QString &location)
     const int query = state.location.indexOf(QLatin1Char('?'));
     state.path = query < 0 ? state.location : state.location.left(query);
     const QStringList segments = segmentsOf(state.path);
-    QList<RouteEntry> all = knownRouteEntries();
+    QList<RouteEntry> all = routeTable();
     for (const RoutePageRegistry::Route &added : RoutePageRegistry::addedRoutes())
         all.append({added.pattern, added.branch});
     for (const RouteEntry &entry : all) {

@@ -6,6 +6,7 @@
 #include "frame/text/MessageCatalogue.h"
 #include "frame/theme/Theme.h"
 #include "frame/ui/display/Confirmation.h"
+#include "frame/ui/display/Toast.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -157,11 +158,17 @@ QCoro::Task<> TopBar::logoutAfterConfirmation()
         const bool confirmed = co_await askConfirmation(this, texts);
         if (!confirmed || !self)
             co_return;
-        co_await logout();
-        if (!self)
-            co_return;
-        goToPath(self, QStringLiteral("/login"));
+        QPointer<QWidget> topLevel(window());
+        const bool deleted = co_await logout();
+        if (self)
+            goToPath(self, QStringLiteral("/login"));
+        if (!deleted && topLevel)
+            showToast(topLevel, NotificationVelmorType::warning, QStringLiteral("Déconnexion incomplète"),
+                      QStringLiteral("Vous êtes déconnecté, mais le trousseau du système n'a pas pu effacer votre "
+                                     "jeton de connexion : au prochain démarrage, Velmor pourrait vous reconnecter "
+                                     "sans mot de passe. Supprimez l'entrée « Velmor » du trousseau pour l'éviter."));
     } catch (...) {
-        // Clearing the token does not fail visibly; the user stays where they are.
+        // The token is dropped from memory before anything can fail; what the
+        // credential store answered has been said above.
     }
 }

@@ -61,7 +61,12 @@ QCoro::Task<bool> LocalStorageService::setString(QString key, QString value)
 {
     if (key == tokenKey) {
         m_token = value;
-        m_hasToken = true;
+        m_hasToken = !value.isEmpty();
+        // Signing out leaves nothing behind in the credential store: the
+        // entry is deleted, not overwritten with an empty text. The copy in
+        // memory is gone already, whatever the store answers.
+        if (value.isEmpty())
+            co_return co_await m_secrets->remove(key);
         co_return co_await m_secrets->write(key, value);
     }
     m_settings->remove(intGroup + key);
@@ -83,6 +88,14 @@ QCoro::Task<bool> LocalStorageService::setInt(QString key, int value)
 bool LocalStorageService::isTokenPersistent() const
 {
     return m_secrets->isPersistent();
+}
+
+bool LocalStorageService::takeTokenNotKeptNotice()
+{
+    if (m_tokenNoticeGiven || isTokenPersistent() || m_token.isEmpty())
+        return false;
+    m_tokenNoticeGiven = true;
+    return true;
 }
 
 UserSummary readSessionUser()

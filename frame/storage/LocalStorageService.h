@@ -29,12 +29,17 @@ public:
     // -1 when absent; a key holding a text raises.
     int getInt(const QString &key) const;
 
+    // Storing the empty text under "token" deletes the credential store's
+    // entry; the result is false when that deletion failed.
     QCoro::Task<bool> setString(QString key, QString value);
     QCoro::Task<bool> setInt(QString key, int value);
 
     // False when no credential store answered: the token is kept for this run
     // only, and the user must be told once.
     bool isTokenPersistent() const;
+    // True once per run, when a token is held that only lives in memory: the
+    // caller then tells the user that the next start will ask them to sign in.
+    bool takeTokenNotKeptNotice();
 
     static inline const QString tokenKey = QStringLiteral("token");
 
@@ -43,6 +48,7 @@ private:
     std::unique_ptr<SecretStore> m_secrets;
     QString m_token;
     bool m_hasToken = false;
+    bool m_tokenNoticeGiven = false;
 };
 
 struct UserSummary

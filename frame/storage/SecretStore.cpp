@@ -1,6 +1,7 @@
 #include "frame/storage/SecretStore.h"
 
 #include <QCoro/QCoroSignal>
+#include <QDebug>
 #include <qt6keychain/keychain.h>
 
 QCoro::Task<std::optional<QString>> MemorySecretStore::read(QString key)
@@ -14,6 +15,12 @@ QCoro::Task<std::optional<QString>> MemorySecretStore::read(QString key)
 QCoro::Task<bool> MemorySecretStore::write(QString key, QString value)
 {
     m_values.insert(key, value);
+    co_return true;
+}
+
+QCoro::Task<bool> MemorySecretStore::remove(QString key)
+{
+    m_values.remove(key);
     co_return true;
 }
 
@@ -69,4 +76,22 @@ QCoro::Task<bool> KeychainSecretStore::write(QString key, QString value)
     if (isServiceMissing(error))
         m_unavailable = true;
     co_return co_await m_memory.write(key, value);
+}
+
+QCoro::Task<bool> KeychainSecretStore::remove(QString key)
+{
+    // The copy in memory goes whatever the keychain answers.
+    co_await m_memory.remove(key);
+    if (m_unavailable)
+        co_return true;
+    auto *job = new QKeychain::DeletePasswordJob(m_service);
+    job->setAutoDelete(true);
+    job->setKey(key);
+    job->start();
+    co_await qCoro(job, &QKeychain::Job::finished);
+    const QKeychain::Error error = job->error();
+    if (error == QKeychain::NoError || error == QKeychain::EntryNotFound)
+        co_return true;
+    qDebug("the keychain entry could not be deleted: %s", qUtf8Printable(job->errorString()));
+    co_return false;
 }

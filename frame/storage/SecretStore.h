@@ -16,6 +16,9 @@ public:
     // std::nullopt when nothing is stored under the key.
     virtual QCoro::Task<std::optional<QString>> read(QString key) = 0;
     virtual QCoro::Task<bool> write(QString key, QString value) = 0;
+    // Deletes the entry; true when nothing is left under the key (also when
+    // there was nothing to delete).
+    virtual QCoro::Task<bool> remove(QString key) = 0;
     // False once the store turned out to be unusable; the token then lives in
     // memory for this run only.
     virtual bool isPersistent() const = 0;
@@ -26,6 +29,7 @@ class MemorySecretStore : public SecretStore
 public:
     QCoro::Task<std::optional<QString>> read(QString key) override;
     QCoro::Task<bool> write(QString key, QString value) override;
+    QCoro::Task<bool> remove(QString key) override;
     bool isPersistent() const override { return false; }
 
     bool contains(const QString &key) const { return m_values.contains(key); }
@@ -43,6 +47,7 @@ public:
 
     QCoro::Task<std::optional<QString>> read(QString key) override;
     QCoro::Task<bool> write(QString key, QString value) override;
+    QCoro::Task<bool> remove(QString key) override;
     bool isPersistent() const override { return !m_unavailable; }
 
 private:

@@ -16,8 +16,26 @@ QString pad2(int value)
 
 QString formatDate(const QDate &date)
 {
-    return pad2(date.day()) + QLatin1Char('/') + pad2(date.month()) + QLatin1Char('/')
-        + QStringLiteral("%1").arg(date.year(), 4, 10, QLatin1Char('0'));
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    date.getDate(&year, &month, &day);
+    if (year < 0 || year > 9999)
+        return pad2(day) + QLatin1Char('/') + pad2(month) + QLatin1Char('/')
+            + QStringLiteral("%1").arg(year, 4, 10, QLatin1Char('0'));
+    // Written digit by digit: lists of thousands of patients format a date per row.
+    QString text(10, QLatin1Char('/'));
+    QChar *out = text.data();
+    const auto digit = [](int value) { return QChar(u'0' + value); };
+    out[0] = digit(day / 10);
+    out[1] = digit(day % 10);
+    out[3] = digit(month / 10);
+    out[4] = digit(month % 10);
+    out[6] = digit(year / 1000);
+    out[7] = digit(year / 100 % 10);
+    out[8] = digit(year / 10 % 10);
+    out[9] = digit(year % 10);
+    return text;
 }
 
 QString formatDate(const QDateTime &dateTime)

@@ -4,6 +4,7 @@
 #include "frame/state/RootStates.h"
 #include "patients/record/PatientRecordState.h"
 #include "standin/PatientStore.h"
+#include "standin/StandinServer.h"
 
 #include <QApplication>
 #include <QToolButton>
@@ -48,6 +49,18 @@ QWidget *openConsultation(SceneContext &c)
     return nullptr;
 }
 
+// The details fail on the way: the record says so and offers to try again.
+QWidget *openFailedRecord(SceneContext &c)
+{
+    c.signInAs(QStringLiteral("dr.elamrani"));
+    c.server().fail("GET", QStringLiteral("/api/v1/patients/:id/details"), standin::Failure{.status = 500});
+    c.openApp({1280, 800}, QStringLiteral("/patient/%1/details").arg(showcasePatient(c)));
+    c.waitUntil([] { return !RootStates::get<PatientRecordState>().isLoading(); });
+    c.settle(600);
+    return nullptr;
+}
+
+SceneRegistrar recordLoadError("record-load-error", [](SceneContext &c) { return openFailedRecord(c); });
 // The question asked by the record's close button, over the record.
 QWidget *askToCloseRecord(SceneContext &c)
 {

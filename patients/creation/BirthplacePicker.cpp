@@ -4,8 +4,10 @@
 
 #include "frame/services/ServiceLocator.h"
 #include "frame/ui/controls/AutocompleteField.h"
+#include "frame/ui/controls/FieldBox.h"
 #include "patients/PatientUseCases.h"
 
+#include <QLabel>
 #include <QVBoxLayout>
 
 BirthplacePicker::BirthplacePicker(const Country &current, std::function<void(const Country &)> onPicked,
@@ -13,6 +15,7 @@ BirthplacePicker::BirthplacePicker(const Country &current, std::function<void(co
     : QWidget(parent)
     , m_onPicked(std::move(onPicked))
     , m_shownId(current.id)
+    , m_shownName(current.name)
 {
     setObjectName(QStringLiteral("birthplacePicker"));
     AutocompleteFieldParams params;
@@ -24,22 +27,54 @@ BirthplacePicker::BirthplacePicker(const Country &current, std::function<void(co
             return;
         const Country country = option.value.value<Country>();
         m_shownId = country.id;
+        m_shownName = country.name;
+        showMessage({});
         if (m_onPicked)
             m_onPicked(country);
     };
     m_field = new AutocompleteField(params, this);
     m_field->setObjectName(QStringLiteral("birthplaceField"));
+    m_message = new QLabel(this);
+    m_message->setObjectName(QStringLiteral("validationMessage"));
+    m_message->setTextFormat(Qt::PlainText);
+    m_message->setWordWrap(true);
+    m_message->setStyleSheet(QStringLiteral("color: #D32F2F; font-size: 12px;"));
+    m_message->hide();
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
     layout->addWidget(m_field);
+    layout->addWidget(m_message);
 }
 
 void BirthplacePicker::setCountry(const Country &country)
 {
     if (country.id == m_shownId)
         return;
+    resetTo(country);
+}
+
+void BirthplacePicker::resetTo(const Country &country)
+{
     m_shownId = country.id;
+    m_shownName = country.name;
     m_field->setText(country.name);
+    showMessage({});
+}
+
+bool BirthplacePicker::validate()
+{
+    const bool picked = m_field->text() == m_shownName;
+    showMessage(picked ? QString() : unpickedMessage);
+    return picked;
+}
+
+void BirthplacePicker::showMessage(const QString &message)
+{
+    m_message->setText(message);
+    m_message->setVisible(!message.isEmpty());
+    if (auto *box = m_field->findChild<FieldBox *>())
+        box->setErrorLook(!message.isEmpty());
 }
 
 QCoro::Task<QList<AutocompleteOption>> BirthplacePicker::suggestions(QString text)

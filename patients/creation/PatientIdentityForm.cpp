@@ -198,6 +198,9 @@ void PatientIdentityForm::setPatient(Patient *patient)
     m_patient = patient;
     RootStates::get<PatientIdentityFormState>().setPatient(patient);
     refresh();
+    // What was typed in the picker and never picked goes with the edits.
+    if (m_patient)
+        m_birthplace->resetTo(m_patient->bornCountry);
 }
 
 void PatientIdentityForm::refresh()
@@ -231,5 +234,7 @@ void PatientIdentityForm::refresh()
 
 bool PatientIdentityForm::validate()
 {
-    return LabeledTextField::validateAll(this);
+    const bool fields = LabeledTextField::validateAll(this);
+    const bool birthplace = m_birthplace->validate();
+    return fields && birthplace;
 }

@@ -30,6 +30,14 @@ QList<PatientRow> PatientListState::rows() const
     return all;
 }
 
+int PatientListState::rowsBefore(int page) const
+{
+    int count = 0;
+    for (auto it = m_pages.cbegin(); it != m_pages.cend() && it.key() < page; ++it)
+        count += int(it->size());
+    return count;
+}
+
 QCoro::Task<PagedApiResult<PatientListItem>> PatientListState::fetchPage(int page, int size)
 {
     return serviceLocator().get<GetPatientsPageUseCase>().call({page, size});
@@ -37,13 +45,14 @@ QCoro::Task<PagedApiResult<PatientListItem>> PatientListState::fetchPage(int pag
 
 QCoro::Task<> PatientListState::loadPage(int page, bool force)
 {
+    // A page asked for now outdates every answer still on its way.
+    const quint64 generation = ++m_generation;
     if (m_pages.contains(page) && !force) {
         m_currentPage = page;
         m_errorMessage.clear();
-        notify();
+        setLoading(false);
         co_return;
     }
-    const quint64 generation = ++m_generation;
     m_errorMessage.clear();
     setLoading(true);
     QPointer<PatientListState> self(this);
@@ -69,17 +78,22 @@ QCoro::Task<> PatientListState::loadPage(int page, bool force)
         setError(message.isEmpty() ? QStringLiteral("Le serveur n'a pas pu donner la liste des patients.") : message);
         co_return;
     }
-    m_currentPage = result.currentPage;
-    m_totalCount = result.totalCount;
-    if (result.pageSize > 0)
-        m_pageSize = result.pageSize;
-    QList<PatientRow> rows;
-    rows.reserve(result.data.size());
-    for (const PatientListItem &item : result.data)
-        rows.append(PatientRow::fromItem(item));
-    m_pages.insert(m_currentPage, rows);
-    m_hasLoaded = true;
+    storePage(result);
     setLoading(false);
+}
+
+void PatientListState::storePage(const PagedApiResult<PatientListItem> &page)
+{
+    m_currentPage = page.currentPage;
+    m_totalCount = page.totalCount;
+    if (page.pageSize > 0)
+        m_pageSize = page.pageSize;
+    QList<PatientRow> rows;
+    rows.reserve(page.data.size());
+    for (const PatientListItem &item : page.data)
+        rows.append(PatientRow::fromItem(item));
+    m_pages.insert(m_currentPage, std::move(rows));
+    m_hasLoaded = true;
 }
 
 QCoro::Task<ApiResult<>> PatientListState::archiveRow(PatientRow row)

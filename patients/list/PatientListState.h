@@ -41,10 +41,16 @@ public:
     // The rows of one fetched page; empty when it was not fetched.
     QList<PatientRow> pageRows(int page) const { return m_pages.value(page); }
     bool hasPage(int page) const { return m_pages.contains(page); }
+    // How many fetched rows come before `page` in the back-end's order.
+    int rowsBefore(int page) const;
 
     // Fetches `page` unless it is already held (or `force`). Failure leaves
     // the rows as they were and keeps the first message as the error text.
+    // Each call supersedes the ones before it: the answer to a page the user
+    // has left since is dropped.
     QCoro::Task<> loadPage(int page, bool force = false);
+    // Keeps a page the back-end sent as the current one.
+    void storePage(const PagedApiResult<PatientListItem> &page);
     // The page as the back-end gives it, untouched.
     QCoro::Task<PagedApiResult<PatientListItem>> fetchPage(int page, int size);
     // Archives the row's patient; on success the row goes and the current page

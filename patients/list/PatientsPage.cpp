@@ -10,7 +10,7 @@
 #include "frame/ui/display/EmptyState.h"
 #include "frame/ui/display/Toast.h"
 #include "frame/ui/display/PaginationBar.h"
-#include "patients/list/LoadErrorView.h"
+#include "frame/ui/display/LoadErrorView.h"
 #include "patients/list/PatientInfiniteList.h"
 #include "patients/list/PatientsTable.h"
 
@@ -134,7 +134,7 @@ void PatientsPage::makeWide()
     m_empty = new EmptyState(MessageCatalogue::noPatientYet(), QStringLiteral("/patients/creer"));
     m_wideBody->addWidget(m_empty);
 
-    m_error = new LoadErrorView;
+    m_error = new LoadErrorView(QStringLiteral("Impossible de charger les patients"));
     connect(m_error, &LoadErrorView::retryRequested, this, [this] { load(m_failedPage, true); });
     m_wideBody->addWidget(m_error);
 
@@ -151,6 +151,15 @@ void PatientsPage::makeNarrow()
 void PatientsPage::showWideBody()
 {
     if (!m_state.errorMessage().isEmpty()) {
+        // A page that failed over a table already shown leaves that table as
+        // it was; only a first load that failed has nothing to show but why.
+        if (m_state.hasLoaded()) {
+            showToast(this, NotificationVelmorType::error, QStringLiteral("Impossible de charger la page demandée"),
+                      m_state.errorMessage());
+            m_table->refresh();
+            m_wideBody->setCurrentWidget(m_table->parentWidget());
+            return;
+        }
         m_error->setMessage(m_state.errorMessage());
         m_wideBody->setCurrentWidget(m_error);
         return;
@@ -166,17 +175,20 @@ void PatientsPage::showWideBody()
 QCoro::Task<> PatientsPage::load(int page, bool force)
 {
     QPointer<PatientsPage> self(this);
+    // The user may move on before the page arrives: only the latest move
+    // shows its outcome.
+    const quint64 generation = ++m_loadGeneration;
     if (!m_state.hasLoaded())
         m_wideBody->setCurrentIndex(0);
     m_failedPage = page;
     co_await m_state.loadPage(page, force);
-    if (!self)
+    if (!self || generation != m_loadGeneration)
         co_return;
     // An archive can empty the last page: show the one before it.
     const int pages = m_state.totalPages();
     if (m_state.errorMessage().isEmpty() && pages > 0 && m_state.currentPage() > pages) {
         co_await m_state.loadPage(pages, true);
-        if (!self)
+        if (!self || generation != m_loadGeneration)
             co_return;
     }
     showWideBody();
@@ -200,19 +212,26 @@ QCoro::Task<> PatientsPage::archive(PatientRow row)
     const bool confirmed = co_await askConfirmation(this, texts);
     if (!self || !confirmed)
         co_return;
+    // One archive at a time: no row opens its menu until this one has ended.
+    m_table->setRowActionsEnabled(false);
+    const quint64 generation = ++m_loadGeneration;
     const ApiResult<> result = co_await m_state.archiveRow(row);
     if (!self)
         co_return;
+    m_table->setRowActionsEnabled(true);
     if (!result.succeeded) {
         showToast(this, NotificationVelmorType::error, QStringLiteral("Erreur lors de l'archivage"),
                   QStringLiteral("Une erreur est survenue lors de l'archivage du patient"));
         co_return;
     }
+    // The user moved to another page meanwhile: that move shows its own page.
+    if (generation != m_loadGeneration)
+        co_return;
     m_failedPage = m_state.currentPage();
     const int pages = m_state.totalPages();
     if (m_state.errorMessage().isEmpty() && pages > 0 && m_state.currentPage() > pages) {
         co_await m_state.loadPage(pages, true);
-        if (!self)
+        if (!self || generation != m_loadGeneration)
             co_return;
     }
     showWideBody();

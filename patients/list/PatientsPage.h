@@ -64,4 +64,5 @@ private:
     bool m_wideShown = false;
     bool m_wideStarted = false;
     int m_failedPage = 1;
+    quint64 m_loadGeneration = 0;
 };

@@ -5,11 +5,12 @@
 #include "frame/theme/Theme.h"
 #include "frame/ui/display/PaginationBar.h"
 #include "patients/list/PatientRowActionRegistry.h"
+#include "patients/list/PatientRowActionsDelegate.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QTableView>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 PatientsTable::PatientsTable(PatientListState &state, QWidget *parent)
@@ -23,12 +24,13 @@ PatientsTable::PatientsTable(PatientListState &state, QWidget *parent)
     m_view->setModel(m_source);
     m_view->setSelectionMode(QAbstractItemView::NoSelection);
     m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_view->setFocusPolicy(Qt::NoFocus);
+    m_view->setFocusPolicy(Qt::StrongFocus);
     m_view->setShowGrid(false);
     m_view->setAlternatingRowColors(false);
     m_view->setMouseTracking(true);
     m_view->setCursor(Qt::PointingHandCursor);
     m_view->verticalHeader()->hide();
+    m_view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_view->verticalHeader()->setDefaultSectionSize(52);
     m_view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     QHeaderView *header = m_view->horizontalHeader();
@@ -43,16 +45,26 @@ PatientsTable::PatientsTable(PatientListState &state, QWidget *parent)
     header->resizeSection(PatientsTableSource::ActionsColumn, 96);
     header->setSortIndicatorShown(false);
     m_view->setStyleSheet(QStringLiteral(
-        "QTableView { background: white; border: 1px solid %1; border-radius: 8px; }"
+        "QTableView { background: white; border: 1px solid %1; border-radius: 8px; outline: 0; }"
         "QTableView::item { border-bottom: 1px solid %1; padding-left: 12px; color: rgba(0,0,0,222); }"
         "QTableView::item:hover { background: #F5F9FD; }"
         "QHeaderView::section { background: white; border: none; border-bottom: 1px solid %1;"
         " padding-left: 12px; font-weight: 600; color: #424242; }")
                               .arg(theme::divider.name()));
 
+    // The action column is painted; its one menu is filled when it opens.
+    m_actions = new PatientRowActionsDelegate(this);
+    m_view->setItemDelegateForColumn(PatientsTableSource::ActionsColumn, m_actions);
+    connect(m_actions, &PatientRowActionsDelegate::menuRequested, this,
+            [this](const QModelIndex &index, const QPoint &at) { openRowMenuAt(index.row(), at); });
+    m_menu = new QMenu(this);
+    m_menu->setObjectName(QStringLiteral("rowMenu"));
+
     connect(header, &QHeaderView::sectionClicked, this, &PatientsTable::onHeaderClicked);
     connect(m_view, &QTableView::clicked, this, &PatientsTable::onCellClicked);
-    connect(m_source, &QAbstractItemModel::modelReset, this, &PatientsTable::makeRowMenus);
+    connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, m_view->viewport(),
+            qOverload<>(&QWidget::update));
+    m_view->installEventFilter(this);
 
     m_layout = new QVBoxLayout(this);
     m_layout->setContentsMargins(0, 0, 0, 0);
@@ -71,7 +83,8 @@ void PatientsTable::refresh()
     // Clear of the round plus button in the page's corner.
     bar->setContentsMargins(0, 0, 64, 0);
     if (m_pagination) {
-        m_layout->replaceWidget(m_pagination, bar);
+        // The layout hands back the item that held the former bar: ours to delete.
+        delete m_layout->replaceWidget(m_pagination, bar);
         m_pagination->deleteLater();
     } else {
         m_layout->addWidget(bar);
@@ -79,43 +92,58 @@ void PatientsTable::refresh()
     m_pagination = bar;
 }
 
-void PatientsTable::makeRowMenus()
+void PatientsTable::setRowActionsEnabled(bool enabled)
 {
-    for (int i = 0; i < m_source->rowCount(); ++i) {
-        const PatientRow row = m_source->rowAt(i);
-        auto *button = new QToolButton;
-        button->setObjectName(QStringLiteral("rowMenuButton"));
-        button->setText(QStringLiteral("⋮"));
-        button->setToolTip(QStringLiteral("Actions"));
-        button->setAutoRaise(true);
-        button->setCursor(Qt::PointingHandCursor);
-        button->setPopupMode(QToolButton::InstantPopup);
-        button->setStyleSheet(QStringLiteral("QToolButton { font-size: 20px; font-weight: bold; color: #616161;"
-                                             " border: none; padding: 2px 10px; border-radius: 16px; }"
-                                             "QToolButton:hover { background: #EEEEEE; }"
-                                             "QToolButton::menu-indicator { image: none; }"));
-        auto *menu = new QMenu(button);
-        menu->setObjectName(QStringLiteral("rowMenu"));
-        for (const PatientRowAction &entry : PatientRowActionRegistry::actions()) {
-            QAction *action = menu->addAction(entry.title);
-            action->setObjectName(entry.name);
-            const auto run = entry.run;
-            connect(action, &QAction::triggered, this, [this, run, row] {
-                if (run)
-                    run(this, row);
-            });
-        }
-        QAction *archive = menu->addAction(MessageCatalogue::archivePatient());
-        archive->setObjectName(QStringLiteral("archiveAction"));
-        connect(archive, &QAction::triggered, this, [this, row] { Q_EMIT archiveRequested(row); });
-        button->setMenu(menu);
-        auto *cell = new QWidget;
-        auto *cellLayout = new QHBoxLayout(cell);
-        cellLayout->setContentsMargins(8, 0, 8, 0);
-        cellLayout->addWidget(button);
-        cellLayout->addStretch();
-        m_view->setIndexWidget(m_source->index(i, PatientsTableSource::ActionsColumn), cell);
+    m_actions->setActionsEnabled(enabled);
+    if (!enabled)
+        m_menu->close();
+    m_view->viewport()->update();
+}
+
+bool PatientsTable::rowActionsEnabled() const
+{
+    return m_actions->actionsEnabled();
+}
+
+void PatientsTable::openRowMenu(int row)
+{
+    const QRect cell = m_view->visualRect(m_source->index(row, PatientsTableSource::ActionsColumn));
+    openRowMenuAt(row, m_view->viewport()->mapToGlobal(PatientRowActionsDelegate::spotRect(cell).bottomLeft()));
+}
+
+QList<PatientsTable::RowAction> PatientsTable::rowActions() const
+{
+    // The entries other subsystems added, then the patients' own archive.
+    QList<RowAction> entries;
+    for (const PatientRowAction &entry : PatientRowActionRegistry::actions()) {
+        const auto run = entry.run;
+        QPointer<PatientsTable> self(const_cast<PatientsTable *>(this));
+        entries.append({entry.name, entry.title, [self, run](const PatientRow &row) {
+                            if (self && run)
+                                run(self, row);
+                        }});
     }
+    QPointer<PatientsTable> self(const_cast<PatientsTable *>(this));
+    entries.append({QStringLiteral("archiveAction"), MessageCatalogue::archivePatient(), [self](const PatientRow &row) {
+                        if (self)
+                            Q_EMIT self->archiveRequested(row);
+                    }});
+    return entries;
+}
+
+void PatientsTable::openRowMenuAt(int row, const QPoint &at)
+{
+    if (!rowActionsEnabled() || row < 0 || row >= m_source->rowCount())
+        return;
+    const PatientRow patient = m_source->rowAt(row);
+    m_menu->clear();
+    for (const RowAction &entry : rowActions()) {
+        QAction *action = m_menu->addAction(entry.label);
+        action->setObjectName(entry.objectName);
+        const auto run = entry.run;
+        connect(action, &QAction::triggered, this, [run, patient] { run(patient); });
+    }
+    m_menu->popup(at);
 }
 
 void PatientsTable::onHeaderClicked(int section)
@@ -132,7 +160,12 @@ void PatientsTable::onHeaderClicked(int section)
     QHeaderView *header = m_view->horizontalHeader();
     header->setSortIndicatorShown(true);
     header->setSortIndicator(section, m_sortOrder);
-    m_source->sort(section, m_sortOrder);
+    // Every row fetched so far takes part; the page on screen shows its own
+    // stretch of the sorted whole.
+    QList<PatientRow> all = m_state.rows();
+    PatientsTableSource::sortRows(all, section, m_sortOrder);
+    const int current = m_state.currentPage();
+    m_source->setRows(all.mid(m_state.rowsBefore(current), m_state.pageRows(current).size()));
 }
 
 void PatientsTable::onCellClicked(const QModelIndex &index)
@@ -141,4 +174,26 @@ void PatientsTable::onCellClicked(const QModelIndex &index)
         return;
     const PatientRow row = m_source->rowAt(index.row());
     goToPath(this, QStringLiteral("/patient/%1/details").arg(row.id));
+}
+
+bool PatientsTable::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_view && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+        m_view->viewport()->update();
+    if (watched == m_view && event->type() == QEvent::KeyPress) {
+        const QModelIndex current = m_view->currentIndex();
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (current.isValid() && (key == Qt::Key_Space || key == Qt::Key_Menu)) {
+            openRowMenu(current.row());
+            return true;
+        }
+        if (current.isValid() && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+            if (current.column() >= PatientsTableSource::ActionsColumn)
+                openRowMenu(current.row());
+            else
+                onCellClicked(current);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }

@@ -11,8 +11,6 @@ void PatientsTableSource::setRows(QList<PatientRow> rows)
 {
     beginResetModel();
     m_rows = std::move(rows);
-    if (m_sortColumn >= 0)
-        sortRows(m_rows, m_sortColumn, m_sortOrder);
     endResetModel();
 }
 
@@ -68,8 +66,8 @@ QVariant PatientsTableSource::data(const QModelIndex &index, int role) const
             return {};
         }
     }
-    if (role == Qt::ToolTipRole && index.column() < ActionsColumn)
-        return QStringLiteral("Ouvrir le dossier du patient");
+    if (role == Qt::ToolTipRole)
+        return index.column() < ActionsColumn ? QStringLiteral("Ouvrir le dossier du patient") : QStringLiteral("Actions");
     return {};
 }
 
@@ -90,17 +88,4 @@ QVariant PatientsTableSource::headerData(int section, Qt::Orientation orientatio
         return QStringLiteral("Actions");
     }
     return {};
-}
-
-void PatientsTableSource::sort(int column, Qt::SortOrder order)
-{
-    if (column < IdColumn || column >= ActionsColumn)
-        return;
-    m_sortColumn = column;
-    m_sortOrder = order;
-    // A reset rather than a layout change: the row menus are made again for
-    // the rows they now stand beside.
-    beginResetModel();
-    sortRows(m_rows, column, order);
-    endResetModel();
 }

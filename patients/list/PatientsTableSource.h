@@ -4,8 +4,8 @@
 
 #include <QAbstractTableModel>
 
-// The rows the patients table shows: the page on screen, in the order of the
-// column the user sorted by (the back-end's order until then).
+// The rows the patients table shows: the page on screen, in the order the
+// table hands them over (the back-end's, or that of the sorted column).
 class PatientsTableSource : public QAbstractTableModel
 {
     Q_OBJECT
@@ -27,10 +27,7 @@ public:
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
-    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
 private:
     QList<PatientRow> m_rows;
-    int m_sortColumn = -1;
-    Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
 };

@@ -206,7 +206,7 @@ void PatientHistoryTab::runFullPageConsultation()
         if (pageGuard)
             pageGuard->closeBottomSheet();
         (void)RootStates::get<PatientRecordState>().closeFullPageConsultation(true);
-    }});
+    }, true});
     sheet->setMinimumHeight(page->height() * 9 / 10);
     page->showBottomSheet(sheet);
 }

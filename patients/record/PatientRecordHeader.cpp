@@ -34,6 +34,30 @@ QLabel *textLabel(QWidget *parent, int pixelSize, bool bold, const QString &name
     return label;
 }
 
+// The confirmed archive of the open patient; true when the back-end archived
+// it. A failure is told here, while the question stays open.
+QCoro::Task<bool> archiveOpenPatient(QPointer<QWidget> context)
+{
+    QPointer<PatientRecordState> state(&RootStates::get<PatientRecordState>());
+    const int patientId = state->patientId.value_or(0);
+    const ArchivePatientParams params{patientId};
+    std::exception_ptr error;
+    ApiResult<bool> result;
+    try {
+        result = co_await serviceLocator().get<ArchivePatientUseCase>().call(params);
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (error)
+        result = ApiResult<bool>::failure(errorText(error));
+    if (result.succeeded && state && state->patientId == patientId)
+        state->patient.isArchived = true;
+    if (context && !result.succeeded)
+        showToast(context, NotificationVelmorType::error, QStringLiteral("Erreur lors de l'archivage"),
+                  QStringLiteral("Une erreur est survenue lors de l'archivage du patient"));
+    co_return result.succeeded;
+}
+
 } // namespace
 
 PatientRecordHeader::PatientRecordHeader(QWidget *parent) : QWidget(parent)
@@ -123,33 +147,18 @@ QCoro::Task<> PatientRecordHeader::archive()
         ConfirmationTexts texts;
         texts.title = QStringLiteral("Archiver le patient");
         texts.text = QStringLiteral("Êtes-vous sûr de vouloir archiver ce patient ? Cette action est irréversible.");
-        const bool confirmed = co_await askConfirmation(this, texts);
-        if (!self || !confirmed)
+        // The dialog waits, its buttons disabled, while the archive runs; a
+        // failure leaves it open.
+        // In a local: GCC 12 destroys a temporary of a co_await expression twice.
+        const std::function<QCoro::Task<bool>()> work = [self] {
+            return archiveOpenPatient(QPointer<QWidget>(self.data()));
+        };
+        const bool archived = co_await askConfirmation(this, texts, work);
+        if (!self || !archived)
             co_return;
-        QPointer<PatientRecordState> state(&RootStates::get<PatientRecordState>());
-        const int patientId = state->patientId.value_or(0);
-        const ArchivePatientParams params{patientId};
-        std::exception_ptr error;
-        ApiResult<bool> result;
-        try {
-            result = co_await serviceLocator().get<ArchivePatientUseCase>().call(params);
-        } catch (...) {
-            error = std::current_exception();
-        }
-        if (error)
-            result = ApiResult<bool>::failure(errorText(error));
-        if (result.succeeded && state && state->patientId == patientId)
-            state->patient.isArchived = true;
-        if (!self)
-            co_return;
-        if (result.succeeded) {
-            showToast(self, NotificationVelmorType::info, QStringLiteral("Patient archivé avec succès"),
-                      QStringLiteral("Le patient a été archivé avec succès"));
-            goToPath(self, QStringLiteral("/patients"));
-        } else {
-            showToast(self, NotificationVelmorType::error, QStringLiteral("Erreur lors de l'archivage"),
-                      QStringLiteral("Une erreur est survenue lors de l'archivage du patient"));
-        }
+        showToast(self, NotificationVelmorType::info, QStringLiteral("Patient archivé avec succès"),
+                  QStringLiteral("Le patient a été archivé avec succès"));
+        goToPath(self, QStringLiteral("/patients"));
     } catch (...) {
     }
 }

@@ -4,6 +4,7 @@
 #include "frame/state/RootStates.h"
 #include "frame/text/MessageCatalogue.h"
 #include "frame/ui/display/Toast.h"
+#include "frame/ui/display/LoadErrorView.h"
 #include "patients/record/PatientRecordHeader.h"
 #include "patients/record/PatientRecordState.h"
 #include "patients/record/RecordPanelRegistry.h"
@@ -105,7 +106,7 @@ void RecordPanelHost::refresh()
     }
 }
 
-PatientRecordPage::PatientRecordPage(int patientId, QWidget *parent) : QWidget(parent)
+PatientRecordPage::PatientRecordPage(int patientId, QWidget *parent) : QWidget(parent), m_patientId(patientId)
 {
     setObjectName(QStringLiteral("patientRecordPage"));
     auto &state = RootStates::get<PatientRecordState>();
@@ -162,6 +163,10 @@ PatientRecordPage::PatientRecordPage(int patientId, QWidget *parent) : QWidget(p
     notFound->addWidget(notFoundText);
     notFound->addStretch(1);
     main->addWidget(m_notFound);
+    m_error = new LoadErrorView(QStringLiteral("Impossible d'ouvrir le dossier du patient"), main);
+    m_error->setObjectName(QStringLiteral("recordLoadError"));
+    connect(m_error, &LoadErrorView::retryRequested, this, &PatientRecordPage::retry);
+    main->addWidget(m_error);
     row->addWidget(main, 1);
 
     m_overlay = new LoadingBarrier(m_body);
@@ -199,12 +204,28 @@ QCoro::Task<> PatientRecordPage::open(int patientId)
                   errorText(error));
 }
 
+void PatientRecordPage::retry()
+{
+    QCoro::Task<> opening = open(m_patientId);
+    (void)opening;
+}
+
 void PatientRecordPage::refresh()
 {
     const PatientRecordState &state = RootStates::get<PatientRecordState>();
     const bool found = state.patient.id != 0 || state.isLoading();
+    // Not found only on the back-end's word; any other failure of the
+    // details says what happened and offers to try again.
+    const bool failed = !found && state.detailsFailure() == PatientRecordState::DetailsFailure::failed;
     auto *main = static_cast<QStackedWidget *>(m_panels->parentWidget());
-    main->setCurrentWidget(found ? static_cast<QWidget *>(m_panels) : m_notFound);
+    if (failed)
+        m_error->setMessage(state.detailsFailureText());
+    QWidget *shown = m_notFound;
+    if (found)
+        shown = m_panels;
+    else if (failed)
+        shown = m_error;
+    main->setCurrentWidget(shown);
     // The not-found view stands alone; in the drawer the column is always there.
     m_column->setVisible(!m_wide || found);
     m_overlay->setVisible(state.isLoading());

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QWidget>
 
+class LoadErrorView;
 class PageFrame;
 class PatientRecordHeader;
 class QLabel;
@@ -49,6 +50,8 @@ public:
     RecordSectionMenu *menu() const { return m_menu; }
     RecordPanelHost *panelHost() const { return m_panels; }
     QWidget *notFoundView() const { return m_notFound; }
+    // The details failed on the way: what happened, and "Réessayer".
+    LoadErrorView *errorView() const { return m_error; }
     QWidget *loadingOverlay() const { return m_overlay; }
     QWidget *column() const { return m_column; }
 
@@ -59,6 +62,7 @@ protected:
 
 private:
     QCoro::Task<> open(int patientId);
+    void retry();
     void refresh();
     void updateLayout();
 
@@ -71,6 +75,8 @@ private:
     RecordPanelHost *m_panels = nullptr;
     QWidget *m_notFound = nullptr;
     QLabel *m_notFoundImage = nullptr;
+    LoadErrorView *m_error = nullptr;
+    int m_patientId = 0;
     QWidget *m_overlay = nullptr;
     bool m_wide = true;
     bool m_reportedError = false;

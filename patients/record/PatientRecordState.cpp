@@ -114,6 +114,8 @@ void PatientRecordState::resetFor(int id)
     currentTreatments = {};
     todoTasks = {};
     m_listErrors.clear();
+    m_detailsFailure = DetailsFailure::none;
+    m_detailsFailureText.clear();
     // The values typed in a former patient's consultation never reach this one.
     RootStates::get<TrackingValuesState>().reset();
 }
@@ -181,6 +183,13 @@ QCoro::Task<> PatientRecordState::loadPatientDetailsFor(quint64 generation)
     if (!stillCurrent(self, generation))
         co_return;
     if (!result.succeeded || !result.data) {
+        // Only the back-end's own word makes a patient missing: its refusal
+        // with the code 404. A failure on the way says nothing about the patient.
+        const bool notFound = !result.succeeded && result.statusCode == 404;
+        m_detailsFailure = notFound ? DetailsFailure::notFound : DetailsFailure::failed;
+        m_detailsFailureText = StateHolder::joinMessages(result.messages);
+        if (m_detailsFailureText.trimmed().isEmpty())
+            m_detailsFailureText = detailsError;
         setError(detailsError);
         throw AppError(detailsError);
     }
@@ -483,6 +492,8 @@ void PatientRecordState::clearForLogout()
     consultation.reset();
     reloadCounter = 0;
     m_listErrors.clear();
+    m_detailsFailure = DetailsFailure::none;
+    m_detailsFailureText.clear();
     m_errorMessage.clear();
     m_isLoading = true;
     notify();

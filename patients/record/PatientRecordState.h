@@ -57,6 +57,15 @@ public:
     // empty list never passes for "nothing" when it did not load.
     std::optional<QString> listError(RecordList list) const;
 
+    // How the details of the open patient failed, once they have: the
+    // back-end said there is no such patient, or the request failed on the
+    // way (no answer, a refusal, an unreadable reply). Only the first is a
+    // missing patient.
+    enum class DetailsFailure { none, notFound, failed };
+    DetailsFailure detailsFailure() const { return m_detailsFailure; }
+    // What went wrong with the details, for the record's error view.
+    const QString &detailsFailureText() const { return m_detailsFailureText; }
+
     QCoro::Task<> loadPatient(int id);
     QCoro::Task<> loadPatientDetails();
     QCoro::Task<> loadCurrentTreatments();
@@ -114,5 +123,7 @@ private:
 
     quint64 m_generation = 0;
     QHash<RecordList, QString> m_listErrors;
+    DetailsFailure m_detailsFailure = DetailsFailure::none;
+    QString m_detailsFailureText;
 };
 

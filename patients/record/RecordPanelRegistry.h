@@ -13,6 +13,8 @@ class QWidget;
 struct RecordPanelContext
 {
     std::function<void()> onClosed;
+    // A view made as a full page over the record (narrow windows), not as its panel.
+    bool fullPage = false;
 };
 
 using RecordPanelFactory = std::function<QWidget *(const RecordPanelContext &context)>;

@@ -3,6 +3,7 @@
 #include "frame/services/ServiceLocator.h"
 #include "frame/state/RootStates.h"
 #include "frame/text/Formats.h"
+#include "frame/text/PlainText.h"
 #include "frame/ui/display/Confirmation.h"
 #include "frame/ui/display/Toast.h"
 #include "patients/record/PatientRecordState.h"
@@ -96,7 +97,7 @@ void CurrentTreatmentsSection::refresh()
         light.setWeight(QFont::Light);
         posology->setFont(light);
         posology->setStyleSheet(QStringLiteral("color: #424242;"));
-        posology->setToolTip(treatment.posology);
+        posology->setToolTip(plainToolTip(treatment.posology));
         // At most two lines, the rest cut with an ellipsis.
         const QFontMetrics metrics(light);
         const QString elided = metrics.elidedText(treatment.posology, Qt::ElideRight, 2 * 170);
@@ -188,7 +189,7 @@ void TrackingValuesSection::refresh()
         first->addWidget(description, 1);
         QLabel *shown = plainLabel(value.value, 12, row);
         shown->setObjectName(QStringLiteral("trackingValue"));
-        shown->setToolTip(trackingRangeText(*value.trackingData));
+        shown->setToolTip(plainToolTip(trackingRangeText(*value.trackingData)));
         shown->setProperty("inRange", value.trackingData->isInRange);
         if (!value.trackingData->isInRange)
             shown->setStyleSheet(QStringLiteral("color: #D50000; background: #FFCDD2; border: 1px solid #FFCDD2;"

@@ -22,7 +22,7 @@ QCoro::Task<ApiResult<int>> TodoTaskRemoteDataSource::create(CreateTodoTaskReque
     std::optional<int> id;
     auto data = object.find("data");
     if (data != object.end() && !data->is_null())
-        id = int(json::toInt64(*data, "data"));
+        id = json::toInt(*data, "data");
     co_return ApiResult<int>::success(id);
 }
 

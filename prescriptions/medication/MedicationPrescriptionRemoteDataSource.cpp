@@ -35,3 +35,18 @@ QCoro::Task<ApiResult<bool>> MedicationPrescriptionRemoteDataSource::stopTreatme
         value = data->get<bool>();
     co_return ApiResult<bool>::failureWithData(json::optionalString(body, "message").value_or(QString()), value);
 }
+
+QCoro::Task<ApiResult<bool>> MedicationPrescriptionRemoteDataSource::deleteMedicationPrescription(qint64 id)
+{
+    attachBearerToken();
+    const ApiReply reply = co_await client().del(QStringLiteral("/api/v1/medicalPrescriptions/%1").arg(id));
+    const Json &body = json::requireObject(reply.body);
+    auto data = body.find("data");
+    const bool deleted = data != body.end() && data->is_boolean() && data->get<bool>();
+    if (reply.status == 200 && deleted)
+        co_return ApiResult<bool>::success(true);
+    std::optional<bool> value;
+    if (data != body.end() && data->is_boolean())
+        value = data->get<bool>();
+    co_return ApiResult<bool>::failureWithData(json::optionalString(body, "message").value_or(QString()), value);
+}

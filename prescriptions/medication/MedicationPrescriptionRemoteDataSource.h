@@ -11,4 +11,7 @@ public:
     QCoro::Task<ApiResult<CurrentTreatments>> fetchCurrentTreatments(int patientId);
     // PUT "/api/v1/medicalPrescriptions/line/<id>/stop-treatment" with {}.
     QCoro::Task<ApiResult<bool>> stopTreatment(int lineId);
+    // DELETE "/api/v1/medicalPrescriptions/<id>": only HTTP 200 with "data" true
+    // is a success; otherwise the reply's "message" and "data". Errors pass.
+    QCoro::Task<ApiResult<bool>> deleteMedicationPrescription(qint64 id);
 };

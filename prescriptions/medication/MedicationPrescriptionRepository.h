@@ -18,6 +18,10 @@ public:
         return m_source->fetchCurrentTreatments(patientId);
     }
     QCoro::Task<ApiResult<bool>> stopTreatment(int lineId) { return m_source->stopTreatment(lineId); }
+    QCoro::Task<ApiResult<bool>> deleteMedicationPrescription(qint64 id)
+    {
+        return m_source->deleteMedicationPrescription(id);
+    }
 
 private:
     std::unique_ptr<MedicationPrescriptionRemoteDataSource> m_source;

@@ -3,8 +3,9 @@
 
 Each animation is a few flat shapes in the application's colours, looping
 smoothly: a magnifier searching over a page (not_found), a form with a
-pulsing add badge (add_new_form), a pulsing vaccine shield (vaccine) and an
-empty card floating gently (empty_card).
+pulsing add badge (add_new_form), a pulsing vaccine shield (vaccine), an
+empty card floating gently (empty_card) and the assistant's speech bubble
+with its thinking dots and a twinkling spark (assistant_ai).
 """
 import json
 import os
@@ -148,11 +149,34 @@ def empty_card():
     return animation("empty_card", [card, shadow, halo])
 
 
+def assistant_ai():
+    def dot(index, x):
+        start = index * 12
+        return layer(index + 1, "dot%d" % index, [group([ellipse(34, 34), fill(PRIMARY)])], position=(x, 195),
+                     scale=animated([(0, [80, 80, 100]), (start, [80, 80, 100]), (start + 15, [125, 125, 100]),
+                                     (start + 30, [80, 80, 100]), (90, [80, 80, 100])]))
+    dots = [dot(0, 140), dot(1, 200), dot(2, 260)]
+    spark = layer(4, "spark", [
+        group([path([[0, -46], [12, -12], [46, 0], [12, 12], [0, 46], [-12, 12], [-46, 0], [-12, -12]], True),
+               fill(MINT)]),
+    ], position=(318, 88),
+        scale=animated([(0, [70, 70, 100]), (45, [110, 110, 100]), (90, [70, 70, 100])]),
+        rotation=animated([(0, 0), (90, 90)]))
+    bubble = layer(5, "bubble", [
+        group([path([[-70, 70], [-100, 118], [-20, 78]], True), fill(WHITE)]),
+        group([rect(250, 170, 0, 0, 60), fill(WHITE)]),
+        group([rect(258, 178, 0, 5, 64), fill([0, 0, 0, 0.07])]),
+    ], position=animated([(0, [200, 200, 0]), (45, [200, 192, 0]), (90, [200, 200, 0])]))
+    halo = layer(6, "halo", [group([ellipse(360, 360), fill(SKY)])],
+                 scale=animated([(0, [96, 96, 100]), (45, [102, 102, 100]), (90, [96, 96, 100])]))
+    return animation("assistant_ai", dots + [spark, bubble, halo])
+
+
 def main():
     out = sys.argv[1] if len(sys.argv) > 1 else "assets/lotties"
     os.makedirs(out, exist_ok=True)
     for name, build in [("not_found", not_found), ("add_new_form", add_new_form), ("vaccine", vaccine),
-                        ("empty_card", empty_card)]:
+                        ("empty_card", empty_card), ("assistant_ai", assistant_ai)]:
         with open(os.path.join(out, name + ".json"), "w", encoding="utf-8") as f:
             json.dump(build(), f, separators=(",", ":"))
 

@@ -8,6 +8,11 @@ void registerMedicalOfficeRoutes(StandinServer &server);
 void registerUserRoutes(StandinServer &server);
 void registerPatientRoutes(StandinServer &server);
 void registerRecordRoutes(StandinServer &server);
+void registerAppointmentRoutes(StandinServer &server);
+void registerInvoiceRoutes(StandinServer &server);
+void registerConsultationRoutes(StandinServer &server);
+void registerAssistantRoutes(StandinServer &server);
+void registerTranscriptionRoutes(StandinServer &server);
 void registerVaccinationRoutes(StandinServer &server);
 
 void registerAllRoutes(StandinServer &server)
@@ -17,6 +22,11 @@ void registerAllRoutes(StandinServer &server)
     registerUserRoutes(server);
     registerPatientRoutes(server);
     registerRecordRoutes(server);
+    registerAppointmentRoutes(server);
+    registerInvoiceRoutes(server);
+    registerConsultationRoutes(server);
+    registerAssistantRoutes(server);
+    registerTranscriptionRoutes(server);
     registerVaccinationRoutes(server);
 }
 

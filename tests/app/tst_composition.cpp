@@ -220,7 +220,8 @@ private Q_SLOTS:
 
     void anOwnersRowActionJoinsTheMenuAboveArchive()
     {
-        start({}, QStringLiteral("dr.elamrani"));
+        // Without the agenda, whose own entry would come first.
+        start({QStringLiteral("agenda")}, QStringLiteral("dr.elamrani"));
         QList<int> asked;
         PatientRowActionRegistry::add({QStringLiteral("appointmentAction"), QStringLiteral("Prendre un rendez-vous"),
                                        [&asked](QWidget *, const PatientRow &row) { asked.append(row.id); }});
@@ -228,16 +229,15 @@ private Q_SLOTS:
         QVERIFY(page);
         QTRY_VERIFY(page->table() && page->table()->source()->rowCount() > 1);
         PatientsTable *table = page->table();
-        QWidget *cell = table->view()->indexWidget(table->source()->index(1, PatientsTableSource::ActionsColumn));
-        QVERIFY(cell);
-        auto *button = cell->findChild<QToolButton *>(QStringLiteral("rowMenuButton"));
-        QVERIFY(button && button->menu());
-        const QList<QAction *> actions = button->menu()->actions();
+        const QRect cell = table->view()->visualRect(table->source()->index(1, PatientsTableSource::ActionsColumn));
+        QTest::mouseClick(table->view()->viewport(), Qt::LeftButton, {}, cell.center());
+        QTRY_VERIFY(table->rowMenu()->isVisible());
+        const QList<QAction *> actions = table->rowMenu()->actions();
         QCOMPARE(actions.size(), 2);
         QCOMPARE(actions[0]->objectName(), QStringLiteral("appointmentAction"));
         QCOMPARE(actions[0]->text(), QStringLiteral("Prendre un rendez-vous"));
         QCOMPARE(actions[1]->objectName(), QStringLiteral("archiveAction"));
-        actions[0]->trigger();
+        QTest::mouseClick(table->rowMenu(), Qt::LeftButton, {}, table->rowMenu()->actionGeometry(actions[0]).center());
         QCOMPARE(asked, QList<int>{table->source()->rowAt(1).id});
     }
 };

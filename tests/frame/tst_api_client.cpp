@@ -56,6 +56,39 @@ protected:
     }
 };
 
+// A loopback listener that counts the connections it gets and, as asked,
+// stays silent or announces a body larger than any reply may be.
+class Listener : public QTcpServer
+{
+public:
+    enum class Mode { Silent, Oversized };
+
+    explicit Listener(Mode mode, const QHostAddress &address = QHostAddress::LocalHost)
+        : m_mode(mode)
+    {
+        listen(address, 0);
+    }
+    int connections = 0;
+    QByteArray received;
+
+protected:
+    void incomingConnection(qintptr descriptor) override
+    {
+        ++connections;
+        auto *socket = new QTcpSocket(this);
+        socket->setSocketDescriptor(descriptor);
+        connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+            received += socket->readAll();
+            if (m_mode == Mode::Oversized && received.contains("\r\n\r\n"))
+                socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 40000000\r\n\r\n"
+                              "{\"succeeded\":true,\"data\":\"");
+        });
+    }
+
+private:
+    Mode m_mode;
+};
+
 template<typename T>
 std::optional<ApiError> errorOf(QCoro::Task<T> task)
 {
@@ -209,20 +242,25 @@ private Q_SLOTS:
     void statusesOutsideTheRangeAreFailures_data()
     {
         QTest::addColumn<int>("status");
-        QTest::newRow("400") << 400;
-        QTest::newRow("401") << 401;
-        QTest::newRow("404") << 404;
-        QTest::newRow("500") << 500;
+        QTest::addColumn<QString>("text");
+        // The server's reason phrase ("Not Found") is never shown.
+        QTest::newRow("400") << 400 << QStringLiteral("Le serveur a refusé la requête (HTTP 400 : requête invalide).");
+        QTest::newRow("401") << 401 << QStringLiteral("Le serveur a refusé la requête (HTTP 401 : authentification requise).");
+        QTest::newRow("404") << 404 << QStringLiteral("Le serveur a refusé la requête (HTTP 404 : ressource introuvable).");
+        QTest::newRow("500") << 500 << QStringLiteral("Le serveur a refusé la requête (HTTP 500 : erreur interne du serveur).");
+        QTest::newRow("418") << 418 << QStringLiteral("Le serveur a refusé la requête (HTTP 418).");
+        QTest::newRow("307") << 307 << QStringLiteral("Le serveur a répondu par une redirection (HTTP 307), qui n'est jamais suivie.");
     }
 
     void statusesOutsideTheRangeAreFailures()
     {
         QFETCH(int, status);
+        QFETCH(QString, text);
         auto error = errorOf(source->status(status));
         QVERIFY(error);
         QCOMPARE(error->kind(), ApiError::Kind::Status);
         QCOMPARE(error->httpStatus(), status);
-        QVERIFY2(error->text().contains(QString::number(status)), qPrintable(error->text()));
+        QCOMPARE(error->text(), text);
     }
 
     void silentServerFailsByTheReceiveTimeout()
@@ -237,6 +275,96 @@ private Q_SLOTS:
         QCOMPARE(error->kind(), ApiError::Kind::Timeout);
         QVERIFY2(clock.elapsed() >= 350, qPrintable(QString::number(clock.elapsed())));
         QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
+    }
+
+    void timeOutSaysWhichDelayRanOut_data()
+    {
+        QTest::addColumn<bool>("duringHandshake");
+        QTest::addColumn<QString>("text");
+        // A TLS handshake that never completes: the request never goes out.
+        QTest::newRow("connect") << true << QStringLiteral("Le serveur ne répond pas (délai de 0,5 s dépassé).");
+        QTest::newRow("receive") << false << QStringLiteral("Le serveur ne répond pas (délai de 0,4 s dépassé).");
+    }
+
+    void timeOutSaysWhichDelayRanOut()
+    {
+        QFETCH(bool, duringHandshake);
+        QFETCH(QString, text);
+        ApiSettings::overrideTimeouts(duringHandshake ? 500 : 5000, 5000, duringHandshake ? 5000 : 400);
+        Listener silent(Listener::Mode::Silent);
+        if (duringHandshake)
+            ApiSettings::overrideBaseUrl(QStringLiteral("https://127.0.0.1:%1").arg(silent.serverPort()));
+        else
+            fixture->server().fail("GET", QStringLiteral("/api/v1/probe/echo/:text"), Failure{.silent = true});
+        source->initApiClient();
+        auto error = errorOf(source->echo(QStringLiteral("x")));
+        QVERIFY(error);
+        QCOMPARE(error->kind(), ApiError::Kind::Timeout);
+        QCOMPARE(error->text(), text);
+    }
+
+    void redirectIsNeverFollowed_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::newRow("same address, other port") << QStringLiteral("127.0.0.1");
+        QTest::newRow("plain http to another address") << QStringLiteral("127.0.0.2");
+    }
+
+    void redirectIsNeverFollowed()
+    {
+        QFETCH(QString, address);
+        Listener elsewhere(Listener::Mode::Silent, QHostAddress(address));
+        if (!elsewhere.isListening())
+            QSKIP("this machine cannot listen on that loopback address");
+        fixture->signInAs(QStringLiteral("dr.elamrani"));
+        const QString target = QStringLiteral("http://%1:%2/api/v1/probe/echo/x").arg(address).arg(elsewhere.serverPort());
+        fixture->server().fail("GET", QStringLiteral("/api/v1/probe/echo/:text"), Failure{.redirectTo = target});
+
+        auto error = errorOf(source->echo(QStringLiteral("x")));
+        QVERIFY(error);
+        QCOMPARE(error->kind(), ApiError::Kind::Status);
+        QCOMPARE(error->httpStatus(), 302);
+        QCOMPARE(error->text(),
+                 QStringLiteral("Le serveur a répondu par une redirection (HTTP 302), qui n'est jamais suivie."));
+        // The first server got the request; the second got nothing at all, so
+        // the token never travelled there (a followed redirect would also have
+        // ended in a time-out against that silent listener, not in this error).
+        QCOMPARE(fixture->server().requestsTo(QStringLiteral("/api/v1/probe/echo/")).size(), 1);
+        QCOMPARE(elsewhere.connections, 0);
+        QVERIFY(elsewhere.received.isEmpty());
+    }
+
+    void aBodyLargerThanTheLimitIsRefusedWhileItArrives()
+    {
+        Listener huge(Listener::Mode::Oversized);
+        ApiClient client({QStringLiteral("http://127.0.0.1:%1").arg(huge.serverPort()), 5000, 5000});
+        auto error = errorOf(client.get(QStringLiteral("/api/v1/anything")));
+        QVERIFY(error);
+        QCOMPARE(error->kind(), ApiError::Kind::Decode);
+        QCOMPARE(error->text(), QStringLiteral("Réponse du serveur illisible : le contenu dépasse 32 Mo."));
+    }
+
+    void aDeeplyNestedReplyIsRefusedBeforeAnythingIsBuilt()
+    {
+        fixture->server().fail("GET", QStringLiteral("/api/v1/probe/echo/:text"), Failure{.nestedDepth = 200'000});
+        auto error = errorOf(source->echo(QStringLiteral("x")));
+        QVERIFY(error);
+        QCOMPARE(error->kind(), ApiError::Kind::Decode);
+        QVERIFY2(error->text().startsWith(QStringLiteral("Réponse du serveur illisible")), qPrintable(error->text()));
+    }
+
+    void multipartFileNameCannotAddAHeader()
+    {
+        RawCapture wire;
+        ApiClient client({QStringLiteral("http://127.0.0.1:%1").arg(wire.serverPort()), 5000, 5000});
+        const QString fileName = QStringLiteral("dictée\".wav\r\nX-Injected: 1\r\n\r\nfaux");
+        await(client.postMultipart(QStringLiteral("/api/v1/AudioTranscriptions/transcribe"),
+                                   {MultipartField{"audio", fileName, "audio/wav", "RIFF"}}));
+        QTRY_VERIFY(wire.last.contains("RIFF"));
+        QVERIFY2(wire.last.contains("Content-Disposition: form-data; name=\"audio\"; filename=\"dict"
+                                    + QStringLiteral("é").toUtf8() + "e%22.wav%0D%0AX-Injected: 1%0D%0A%0D%0Afaux\"\r\n"),
+                 wire.last.constData());
+        QVERIFY(!wire.last.contains("\r\nX-Injected"));
     }
 
     void longTimeoutClientKeepsItsConnectTimeout()
@@ -254,6 +382,8 @@ private Q_SLOTS:
         auto error = errorOf(client.get(QStringLiteral("/api/v1/anything")));
         QVERIFY(error);
         QCOMPARE(error->kind(), ApiError::Kind::Transport);
+        // Qt's English wording stays out of what the user reads.
+        QCOMPARE(error->text(), QStringLiteral("Impossible de joindre le serveur."));
     }
 
     void selfSignedCertificateIsRefused()
@@ -279,6 +409,8 @@ private Q_SLOTS:
         auto error = errorOf(client.get(QStringLiteral("/api/v1/anything")));
         QVERIFY(error);
         QCOMPARE(error->kind(), ApiError::Kind::Tls);
+        QCOMPARE(error->text(), QStringLiteral("Connexion sécurisée refusée : le certificat du serveur n'a pas pu être "
+                                               "vérifié."));
     }
 
     void plainHttpToAnotherMachineIsRefusedBeforeSending_data()

@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QFontInfo>
 #include <QLocale>
+#include <QAbstractButton>
 #include <QMessageBox>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -31,6 +32,7 @@ public:
         co_return std::nullopt;
     }
     QCoro::Task<bool> write(QString, QString) override { co_return false; }
+    QCoro::Task<bool> remove(QString) override { co_return false; }
     bool isPersistent() const override { return false; }
 };
 
@@ -106,9 +108,12 @@ private Q_SLOTS:
     {
         AppEntry entry;
         QString text;
-        testing::onNextModal([&text](QWidget *dialog) {
+        QStringList buttons;
+        testing::onNextModal([&text, &buttons](QWidget *dialog) {
             if (auto *box = qobject_cast<QMessageBox *>(dialog)) {
                 text = box->text() + QLatin1Char('\n') + box->informativeText();
+                for (QAbstractButton *button : box->buttons())
+                    buttons << button->text();
                 box->close();
             }
         });
@@ -117,6 +122,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!text.isEmpty());
         QVERIFY(text.contains(QStringLiteral("Velmor n'a pas pu démarrer.")));
         QVERIFY(text.contains(QStringLiteral("trousseau illisible")));
+        QCOMPARE(buttons, QStringList{QStringLiteral("Fermer")});
     }
 
     void themeIsFrenchAndLightWithRoboto()

@@ -1,5 +1,6 @@
 #include "frame/core/AppError.h"
 #include "frame/ui/controls/AutocompleteField.h"
+#include "frame/ui/controls/FieldBox.h"
 #include "frame/ui/controls/HoverTile.h"
 #include "frame/ui/controls/LabeledTextField.h"
 #include "frame/ui/controls/SuggestionList.h"
@@ -81,6 +82,20 @@ private:
     }
 
 private Q_SLOTS:
+    void labelsAndSuggestionsShowTheirTextAsItStands()
+    {
+        Form form;
+        auto *box = form.add(new FieldBox(QStringLiteral("<b>Nom</b> <img src=\"http://127.0.0.1:1/x.png\">")));
+        QCOMPARE(box->labelWidget()->textFormat(), Qt::PlainText);
+        QCOMPARE(box->labelWidget()->text(), QStringLiteral("<b>Nom</b> <img src=\"http://127.0.0.1:1/x.png\">"));
+        // A suggestion is a server's text too.
+        auto *tile = form.add(new HoverTile({QVariant(1), QStringLiteral("<i>Maroc</i>")}, [](const AutocompleteOption &) {}));
+        tile->setSubtitle(QStringLiteral("(<u>ordonnance</u>)"));
+        QCOMPARE(tile->findChildren<QLabel *>().size(), 2);
+        for (QLabel *label : tile->findChildren<QLabel *>())
+            QCOMPARE(label->textFormat(), Qt::PlainText);
+    }
+
     void theCounterTurnsRedPastItsLimit()
     {
         Form form;

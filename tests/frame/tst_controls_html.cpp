@@ -5,6 +5,8 @@
 #include "frame/ui/controls/RichTextSection.h"
 
 #include <QComboBox>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QLabel>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -248,11 +250,62 @@ private Q_SLOTS:
 
     void remoteResourcesAreNeverLoaded()
     {
+        // A loopback server that counts who connects to it.
+        QTcpServer server;
+        QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+        int connections = 0;
+        connect(&server, &QTcpServer::newConnection, &server, [&server, &connections] {
+            while (QTcpSocket *socket = server.nextPendingConnection()) {
+                ++connections;
+                socket->deleteLater();
+            }
+        });
+        const QString base = QStringLiteral("http://127.0.0.1:%1").arg(server.serverPort());
         Form form;
-        HtmlEditor *e = editor(form, QStringLiteral("<p>x<img src=\"http://127.0.0.1:1/pixel.png\"/></p>"), nullptr);
-        QVERIFY(!e->textEdit()->loadResource(QTextDocument::ImageResource, QUrl(QStringLiteral("http://127.0.0.1:1/pixel.png"))).isValid());
-        QVERIFY(!e->textEdit()->loadResource(QTextDocument::ImageResource, QUrl(QStringLiteral("file:///etc/hostname"))).isValid());
-        QCOMPARE(e->html(), QStringLiteral("<p>x</p>"));
+        HtmlEditor *e = editor(form,
+                               QStringLiteral("<p style=\"background-image: url(%1/bg.png)\">x"
+                                              "<img src=\"%1/pixel.png\"/><img src=\"file:///etc/hostname\"/></p>"
+                                              "<table background=\"%1/table.png\"><tr><td>y</td></tr></table>")
+                                   .arg(base),
+                               nullptr);
+        // Lay out and paint now: images are asked for then.
+        QVERIFY(!e->grab().isNull());
+        QCoreApplication::processEvents();
+
+        // Our own connection arrives after any the editor might have opened.
+        QTcpSocket probe;
+        probe.connectToHost(QHostAddress::LocalHost, server.serverPort());
+        QTRY_COMPARE(connections, 1);
+        QVERIFY2(!e->html().contains(base), qPrintable(e->html()));
+    }
+
+    void linksKeepOnlyWebAndMailSchemes_data()
+    {
+        QTest::addColumn<QString>("href");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("https") << QStringLiteral("https://www.sante.gov.ma/") << true;
+        QTest::newRow("http") << QStringLiteral("http://cabinet.example.ma/rdv") << true;
+        QTest::newRow("mailto") << QStringLiteral("mailto:secretariat@cabinet.ma") << true;
+        QTest::newRow("upper case") << QStringLiteral("HTTPS://www.sante.gov.ma/") << true;
+        QTest::newRow("javascript") << QStringLiteral("javascript:alert(1)") << false;
+        QTest::newRow("javascript, blanks and case") << QStringLiteral("  JavaScript:alert(1)") << false;
+        QTest::newRow("file") << QStringLiteral("file:///etc/passwd") << false;
+        QTest::newRow("data") << QStringLiteral("data:text/html,<script>alert(1)</script>") << false;
+        QTest::newRow("relative") << QStringLiteral("ordonnance.html") << false;
+        QTest::newRow("scheme-relative") << QStringLiteral("//evil.example/x") << false;
+    }
+
+    void linksKeepOnlyWebAndMailSchemes()
+    {
+        QFETCH(QString, href);
+        QFETCH(bool, kept);
+        QTextDocument document;
+        document.setHtml(QStringLiteral("<p>Voir <a href=\"%1\">le lien</a>.</p>").arg(href.toHtmlEscaped()));
+        const QString out = htmlfragment::write(document);
+        QVERIFY2(out.contains(QStringLiteral("le lien")), qPrintable(out));
+        QCOMPARE(out.contains(QStringLiteral("<a href=")), kept);
+        if (kept)
+            QVERIFY2(out.contains(QStringLiteral("<a href=\"%1\">").arg(href.toHtmlEscaped())), qPrintable(out));
     }
 
     void theSectionsDialogClosesOnlyThroughItsButtons()

@@ -63,11 +63,11 @@ private Q_SLOTS:
         QTest::mouseClick(picker->findChild<QWidget *>(QStringLiteral("pickerHeader")), Qt::LeftButton);
         QVERIFY(picker->isExpanded());
         QList<QWidget *> rows = picker->findChildren<QWidget *>(QStringLiteral("practitionerRow"));
-        QCOMPARE(rows.size(), 3);
+        QCOMPARE(rows.size(), 6);
         QStringList names;
         for (QWidget *row : rows)
             names << row->findChild<QLabel *>(QStringLiteral("rowTitle"))->text();
-        QCOMPARE(names, (QStringList{"admin", "dr.elamrani", "dr.moreau"}));
+        QCOMPARE(names, (QStringList{"admin", "dr.elamrani", "dr.moreau", "dr.sefrioui", "dr.chraibi", "dr.lahlou"}));
 
         QTest::mouseClick(rows[1], Qt::LeftButton);
         QCOMPARE(chosen.size(), 1);
@@ -90,7 +90,7 @@ private Q_SLOTS:
         QCOMPARE(m_fixture->server().requestsTo(QStringLiteral("/api/v1/users/practitioners")).size(), 1);
     }
 
-    void anEmptyAnswerSaysSo()
+    void anEmptyListShowsThePromptWithoutRows()
     {
         OrderedJson body;
         body["succeeded"] = true;
@@ -98,8 +98,14 @@ private Q_SLOTS:
         body["data"] = OrderedJson::array();
         m_fixture->server().fail("GET", "/api/v1/users/practitioners", Failure{.body = body});
         PractitionerPicker *picker = showPicker();
-        QTRY_COMPARE(picker->phase(), PractitionerPicker::Phase::Empty);
-        QCOMPARE(labelText(picker, "emptyText"), QStringLiteral("Aucun praticien trouvé."));
+        QTRY_COMPARE(picker->phase(), PractitionerPicker::Phase::Loaded);
+        auto *header = picker->findChild<QWidget *>(QStringLiteral("pickerHeader"));
+        QVERIFY(header->isVisible());
+        QCOMPARE(labelText(picker, "headerTitle"), QStringLiteral("Sélectionnez un praticien"));
+        QTest::mouseClick(header, Qt::LeftButton);
+        QVERIFY(picker->isExpanded());
+        QVERIFY(picker->findChildren<QWidget *>(QStringLiteral("practitionerRow")).isEmpty());
+        QVERIFY(!picker->findChild<QLabel *>(QStringLiteral("errorTitle"))->isVisible());
     }
 
     void aFailedLoadShowsItsError_data()

@@ -1,5 +1,6 @@
 #include "frame/core/AppError.h"
 #include "frame/storage/LocalStorageService.h"
+#include "tests/support/ScriptedSecretStore.h"
 #include "tests/support/StandinFixture.h"
 
 #include <QFile>
@@ -76,6 +77,50 @@ private Q_SLOTS:
         auto reopened = open();
         QCOMPARE(reopened->getInt(QStringLiteral("userId")), 2);
         QCOMPARE(reopened->getString(QStringLiteral("role")), QStringLiteral("Docteur"));
+    }
+
+    void anEmptiedTokenDeletesTheEntry_data()
+    {
+        QTest::addColumn<bool>("deletionFails");
+        QTest::newRow("deleted") << false;
+        QTest::newRow("deletion fails") << true;
+    }
+
+    void anEmptiedTokenDeletesTheEntry()
+    {
+        QFETCH(bool, deletionFails);
+        auto state = std::make_shared<ScriptedSecretStore::State>();
+        state->script.failRemove = deletionFails;
+        auto storage = open(std::make_unique<ScriptedSecretStore>(state));
+        QVERIFY(await(storage->setString(QStringLiteral("token"), QStringLiteral("tok-77"))));
+        QCOMPARE(state->values.value(QStringLiteral("token")), QStringLiteral("tok-77"));
+
+        QCOMPARE(await(storage->setString(QStringLiteral("token"), QString())), !deletionFails);
+        QCOMPARE(state->calls, (QStringList{QStringLiteral("read token"), QStringLiteral("write token"),
+                                            QStringLiteral("remove token")}));
+        QCOMPARE(state->values.contains(QStringLiteral("token")), deletionFails);
+        // The copy in memory is dropped even when the store kept its entry.
+        QCOMPARE(storage->getString(QStringLiteral("token")), QString());
+    }
+
+    void aTokenKeptInMemoryOnlyIsToldOncePerRun()
+    {
+        auto state = std::make_shared<ScriptedSecretStore::State>();
+        state->script.persistent = false;
+        auto storage = open(std::make_unique<ScriptedSecretStore>(state));
+        QVERIFY(!storage->isTokenPersistent());
+        // Nothing to tell while nobody is signed in.
+        QVERIFY(!storage->takeTokenNotKeptNotice());
+        await(storage->setString(QStringLiteral("token"), QStringLiteral("tok-1")));
+        QVERIFY(storage->takeTokenNotKeptNotice());
+        QVERIFY(!storage->takeTokenNotKeptNotice());
+        await(storage->setString(QStringLiteral("token"), QString()));
+        await(storage->setString(QStringLiteral("token"), QStringLiteral("tok-2")));
+        QVERIFY(!storage->takeTokenNotKeptNotice());
+
+        auto kept = open(std::make_unique<ScriptedSecretStore>());
+        await(kept->setString(QStringLiteral("token"), QStringLiteral("tok-3")));
+        QVERIFY(!kept->takeTokenNotKeptNotice());
     }
 
     void sessionUserFromTheStoredKeys()

@@ -2,6 +2,7 @@
 #include "frame/app/RootApp.h"
 #include "tests/support/AppWindow.h"
 #include "frame/auth/LoginPage.h"
+#include "frame/auth/Logout.h"
 #include "frame/auth/LoginState.h"
 #include "frame/net/ApiSettings.h"
 #include "frame/routing/Router.h"
@@ -99,6 +100,33 @@ private Q_SLOTS:
         QVERIFY(!request.header("authorization"));
         QCOMPARE(request.body, QByteArray(R"({"userName":"dr.elamrani","password":"Atlas-Docteur-2026"})"));
         QVERIFY(m_app->root->shell());
+    }
+
+    void aTokenKeptInMemoryOnlyIsSaidOnce_data()
+    {
+        QTest::addColumn<bool>("persistent");
+        QTest::newRow("no keychain") << false;
+        QTest::newRow("keychain") << true;
+    }
+    void aTokenKeptInMemoryOnlyIsSaidOnce()
+    {
+        QFETCH(bool, persistent);
+        m_fixture->secrets().script.persistent = persistent;
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            LoginPage *page = openLogin();
+            type(page, QStringLiteral("dr.elamrani"), QStringLiteral("Atlas-Docteur-2026"));
+            QTest::mouseClick(page->connectButton(), Qt::LeftButton);
+            QTRY_COMPARE(appRouter().location(), QStringLiteral("/"));
+            const bool told = toastText("toastTitle") == QStringLiteral("Session non conservée");
+            QCOMPARE(told, !persistent && attempt == 0);
+            if (told)
+                QVERIFY(toastText("toastMessage").contains(QStringLiteral("Au prochain démarrage, il faudra vous "
+                                                                          "reconnecter.")));
+            // The token never reached a message.
+            QVERIFY(!toastText("toastMessage").contains(m_fixture->storage().getString(QStringLiteral("token"))));
+            await(logout());
+            m_app.reset();
+        }
     }
 
     void enterSubmitsFromEitherField_data()

@@ -38,11 +38,12 @@ private Q_SLOTS:
     void listsThePractitionersInTheServersOrder()
     {
         const QList<UserSummary> practitioners = load();
-        QCOMPARE(practitioners.size(), 3);
+        QCOMPARE(practitioners.size(), 6);
         QCOMPARE(practitioners[0], (UserSummary{1, "admin", "k.benjelloun@cabinet-atlas.ma", "Administrateur"}));
         QCOMPARE(practitioners[1], (UserSummary{2, "dr.elamrani", "s.elamrani@cabinet-atlas.ma", "Docteur"}));
         QCOMPARE(practitioners[2].userName, QStringLiteral("dr.moreau"));
         QCOMPARE(practitioners[2].role, QStringLiteral("Remplaçant"));
+        QCOMPARE(practitioners[5].userName, QStringLiteral("dr.lahlou"));
 
         const auto requests = m_fixture->server().requestsTo(QStringLiteral("/api/v1/users/practitioners"));
         QCOMPARE(requests.size(), 1);

@@ -208,6 +208,22 @@ private Q_SLOTS:
         QCOMPARE(QString::fromStdString(user["specialization"].get<std::string>()), QStringLiteral("Pédiatre"));
     }
 
+    void lastNameIsUpperCasedAsTyped()
+    {
+        RegisterPage *page = openRegister();
+        fillOffice(page);
+        QTest::mouseClick(page->nextButton(), Qt::LeftButton);
+        fillUser(page);
+        QLineEdit *lastName = edit(page->field("user.lastName"));
+        lastName->clear();
+        typeText(lastName, QStringLiteral("el idrissi-bennani é"));
+        QCOMPARE(lastName->text(), QStringLiteral("EL IDRISSI-BENNANI É"));
+        QTest::mouseClick(page->registerButton(), Qt::LeftButton);
+        QTRY_COMPARE(creations().size(), 1);
+        const Json user = creations().first().json()["user"];
+        QCOMPARE(QString::fromStdString(user["lastName"].get<std::string>()), QStringLiteral("EL IDRISSI-BENNANI É"));
+    }
+
     void refusalKeepsStepTwoWithEverythingTyped()
     {
         RegisterPage *page = openRegister();

@@ -1,5 +1,6 @@
 // The router, the navigation shell and the page frame, driven for real
 // against the stand-in back-end.
+#include "app/Composition.h"
 #include "frame/app/RootApp.h"
 #include "tests/support/AppWindow.h"
 #include "frame/routing/Router.h"
@@ -10,6 +11,7 @@
 #include "frame/shell/TopBar.h"
 #include "frame/state/RootStates.h"
 #include "frame/theme/Theme.h"
+#include "frame/ui/display/Toast.h"
 #include "tests/support/StandinFixture.h"
 #include "tests/support/TestHelpers.h"
 
@@ -225,14 +227,19 @@ private Q_SLOTS:
             QVERIFY(!shell->bottomBar()->destination(i)->isSelected());
     }
 
+    // The frame's own page, shown while no subsystem owns the location.
     void invoicesWithoutValueShowsPageOne()
     {
+        app::composeApplication({QStringLiteral("invoicing")});
         m_fixture->signInAs(QStringLiteral("dr.elamrani"));
-        testing::AppWindow app({1280, 800});
-        go(QStringLiteral("/invoices"));
-        auto *text = app.root->shell()->currentPage()->findChild<QLabel *>(QStringLiteral("placeholderText"));
-        QVERIFY(text);
-        QVERIFY(text->text().contains(QStringLiteral("page 1")));
+        {
+            testing::AppWindow app({1280, 800});
+            go(QStringLiteral("/invoices"));
+            auto *text = app.root->shell()->currentPage()->findChild<QLabel *>(QStringLiteral("placeholderText"));
+            QVERIFY(text);
+            QVERIFY(text->text().contains(QStringLiteral("page 1")));
+        }
+        app::composeApplication({});
     }
 
     void topBarLeadingAreaFollowsTheWindow_data()
@@ -302,9 +309,19 @@ private Q_SLOTS:
         QCOMPARE(m_fixture->storage().getString(QStringLiteral("token")), token);
     }
 
+    void logoutEndsOnLoginAndForgetsPatientData_data()
+    {
+        QTest::addColumn<bool>("deletionFails");
+        QTest::newRow("entry deleted") << false;
+        QTest::newRow("deletion refused by the keychain") << true;
+    }
+
     void logoutEndsOnLoginAndForgetsPatientData()
     {
+        QFETCH(bool, deletionFails);
         m_fixture->signInAs(QStringLiteral("dr.elamrani"));
+        m_fixture->secrets().script.failRemove = deletionFails;
+        m_fixture->secrets().calls.clear();
         PatientDataHolder &holder = RootStates::get<PatientDataHolder>();
         testing::AppWindow app({1280, 800});
         go(QStringLiteral("/patients"));
@@ -320,10 +337,24 @@ private Q_SLOTS:
         QTest::mouseClick(logout, Qt::LeftButton);
         QTRY_COMPARE(location(), QStringLiteral("/login"));
         QVERIFY(text.contains(QStringLiteral("Êtes-vous sûr de vouloir vous déconnecter ?")));
+        // The entry is deleted, never overwritten with an empty text; the copy
+        // in memory is gone whatever the keychain answered.
+        QCOMPARE(m_fixture->secrets().calls, QStringList{QStringLiteral("remove token")});
+        QCOMPARE(m_fixture->secrets().values.contains(QStringLiteral("token")), deletionFails);
         QCOMPARE(m_fixture->storage().getString(QStringLiteral("token")), QString());
         QCOMPARE(m_fixture->storage().getString(QStringLiteral("userName")), QStringLiteral("dr.elamrani"));
         QCOMPARE(holder.patientName, QString());
         QVERIFY(!app.root->shell());
+
+        QWidget *toast = currentToast();
+        if (!deletionFails) {
+            QVERIFY(!toast);
+            return;
+        }
+        QVERIFY(toast);
+        auto *title = toast->findChild<QLabel *>(QStringLiteral("toastTitle"));
+        QVERIFY(title);
+        QCOMPARE(title->text(), QStringLiteral("Déconnexion incomplète"));
     }
 
     PatientQuickSearch *quickSearchOf(testing::AppWindow &app)

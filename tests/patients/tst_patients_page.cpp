@@ -7,7 +7,7 @@
 #include "frame/ui/display/EmptyState.h"
 #include "frame/ui/display/PaginationBar.h"
 #include "frame/ui/display/Toast.h"
-#include "patients/list/LoadErrorView.h"
+#include "frame/ui/display/LoadErrorView.h"
 #include "patients/list/PatientInfiniteList.h"
 #include "patients/list/PatientListTile.h"
 #include "patients/list/PatientsPage.h"
@@ -16,7 +16,11 @@
 #include "tests/support/StandinFixture.h"
 #include "tests/support/TestHelpers.h"
 
+#include "frame/net/ApiClient.h"
+
 #include <QAbstractButton>
+#include <QNetworkAccessManager>
+#include <QSignalSpy>
 #include <QApplication>
 #include <QWheelEvent>
 #include <QHeaderView>
@@ -82,11 +86,20 @@ private:
         const QPoint at(header->sectionViewportPosition(section) + header->sectionSize(section) / 2, header->height() / 2);
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
     }
-    static QAction *archiveActionOf(PatientsTable *table, int row)
+    // Clicks the action spot of a row, as a user does, and chooses an entry of
+    // the menu that opens; false when no menu opened or it lacks the entry.
+    static bool chooseRowAction(PatientsTable *table, int row, const char *name = "archiveAction")
     {
-        QWidget *cell = table->view()->indexWidget(table->source()->index(row, PatientsTableSource::ActionsColumn));
-        auto *button = cell ? cell->findChild<QToolButton *>(QStringLiteral("rowMenuButton")) : nullptr;
-        return button && button->menu() ? button->menu()->findChild<QAction *>(QStringLiteral("archiveAction")) : nullptr;
+        const QRect cell = table->view()->visualRect(table->source()->index(row, PatientsTableSource::ActionsColumn));
+        QTest::mouseClick(table->view()->viewport(), Qt::LeftButton, {}, cell.center());
+        QMenu *menu = table->rowMenu();
+        if (!menu->isVisible())
+            return false;
+        QAction *action = menu->findChild<QAction *>(QString::fromLatin1(name));
+        if (!action)
+            return false;
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+        return true;
     }
     static QString paginationText(PatientsTable *table)
     {
@@ -188,6 +201,138 @@ private Q_SLOTS:
         QCOMPARE(table->view()->horizontalHeader()->sortIndicatorSection(), int(PatientsTableSource::BirthdayColumn));
     }
 
+    void sortingTakesEveryLoadedRowUntilThePageChanges()
+    {
+        store().keepFirst(25);
+        PatientsPage *page = openWide();
+        PatientsTable *table = page->table();
+        QTRY_COMPARE(table->source()->rowCount(), 10);
+        QTest::mouseClick(table->paginationBar()->nextButton(), Qt::LeftButton);
+        QTRY_COMPARE(paginationText(table), QStringLiteral("2 - 3 sur 25"));
+        QCOMPARE(column(table, 0).first(), QStringLiteral("15"));
+        // Pages 1 (25 to 16) and 2 (15 to 6) are held: sorted by id, page 2
+        // shows the second ten of the twenty.
+        clickHeader(table, PatientsTableSource::IdColumn);
+        QStringList expected;
+        for (int id = 16; id <= 25; ++id)
+            expected << QString::number(id);
+        QCOMPARE(column(table, 0), expected);
+        clickHeader(table, PatientsTableSource::IdColumn);
+        expected.clear();
+        for (int id = 15; id >= 6; --id)
+            expected << QString::number(id);
+        QCOMPARE(column(table, 0), expected);
+        // Another page shows the back-end's order again; the header keeps its mark.
+        QTest::mouseClick(table->paginationBar()->previousButton(), Qt::LeftButton);
+        QTRY_COMPARE(paginationText(table), QStringLiteral("1 - 3 sur 25"));
+        expected.clear();
+        for (int id = 25; id >= 16; --id)
+            expected << QString::number(id);
+        QCOMPARE(column(table, 0), expected);
+        QVERIFY(table->view()->horizontalHeader()->isSortIndicatorShown());
+        QCOMPARE(table->view()->horizontalHeader()->sortIndicatorSection(), int(PatientsTableSource::IdColumn));
+    }
+
+    void theAnswerToAPageLeftIsDropped()
+    {
+        store().keepFirst(25);
+        PatientsPage *page = openWide();
+        PatientsTable *table = page->table();
+        QTRY_COMPARE(table->source()->rowCount(), 10);
+        QTest::mouseClick(table->paginationBar()->nextButton(), Qt::LeftButton);
+        QTRY_COMPARE(paginationText(table), QStringLiteral("2 - 3 sur 25"));
+        server().fail("GET", QStringLiteral("/api/v1/patients/:page/:size"), Failure{.delayMs = 600, .times = 1});
+        QSignalSpy answered(ApiClient::network(), &QNetworkAccessManager::finished);
+        QTest::mouseClick(table->paginationBar()->nextButton(), Qt::LeftButton);
+        QTRY_VERIFY(pagePaths().contains("/api/v1/patients/3/10"));
+        QTest::mouseClick(table->paginationBar()->previousButton(), Qt::LeftButton);
+        QTRY_COMPARE(paginationText(table), QStringLiteral("1 - 3 sur 25"));
+        // Page 3 arrives after the user went back to page 1.
+        QTRY_VERIFY_WITH_TIMEOUT(answered.count() > 0, 5000);
+        QCoreApplication::processEvents();
+        QCOMPARE(paginationText(table), QStringLiteral("1 - 3 sur 25"));
+        QCOMPARE(column(table, 0).first(), QStringLiteral("25"));
+        QCOMPARE(page->state().currentPage(), 1);
+        QVERIFY(!page->state().isLoading());
+    }
+
+    void aFailedPageChangeKeepsTheTableAndSaysSo()
+    {
+        store().keepFirst(25);
+        PatientsPage *page = openWide();
+        PatientsTable *table = page->table();
+        QTRY_COMPARE(table->source()->rowCount(), 10);
+        const QStringList shown = column(table, 0);
+        server().fail("GET", QStringLiteral("/api/v1/patients/:page/:size"), Failure{.status = 500, .times = 1});
+        QTest::mouseClick(table->paginationBar()->nextButton(), Qt::LeftButton);
+        QTRY_VERIFY(currentToast() != nullptr);
+        QStringList texts;
+        for (QLabel *label : currentToast()->findChildren<QLabel *>())
+            texts << label->text();
+        QVERIFY(texts.contains(QStringLiteral("Impossible de charger la page demandée")));
+        QVERIFY(table->isVisible());
+        QVERIFY(!page->errorView()->isVisible());
+        QCOMPARE(column(table, 0), shown);
+        QCOMPARE(paginationText(table), QStringLiteral("1 - 3 sur 25"));
+        // The next try goes through.
+        QTest::mouseClick(table->paginationBar()->nextButton(), Qt::LeftButton);
+        QTRY_COMPARE(paginationText(table), QStringLiteral("2 - 3 sur 25"));
+    }
+
+    void theActionColumnIsPaintedAndOpensOneMenu()
+    {
+        store().keepFirst(12);
+        PatientsPage *page = openWide();
+        PatientsTable *table = page->table();
+        QTRY_COMPARE(table->source()->rowCount(), 10);
+        for (int row = 0; row < 10; ++row)
+            QVERIFY(!table->view()->indexWidget(table->source()->index(row, PatientsTableSource::ActionsColumn)));
+        QVERIFY(table->findChildren<QMenu *>().size() == 1);
+        const QRect cell = table->view()->visualRect(table->source()->index(3, PatientsTableSource::ActionsColumn));
+        QTest::mouseClick(table->view()->viewport(), Qt::LeftButton, {}, cell.center());
+        QTRY_VERIFY(table->rowMenu()->isVisible());
+        QStringList entries;
+        for (QAction *action : table->rowMenu()->actions())
+            entries << action->text();
+        QStringList offered;
+        for (const PatientsTable::RowAction &action : table->rowActions())
+            offered << action.label;
+        QCOMPARE(entries, offered);
+        QVERIFY(entries.contains(QStringLiteral("Archiver le patient")));
+        table->rowMenu()->close();
+        // The keyboard reaches it too: Space on the current row.
+        table->view()->setFocus();
+        table->view()->setCurrentIndex(table->source()->index(1, PatientsTableSource::LastNameColumn));
+        QTest::keyClick(table->view(), Qt::Key_Space);
+        QTRY_VERIFY(table->rowMenu()->isVisible());
+        table->rowMenu()->close();
+        QTest::keyClick(table->view(), Qt::Key_Return);
+        QTRY_COMPARE(appRouter().location(),
+                     QStringLiteral("/patient/%1/details").arg(table->source()->rowAt(1).id));
+    }
+
+    void noRowMenuOpensWhileAnArchiveRuns()
+    {
+        store().keepFirst(5);
+        PatientsPage *page = openWide();
+        PatientsTable *table = page->table();
+        QTRY_COMPARE(table->source()->rowCount(), 5);
+        server().fail("PUT", QStringLiteral("/api/v1/patients/:id/archive"), Failure{.delayMs = 800, .times = 1});
+        testing::onNextModal([](QWidget *dialog) {
+            QTest::mouseClick(dialog->findChild<QAbstractButton *>(QStringLiteral("confirmButton")), Qt::LeftButton);
+        });
+        QVERIFY(chooseRowAction(table, 0));
+        QTRY_VERIFY(!table->rowActionsEnabled());
+        QVERIFY(!chooseRowAction(table, 1));
+        QVERIFY(!table->rowMenu()->isVisible());
+        QTRY_VERIFY(table->rowActionsEnabled());
+        QTRY_COMPARE(table->source()->rowCount(), 4);
+        const QRect cell = table->view()->visualRect(table->source()->index(1, PatientsTableSource::ActionsColumn));
+        QTest::mouseClick(table->view()->viewport(), Qt::LeftButton, {}, cell.center());
+        QTRY_VERIFY(table->rowMenu()->isVisible());
+        table->rowMenu()->close();
+    }
+
     void clickingARowOpensTheRecord()
     {
         store().keepFirst(4);
@@ -212,9 +357,7 @@ private Q_SLOTS:
             QTest::mouseClick(dialog->findChild<QAbstractButton *>(QStringLiteral("cancelButton")), Qt::LeftButton);
         });
         server().clearRequests();
-        QAction *archive = archiveActionOf(table, 0);
-        QVERIFY(archive);
-        archive->trigger();
+        QVERIFY(chooseRowAction(table, 0));
         QTRY_VERIFY(!question.isEmpty());
         QVERIFY(question.contains(QStringLiteral("Voulez-vous vraiment archiver ce patient ? Cette action est irréversible.")));
         QVERIFY(question.contains(QStringLiteral("Confirmation")));
@@ -235,7 +378,7 @@ private Q_SLOTS:
             QTest::mouseClick(dialog->findChild<QAbstractButton *>(QStringLiteral("confirmButton")), Qt::LeftButton);
         });
         server().clearRequests();
-        archiveActionOf(table, 2)->trigger();
+        QVERIFY(chooseRowAction(table, 2));
         QTRY_VERIFY(store().find(chosen)->isArchived);
         const RecordedRequest put = server().requests().first();
         QCOMPARE(put.method, QByteArray("PUT"));
@@ -256,7 +399,7 @@ private Q_SLOTS:
         testing::onNextModal([](QWidget *dialog) {
             QTest::mouseClick(dialog->findChild<QAbstractButton *>(QStringLiteral("confirmButton")), Qt::LeftButton);
         });
-        archiveActionOf(table, 0)->trigger();
+        QVERIFY(chooseRowAction(table, 0));
         QTRY_VERIFY(currentToast() != nullptr);
         bool titled = false;
         for (QLabel *label : currentToast()->findChildren<QLabel *>())
@@ -325,7 +468,9 @@ private Q_SLOTS:
         const int firstPageEnd = bar->maximum();
         QTRY_COMPARE(list->tiles().size(), 200);
         scrollToEnd(bar, firstPageEnd);
-        QTRY_COMPARE(list->tiles().size(), 260);
+        // As a user would: keep at the end until the last page is in, since
+        // a scroll that lands while a page is still arriving asks for nothing.
+        QTRY_VERIFY((bar->setValue(bar->maximum()), list->tiles().size() == 260));
         QTRY_VERIFY(list->endMessage()->isVisible());
         QCOMPARE(list->endMessage()->findChild<QLabel *>(QStringLiteral("listEndText"))->text(),
                  QStringLiteral("Tous les patients ont été chargés"));

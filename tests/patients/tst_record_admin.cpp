@@ -8,6 +8,9 @@
 #include "frame/ui/controls/LabeledTextField.h"
 #include "frame/ui/controls/LoadingButton.h"
 #include "frame/ui/display/Toast.h"
+#include "frame/ui/controls/AutocompleteField.h"
+#include "frame/ui/controls/SuggestionList.h"
+#include "patients/creation/BirthplacePicker.h"
 #include "patients/creation/PatientIdentityForm.h"
 #include "patients/record/PatientAdministrativeTab.h"
 #include "patients/record/PatientRecordHeader.h"
@@ -165,6 +168,43 @@ private Q_SLOTS:
         QCOMPARE(lineOf(tab->form(), "lastNameField")->text(), QStringLiteral("BERRADA"));
         QCOMPARE(state().patient.lastName, recordName);
         QCOMPARE(page()->header()->lastNameLabel()->text(), recordName);
+    }
+
+    void anUnpickedBirthplaceIsRefusedNotSentAsTheFormerCountry()
+    {
+        PatientAdministrativeTab *tab = openAdministrative();
+        BirthplacePicker *picker = tab->form()->birthplacePicker();
+        const QString country = state().patient.bornCountry.name;
+        QVERIFY(!country.isEmpty());
+        retype(picker->field()->editor(), QStringLiteral("Atlantide"));
+        QTest::mouseClick(tab->saveButton(), Qt::LeftButton);
+        QTRY_VERIFY(toastText().contains(QStringLiteral("Le formulaire n'est pas valide")));
+        QVERIFY(picker->messageLabel()->isVisible());
+        QCOMPARE(picker->messageLabel()->text(), BirthplacePicker::unpickedMessage);
+        QVERIFY(fixture->server().requestsTo(QStringLiteral("/api/v1/patients/save")).isEmpty());
+
+        // A country picked from the suggestions is what the save sends.
+        retype(picker->field()->editor(), QStringLiteral("Tunis"));
+        QTRY_VERIFY(picker->field()->suggestions() && !picker->field()->suggestions()->rows().isEmpty());
+        QTest::mouseClick(picker->field()->suggestions()->rows().first(), Qt::LeftButton);
+        QTRY_COMPARE(picker->field()->text(), QStringLiteral("Tunisie"));
+        QVERIFY(!picker->messageLabel()->isVisible());
+        QTest::mouseClick(tab->saveButton(), Qt::LeftButton);
+        QTRY_COMPARE(fixture->server().requestsTo(QStringLiteral("/api/v1/patients/save")).size(), 1);
+        const Json body = fixture->server().requestsTo(QStringLiteral("/api/v1/patients/save")).first().json();
+        QCOMPARE(body["bornCountryId"].get<int>(), 34);
+    }
+
+    void cancellingRestoresTheBirthplaceText()
+    {
+        PatientAdministrativeTab *tab = openAdministrative();
+        BirthplacePicker *picker = tab->form()->birthplacePicker();
+        const QString country = state().patient.bornCountry.name;
+        retype(picker->field()->editor(), QStringLiteral("Atlan"));
+        confirmNextQuestion();
+        QTest::mouseClick(tab->cancelButton(), Qt::LeftButton);
+        QTRY_COMPARE(picker->field()->text(), country);
+        QVERIFY(picker->validate());
     }
 
     void resizingKeepsAHalfTypedEdit()

@@ -1,10 +1,13 @@
 // The patient record page, driven for real against the stand-in back-end.
 #include "frame/app/RootApp.h"
 #include "tests/support/AppWindow.h"
+#include "frame/net/ApiSettings.h"
 #include "frame/routing/Router.h"
 #include "frame/shell/PageFrame.h"
 #include "frame/state/RootStates.h"
+#include "frame/text/PlainText.h"
 #include "frame/ui/display/Toast.h"
+#include "frame/ui/display/LoadErrorView.h"
 #include "patients/record/PatientHistoryTab.h"
 #include "patients/record/PatientRecordFrame.h"
 #include "patients/record/PatientRecordHeader.h"
@@ -21,6 +24,7 @@
 #include "tests/support/StandinFixture.h"
 #include "tests/support/TestHelpers.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -156,7 +160,7 @@ private Q_SLOTS:
         const QList<QLabel *> values = page->menu()->trackingValues()->valueLabels();
         QCOMPARE(values.size(), 1);
         QCOMPARE(values.first()->text(), QStringLiteral("7.2"));
-        QCOMPARE(values.first()->toolTip(), QStringLiteral("<= 5.0 mmolL"));
+        QCOMPARE(values.first()->toolTip(), plainToolTip(QStringLiteral("<= 5.0 mmolL")));
         QCOMPARE(values.first()->property("inRange").toBool(), false);
     }
 
@@ -164,10 +168,53 @@ private Q_SLOTS:
     {
         PatientRecordPage *page = open(999999);
         QTRY_VERIFY(page->notFoundView()->isVisible());
+        QVERIFY(!page->errorView()->isVisible());
         QVERIFY(!page->column()->isVisible());
         const QList<QLabel *> labels = page->notFoundView()->findChildren<QLabel *>();
         QVERIFY(std::any_of(labels.begin(), labels.end(),
                             [](QLabel *l) { return l->text() == QStringLiteral("Aucun patient n'a été trouvé"); }));
+    }
+
+    void aFailedLoadIsNotAMissingPatient_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("silent");
+        QTest::addColumn<bool>("malformed");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("500") << 500 << false << false << QString();
+        QTest::newRow("401") << 401 << false << false << QString();
+        QTest::newRow("silence") << 0 << true << false << QString();
+        QTest::newRow("malformed body") << 0 << false << true << QString();
+        QTest::newRow("refused for another reason") << 0 << false << false << QStringLiteral("Accès refusé à ce dossier");
+    }
+    void aFailedLoadIsNotAMissingPatient()
+    {
+        QFETCH(int, status);
+        QFETCH(bool, silent);
+        QFETCH(bool, malformed);
+        QFETCH(QString, refusal);
+        ApiSettings::overrideTimeouts(2000, 2000, 500);
+        const int id = patientWithTreatmentsAndNotes();
+        Failure failure{.status = status, .silent = silent, .malformedBody = malformed, .times = 1};
+        if (!refusal.isEmpty())
+            failure.body = OrderedJson{{"succeeded", false}, {"code", 403}, {"messages", OrderedJson::array({refusal.toStdString()})},
+                                       {"data", nullptr}};
+        fixture->server().fail("GET", QStringLiteral("/api/v1/patients/:id/details"), failure);
+        app = std::make_unique<testing::AppWindow>(QSize(1280, 800));
+        appRouter().go(QStringLiteral("/patient/%1/details").arg(id));
+        QTRY_VERIFY_WITH_TIMEOUT(page() && page()->errorView()->isVisible(), 6000);
+        QVERIFY(!page()->notFoundView()->isVisible());
+        QVERIFY(!page()->errorView()->message().isEmpty());
+        if (!refusal.isEmpty())
+            QCOMPARE(page()->errorView()->message(), refusal);
+        QCOMPARE(page()->errorView()->retryButton()->text(), QStringLiteral("Réessayer"));
+
+        QTest::mouseClick(page()->errorView()->retryButton(), Qt::LeftButton);
+        QTRY_COMPARE(page()->header()->lastNameLabel()->text(), store().find(id)->lastName);
+        QTRY_VERIFY(!state().isLoading());
+        QVERIFY(!page()->errorView()->isVisible());
+        QVERIFY(!page()->notFoundView()->isVisible());
+        QVERIFY(page()->column()->isVisible());
     }
 
     void aSlowFormerPatientNeverReachesTheOpenRecord()
@@ -393,21 +440,45 @@ private Q_SLOTS:
     {
         const int id = store().active().first()->id;
         PatientRecordPage *record = open(id);
-        fixture->server().fail("PUT", QStringLiteral("/api/v1/patients/:id/archive"), Failure{.status = 500, .times = 1});
-        confirmNextQuestion(true);
+        fixture->server().fail("PUT", QStringLiteral("/api/v1/patients/:id/archive"),
+                               Failure{.status = 500, .delayMs = 400, .times = 1});
         QTest::mouseClick(record->header()->archiveButton(), Qt::LeftButton);
+        QWidget *dialog = nullptr;
+        QTRY_VERIFY((dialog = QApplication::activeModalWidget()) != nullptr);
+        auto *confirm = dialog->findChild<QPushButton *>(QStringLiteral("confirmButton"));
+        auto *cancel = dialog->findChild<QPushButton *>(QStringLiteral("cancelButton"));
+        QTest::mouseClick(confirm, Qt::LeftButton);
+        // While the archive runs, the question can be neither answered again nor dismissed.
+        QVERIFY(!confirm->isEnabled());
+        QVERIFY(!cancel->isEnabled());
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        QVERIFY(dialog->isVisible());
         QTRY_VERIFY(toastText().contains(QStringLiteral("Erreur lors de l'archivage")));
+        // A failure leaves the question open for another try.
+        QVERIFY(dialog->isVisible());
+        QVERIFY(confirm->isEnabled());
         QCOMPARE(appRouter().location(), QStringLiteral("/patient/%1/details").arg(id));
         QVERIFY(!state().patient.isArchived);
 
-        confirmNextQuestion(true);
-        QTest::mouseClick(record->header()->archiveButton(), Qt::LeftButton);
+        QTest::mouseClick(confirm, Qt::LeftButton);
         QTRY_COMPARE(appRouter().location(), QStringLiteral("/patients"));
+        QTRY_VERIFY(!QApplication::activeModalWidget());
         QVERIFY(toastText().contains(QStringLiteral("Patient archivé avec succès")));
         const RecordedRequest sent = fixture->server().requestsTo(QStringLiteral("/api/v1/patients/%1/archive").arg(id)).last();
         QCOMPARE(sent.method, QByteArray("PUT"));
         QCOMPARE(sent.body, QByteArray("{}"));
         QVERIFY(store().find(id)->isArchived);
+    }
+
+    void cancellingTheArchiveQuestionSendsNothing()
+    {
+        const int id = store().active().first()->id;
+        PatientRecordPage *record = open(id);
+        confirmNextQuestion(false);
+        QTest::mouseClick(record->header()->archiveButton(), Qt::LeftButton);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QTest::qWait(100);
+        QVERIFY(fixture->server().requestsTo(QStringLiteral("/api/v1/patients/%1/archive").arg(id)).isEmpty());
     }
 
     void narrowFloatingButtonOpensAFullPageConsultation()
@@ -424,9 +495,14 @@ private Q_SLOTS:
         QVERIFY(!state().hasConsultationInProgress);
         const qsizetype requests = fixture->server().requests().size();
         confirmNextQuestion(true);
-        auto *sheet = qobject_cast<PatientRecordFrame *>(frame->bottomSheet());
+        // The consultation's own close button, whichever view the consultations give.
+        QWidget *sheet = frame->bottomSheet();
         QVERIFY(sheet);
-        QTest::mouseClick(static_cast<QToolButton *>(sheet->closeButton()), Qt::LeftButton);
+        auto *close = sheet->findChild<QToolButton *>(QStringLiteral("closeConsultationButton"));
+        if (auto *recordFrame = qobject_cast<PatientRecordFrame *>(sheet))
+            close = static_cast<QToolButton *>(recordFrame->closeButton());
+        QVERIFY(close);
+        QTest::mouseClick(close, Qt::LeftButton);
         QTRY_VERIFY(!frame->bottomSheet());
         QTRY_COMPARE(state().reloadCounter, 1);
         QTRY_COMPARE(fixture->server().requests().size(), requests + 4);

@@ -15,6 +15,7 @@ static void initSupportResources()
 }
 
 StandinFixture::StandinFixture()
+    : m_secrets(std::make_shared<ScriptedSecretStore::State>())
 {
     initSupportResources();
     // The whole application, unless the test composed it otherwise first.
@@ -28,7 +29,8 @@ StandinFixture::StandinFixture()
     serviceLocator().reset();
     RootStates::reset();
     auto storage = std::make_unique<LocalStorageService>(
-        std::make_unique<QSettings>(settingsPath(), QSettings::IniFormat), std::make_unique<MemorySecretStore>());
+        std::make_unique<QSettings>(settingsPath(), QSettings::IniFormat),
+        std::make_unique<ScriptedSecretStore>(m_secrets));
     await(setupDependencies(std::move(storage)));
 }
 

@@ -2,6 +2,7 @@
 
 #include "frame/storage/LocalStorageService.h"
 #include "standin/StandinServer.h"
+#include "tests/support/ScriptedSecretStore.h"
 
 #include <QCoro/QCoroTask>
 #include <QTemporaryDir>
@@ -13,7 +14,8 @@
 
 // A fresh application back-end for one test: the stand-in on a free loopback
 // port, an empty registry, no root holder, the preferences in a temporary
-// file and the token in memory.
+// file and the token in a scripted credential store (persistent and working
+// unless the test scripts it otherwise).
 class StandinFixture
 {
 public:
@@ -21,6 +23,8 @@ public:
     ~StandinFixture();
 
     standin::StandinServer &server() { return *m_server; }
+    // What the credential store is told to answer, and what it was asked.
+    ScriptedSecretStore::State &secrets() { return *m_secrets; }
     LocalStorageService &storage();
     QString settingsPath() const;
 
@@ -30,6 +34,7 @@ public:
 private:
     QTemporaryDir m_dir;
     std::unique_ptr<standin::StandinServer> m_server;
+    std::shared_ptr<ScriptedSecretStore::State> m_secrets;
 };
 
 namespace testing::detail {

@@ -4,6 +4,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextList>
+#include <QUrl>
 
 #include <cmath>
 
@@ -29,6 +30,20 @@ QString escapeText(const QString &text)
         }
     }
     return out;
+}
+
+// A link we write back must lead to a web page or a mail: "javascript:",
+// "file:", "data:" and the like are dropped, and the text stays.
+bool isSafeHref(const QString &href)
+{
+    const QString trimmed = href.trimmed();
+    if (trimmed.isEmpty())
+        return false;
+    const QUrl url(trimmed, QUrl::StrictMode);
+    if (!url.isValid())
+        return false;
+    const QString scheme = url.scheme().toLower();
+    return scheme == QLatin1String("http") || scheme == QLatin1String("https") || scheme == QLatin1String("mailto");
 }
 
 QString runStyle(const QTextCharFormat &format)
@@ -92,7 +107,7 @@ QString runs(const QTextBlock &block)
         const QString style = runStyle(format);
         if (!style.isEmpty())
             text = QStringLiteral("<span style=\"%1\">%2</span>").arg(style, text);
-        if (format.isAnchor() && !format.anchorHref().isEmpty())
+        if (format.isAnchor() && isSafeHref(format.anchorHref()))
             text = QStringLiteral("<a href=\"%1\">%2</a>").arg(escapeText(format.anchorHref()), text);
         out += text;
     }

@@ -240,6 +240,8 @@ void LabeledTextField::userEdited(const QString &typed)
         text = filter(text);
     if (m_params.capitalization == Capitalization::Words)
         text = capitalizeWords(text);
+    else if (m_params.capitalization == Capitalization::Characters)
+        text = text.toUpper();
     // Deleting never inserts separators.
     if (!m_lastKeyWasBackspace)
         text = typingHelp(text);
@@ -333,6 +335,21 @@ std::optional<QTime> LabeledTextField::readTime(const QString &text)
     if (hours > 23 || minutes > 59)
         return std::nullopt;
     return QTime(hours, minutes);
+}
+
+void LabeledTextField::setLabel(const QString &label)
+{
+    m_params.label = label;
+    m_box->labelWidget()->setText(label);
+    m_box->labelWidget()->setVisible(!label.isEmpty());
+}
+
+void LabeledTextField::setRequired(bool required)
+{
+    m_params.required = required;
+    // A message shown under a field that no longer needs a value would mislead.
+    if (!required && m_message->isVisible())
+        validate();
 }
 
 QString LabeledTextField::validationMessage() const

@@ -21,7 +21,8 @@ class QToolButton;
 // kinds only tell the editor what is typed.
 enum class FieldKind { Text, Number, Email, Phone, Date, Time };
 
-enum class Capitalization { None, Words };
+// Words: the first letter of each word in capitals; Characters: every letter.
+enum class Capitalization { None, Words, Characters };
 
 struct LabeledTextFieldParams
 {
@@ -63,6 +64,11 @@ public:
     // The owner changes the shown text by passing another initial value; the
     // same value again leaves the user's typing alone.
     void setInitialValue(const QString &value);
+
+    // A form whose rules change with another field's value (a role) asks
+    // for its text or makes it required in place; the typing stays.
+    void setLabel(const QString &label);
+    void setRequired(bool required);
 
     // The message the form would show, empty when the field is valid.
     QString validationMessage() const;

@@ -136,15 +136,6 @@ PractitionerPicker::PractitionerPicker(ControlLookups::Practitioners load,
     error->addLayout(errorTexts, 1);
     m_stack->addWidget(m_errorPage);
 
-    m_emptyPage = new QWidget(this);
-    auto *empty = new QHBoxLayout(m_emptyPage);
-    empty->setContentsMargins(16, 16, 16, 16);
-    auto *emptyLabel = new QLabel(emptyText, m_emptyPage);
-    emptyLabel->setObjectName(QStringLiteral("emptyText"));
-    emptyLabel->setStyleSheet(QStringLiteral("font-size: 15px;"));
-    empty->addWidget(emptyLabel);
-    m_stack->addWidget(m_emptyPage);
-
     m_listPage = new QWidget(this);
     auto *list = new QVBoxLayout(m_listPage);
     list->setContentsMargins(0, 4, 0, 4);
@@ -189,7 +180,7 @@ PractitionerPicker::PractitionerPicker(ControlLookups::Practitioners load,
 void PractitionerPicker::showPage(QWidget *page)
 {
     // One page at a time, and the card as tall as that page alone.
-    for (QWidget *each : {m_loadingPage, m_errorPage, m_emptyPage, m_listPage})
+    for (QWidget *each : {m_loadingPage, m_errorPage, m_listPage})
         each->setVisible(each == page);
 }
 
@@ -241,11 +232,7 @@ void PractitionerPicker::showFailure(const QString &text)
 
 void PractitionerPicker::showList(const QList<UserSummary> &practitioners)
 {
-    if (practitioners.isEmpty()) {
-        m_phase = Phase::Empty;
-        showPage(m_emptyPage);
-        return;
-    }
+    // An empty list is still a list: the tile shows its prompt and no row.
     m_phase = Phase::Loaded;
     for (const UserSummary &user : practitioners)
         m_rowsLayout->addWidget(new PractitionerRow(user, [this, user] { select(user); }, m_rows));

@@ -26,13 +26,12 @@ public:
     PractitionerPicker(ControlLookups::Practitioners load, std::function<void(const UserSummary &)> onSelected,
                        QWidget *parent = nullptr);
 
-    enum class Phase { NotStarted, Loading, Failed, Empty, Loaded };
+    enum class Phase { NotStarted, Loading, Failed, Loaded };
     Phase phase() const { return m_phase; }
     const std::optional<UserSummary> &selected() const { return m_selected; }
     bool isExpanded() const;
 
     static inline const QString loadErrorTitle = QStringLiteral("Erreur de chargement");
-    static inline const QString emptyText = QStringLiteral("Aucun praticien trouvé.");
     static inline const QString choosePrompt = QStringLiteral("Sélectionnez un praticien");
 
 protected:
@@ -53,7 +52,6 @@ private:
     QWidget *m_loadingPage;
     QWidget *m_errorPage;
     QLabel *m_errorText;
-    QWidget *m_emptyPage;
     QWidget *m_listPage;
     QWidget *m_header = nullptr;
     UserAvatar *m_headerAvatar = nullptr;

@@ -14,12 +14,36 @@
 
 namespace {
 
+// A question that cannot be dismissed while the work of its answer runs.
+class ConfirmationDialog : public QDialog
+{
+public:
+    using QDialog::QDialog;
+
+    bool busy = false;
+    QPushButton *cancel = nullptr;
+    QPushButton *confirm = nullptr;
+
+    void setBusy(bool value)
+    {
+        busy = value;
+        cancel->setEnabled(!value);
+        confirm->setEnabled(!value);
+    }
+
+    void reject() override
+    {
+        if (!busy)
+            QDialog::reject();
+    }
+};
+
 // The theme's dialog: a white card with rounded corners and a soft shadow,
 // floating over the window, its actions as a text button and an outlined one.
-QDialog *confirmationDialog(QWidget *context, const ConfirmationTexts &texts)
+ConfirmationDialog *confirmationDialog(QWidget *context, const ConfirmationTexts &texts)
 {
-    auto *dialog = new QDialog(context ? context->window() : nullptr,
-                               Qt::Dialog | Qt::FramelessWindowHint);
+    auto *dialog = new ConfirmationDialog(context ? context->window() : nullptr,
+                                          Qt::Dialog | Qt::FramelessWindowHint);
     dialog->setObjectName(QStringLiteral("confirmationDialog"));
     dialog->setAttribute(Qt::WA_TranslucentBackground);
     dialog->setWindowTitle(texts.title);
@@ -81,8 +105,29 @@ QDialog *confirmationDialog(QWidget *context, const ConfirmationTexts &texts)
     buttons->addWidget(confirm);
     layout->addLayout(buttons);
     QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
-    QObject::connect(confirm, &QPushButton::clicked, dialog, &QDialog::accept);
+    dialog->cancel = cancel;
+    dialog->confirm = confirm;
     return dialog;
+}
+
+// The confirmed work, run while the dialog waits; it closes the dialog only
+// when the work succeeded.
+QCoro::Task<> runConfirmed(QPointer<ConfirmationDialog> dialog, std::function<QCoro::Task<bool>()> action)
+{
+    if (!dialog || dialog->busy)
+        co_return;
+    dialog->setBusy(true);
+    bool done = false;
+    try {
+        done = co_await action();
+    } catch (...) {
+        done = false;
+    }
+    if (!dialog)
+        co_return;
+    dialog->setBusy(false);
+    if (done)
+        dialog->accept();
 }
 
 } // namespace
@@ -92,8 +137,25 @@ QCoro::Task<bool> askConfirmation(QWidget *context, ConfirmationTexts texts)
     // Not deleted on close: the awaited signal is delivered queued to the
     // dialog itself, and a dialog deleted on close would swallow it.
     QPointer<QDialog> dialog = confirmationDialog(context, texts);
+    auto *confirm = dialog->findChild<QPushButton *>(QStringLiteral("confirmButton"));
+    QObject::connect(confirm, &QPushButton::clicked, dialog, &QDialog::accept);
     dialog->open();
     const auto finished = co_await qCoro(dialog.data(), &QDialog::finished);
+    const bool accepted = finished == QDialog::Accepted;
+    if (dialog)
+        dialog->deleteLater();
+    co_return accepted;
+}
+
+QCoro::Task<bool> askConfirmation(QWidget *context, ConfirmationTexts texts, std::function<QCoro::Task<bool>()> action)
+{
+    QPointer<ConfirmationDialog> dialog = confirmationDialog(context, texts);
+    QObject::connect(dialog->confirm, &QPushButton::clicked, dialog, [d = dialog, action] {
+        QCoro::Task<> running = runConfirmed(d, action);
+        (void)running;
+    });
+    dialog->open();
+    const auto finished = co_await qCoro(static_cast<QDialog *>(dialog.data()), &QDialog::finished);
     const bool accepted = finished == QDialog::Accepted;
     if (dialog)
         dialog->deleteLater();

@@ -3,6 +3,8 @@
 #include <QCoro/QCoroTask>
 #include <QString>
 
+#include <functional>
+
 class QWidget;
 
 struct ConfirmationTexts
@@ -16,3 +18,9 @@ struct ConfirmationTexts
 // A modal question over the window of `context`; true when the user confirms.
 // Its buttons are named "cancelButton" and "confirmButton".
 QCoro::Task<bool> askConfirmation(QWidget *context, ConfirmationTexts texts);
+
+// The same question, whose "confirm" runs `action` with the dialog still
+// open and both buttons disabled: true from the action closes the dialog and
+// gives true; false leaves it open for another try or "cancel". An action
+// that raises counts as false. False when the user cancels.
+QCoro::Task<bool> askConfirmation(QWidget *context, ConfirmationTexts texts, std::function<QCoro::Task<bool>()> action);

@@ -12,8 +12,9 @@ class LoadErrorView : public QWidget
     Q_OBJECT
 
 public:
-    explicit LoadErrorView(QWidget *parent = nullptr);
+    explicit LoadErrorView(const QString &title, QWidget *parent = nullptr);
 
+    void setTitle(const QString &title);
     void setMessage(const QString &message);
     QString message() const;
     QPushButton *retryButton() const { return m_retry; }

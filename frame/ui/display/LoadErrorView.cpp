@@ -1,4 +1,4 @@
-#include "patients/list/LoadErrorView.h"
+#include "frame/ui/display/LoadErrorView.h"
 
 #include "frame/theme/Theme.h"
 
@@ -6,11 +6,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-LoadErrorView::LoadErrorView(QWidget *parent)
+LoadErrorView::LoadErrorView(const QString &title, QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("loadError"));
-    m_title = new QLabel(QStringLiteral("Impossible de charger les patients"), this);
+    m_title = new QLabel(title, this);
+    m_title->setTextFormat(Qt::PlainText);
     m_title->setObjectName(QStringLiteral("loadErrorTitle"));
     m_title->setAlignment(Qt::AlignCenter);
     m_title->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: bold; color: %1;").arg(theme::error.name()));
@@ -37,6 +38,11 @@ LoadErrorView::LoadErrorView(QWidget *parent)
     layout->addWidget(m_message);
     layout->addWidget(m_retry, 0, Qt::AlignHCenter);
     layout->addStretch();
+}
+
+void LoadErrorView::setTitle(const QString &title)
+{
+    m_title->setText(title);
 }
 
 void LoadErrorView::setMessage(const QString &message)

@@ -1,0 +1,276 @@
+#include "administration/users/UserFilterPanel.h"
+
+#include "administration/AdminIcons.h"
+#include "frame/theme/Theme.h"
+#include "frame/ui/controls/CancelEntryButton.h"
+#include "frame/ui/controls/LoadingButton.h"
+
+#include <QGraphicsDropShadowEffect>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QStringList roleNames = {QStringLiteral("Administrateur"), QStringLiteral("Docteur"),
+                               QStringLiteral("Secretaire"), QStringLiteral("Remplaçant")};
+
+const char *chipStyle = "QPushButton { border: 1px solid #BDBDBD; border-radius: 16px; padding: 6px 10px;"
+                        " background: white; color: rgba(0,0,0,222); font-size: 13px; }"
+                        "QPushButton:hover { background: #F5F5F5; }"
+                        "QPushButton:checked { background: #E3F2FD; border-color: #2196F3; color: #1565C0;"
+                        " font-weight: 600; }"
+                        "QPushButton:focus { border-color: #107ACA; }";
+
+QPushButton *makeChip(const QString &text, const QString &name, QWidget *parent)
+{
+    auto *chip = new QPushButton(text, parent);
+    chip->setObjectName(name);
+    chip->setCheckable(true);
+    chip->setCursor(Qt::PointingHandCursor);
+    chip->setStyleSheet(QString::fromLatin1(chipStyle));
+    chip->setMinimumWidth(chip->sizeHint().width());
+    return chip;
+}
+
+QLabel *rowLabel(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setFixedWidth(78);
+    label->setStyleSheet(QStringLiteral("font-size: 14px; font-weight: 600; color: rgba(0,0,0,222);"));
+    return label;
+}
+
+} // namespace
+
+UserFilterOverlay::UserFilterOverlay(QWidget *button, UserFilter filter, std::function<void(const UserFilter &)> onApply)
+    : QWidget(button->window())
+    , m_button(button)
+    , m_draft(std::move(filter))
+    , m_onApply(std::move(onApply))
+{
+    setObjectName(QStringLiteral("userFilterOverlay"));
+    setGeometry(parentWidget()->rect());
+    setFocusPolicy(Qt::StrongFocus);
+    m_panel = buildPanel();
+    const QRect buttonRect(button->mapTo(parentWidget(), QPoint(0, 0)), button->size());
+    m_panel->move(panelPosition(buttonRect, parentWidget()->width()));
+    m_panel->setFixedWidth(panelWidth);
+    m_panel->adjustSize();
+    show();
+    raise();
+    m_search->setFocus();
+}
+
+QPoint UserFilterOverlay::panelPosition(const QRect &buttonInWindow, int windowWidth)
+{
+    int left = buttonInWindow.left();
+    if (left + panelWidth > windowWidth)
+        left = windowWidth - panelWidth - 16;
+    if (left < 0)
+        left = 8;
+    return {left, buttonInWindow.bottom() + 1 + 8};
+}
+
+QWidget *UserFilterOverlay::buildPanel()
+{
+    auto *panel = new QFrame(this);
+    panel->setObjectName(QStringLiteral("userFilterPanel"));
+    panel->setStyleSheet(QStringLiteral("#userFilterPanel { background: white; border-radius: 16px; }"));
+    auto *shadow = new QGraphicsDropShadowEffect(panel);
+    shadow->setBlurRadius(28);
+    shadow->setOffset(0, 6);
+    shadow->setColor(QColor(0, 0, 0, 60));
+    panel->setGraphicsEffect(shadow);
+    auto *column = new QVBoxLayout(panel);
+    column->setContentsMargins(24, 18, 18, 16);
+    column->setSpacing(16);
+
+    auto *header = new QHBoxLayout;
+    auto *title = new QLabel(QStringLiteral("Filtrer les utilisateurs"), panel);
+    title->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: bold; color: rgba(0,0,0,222);"));
+    auto *close = new QToolButton(panel);
+    close->setObjectName(QStringLiteral("filterCloseButton"));
+    close->setIcon(theme::icon(adminicons::close, QColor(0x61, 0x61, 0x61), 22));
+    close->setIconSize(QSize(22, 22));
+    close->setToolTip(QStringLiteral("Fermer"));
+    close->setAutoRaise(true);
+    close->setCursor(Qt::PointingHandCursor);
+    connect(close, &QToolButton::clicked, this, &QWidget::deleteLater);
+    header->addWidget(title, 1);
+    header->addWidget(close);
+    column->addLayout(header);
+
+    auto *searchRow = new QHBoxLayout;
+    searchRow->setSpacing(12);
+    searchRow->addWidget(rowLabel(QStringLiteral("Recherche : "), panel));
+    m_search = new QLineEdit(panel);
+    m_search->setObjectName(QStringLiteral("filterSearchField"));
+    m_search->setPlaceholderText(QStringLiteral("Rechercher par nom ou email..."));
+    m_search->addAction(theme::icon(adminicons::search, QColor(0x75, 0x75, 0x75), 20), QLineEdit::LeadingPosition);
+    m_search->setText(m_draft.searchQuery.value_or(QString()));
+    m_search->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid #BDBDBD; border-radius: 8px; padding: 8px 10px;"
+                                           " font-size: 14px; background: white; }"
+                                           "QLineEdit:focus { border: 2px solid #107ACA; }"));
+    connect(m_search, &QLineEdit::textChanged, this, [this](const QString &text) {
+        m_draft.searchQuery = text.isEmpty() ? std::nullopt : std::optional<QString>(text);
+    });
+    searchRow->addWidget(m_search, 1);
+    column->addLayout(searchRow);
+
+    auto *roleRow = new QHBoxLayout;
+    roleRow->setSpacing(8);
+    roleRow->addWidget(rowLabel(QStringLiteral("Rôle : "), panel));
+    m_roleChips.append(makeChip(QStringLiteral("Tous"), QStringLiteral("roleAll"), panel));
+    for (const QString &role : roleNames)
+        m_roleChips.append(makeChip(role, QStringLiteral("role") + role, panel));
+    for (int i = 0; i < m_roleChips.size(); ++i) {
+        roleRow->addWidget(m_roleChips[i]);
+        connect(m_roleChips[i], &QPushButton::clicked, this, [this, i] {
+            if (i == 0 || m_draft.role == roleNames[i - 1])
+                m_draft.role.reset();
+            else
+                m_draft.role = roleNames[i - 1];
+            refreshChips();
+        });
+    }
+    roleRow->addStretch();
+    column->addLayout(roleRow);
+
+    auto *statusRow = new QHBoxLayout;
+    statusRow->setSpacing(8);
+    statusRow->addWidget(rowLabel(QStringLiteral("Statut : "), panel));
+    m_statusChips = {makeChip(QStringLiteral("Tous"), QStringLiteral("statusAll"), panel),
+                     makeChip(QStringLiteral("Actifs"), QStringLiteral("statusActive"), panel),
+                     makeChip(QStringLiteral("Inactifs"), QStringLiteral("statusInactive"), panel)};
+    for (int i = 0; i < m_statusChips.size(); ++i) {
+        statusRow->addWidget(m_statusChips[i]);
+        connect(m_statusChips[i], &QPushButton::clicked, this, [this, i] {
+            const bool wanted = i == 1;
+            if (i == 0 || m_draft.isActive == wanted)
+                m_draft.isActive.reset();
+            else
+                m_draft.isActive = wanted;
+            refreshChips();
+        });
+    }
+    statusRow->addStretch();
+    column->addLayout(statusRow);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    auto *cancel = new CancelEntryButton([this] { apply(UserFilter{}); }, panel);
+    auto *applyButton = new LoadingButton(
+        QStringLiteral("Appliquer"),
+        [this]() -> QCoro::Task<> {
+            apply(m_draft);
+            co_return;
+        },
+        panel);
+    applyButton->setObjectName(QStringLiteral("filterApplyButton"));
+    buttons->addWidget(cancel);
+    buttons->addWidget(applyButton);
+    column->addLayout(buttons);
+
+    refreshChips();
+    return panel;
+}
+
+QPushButton *UserFilterOverlay::chip(const QString &name) const
+{
+    return m_panel->findChild<QPushButton *>(name);
+}
+
+void UserFilterOverlay::refreshChips()
+{
+    m_roleChips[0]->setChecked(!m_draft.role);
+    for (int i = 1; i < m_roleChips.size(); ++i)
+        m_roleChips[i]->setChecked(m_draft.role == roleNames[i - 1]);
+    m_statusChips[0]->setChecked(!m_draft.isActive);
+    m_statusChips[1]->setChecked(m_draft.isActive == true);
+    m_statusChips[2]->setChecked(m_draft.isActive == false);
+}
+
+void UserFilterOverlay::apply(const UserFilter &filter)
+{
+    const UserFilter handed = filter;
+    hide();
+    deleteLater();
+    if (m_onApply)
+        m_onApply(handed);
+}
+
+void UserFilterOverlay::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), QColor(0, 0, 0, 26));
+}
+
+void UserFilterOverlay::mousePressEvent(QMouseEvent *event)
+{
+    if (!m_panel->geometry().contains(event->position().toPoint()))
+        deleteLater();
+}
+
+void UserFilterOverlay::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        deleteLater();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+UserFilterPanel::UserFilterPanel(UserFilter filter, std::function<void(const UserFilter &)> onApply, QWidget *parent)
+    : QToolButton(parent)
+    , m_filter(std::move(filter))
+    , m_onApply(std::move(onApply))
+{
+    setObjectName(QStringLiteral("userFilterButton"));
+    setToolTip(QStringLiteral("Filtrer les utilisateurs"));
+    setIcon(theme::icon(adminicons::filter, theme::primary, 22));
+    setIconSize(QSize(22, 22));
+    setFixedSize(42, 42);
+    setCursor(Qt::PointingHandCursor);
+    setStyleSheet(QStringLiteral("QToolButton { border: 1px solid #BDBDBD; border-radius: 8px; background: white; }"
+                                 "QToolButton:hover { background: #F5F5F5; }"
+                                 "QToolButton:focus { border-color: #107ACA; }"));
+    connect(this, &QToolButton::clicked, this, &UserFilterPanel::open);
+}
+
+void UserFilterPanel::setFilter(const UserFilter &filter)
+{
+    m_filter = filter;
+    update();
+}
+
+void UserFilterPanel::open()
+{
+    if (m_overlay)
+        return;
+    QPointer<UserFilterPanel> self(this);
+    m_overlay = new UserFilterOverlay(this, m_filter, [self](const UserFilter &filter) {
+        if (!self)
+            return;
+        self->setFilter(filter);
+        if (self->m_onApply)
+            self->m_onApply(filter);
+    });
+}
+
+void UserFilterPanel::paintEvent(QPaintEvent *event)
+{
+    QToolButton::paintEvent(event);
+    if (!showsDot())
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0xF4, 0x43, 0x36));
+    painter.drawEllipse(QRectF(width() - 13, 5, 8, 8));
+}

@@ -1,0 +1,277 @@
+#include "agenda/calendar/MonthView.h"
+
+#include "frame/core/Clock.h"
+#include "frame/theme/Theme.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <utility>
+
+using namespace calendarlayout;
+
+namespace {
+
+constexpr int weekdayHeight = 28;
+constexpr int dayNumberHeight = 24;
+constexpr int chipHeight = 18;
+constexpr int chipGap = 2;
+const QColor lineColour(0xE0, 0xE0, 0xE0);
+
+} // namespace
+
+MonthView::MonthView(CalendarDataSource *source, QWidget *parent) : QWidget(parent), m_source(source)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::ClickFocus);
+    setMouseTracking(true);
+}
+
+void MonthView::setDates(const QList<QDate> &dates, int month)
+{
+    m_dates = dates;
+    m_month = month;
+    relayout();
+}
+
+void MonthView::setTilePainter(TilePainter painter)
+{
+    m_painter = std::move(painter);
+    update();
+}
+
+int MonthView::capacity() const
+{
+    if (m_dates.isEmpty())
+        return 0;
+    const double cellHeight = double(height() - weekdayHeight) / (m_dates.size() / 7);
+    return std::max(1, int((cellHeight - dayNumberHeight - 2) / (chipHeight + chipGap)));
+}
+
+void MonthView::relayout()
+{
+    QList<TimedEntry> entries;
+    entries.reserve(m_source->count());
+    if (!m_dates.isEmpty()) {
+        const QDateTime first(m_dates.first(), QTime(0, 0));
+        const QDateTime last(m_dates.last().addDays(1), QTime(0, 0));
+        for (int i = 0; i < m_source->count(); ++i) {
+            const CalendarItem item = m_source->item(i);
+            if (item.start < last && (item.end > first || item.start >= first))
+                entries.append({i, item.start, item.end});
+        }
+    }
+    m_laidOutCapacity = capacity();
+    m_cells = layoutMonth(m_dates, entries, m_laidOutCapacity);
+    if (m_drag.pressed) {
+        const int index = m_source->indexOfId(m_drag.id);
+        if (index < 0)
+            m_drag = Drag();
+        else
+            m_drag.index = index;
+    }
+    update();
+}
+
+void MonthView::resizeEvent(QResizeEvent *)
+{
+    if (capacity() != m_laidOutCapacity)
+        relayout();
+}
+
+QRectF MonthView::cellRect(int cellIndex) const
+{
+    const int rows = std::max<int>(1, int(m_dates.size() / 7));
+    const double w = width() / 7.0;
+    const double h = double(height() - weekdayHeight) / rows;
+    return QRectF((cellIndex % 7) * w, weekdayHeight + (cellIndex / 7) * h, w, h);
+}
+
+QRectF MonthView::chipRect(int cellIndex, int row) const
+{
+    const QRectF cell = cellRect(cellIndex);
+    return QRectF(cell.left() + 3, cell.top() + dayNumberHeight + row * (chipHeight + chipGap), cell.width() - 6,
+                  chipHeight);
+}
+
+int MonthView::cellAt(const QPointF &pos) const
+{
+    for (int i = 0; i < m_cells.size(); ++i)
+        if (cellRect(i).contains(pos))
+            return i;
+    return -1;
+}
+
+int MonthView::itemAt(const QPointF &pos, int *cellOut) const
+{
+    const int cell = cellAt(pos);
+    if (cell < 0)
+        return -1;
+    if (cellOut)
+        *cellOut = cell;
+    const QList<int> &shown = m_cells[cell].shown;
+    for (int row = 0; row < shown.size(); ++row)
+        if (chipRect(cell, row).contains(pos))
+            return shown[row];
+    return -1;
+}
+
+bool MonthView::onMore(const QPointF &pos, int *cellOut) const
+{
+    const int cell = cellAt(pos);
+    if (cell < 0 || m_cells[cell].hidden == 0)
+        return false;
+    *cellOut = cell;
+    return chipRect(cell, int(m_cells[cell].shown.size())).contains(pos);
+}
+
+void MonthView::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.fillRect(rect(), Qt::white);
+    const QLocale fr(QLocale::French, QLocale::France);
+    QFont font = p.font();
+    font.setPixelSize(12);
+    p.setFont(font);
+    p.setPen(theme::textSecondary);
+    const double w = width() / 7.0;
+    for (int d = 0; d < 7; ++d)
+        p.drawText(QRectF(d * w, 0, w, weekdayHeight), Qt::AlignCenter, fr.dayName(d + 1, QLocale::ShortFormat));
+    p.setPen(lineColour);
+    p.drawLine(0, weekdayHeight - 1, width(), weekdayHeight - 1);
+    const QDate today = appClock().today();
+    for (int i = 0; i < m_cells.size(); ++i) {
+        const MonthCell &cell = m_cells[i];
+        const QRectF r = cellRect(i);
+        const bool inMonth = cell.date.month() == m_month;
+        if (!inMonth)
+            p.fillRect(r, QColor(0xF7, 0xF8, 0xFA));
+        if (cell.date.dayOfWeek() == Qt::Sunday)
+            p.fillRect(r, QColor(158, 158, 158, 38));
+        if (m_drag.active && i == m_drag.targetCell)
+            p.fillRect(r, theme::primaryLight);
+        p.setPen(lineColour);
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(r);
+        // The day number, today's in a filled circle.
+        const QRectF number(r.left() + 4, r.top() + 3, 22, 20);
+        QFont numberFont = font;
+        numberFont.setBold(cell.date == today);
+        p.setFont(numberFont);
+        if (cell.date == today) {
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setBrush(theme::primary);
+            p.setPen(Qt::NoPen);
+            p.drawEllipse(number.center(), 11, 10);
+            p.setRenderHint(QPainter::Antialiasing, false);
+            p.setPen(Qt::white);
+        } else {
+            p.setPen(inMonth ? theme::textPrimary : QColor(0xA0, 0xA0, 0xA0));
+        }
+        p.drawText(number, Qt::AlignCenter, QString::number(cell.date.day()));
+        p.setFont(font);
+        for (int row = 0; row < cell.shown.size(); ++row) {
+            if (m_drag.active && cell.shown[row] == m_drag.index)
+                continue;
+            if (m_painter)
+                m_painter(p, chipRect(i, row), cell.shown[row], true);
+        }
+        if (cell.hidden > 0) {
+            QFont more = font;
+            more.setBold(true);
+            more.setPixelSize(11);
+            p.setFont(more);
+            p.setPen(theme::primary);
+            p.drawText(chipRect(i, int(cell.shown.size())).adjusted(4, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                       QStringLiteral("+%1").arg(cell.hidden));
+            p.setFont(font);
+        }
+    }
+    if (m_drag.active && m_drag.targetCell >= 0 && m_drag.index >= 0 && m_drag.index < m_source->count()) {
+        const QRectF target = chipRect(m_drag.targetCell, 0);
+        if (m_painter)
+            m_painter(p, target, m_drag.index, true);
+        calendartiles::paintDragGhost(p, target, m_source->item(m_drag.index).color);
+    }
+}
+
+void MonthView::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    setFocus(Qt::MouseFocusReason);
+    m_drag = Drag();
+    const int index = itemAt(event->position());
+    if (index < 0)
+        return;
+    m_drag.pressed = true;
+    m_drag.index = index;
+    m_drag.id = m_source->item(index).id;
+    m_drag.pressPos = event->position();
+}
+
+void MonthView::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!m_drag.pressed) {
+        int cell = -1;
+        setCursor(itemAt(event->position()) >= 0 || onMore(event->position(), &cell) ? Qt::PointingHandCursor
+                                                                                     : Qt::ArrowCursor);
+        return;
+    }
+    if (!m_drag.active && (event->position() - m_drag.pressPos).manhattanLength() < QApplication::startDragDistance())
+        return;
+    m_drag.active = true;
+    m_drag.targetCell = cellAt(event->position());
+    update();
+}
+
+void MonthView::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton || std::exchange(m_afterDoubleClick, false))
+        return;
+    const Drag drag = m_drag;
+    m_drag = Drag();
+    if (drag.active) {
+        update();
+        const int index = m_source->indexOfId(drag.id);
+        if (index < 0 || drag.targetCell < 0)
+            return;
+        const CalendarItem item = m_source->item(index);
+        Q_EMIT dragEnded(index, QDateTime(m_cells[drag.targetCell].date, item.start.time()));
+        return;
+    }
+    if (drag.pressed) {
+        Q_EMIT itemClicked(drag.index);
+        return;
+    }
+    int cell = -1;
+    if (onMore(event->position(), &cell)) {
+        Q_EMIT moreClicked(m_cells[cell].date);
+        return;
+    }
+    cell = cellAt(event->position());
+    if (cell >= 0)
+        Q_EMIT emptyClicked(QDateTime(m_cells[cell].date, QTime(0, 0)));
+}
+
+void MonthView::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    m_drag = Drag();
+    m_afterDoubleClick = true;
+    const int index = itemAt(event->position());
+    if (index >= 0)
+        Q_EMIT itemDoubleClicked(index);
+}
+
+void MonthView::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && m_drag.pressed) {
+        m_drag = Drag();
+        update();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}

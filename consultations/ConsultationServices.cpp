@@ -1,0 +1,38 @@
+#include "consultations/ConsultationUseCases.h"
+
+#include "frame/services/ServiceLocator.h"
+
+const QStringList &SuggestConsultationSubjectsUseCase::defaultConsultationSubjects()
+{
+    static const QStringList subjects = {
+        QStringLiteral("Consultation de suivi"),       QStringLiteral("Consultation de contrôle"),
+        QStringLiteral("Consultation de grossesse"),   QStringLiteral("Consultation de vaccination"),
+        QStringLiteral("Analyse de laboratoire"),      QStringLiteral("Maladie"),
+    };
+    return subjects;
+}
+
+QCoro::Task<QList<AutocompleteOption>> SuggestConsultationSubjectsUseCase::call(SubjectQueryParams params)
+{
+    const QString text = params.text;
+    const ApiResult<QStringList> result = co_await m_repository.autocompleteConsultationSubject(text);
+    QList<AutocompleteOption> options;
+    if (result.succeeded && result.data && !result.data->isEmpty()) {
+        for (const QString &subject : *result.data)
+            options.append({subject, subject});
+        co_return options;
+    }
+    for (const QString &subject : defaultConsultationSubjects())
+        if (subject.contains(text, Qt::CaseSensitive))
+            options.append({subject, subject});
+    co_return options;
+}
+
+QCoro::Task<ApiResult<Consultation>> fetchConsultationById(int id)
+{
+    try {
+        co_return co_await serviceLocator().get<GetConsultationUseCase>().call(ConsultationIdParams{id});
+    } catch (...) {
+    }
+    co_return ApiResult<Consultation>::failure(QStringLiteral("Impossible de récupérer la consultation"));
+}

@@ -1,0 +1,423 @@
+#include "consultations/ConsultationState.h"
+
+#include "consultations/ConsultationUseCases.h"
+#include "frame/services/ServiceLocator.h"
+#include "frame/state/RootStates.h"
+#include "frame/text/Formats.h"
+#include "frame/ui/controls/HtmlEditor.h"
+#include "patients/tracking/TrackingValuesState.h"
+
+#include <QPointer>
+
+namespace {
+
+const QString genericSaveError = QStringLiteral(
+    "Une erreur s'est produite lors de l'enregistrement de la consultation. Veuillez réessayer plus tard.");
+
+template<typename T>
+bool removeFrom(DocumentList<T> &list, const std::shared_ptr<T> &target)
+{
+    return list.removeIf([&target](const std::shared_ptr<T> &item) { return item == target; }) > 0;
+}
+
+template<typename T>
+bool assignIn(DocumentList<T> &list, const std::shared_ptr<T> &target, T value)
+{
+    if (!target || !list.contains(target))
+        return false;
+    *target = std::move(value);
+    return true;
+}
+
+// Runs a deletion that may raise; an error comes back as no result.
+template<typename Call>
+QCoro::Task<std::optional<ApiResult<bool>>> attempt(Call call)
+{
+    try {
+        co_return co_await call();
+    } catch (...) {
+    }
+    co_return std::nullopt;
+}
+
+} // namespace
+
+ConsultationState::ConsultationState() : consultation(std::make_shared<Consultation>(Consultation::withDefaults())) {}
+
+void ConsultationState::keepTrackingValues()
+{
+    // The values typed for the consultation left behind stay with it.
+    const auto &tracking = RootStates::get<TrackingValuesState>();
+    if (consultation && tracking.patientId == consultation->patientId)
+        consultation->trackingDataValues = tracking.values;
+}
+
+void ConsultationState::setConsultation(ConsultationPtr value)
+{
+    if (!value)
+        value = std::make_shared<Consultation>(Consultation::withDefaults());
+    if (consultation != value)
+        keepTrackingValues();
+    consultation = std::move(value);
+    sidePanel = {};
+    auto &tracking = RootStates::get<TrackingValuesState>();
+    tracking.patientId = consultation->patientId;
+    tracking.values = consultation->trackingDataValues;
+    tracking.notify();
+}
+
+void ConsultationState::retarget(const ConsultationPtr &value)
+{
+    if (!value || consultation == value)
+        return;
+    setConsultation(value);
+    notify();
+}
+
+void ConsultationState::setSidePanel(std::function<QWidget *()> build)
+{
+    sidePanel = {++m_lastSerial, std::move(build)};
+    notify();
+}
+
+void ConsultationState::showCarePlan()
+{
+    sidePanel = {};
+    notify();
+}
+
+void ConsultationState::reset()
+{
+    showCarePlan();
+}
+
+void ConsultationState::setSubject(const QString &text)
+{
+    consultation->subject = text;
+}
+
+void ConsultationState::setExamination(const QString &html)
+{
+    consultation->examination = html;
+}
+
+void ConsultationState::setExam(const QString &html)
+{
+    consultation->exam = html;
+}
+
+void ConsultationState::appendToExamination(const QString &text)
+{
+    consultation->examination = HtmlEditor::withDictatedText(consultation->examination, text);
+    notify();
+}
+
+void ConsultationState::appendToExam(const QString &text)
+{
+    consultation->exam = HtmlEditor::withDictatedText(consultation->exam, text);
+    notify();
+}
+
+void ConsultationState::addMedicationPrescription(MedicationPrescription value)
+{
+    consultation->medicalPrescriptions.append(std::make_shared<MedicationPrescription>(std::move(value)));
+    notify();
+}
+
+void ConsultationState::addBiologicalPrescription(TextPrescription value)
+{
+    consultation->biologicalPrescriptions.append(std::make_shared<TextPrescription>(std::move(value)));
+    notify();
+}
+
+void ConsultationState::addImagingPrescription(TextPrescription value)
+{
+    consultation->imagingPrescriptions.append(std::make_shared<TextPrescription>(std::move(value)));
+    notify();
+}
+
+void ConsultationState::addParamedicalPrescription(TextPrescription value)
+{
+    consultation->paramedicalPrescriptions.append(std::make_shared<TextPrescription>(std::move(value)));
+    notify();
+}
+
+void ConsultationState::addMedicalLetter(MedicalLetter value)
+{
+    consultation->medicalLetters.append(std::make_shared<MedicalLetter>(std::move(value)));
+    notify();
+}
+
+void ConsultationState::addExternalDocuments(QList<ExternalDocument> values)
+{
+    for (ExternalDocument &value : values)
+        consultation->externalDocuments.append(std::make_shared<ExternalDocument>(std::move(value)));
+    notify();
+}
+
+void ConsultationState::addDentalCare(DentalCare value)
+{
+    consultation->dentalCares.append(std::make_shared<DentalCare>(std::move(value)));
+    notify();
+}
+
+void ConsultationState::replaceMedicationPrescription(const std::shared_ptr<MedicationPrescription> &target,
+                                                      MedicationPrescription value)
+{
+    if (assignIn(consultation->medicalPrescriptions, target, std::move(value)))
+        notify();
+}
+
+void ConsultationState::replaceBiologicalPrescription(const std::shared_ptr<TextPrescription> &target,
+                                                      TextPrescription value)
+{
+    if (assignIn(consultation->biologicalPrescriptions, target, std::move(value)))
+        notify();
+}
+
+void ConsultationState::replaceImagingPrescription(const std::shared_ptr<TextPrescription> &target,
+                                                   TextPrescription value)
+{
+    if (assignIn(consultation->imagingPrescriptions, target, std::move(value)))
+        notify();
+}
+
+void ConsultationState::replaceParamedicalPrescription(const std::shared_ptr<TextPrescription> &target,
+                                                       TextPrescription value)
+{
+    if (assignIn(consultation->paramedicalPrescriptions, target, std::move(value)))
+        notify();
+}
+
+void ConsultationState::replaceMedicalLetter(const std::shared_ptr<MedicalLetter> &target, MedicalLetter value)
+{
+    if (assignIn(consultation->medicalLetters, target, std::move(value)))
+        notify();
+}
+
+void ConsultationState::replaceExternalDocument(const std::shared_ptr<ExternalDocument> &target,
+                                                ExternalDocument value)
+{
+    if (assignIn(consultation->externalDocuments, target, std::move(value)))
+        notify();
+}
+
+void ConsultationState::putDentalCare(const std::shared_ptr<DentalCare> &target, DentalCare value)
+{
+    std::shared_ptr<DentalCare> entry = target ? target : std::make_shared<DentalCare>();
+    removeFrom(consultation->dentalCares, entry);
+    *entry = std::move(value);
+    consultation->dentalCares.append(entry);
+    notify();
+}
+
+// Each removal holds the consultation it started on: if the page targets
+// another one by the time the back-end answers, the document still leaves
+// the list it was in.
+QCoro::Task<bool> ConsultationState::removeMedicationPrescription(std::shared_ptr<MedicationPrescription> target)
+{
+    QPointer<ConsultationState> self(this);
+    ConsultationPtr owner = consultation;
+    if (target->id > 0) {
+        const qint64 id = target->id;
+        auto result = co_await attempt([id] {
+            return serviceLocator().get<DeleteMedicationPrescriptionUseCase>().call({id});
+        });
+        if (!result || !result->succeeded)
+            co_return false;
+    }
+    removeFrom(owner->medicalPrescriptions, target);
+    if (self)
+        notify();
+    co_return true;
+}
+
+QCoro::Task<bool> ConsultationState::removeBiologicalPrescription(std::shared_ptr<TextPrescription> target)
+{
+    QPointer<ConsultationState> self(this);
+    ConsultationPtr owner = consultation;
+    if (target->id > 0) {
+        const int id = target->id;
+        auto result = co_await attempt([id] {
+            return serviceLocator().get<DeleteBiologicalPrescriptionUseCase>().call({id});
+        });
+        if (!result || !result->succeeded)
+            co_return false;
+    }
+    removeFrom(owner->biologicalPrescriptions, target);
+    if (self)
+        notify();
+    co_return true;
+}
+
+QCoro::Task<ApiResult<bool>> ConsultationState::removeImagingPrescription(std::shared_ptr<TextPrescription> target)
+{
+    QPointer<ConsultationState> self(this);
+    ConsultationPtr owner = consultation;
+    ApiResult<bool> outcome = ApiResult<bool>::success(true);
+    if (target->id > 0) {
+        const int id = target->id;
+        auto result = co_await attempt([id] {
+            return serviceLocator().get<DeleteImagingPrescriptionUseCase>().call({id});
+        });
+        if (!result || !result->succeeded)
+            co_return ApiResult<bool>::failure(QStringLiteral(
+                "Une erreur s'est produite lors de la suppression de la prescription d'imagerie. "
+                "Veuillez réessayer plus tard."));
+        outcome = *result;
+    }
+    removeFrom(owner->imagingPrescriptions, target);
+    if (self)
+        notify();
+    co_return outcome;
+}
+
+QCoro::Task<ApiResult<bool>> ConsultationState::removeParamedicalPrescription(std::shared_ptr<TextPrescription> target)
+{
+    QPointer<ConsultationState> self(this);
+    ConsultationPtr owner = consultation;
+    ApiResult<bool> outcome = ApiResult<bool>::success(true);
+    if (target->id > 0) {
+        const int id = target->id;
+        auto result = co_await attempt([id] {
+            return serviceLocator().get<DeleteParamedicalPrescriptionUseCase>().call({id});
+        });
+        if (!result || !result->succeeded)
+            co_return ApiResult<bool>::failure(QStringLiteral(
+                "Une erreur s'est produite lors de la suppression de la prescription paramédicale. "
+                "Veuillez réessayer plus tard."));
+        outcome = *result;
+    }
+    removeFrom(owner->paramedicalPrescriptions, target);
+    if (self)
+        notify();
+    co_return outcome;
+}
+
+QCoro::Task<ApiResult<bool>> ConsultationState::removeMedicalLetter(std::shared_ptr<MedicalLetter> target)
+{
+    // Letters leave with the next save of the consultation: no request of their own.
+    if (!removeFrom(consultation->medicalLetters, target))
+        co_return ApiResult<bool>::failure(QStringLiteral(
+            "Une erreur s'est produite lors de la suppression du courrier. Veuillez réessayer plus tard."));
+    notify();
+    co_return ApiResult<bool>::success(true);
+}
+
+QCoro::Task<ApiResult<bool>> ConsultationState::removeExternalDocument(std::shared_ptr<ExternalDocument> target)
+{
+    QPointer<ConsultationState> self(this);
+    ConsultationPtr owner = consultation;
+    if (target->id > 0) {
+        const int id = target->id;
+        auto result = co_await attempt([id] {
+            return serviceLocator().get<DeleteExternalDocumentUseCase>().call({id});
+        });
+        if (!result || !result->succeeded)
+            co_return ApiResult<bool>::failure(QStringLiteral(
+                "Une erreur s'est produite lors de la suppression du document externe. Veuillez réessayer plus tard."));
+    }
+    removeFrom(owner->externalDocuments, target);
+    if (self)
+        notify();
+    co_return ApiResult<bool>::success(true);
+}
+
+QCoro::Task<ApiResult<bool>> ConsultationState::removeDentalCare(std::shared_ptr<DentalCare> target)
+{
+    QPointer<ConsultationState> self(this);
+    ConsultationPtr owner = consultation;
+    if (target->id > 0) {
+        const int id = target->id;
+        auto result = co_await attempt([id] { return serviceLocator().get<DeleteDentalCareUseCase>().call({id}); });
+        if (!result || !result->succeeded)
+            co_return ApiResult<bool>::failure(QStringLiteral(
+                "Une erreur s'est produite lors de la suppression du soin dentaire. Veuillez réessayer plus tard."));
+    }
+    removeFrom(owner->dentalCares, target);
+    if (self)
+        notify();
+    co_return ApiResult<bool>::success(true);
+}
+
+ApiResult<int> ConsultationState::validate()
+{
+    if (consultation->subject.isEmpty())
+        consultation->subject = QStringLiteral("Consultation du ") + formatDate(QDate::currentDate());
+    for (const auto &prescription : consultation->medicalPrescriptions)
+        if (prescription->lines.isEmpty() && prescription->advicePrescriptionLines.isEmpty())
+            return ApiResult<int>::failure(
+                QStringLiteral("Une prescription ne peut être vide. Veuillez renseigner les médicaments prescrits."));
+    return ApiResult<int>::success(0);
+}
+
+QCoro::Task<ApiResult<int>> ConsultationState::save()
+{
+    ConsultationPtr target = consultation;
+    try {
+        co_return co_await runSave(target);
+    } catch (...) {
+    }
+    co_return ApiResult<int>::failure(genericSaveError);
+}
+
+QCoro::Task<std::optional<QString>> ConsultationState::loadImportedContents(ConsultationPtr target)
+{
+    // A consultation read back carries its imported files without their bytes;
+    // sending it so would empty them on the back-end.
+    for (const std::shared_ptr<ExternalDocument> &document : DocumentList<ExternalDocument>(target->externalDocuments)) {
+        if (document->id <= 0 || document->contentLoaded)
+            continue;
+        const QString failed = QStringLiteral("Impossible de récupérer le document « %1 » : la consultation n'a pas "
+                                              "été enregistrée.")
+                                   .arg(document->title);
+        const int id = document->id;
+        std::optional<ApiResult<ExternalDocument>> result;
+        try {
+            result = co_await serviceLocator().get<FetchExternalDocumentUseCase>().call({id});
+        } catch (...) {
+        }
+        if (!result || !result->succeeded || !result->data || !result->data->contentLoaded)
+            co_return failed;
+        document->content = result->data->content;
+        document->contentLoaded = true;
+    }
+    co_return std::nullopt;
+}
+
+QCoro::Task<ApiResult<int>> ConsultationState::runSave(ConsultationPtr target)
+{
+    const bool creating = target->id < 1;
+    const ApiResult<int> valid = validate();
+    if (!valid.succeeded)
+        co_return valid;
+    // Only the values typed for this consultation, and only those with a value.
+    TrackingDataValues values;
+    const auto &tracking = RootStates::get<TrackingValuesState>();
+    const TrackingDataValues &source =
+        tracking.patientId == target->patientId ? tracking.values : target->trackingDataValues;
+    for (const TrackingDataValue &value : source)
+        if (!value.value.isEmpty())
+            values.append(value);
+    target->trackingDataValues = values;
+    // Each request is made into a task before it is awaited: GCC 12 destroys
+    // a temporary holding the consultation twice inside a co_await.
+    if (creating) {
+        QCoro::Task<ApiResult<int>> create = serviceLocator().get<CreateConsultationUseCase>().call(
+            CreateConsultationParams{*target});
+        co_return co_await std::move(create);
+    }
+    const std::optional<QString> failure = co_await loadImportedContents(target);
+    if (failure)
+        co_return ApiResult<int>::failure(*failure);
+    QCoro::Task<ApiResult<int>> update =
+        serviceLocator().get<UpdateConsultationUseCase>().call(UpdateConsultationParams{*target});
+    co_return co_await std::move(update);
+}
+
+void ConsultationState::clearForLogout()
+{
+    consultation = std::make_shared<Consultation>(Consultation::withDefaults());
+    sidePanel = {};
+    notify();
+}

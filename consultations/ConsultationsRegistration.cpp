@@ -1,0 +1,78 @@
+#include "consultations/ConsultationsRegistration.h"
+
+#include "consultations/assistant/AssistantBindings.h"
+#include "consultations/careplan/CarePlanPanel.h"
+#include "consultations/page/ConsultationPage.h"
+#include "consultations/page/ConsultationPageCompact.h"
+#include "frame/services/Registrations.h"
+#include "frame/services/ServiceLocator.h"
+#include "frame/state/RootStates.h"
+#include "patients/record/PatientRecordState.h"
+#include "patients/record/RecordPanelRegistry.h"
+
+#include <utility>
+
+void registerConsultationServices(ServiceLocator &locator);
+void registerDictationServices(ServiceLocator &locator);
+
+namespace {
+
+// The consultation the next in-place panel shows, when it is not a new one.
+ConsultationPtr &nextInPlace()
+{
+    static ConsultationPtr consultation;
+    return consultation;
+}
+
+// The record starts a consultation as a seed (patient, practitioner, title);
+// the consultation itself lives with its page.
+ConsultationPtr fromSeed(const PendingConsultation &seed)
+{
+    auto c = std::make_shared<Consultation>(Consultation::withDefaults());
+    c->id = seed.id;
+    c->patientId = seed.patientId;
+    c->userId = seed.userId;
+    c->title = seed.title;
+    return c;
+}
+
+QWidget *consultationView(const RecordPanelContext &context)
+{
+    auto &record = RootStates::get<PatientRecordState>();
+    if (context.fullPage)
+        return new ConsultationPageCompact(fromSeed(record.newConsultation()), context.onClosed);
+    ConsultationPtr consultation = std::exchange(nextInPlace(), nullptr);
+    if (!consultation)
+        consultation = fromSeed(record.consultation.value_or(record.newConsultation()));
+    return new InProgressConsultation(consultation, context.onClosed);
+}
+
+} // namespace
+
+void openConsultationInPlace(ConsultationPtr consultation)
+{
+    if (!consultation)
+        return;
+    PendingConsultation seed;
+    seed.id = consultation->id;
+    seed.patientId = consultation->patientId;
+    seed.userId = consultation->userId;
+    seed.title = consultation->title;
+    nextInPlace() = std::move(consultation);
+    RootStates::get<PatientRecordState>().showConsultationInProgress(seed);
+}
+
+void registerConsultations()
+{
+    ServiceRegistry::add(&registerConsultationServices);
+    ServiceRegistry::add(&registerDictationServices);
+    RecordPanelRegistry::add(recordPanels::consultation, &consultationView);
+    // The care plan's assistant reads the consultation's texts as they are
+    // when each prompt leaves, not as they were when the panel opened.
+    CarePlanPanel::setAssistantHandler([](QWidget *context, ConsultationPtr consultation) {
+        openConsultationAssistant(context, [consultation] {
+            return ConsultationTexts{consultation->subject, consultation->exam, consultation->examination,
+                                     consultation->patientId};
+        });
+    });
+}

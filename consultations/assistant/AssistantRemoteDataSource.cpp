@@ -1,0 +1,70 @@
+#include "consultations/assistant/AssistantRemoteDataSource.h"
+
+namespace {
+
+// The reply of the three requests: "succeeded" true gives the text of "data"
+// (none when absent or null); anything else the singular "message".
+ApiResult<QString> readReply(const ApiReply &reply)
+{
+    const Json &body = json::requireObject(reply.body);
+    if (replies::succeeded(body))
+        return ApiResult<QString>::success(json::optionalString(body, "data"));
+    QString message = QStringLiteral("null");
+    if (auto it = body.find("message"); it != body.end() && !it->is_null())
+        message = it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString::fromStdString(it->dump());
+    return ApiResult<QString>::failure(QStringLiteral("Error: ") + message);
+}
+
+} // namespace
+
+AssistantRemoteDataSource::AssistantRemoteDataSource()
+{
+    initApiClient();
+}
+
+QCoro::Task<ApiResult<QString>> AssistantRemoteDataSource::send(QString path, OrderedJson body)
+{
+    std::exception_ptr error;
+    try {
+        attachBearerToken();
+        const ApiReply reply = co_await client().post(path, std::move(body));
+        co_return readReply(reply);
+    } catch (...) {
+        error = std::current_exception();
+    }
+    co_return ApiResult<QString>::failure(QStringLiteral("Error: ") + errorText(error));
+}
+
+QCoro::Task<ApiResult<QString>> AssistantRemoteDataSource::chatWithAssistant(QString prompt, QString subject,
+                                                                             QString exam, QString examination,
+                                                                             int patientId)
+{
+    OrderedJson body;
+    body["userPrompt"] = prompt;
+    body["subject"] = subject;
+    body["exam"] = exam;
+    body["examination"] = examination;
+    body["patientId"] = patientId;
+    return send(QStringLiteral("/api/v1/AssistantAi/chat"), std::move(body));
+}
+
+QCoro::Task<ApiResult<QString>> AssistantRemoteDataSource::generateDocument(QString prompt,
+                                                                            std::optional<DocumentType> documentType)
+{
+    OrderedJson body;
+    body["prompt"] = prompt;
+    body["documentType"] = documentType ? int(*documentType) : -1;
+    return send(QStringLiteral("/api/v1/AssistantAi/generate-document"), std::move(body));
+}
+
+QCoro::Task<ApiResult<QString>> AssistantRemoteDataSource::analyseExternalDocument(QString prompt, int patientId,
+                                                                                   AnalysedDocument document)
+{
+    initApiClientLongTimeout();
+    OrderedJson body;
+    body["userPrompt"] = prompt;
+    body["patientId"] = patientId;
+    body["content"] = QString::fromLatin1(document.content.toBase64());
+    body["contentType"] = document.contentType;
+    return send(QStringLiteral("/api/v1/AssistantAi/analyse-external-document"), std::move(body));
+}

@@ -1,0 +1,46 @@
+#include "consultations/dictation/DictationRemoteDataSource.h"
+
+#include <QFile>
+
+namespace {
+
+ApiResult<QString> readTranscription(const ApiReply &reply)
+{
+    return replies::envelope<QString>(reply, [](const Json &data) { return json::toString(data, "data"); });
+}
+
+QList<MultipartField> formOf(QByteArray recording)
+{
+    MultipartField audio;
+    audio.name = "audio";
+    audio.fileName = QStringLiteral("dictation.wav");
+    audio.contentType = "audio/wav";
+    audio.content = std::move(recording);
+    return QList<MultipartField>{audio};
+}
+
+} // namespace
+
+DictationRemoteDataSource::DictationRemoteDataSource()
+{
+    initApiClient();
+}
+
+QCoro::Task<ApiResult<QString>> DictationRemoteDataSource::transcribeAudio(QString path)
+{
+    std::exception_ptr error;
+    try {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            throw AppError(QStringLiteral("Impossible de lire l'enregistrement : %1").arg(file.errorString()));
+        QList<MultipartField> form = formOf(file.readAll());
+        file.close();
+        initApiClientLongTimeout();
+        attachBearerToken();
+        const ApiReply reply = co_await client().postAudioTranscription(std::move(form));
+        co_return readTranscription(reply);
+    } catch (...) {
+        error = std::current_exception();
+    }
+    co_return ApiResult<QString>::failure(errorText(error));
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "consultations/ExternalDocument.h"
+#include "frame/net/RemoteDataSource.h"
+
+// The deletions of a consultation's saved documents, one data source per
+// kind as the back-end splits them, and the fetch of an imported file.
+
+// DELETE "/api/v1/dentalCares/<id>": HTTP 200 is a success; anything else raises.
+class DentalCareRemoteDataSource : public RemoteDataSource
+{
+public:
+    QCoro::Task<ApiResult<bool>> deleteDentalCare(int id);
+};
+
+class ExternalDocumentRemoteDataSource : public RemoteDataSource
+{
+public:
+    // DELETE "/api/v1/externalDocuments/<id>": "succeeded" true, else the messages.
+    QCoro::Task<ApiResult<bool>> deleteExternalDocument(int id);
+    // GET "/api/v1/externalDocuments/<id>", content included. Errors pass.
+    QCoro::Task<ApiResult<ExternalDocument>> fetchExternalDocument(int id);
+};
+
+// DELETE "<prefix><id>" for the three text prescriptions: HTTP 200 is a
+// success; anything else raises with the reply's messages.
+class TextPrescriptionRemoteDataSource : public RemoteDataSource
+{
+public:
+    explicit TextPrescriptionRemoteDataSource(QString deletePrefix) : m_deletePrefix(std::move(deletePrefix)) {}
+    QCoro::Task<ApiResult<bool>> deletePrescription(int id);
+
+private:
+    QString m_deletePrefix;
+};
+
+class BiologicalPrescriptionRemoteDataSource : public TextPrescriptionRemoteDataSource
+{
+public:
+    BiologicalPrescriptionRemoteDataSource()
+        : TextPrescriptionRemoteDataSource(QStringLiteral("/api/v1/biologicalPrescriptions/delete/"))
+    {
+    }
+};
+
+class ImagingPrescriptionRemoteDataSource : public TextPrescriptionRemoteDataSource
+{
+public:
+    ImagingPrescriptionRemoteDataSource()
+        : TextPrescriptionRemoteDataSource(QStringLiteral("/api/v1/imagingPrescriptions/delete/"))
+    {
+    }
+};
+
+class ParamedicalPrescriptionRemoteDataSource : public TextPrescriptionRemoteDataSource
+{
+public:
+    ParamedicalPrescriptionRemoteDataSource()
+        : TextPrescriptionRemoteDataSource(QStringLiteral("/api/v1/paramedicalPrescriptions/delete/"))
+    {
+    }
+};

@@ -1,0 +1,246 @@
+#include "consultations/page/ConsultationPage.h"
+
+#include "consultations/ConsultationState.h"
+#include "consultations/careplan/CarePlanPanel.h"
+#include "consultations/page/ConsultationForm.h"
+#include "frame/state/RootStates.h"
+#include "frame/ui/controls/CancelEntryButton.h"
+#include "frame/ui/controls/LoadingButton.h"
+#include "frame/ui/display/Confirmation.h"
+#include "frame/ui/display/Toast.h"
+
+#include <QBoxLayout>
+#include <QEvent>
+#include <QGraphicsOpacityEffect>
+#include <QPropertyAnimation>
+#include <QResizeEvent>
+#include <QStackedWidget>
+
+namespace {
+
+ConsultationState &pageState()
+{
+    return RootStates::get<ConsultationState>();
+}
+
+QString saveLabel(int windowWidth)
+{
+    return windowWidth >= 750 ? QStringLiteral("Valider la consultation") : QStringLiteral("Valider");
+}
+
+} // namespace
+
+QCoro::Task<> askToCloseConsultation(QWidget *context, std::function<void()> onClose)
+{
+    QPointer<QWidget> guard(context);
+    ConfirmationTexts texts;
+    texts.title = QStringLiteral("Fermer la consultation ?");
+    texts.text = QStringLiteral("Tous les changements non sauvegardés seront perdus.");
+    bool confirmed = false;
+    try {
+        confirmed = co_await askConfirmation(context, texts);
+    } catch (...) {
+    }
+    if (!guard || !confirmed)
+        co_return;
+    pageState().reset();
+    if (onClose)
+        onClose();
+}
+
+ConsultationActions::ConsultationActions(ConsultationPtr consultation, std::function<void()> onClose, QObject *parent)
+    : QObject(parent), m_consultation(std::move(consultation)), m_onClose(std::move(onClose))
+{
+    m_cancel = new CancelEntryButton([this] {
+        pageState().retarget(m_consultation);
+        pageState().reset();
+        if (m_onClose)
+            m_onClose();
+    });
+    m_cancel->setObjectName(QStringLiteral("cancelConsultationButton"));
+    m_save = new LoadingButton(saveLabel(0), [this] { return save(); });
+    m_save->setObjectName(QStringLiteral("saveConsultationButton"));
+    connect(&pageState(), &StateHolder::changed, this, &ConsultationActions::refresh);
+}
+
+void ConsultationActions::attach(QWidget *page)
+{
+    m_page = page;
+    if (m_window)
+        m_window->removeEventFilter(this);
+    m_window = page ? page->window() : nullptr;
+    if (m_window)
+        m_window->installEventFilter(this);
+    refresh();
+}
+
+QList<QWidget *> ConsultationActions::widgets() const
+{
+    return {m_cancel, m_save};
+}
+
+bool ConsultationActions::shown() const
+{
+    return !pageState().targets(m_consultation) || pageState().sidePanel.isCarePlan();
+}
+
+bool ConsultationActions::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_window && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+        refresh();
+    return QObject::eventFilter(watched, event);
+}
+
+void ConsultationActions::refresh()
+{
+    // The page may have been put in a window since it was made.
+    if (m_page && m_page->window() != m_window)
+        attach(m_page);
+    const bool visible = shown();
+    m_cancel->setVisible(visible);
+    m_save->setVisible(visible);
+    m_save->setLabel(saveLabel(m_window ? m_window->width() : 0));
+}
+
+QCoro::Task<> ConsultationActions::save()
+{
+    QPointer<ConsultationActions> self(this);
+    ConsultationPtr consultation = m_consultation;
+    pageState().retarget(consultation);
+    const ApiResult<int> result = co_await pageState().save();
+    if (!self)
+        co_return;
+    if (result.succeeded) {
+        pageState().reset();
+        if (m_onClose)
+            m_onClose();
+        co_return;
+    }
+    // Everything typed stays on the page.
+    if (m_page)
+        showToast(m_page, NotificationVelmorType::error, QStringLiteral("Erreur lors de l'enregistrement de la consultation"),
+                  result.joinedMessages());
+}
+
+ConsultationBody::ConsultationBody(ConsultationPtr consultation, QWidget *parent)
+    : QWidget(parent), m_consultation(std::move(consultation))
+{
+    setObjectName(QStringLiteral("consultationBody"));
+    m_columns = new QBoxLayout(QBoxLayout::LeftToRight, this);
+    m_columns->setContentsMargins(16, 16, 16, 16);
+    m_columns->setSpacing(16);
+    m_form = new ConsultationForm(m_consultation, this);
+    m_columns->addWidget(m_form, 1, Qt::AlignTop);
+
+    auto *right = new QWidget(this);
+    right->setObjectName(QStringLiteral("consultationSide"));
+    auto *rightColumn = new QVBoxLayout(right);
+    rightColumn->setContentsMargins(0, 0, 0, 0);
+    rightColumn->setSpacing(12);
+    m_side = new QStackedWidget(right);
+    m_side->setObjectName(QStringLiteral("consultationSidePanel"));
+    m_carePlan = new CarePlanPanel(m_consultation, m_side);
+    m_side->addWidget(m_carePlan);
+    rightColumn->addWidget(m_side);
+    m_trackingPlace = new QWidget(right);
+    m_trackingPlace->setObjectName(QStringLiteral("trackingDataCardPlace"));
+    auto *tracking = new QVBoxLayout(m_trackingPlace);
+    tracking->setContentsMargins(0, 0, 0, 0);
+    m_trackingPlace->hide();
+    rightColumn->addWidget(m_trackingPlace);
+    rightColumn->addStretch(1);
+    m_columns->addWidget(right, 1);
+    connect(&pageState(), &StateHolder::changed, this, &ConsultationBody::refresh);
+    refresh();
+}
+
+void ConsultationBody::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    const bool stacked = event->size().width() < 600;
+    if (stacked != m_stacked) {
+        m_stacked = stacked;
+        m_columns->setDirection(stacked ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+    }
+}
+
+void ConsultationBody::refresh()
+{
+    const ConsultationState &s = pageState();
+    // Another page's editor is not this page's business.
+    const bool mine = s.targets(m_consultation);
+    const quint64 wanted = mine ? s.sidePanel.serial : 0;
+    if (wanted == m_editorSerial)
+        return;
+    if (m_editor) {
+        m_side->removeWidget(m_editor);
+        m_editor->hide();
+        m_editor->deleteLater();
+        m_editor = nullptr;
+    }
+    m_editorSerial = wanted;
+    if (wanted != 0 && s.sidePanel.build) {
+        m_editor = s.sidePanel.build();
+        if (m_editor) {
+            m_side->addWidget(m_editor);
+            m_side->setCurrentWidget(m_editor);
+        }
+    } else {
+        m_side->setCurrentWidget(m_carePlan);
+    }
+    fadeIn();
+}
+
+void ConsultationBody::fadeIn()
+{
+    // The panel that comes in fades over half a second.
+    auto *effect = new QGraphicsOpacityEffect(m_side);
+    m_side->setGraphicsEffect(effect);
+    auto *animation = new QPropertyAnimation(effect, "opacity", effect);
+    animation->setDuration(500);
+    animation->setStartValue(0.0);
+    animation->setEndValue(1.0);
+    QPointer<QStackedWidget> side(m_side);
+    connect(animation, &QPropertyAnimation::finished, m_side, [side] {
+        if (side)
+            side->setGraphicsEffect(nullptr);
+    });
+    animation->start();
+}
+
+ConsultationPage::ConsultationPage(ConsultationPtr consultation, std::function<void()> onClose, QWidget *parent)
+    : ConsultationPage(consultation, onClose, new ConsultationBody(consultation),
+                       new ConsultationActions(consultation, onClose), parent)
+{
+}
+
+ConsultationPage::ConsultationPage(ConsultationPtr consultation, std::function<void()> onClose,
+                                   ConsultationBody *body, ConsultationActions *actions, QWidget *parent)
+    : PatientRecordFrame(Params{{QStringLiteral("Patient"), consultation->title}, body, actions->widgets(),
+                                [this, onClose] { (void)askToCloseConsultation(this, onClose); }, {}},
+                         parent)
+    , m_consultation(std::move(consultation))
+    , m_body(body)
+    , m_actions(actions)
+{
+    setObjectName(QStringLiteral("consultationPage"));
+    pageState().setConsultation(m_consultation);
+    m_actions->setParent(this);
+    m_actions->attach(this);
+}
+
+void ConsultationPage::showEvent(QShowEvent *event)
+{
+    PatientRecordFrame::showEvent(event);
+    // Shown again ("Reprendre la consultation"): the holder works on this one.
+    pageState().retarget(m_consultation);
+    m_actions->attach(this);
+}
+
+InProgressConsultation::InProgressConsultation(ConsultationPtr consultation, std::function<void()> onClose,
+                                               QWidget *parent)
+    : ConsultationPage(std::move(consultation), std::move(onClose), parent)
+{
+    // The record's tests and menus know the panel by this name.
+    setObjectName(QStringLiteral("consultationPanel"));
+}

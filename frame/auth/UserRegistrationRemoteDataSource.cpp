@@ -1,0 +1,16 @@
+#include "frame/auth/UserRegistrationRemoteDataSource.h"
+
+UserRegistrationRemoteDataSource::UserRegistrationRemoteDataSource()
+{
+    initApiClient();
+}
+
+QCoro::Task<ApiResult<int>> UserRegistrationRemoteDataSource::registerUser(UserAccount account)
+{
+    attachBearerToken();
+    const ApiReply reply = co_await client().post(QStringLiteral("/api/v1/accounts/register"), account.toJson());
+    const Json &body = json::requireObject(reply.body);
+    if (!replies::succeeded(body))
+        co_return ApiResult<int>::failureWithMessages(replies::messagesOf(body));
+    co_return ApiResult<int>::success(int(json::toInt64(json::require(body, "data"), "data")));
+}

@@ -1,0 +1,240 @@
+#include "frame/ui/ScheduleView.h"
+
+#include "frame/core/Clock.h"
+#include "frame/theme/Theme.h"
+
+#include <QLocale>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+constexpr int dayHeaderHeight = 40;
+constexpr int entryHeight = 52;
+constexpr int dateColumn = 96;
+
+} // namespace
+
+class ScheduleCanvas : public QWidget
+{
+public:
+    explicit ScheduleCanvas(ScheduleView *view) : QWidget(nullptr), m_view(view)
+    {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setMouseTracking(true);
+    }
+
+    int rowAt(const QPoint &pos) const
+    {
+        for (int i = 0; i < m_view->m_rows.size(); ++i) {
+            const auto &row = m_view->m_rows[i];
+            if (row.entry >= 0 && pos.y() >= row.top && pos.y() < row.top + row.height && pos.x() >= dateColumn)
+                return row.entry;
+        }
+        return -1;
+    }
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        QPainter p(this);
+        p.fillRect(event->rect(), Qt::white);
+        const QLocale fr(QLocale::French, QLocale::France);
+        const QDate today = appClock().today();
+        QFont base = font();
+        if (m_view->m_rows.isEmpty()) {
+            base.setPixelSize(15);
+            p.setFont(base);
+            p.setPen(theme::textSecondary);
+            p.drawText(rect().adjusted(24, 24, -24, -24), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
+                       m_view->m_emptyText);
+            return;
+        }
+        for (const auto &row : m_view->m_rows) {
+            const QRect r(0, row.top, width(), row.height);
+            if (!r.intersects(event->rect()))
+                continue;
+            if (row.entry < 0) {
+                // The day: its number large, its weekday and month beside it.
+                const bool isToday = row.day == today;
+                p.fillRect(r, QColor(0xF5, 0xF8, 0xFB));
+                QFont big = base;
+                big.setPixelSize(20);
+                big.setBold(true);
+                p.setFont(big);
+                p.setPen(isToday ? theme::primary : theme::textPrimary);
+                p.drawText(QRect(16, r.top(), 40, r.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                           QString::number(row.day.day()));
+                QFont small = base;
+                small.setPixelSize(13);
+                small.setBold(isToday);
+                p.setFont(small);
+                QString label = fr.toString(row.day, QStringLiteral("dddd, MMMM yyyy"));
+                if (isToday)
+                    label = QStringLiteral("Aujourd'hui · ") + label;
+                p.drawText(QRect(52, r.top(), width() - 60, r.height()), Qt::AlignLeft | Qt::AlignVCenter, label);
+                p.setPen(QColor(0xE0, 0xE0, 0xE0));
+                p.drawLine(0, r.bottom(), width(), r.bottom());
+                continue;
+            }
+            const ScheduleEntry &e = m_view->m_entries[row.entry];
+            const QRect card = r.adjusted(dateColumn, 5, -16, -5);
+            p.setRenderHint(QPainter::Antialiasing);
+            QColor tint = e.color;
+            tint.setAlpha(28);
+            p.setPen(Qt::NoPen);
+            p.setBrush(row.entry == m_hovered ? e.color.lighter(190) : tint);
+            p.drawRoundedRect(card, 8, 8);
+            p.setBrush(e.color);
+            p.drawRoundedRect(QRect(card.left(), card.top(), 5, card.height()), 2, 2);
+            p.setRenderHint(QPainter::Antialiasing, false);
+            QFont timeFont = base;
+            timeFont.setPixelSize(12);
+            p.setFont(timeFont);
+            p.setPen(theme::textSecondary);
+            const QString when = e.allDay ? QStringLiteral("Journée entière")
+                                          : e.start.time().toString(QStringLiteral("HH:mm")) + QStringLiteral(" – ")
+                    + e.end.time().toString(QStringLiteral("HH:mm"));
+            p.drawText(QRect(card.left() + 16, card.top(), 110, card.height()), Qt::AlignLeft | Qt::AlignVCenter, when);
+            QFont titleFont = base;
+            titleFont.setPixelSize(14);
+            titleFont.setWeight(QFont::Medium);
+            p.setFont(titleFont);
+            p.setPen(theme::textPrimary);
+            const int textLeft = card.left() + 130;
+            const int textWidth = card.right() - textLeft - 12;
+            const QRect titleRect(textLeft, card.top() + (e.subtitle.isEmpty() ? 0 : 6), textWidth,
+                                  e.subtitle.isEmpty() ? card.height() : 20);
+            p.drawText(titleRect, Qt::AlignLeft | Qt::AlignVCenter,
+                       p.fontMetrics().elidedText(e.title, Qt::ElideRight, textWidth));
+            if (!e.subtitle.isEmpty()) {
+                QFont sub = base;
+                sub.setPixelSize(12);
+                p.setFont(sub);
+                p.setPen(theme::textSecondary);
+                p.drawText(QRect(textLeft, card.top() + 24, textWidth, 18), Qt::AlignLeft | Qt::AlignVCenter,
+                           p.fontMetrics().elidedText(e.subtitle, Qt::ElideRight, textWidth));
+            }
+        }
+    }
+
+    void mouseMoveEvent(QMouseEvent *event) override
+    {
+        const int hovered = rowAt(event->position().toPoint());
+        setCursor(hovered >= 0 ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        if (hovered != m_hovered) {
+            m_hovered = hovered;
+            update();
+        }
+    }
+    void leaveEvent(QEvent *) override
+    {
+        m_hovered = -1;
+        update();
+    }
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        // The release that ends a double click is no click of its own.
+        if (event->button() != Qt::LeftButton || std::exchange(m_afterDoubleClick, false))
+            return;
+        const int entry = rowAt(event->position().toPoint());
+        if (entry >= 0)
+            Q_EMIT m_view->entryClicked(entry);
+    }
+    void mouseDoubleClickEvent(QMouseEvent *event) override
+    {
+        m_afterDoubleClick = true;
+        const int entry = rowAt(event->position().toPoint());
+        if (entry >= 0)
+            Q_EMIT m_view->entryDoubleClicked(entry);
+    }
+
+private:
+    ScheduleView *m_view;
+    int m_hovered = -1;
+    bool m_afterDoubleClick = false;
+};
+
+ScheduleView::ScheduleView(QWidget *parent) : QWidget(parent), m_emptyText(QStringLiteral("Rien de prévu sur cette période."))
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_scroll = new QScrollArea(this);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_canvas = new ScheduleCanvas(this);
+    m_canvas->setObjectName(QStringLiteral("scheduleCanvas"));
+    m_scroll->setWidget(m_canvas);
+    layout->addWidget(m_scroll);
+}
+
+QWidget *ScheduleView::canvas() const
+{
+    return m_canvas;
+}
+
+void ScheduleView::setPeriod(QDate first, QDate last)
+{
+    m_first = first;
+    m_last = last;
+    relayout();
+}
+
+void ScheduleView::setEntries(QList<ScheduleEntry> entries)
+{
+    m_entries = std::move(entries);
+    relayout();
+}
+
+void ScheduleView::setEmptyText(const QString &text)
+{
+    m_emptyText = text;
+    m_canvas->update();
+}
+
+void ScheduleView::relayout()
+{
+    m_rows.clear();
+    QList<int> order;
+    for (int i = 0; i < m_entries.size(); ++i) {
+        const QDate day = m_entries[i].start.date();
+        if ((!m_first.isValid() || day >= m_first) && (!m_last.isValid() || day <= m_last))
+            order.append(i);
+    }
+    std::stable_sort(order.begin(), order.end(), [this](int a, int b) {
+        const ScheduleEntry &x = m_entries[a], &y = m_entries[b];
+        if (x.start.date() != y.start.date())
+            return x.start.date() < y.start.date();
+        if (x.allDay != y.allDay)
+            return x.allDay;
+        return x.start < y.start;
+    });
+    int y = 0;
+    QDate current;
+    for (int i : order) {
+        const QDate day = m_entries[i].start.date();
+        if (day != current) {
+            m_rows.append({day, -1, y, dayHeaderHeight});
+            y += dayHeaderHeight;
+            current = day;
+        }
+        m_rows.append({day, i, y, entryHeight});
+        y += entryHeight;
+    }
+    m_canvas->setMinimumHeight(std::max(y + 16, 120));
+    m_canvas->update();
+}
+
+QRect ScheduleView::entryRect(int index) const
+{
+    for (const Row &row : m_rows)
+        if (row.entry == index)
+            return QRect(dateColumn, row.top, m_canvas->width() - dateColumn - 16, row.height);
+    return {};
+}

@@ -1,0 +1,298 @@
+#include "frame/ui/pdf/PdfPreview.h"
+
+#include "frame/services/ServiceLocator.h"
+#include "frame/theme/Theme.h"
+#include "frame/ui/controls/BusyIndicator.h"
+#include "frame/ui/pdf/PrintSink.h"
+#include "frame/ui/pdf/SaveFileUseCase.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPdfDocument>
+#include <QPdfPageNavigator>
+#include <QPdfView>
+#include <QPointer>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+namespace glyph {
+constexpr char16_t previous = 0xE408;
+constexpr char16_t next = 0xE409;
+constexpr char16_t zoomIn = 0xE8FF;
+constexpr char16_t zoomOut = 0xE900;
+constexpr char16_t singlePage = 0xE8ED; // view_day
+constexpr char16_t continuous = 0xE8E9; // view_agenda
+constexpr char16_t download = 0xE2C4;
+constexpr char16_t print = 0xE8AD;
+constexpr char16_t done = 0xE86C;
+constexpr char16_t failed = 0xE5C9;
+} // namespace glyph
+
+const QColor barColour(0x26, 0x32, 0x38);
+const QColor iconColour(0xEC, 0xEF, 0xF1);
+
+QFrame *separator(QWidget *parent)
+{
+    auto *line = new QFrame(parent);
+    line->setFixedSize(1, 24);
+    line->setStyleSheet(QStringLiteral("background: #607D8B; border: none;"));
+    return line;
+}
+
+} // namespace
+
+PdfPreview::PdfPreview(QByteArray bytes, QString fileName, QWidget *parent)
+    : QWidget(parent)
+    , m_bytes(std::move(bytes))
+    , m_fileName(std::move(fileName))
+{
+    setObjectName(QStringLiteral("pdfPreview"));
+    m_buffer.setData(m_bytes);
+    m_buffer.open(QIODevice::ReadOnly);
+    m_document = new QPdfDocument(this);
+    m_document->load(&m_buffer);
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto *bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("pdfToolbar"));
+    bar->setFixedHeight(50);
+    bar->setAttribute(Qt::WA_StyledBackground);
+    bar->setStyleSheet(QStringLiteral("#pdfToolbar { background: %1; }"
+                                      "QToolButton { border: none; border-radius: 17px; padding: 5px; }"
+                                      "QToolButton:hover { background: #37474F; }")
+                           .arg(barColour.name()));
+    auto *row = new QHBoxLayout(bar);
+    row->setContentsMargins(12, 0, 12, 0);
+    row->setSpacing(4);
+
+    m_name = new QLabel(bar);
+    m_name->setObjectName(QStringLiteral("pdfFileName"));
+    m_name->setTextFormat(Qt::PlainText);
+    m_name->setWordWrap(true);
+    m_name->setFixedWidth(110);
+    m_name->setMaximumHeight(34);
+    m_name->setStyleSheet(QStringLiteral("color: #CFD8DC; font-size: 12px;"));
+    // At most two lines, cut with an ellipsis.
+    const QFontMetrics metrics(m_name->font());
+    QString shown = m_fileName;
+    if (metrics.boundingRect(QRect(0, 0, 110, 1000), Qt::TextWordWrap, shown).height() > 2 * metrics.lineSpacing()) {
+        while (!shown.isEmpty()
+               && metrics.boundingRect(QRect(0, 0, 110, 1000), Qt::TextWordWrap, shown + QStringLiteral("…")).height()
+                      > 2 * metrics.lineSpacing())
+            shown.chop(1);
+        shown += QStringLiteral("…");
+    }
+    m_name->setText(shown);
+    m_name->setToolTip(m_fileName);
+    row->addWidget(m_name);
+    row->addStretch(1);
+
+    QToolButton *previous = addButton(bar, glyph::previous, QStringLiteral("Page précédente"));
+    connect(previous, &QToolButton::clicked, this, [this] { goToPage(currentPage() - 1); });
+    row->addWidget(previous);
+    QToolButton *next = addButton(bar, glyph::next, QStringLiteral("Page suivante"));
+    connect(next, &QToolButton::clicked, this, [this] { goToPage(currentPage() + 1); });
+    row->addWidget(next);
+    row->addSpacing(6);
+    row->addWidget(separator(bar));
+    row->addSpacing(6);
+    QToolButton *zoomIn = addButton(bar, glyph::zoomIn, QStringLiteral("Zoom avant"));
+    connect(zoomIn, &QToolButton::clicked, this, [this] { zoomBy(zoomStep); });
+    row->addWidget(zoomIn);
+    QToolButton *zoomOut = addButton(bar, glyph::zoomOut, QStringLiteral("Zoom arrière"));
+    connect(zoomOut, &QToolButton::clicked, this, [this] { zoomBy(-zoomStep); });
+    row->addWidget(zoomOut);
+    row->addSpacing(6);
+    row->addWidget(separator(bar));
+    row->addSpacing(6);
+    m_mode = addButton(bar, glyph::singlePage, QStringLiteral("Mode de présentation"));
+    connect(m_mode, &QToolButton::clicked, this, &PdfPreview::switchMode);
+    row->addWidget(m_mode);
+    row->addStretch(1);
+
+    m_busy = new BusyIndicator(20, iconColour, bar);
+    m_busy->setObjectName(QStringLiteral("pdfBusy"));
+    m_busy->hide();
+    row->addWidget(m_busy);
+    m_statusMark = new QLabel(bar);
+    m_statusMark->setObjectName(QStringLiteral("pdfStatusMark"));
+    m_statusMark->setFixedSize(24, 24);
+    m_statusMark->hide();
+    row->addWidget(m_statusMark);
+    QToolButton *download = addButton(bar, glyph::download, QStringLiteral("Télécharger"));
+    connect(download, &QToolButton::clicked, this, [this] { (void)save(); });
+    row->addWidget(download);
+    QToolButton *printButton = addButton(bar, glyph::print, QStringLiteral("Imprimer"));
+    connect(printButton, &QToolButton::clicked, this, [this] { (void)print(); });
+    row->addWidget(printButton);
+    column->addWidget(bar);
+
+    auto *frame = new QFrame(this);
+    frame->setObjectName(QStringLiteral("pdfFrame"));
+    frame->setStyleSheet(QStringLiteral("#pdfFrame { border: 1px solid #BDBDBD; background: #ECEFF1; }"));
+    auto *frameLayout = new QVBoxLayout(frame);
+    frameLayout->setContentsMargins(1, 1, 1, 1);
+    m_view = new QPdfView(frame);
+    m_view->setObjectName(QStringLiteral("pdfView"));
+    m_view->setDocument(m_document);
+    m_view->setPageMode(QPdfView::PageMode::SinglePage);
+    m_view->setZoomMode(QPdfView::ZoomMode::Custom);
+    m_view->setZoomFactor(1.0);
+    m_view->setPageSpacing(12);
+    m_view->setDocumentMargins(QMargins(12, 12, 12, 12));
+    m_view->setStyleSheet(QStringLiteral("QPdfView { background: #ECEFF1; border: none; }"));
+    frameLayout->addWidget(m_view);
+    column->addWidget(frame, 1);
+}
+
+PdfPreview::~PdfPreview()
+{
+    // The view lets go of the document before the buffer under it goes.
+    m_view->setDocument(nullptr);
+    delete m_document;
+    m_document = nullptr;
+}
+
+QToolButton *PdfPreview::addButton(QWidget *bar, char16_t glyph, const QString &toolTip)
+{
+    auto *button = new QToolButton(bar);
+    button->setToolTip(toolTip);
+    button->setAccessibleName(toolTip);
+    button->setIcon(theme::icon(glyph, iconColour, 24));
+    button->setIconSize(QSize(24, 24));
+    button->setCursor(Qt::PointingHandCursor);
+    button->setAutoRaise(true);
+    m_buttons.append(button);
+    return button;
+}
+
+QToolButton *PdfPreview::button(const QString &toolTip) const
+{
+    for (QToolButton *b : m_buttons)
+        if (b->toolTip() == toolTip)
+            return b;
+    return nullptr;
+}
+
+int PdfPreview::currentPage() const
+{
+    return m_view->pageNavigator()->currentPage();
+}
+
+int PdfPreview::pageCount() const
+{
+    return m_document->pageCount();
+}
+
+qreal PdfPreview::zoomFactor() const
+{
+    return m_view->zoomFactor();
+}
+
+bool PdfPreview::isReadable() const
+{
+    return m_document->status() == QPdfDocument::Status::Ready && m_document->pageCount() > 0;
+}
+
+void PdfPreview::goToPage(int page)
+{
+    if (page < 0 || page >= pageCount())
+        return;
+    m_view->pageNavigator()->jump(page, QPointF(), m_view->zoomFactor());
+}
+
+void PdfPreview::zoomBy(qreal step)
+{
+    m_view->setZoomMode(QPdfView::ZoomMode::Custom);
+    m_view->setZoomFactor(std::clamp(m_view->zoomFactor() + step, smallestZoom, largestZoom));
+}
+
+void PdfPreview::switchMode()
+{
+    m_continuous = !m_continuous;
+    const int page = currentPage();
+    m_view->setPageMode(m_continuous ? QPdfView::PageMode::MultiPage : QPdfView::PageMode::SinglePage);
+    m_mode->setIcon(theme::icon(m_continuous ? glyph::continuous : glyph::singlePage, iconColour, 24));
+    goToPage(page);
+}
+
+void PdfPreview::setStatus(PdfPreviewStatus status)
+{
+    m_status = status;
+    ++m_statusSerial;
+    m_busy->setVisible(status == PdfPreviewStatus::busy);
+    m_statusMark->setVisible(status == PdfPreviewStatus::done || status == PdfPreviewStatus::error);
+    if (status == PdfPreviewStatus::done)
+        m_statusMark->setPixmap(theme::icon(glyph::done, QColor(0x66, 0xBB, 0x6A), 24).pixmap(24, 24));
+    else if (status == PdfPreviewStatus::error)
+        m_statusMark->setPixmap(theme::icon(glyph::failed, QColor(0xEF, 0x53, 0x50), 24).pixmap(24, 24));
+    Q_EMIT statusChanged(status);
+}
+
+void PdfPreview::idleLater()
+{
+    // The timer belongs to the preview: closing it before the second is up
+    // simply cancels the return to idle. A later press restarts the count.
+    const quint64 serial = m_statusSerial;
+    QTimer::singleShot(1000, this, [this, serial] {
+        if (serial == m_statusSerial)
+            setStatus(PdfPreviewStatus::idle);
+    });
+}
+
+QCoro::Task<> PdfPreview::save()
+{
+    QPointer<PdfPreview> self(this);
+    setStatus(PdfPreviewStatus::busy);
+    const QByteArray bytes = m_bytes;
+    bool failed = false;
+    ApiResult<bool> result;
+    try {
+        // The task is made before it is awaited: GCC 12 destroys an aggregate
+        // temporary of a co_await expression twice.
+        SaveFileParams params{bytes};
+        QCoro::Task<ApiResult<bool>> saving = serviceLocator().get<SaveFileUseCase>().call(std::move(params));
+        result = co_await std::move(saving);
+    } catch (...) {
+        failed = true;
+    }
+    if (!self)
+        co_return;
+    if (failed || !result.succeeded)
+        setStatus(PdfPreviewStatus::error);
+    else
+        setStatus(result.data.value_or(false) ? PdfPreviewStatus::done : PdfPreviewStatus::idle);
+    idleLater();
+}
+
+QCoro::Task<> PdfPreview::print()
+{
+    QPointer<PdfPreview> self(this);
+    setStatus(PdfPreviewStatus::busy);
+    const QByteArray bytes = m_bytes;
+    bool failed = false;
+    try {
+        QCoro::Task<> printing = serviceLocator().get<PrintSink>().print(bytes, QStringLiteral("Document"));
+        co_await std::move(printing);
+    } catch (...) {
+        failed = true;
+    }
+    if (!self)
+        co_return;
+    if (failed) {
+        setStatus(PdfPreviewStatus::error);
+    } else {
+        // A finished print shows no mark: the indicator turns until the second is up.
+        ++m_statusSerial;
+    }
+    idleLater();
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QCoro/QCoroTask>
+#include <QWidget>
+
+class BusyIndicator;
+class QLabel;
+class QPdfDocument;
+class QPdfView;
+class QToolButton;
+
+enum class PdfPreviewStatus { idle = 0, busy = 1, done = 2, error = 3 };
+
+// A PDF held in memory, shown with its toolbar: previous and next page, zoom,
+// single page or continuous, save and print, and a status indicator that
+// returns to idle one second after each save or print.
+class PdfPreview : public QWidget
+{
+    Q_OBJECT
+
+public:
+    PdfPreview(QByteArray bytes, QString fileName, QWidget *parent = nullptr);
+    ~PdfPreview() override;
+
+    QString fileName() const { return m_fileName; }
+    const QByteArray &bytes() const { return m_bytes; }
+    PdfPreviewStatus status() const { return m_status; }
+    bool isContinuous() const { return m_continuous; }
+    int currentPage() const;
+    int pageCount() const;
+    qreal zoomFactor() const;
+    // False when the bytes are not a PDF that can be shown.
+    bool isReadable() const;
+
+    QToolButton *button(const QString &toolTip) const;
+
+    static constexpr qreal zoomStep = 0.5;
+    static constexpr qreal smallestZoom = 0.5;
+    static constexpr qreal largestZoom = 5.0;
+
+Q_SIGNALS:
+    void statusChanged(PdfPreviewStatus status);
+
+private:
+    QToolButton *addButton(QWidget *bar, char16_t glyph, const QString &toolTip);
+    void setStatus(PdfPreviewStatus status);
+    void idleLater();
+    void goToPage(int page);
+    void zoomBy(qreal step);
+    void switchMode();
+    QCoro::Task<> save();
+    QCoro::Task<> print();
+
+    QByteArray m_bytes;
+    QString m_fileName;
+    QBuffer m_buffer;
+    QPdfDocument *m_document = nullptr;
+    QPdfView *m_view = nullptr;
+    QLabel *m_name = nullptr;
+    QLabel *m_statusMark = nullptr;
+    BusyIndicator *m_busy = nullptr;
+    QToolButton *m_mode = nullptr;
+    QList<QToolButton *> m_buttons;
+    PdfPreviewStatus m_status = PdfPreviewStatus::idle;
+    bool m_continuous = false;
+    quint64 m_statusSerial = 0;
+};

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "invoicing/InvoiceRemoteDataSource.h"
+
+// The invoicing use cases, one `call` each, over the one InvoiceRepository.
+
+class CreateInvoice
+{
+public:
+    explicit CreateInvoice(InvoiceRepository &repository) : m_repository(repository) {}
+    // Refuses payments above the billed total without a request; never raises.
+    QCoro::Task<ApiResult<InvoiceCreationResult>> call(Invoice invoice);
+
+    static inline const QString overpaidMessage =
+        QStringLiteral("Le montant total des paiements est supérieur au montant total de la prestation.");
+
+private:
+    QCoro::Task<ApiResult<InvoiceCreationResult>> checkAndSend(Invoice invoice);
+    InvoiceRepository &m_repository;
+};
+
+class GenerateInvoiceFile
+{
+public:
+    explicit GenerateInvoiceFile(InvoiceRepository &repository) : m_repository(repository) {}
+    // Raises what the data source raises; the screen reports it.
+    QCoro::Task<ApiResult<InvoiceFile>> call(int invoiceId) { return m_repository.generateInvoiceFile(invoiceId); }
+
+private:
+    InvoiceRepository &m_repository;
+};
+
+class GenerateCareSheetFile
+{
+public:
+    explicit GenerateCareSheetFile(InvoiceRepository &repository) : m_repository(repository) {}
+    QCoro::Task<ApiResult<CareSheetFile>> call(int invoiceId, HealthCareType type)
+    {
+        return m_repository.generateCareSheetFile(invoiceId, type);
+    }
+
+private:
+    InvoiceRepository &m_repository;
+};
+
+class GetPatientInvoices
+{
+public:
+    explicit GetPatientInvoices(InvoiceRepository &repository) : m_repository(repository) {}
+    // The page size is not passed on: the back-end is always asked for 10.
+    QCoro::Task<PagedApiResult<InvoiceListItem>> call(int patientId, int page, int /*pageSize*/)
+    {
+        return m_repository.getPatientInvoices(patientId, page);
+    }
+
+private:
+    InvoiceRepository &m_repository;
+};
+
+class GetInvoices
+{
+public:
+    explicit GetInvoices(InvoiceRepository &repository) : m_repository(repository) {}
+    QCoro::Task<PagedApiResult<InvoiceListItem>> call(int page, int pageSize, std::optional<InvoiceFilter> filter)
+    {
+        return m_repository.getInvoices(page, pageSize, std::move(filter));
+    }
+
+private:
+    InvoiceRepository &m_repository;
+};
+
+class AddPayment
+{
+public:
+    explicit AddPayment(InvoiceRepository &repository) : m_repository(repository) {}
+    // Never raises.
+    QCoro::Task<ApiResult<PaymentResult>> call(Payment payment)
+    {
+        return guard::asFailure(m_repository.addPayment(std::move(payment)));
+    }
+
+private:
+    InvoiceRepository &m_repository;
+};

@@ -1,0 +1,215 @@
+#include "prescriptions/medication/MedicationPrescription.h"
+
+#include "frame/text/Formats.h"
+
+namespace prescriptionDates {
+
+QString isoText(const QDateTime &value)
+{
+    return value.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
+}
+
+std::optional<QDateTime> readIso(const Json &object, const char *key)
+{
+    const std::optional<QString> text = json::optionalString(object, key);
+    if (!text)
+        return std::nullopt;
+    QDateTime value = QDateTime::fromString(*text, Qt::ISODateWithMs);
+    if (!value.isValid())
+        throw JsonError(QStringLiteral("Réponse du serveur invalide : « %1 » n'est pas une date.")
+                            .arg(QString::fromUtf8(key)));
+    return value;
+}
+
+} // namespace prescriptionDates
+
+namespace {
+
+OrderedJson isoOrNull(const std::optional<QDateTime> &value)
+{
+    return value ? OrderedJson(prescriptionDates::isoText(*value)) : OrderedJson(nullptr);
+}
+
+using MedicationText = std::optional<QString> Medication::*;
+constexpr std::pair<const char *, MedicationText> medicationTexts[] = {
+    {"cisCode", &Medication::cisCode},
+    {"denomination", &Medication::denomination},
+    {"pharmaceuticalForm", &Medication::pharmaceuticalForm},
+    {"administrationRoutes", &Medication::administrationRoutes},
+    {"marketingAuthorisationStatus", &Medication::marketingAuthorisationStatus},
+    {"typeOfAuthorisationProcedure", &Medication::typeOfAuthorisationProcedure},
+    {"marketingStatus", &Medication::marketingStatus},
+    {"marketingAuthorisationDate", &Medication::marketingAuthorisationDate},
+    {"bdmStatus", &Medication::bdmStatus},
+    {"europeanAuthorisationNumber", &Medication::europeanAuthorisationNumber},
+    {"holders", &Medication::holders},
+    {"reinforcedSurveillance", &Medication::reinforcedSurveillance},
+};
+
+} // namespace
+
+Medication Medication::blank()
+{
+    Medication m;
+    for (const auto &[key, field] : medicationTexts)
+        m.*field = QString();
+    return m;
+}
+
+Medication Medication::fromJson(const Json &json)
+{
+    const Json &object = json::requireObject(json, "médicament");
+    Medication m;
+    m.id = json::requireInt64(object, "id");
+    for (const auto &[key, field] : medicationTexts)
+        m.*field = json::optionalString(object, key);
+    return m;
+}
+
+OrderedJson Medication::toJson() const
+{
+    OrderedJson out = OrderedJson::object();
+    out["id"] = id;
+    for (const auto &[key, field] : medicationTexts)
+        out[key] = json::orNull(this->*field);
+    return out;
+}
+
+PrescriptionLine PrescriptionLine::blank()
+{
+    PrescriptionLine line;
+    line.startDate = formatIsoDate(QDate::currentDate());
+    return line;
+}
+
+PrescriptionLine PrescriptionLine::fromJson(const Json &json)
+{
+    const Json &object = json::requireObject(json, "ligne de prescription");
+    PrescriptionLine line;
+    line.id = json::requireInt64(object, "id");
+    line.createdBy = json::optionalInt64(object, "createdBy");
+    line.createdDate = prescriptionDates::readIso(object, "createdDate");
+    line.updatedBy = json::optionalInt64(object, "updatedBy");
+    line.updatedDate = prescriptionDates::readIso(object, "updatedDate");
+    line.longTermIllness = json::requireBool(object, "longTermIllness");
+    line.chronic = json::requireBool(object, "chronic");
+    line.renewable = json::requireInt(object, "renewable");
+    line.medicalPrescriptionId = json::requireInt64(object, "medicalPrescriptionId");
+    line.posology = json::requireString(object, "posology");
+    line.packageQuantity = json::requireInt(object, "packageQuantity");
+    line.startDate = json::requireString(object, "startDate");
+    line.endDate = json::optionalString(object, "endDate");
+    line.treatmentDuration = json::requireInt(object, "treatmentDuration");
+    Medication medication;
+    medication.id = json::requireInt64(object, "medicationId");
+    medication.denomination = json::optionalString(object, "medicationName");
+    line.medication = medication;
+    line.isEditing = false;
+    return line;
+}
+
+OrderedJson PrescriptionLine::toJson() const
+{
+    OrderedJson out = OrderedJson::object();
+    out["id"] = id;
+    out["createdBy"] = json::orNull(createdBy);
+    out["createdDate"] = isoOrNull(createdDate);
+    out["updatedBy"] = json::orNull(updatedBy);
+    out["updatedDate"] = isoOrNull(updatedDate);
+    out["longTermIllness"] = longTermIllness;
+    out["chronic"] = chronic;
+    out["renewable"] = renewable;
+    out["medicalPrescriptionId"] = medicalPrescriptionId;
+    out["posology"] = posology;
+    out["packageQuantity"] = packageQuantity;
+    out["medicationId"] = medication.id;
+    out["startDate"] = startDate;
+    out["endDate"] = json::orNull(endDate);
+    out["treatmentDuration"] = treatmentDuration;
+    return out;
+}
+
+AdviceLine AdviceLine::fromJson(const Json &json)
+{
+    const Json &object = json::requireObject(json, "conseil");
+    AdviceLine a;
+    a.id = json::requireInt64(object, "id");
+    a.advice = json::requireString(object, "advice");
+    a.createdBy = json::optionalInt64(object, "createdBy");
+    a.createdDate = prescriptionDates::readIso(object, "createdDate");
+    a.updatedBy = json::optionalInt64(object, "updatedBy");
+    a.updatedDate = prescriptionDates::readIso(object, "updatedDate");
+    a.longTermIllness = json::requireBool(object, "longTermIllness");
+    a.chronic = json::requireBool(object, "chronic");
+    a.renewable = json::requireInt(object, "renewable");
+    return a;
+}
+
+OrderedJson AdviceLine::toJson() const
+{
+    OrderedJson out = OrderedJson::object();
+    out["id"] = id;
+    out["advice"] = advice;
+    out["createdBy"] = json::orNull(createdBy);
+    out["createdDate"] = isoOrNull(createdDate);
+    out["updatedBy"] = json::orNull(updatedBy);
+    out["updatedDate"] = isoOrNull(updatedDate);
+    out["longTermIllness"] = longTermIllness;
+    out["chronic"] = chronic;
+    out["renewable"] = renewable;
+    return out;
+}
+
+MedicationPrescription MedicationPrescription::withDefaults(qint64 id)
+{
+    MedicationPrescription p;
+    p.id = id;
+    p.title = QStringLiteral("Ordonnance médicamenteuse du ") + formatDate(QDate::currentDate());
+    p.advicePrescriptionLines = {AdviceLine{}};
+    return p;
+}
+
+MedicationPrescription MedicationPrescription::fromJson(const Json &json)
+{
+    const Json &object = json::requireObject(json, "ordonnance médicamenteuse");
+    MedicationPrescription p = withDefaults(json::requireInt64(object, "id"));
+    p.title = json::requireString(object, "title");
+    p.longTermIllness = json::requireBool(object, "longTermIllness");
+    p.chronic = json::requireBool(object, "chronic");
+    p.renewable = json::requireInt(object, "renewable");
+    p.lines.clear();
+    for (const Json &line : json::requireArray(object, "lines"))
+        p.lines.append(PrescriptionLine::fromJson(line));
+    p.advicePrescriptionLines.clear();
+    for (const Json &advice : json::requireArray(object, "advicePrescriptionLines"))
+        p.advicePrescriptionLines.append(AdviceLine::fromJson(advice));
+    p.createdBy = json::optionalInt64(object, "createdBy");
+    p.updatedBy = json::optionalInt64(object, "updatedBy");
+    p.documentType = DocumentType::medicalPrescription;
+    return p;
+}
+
+OrderedJson MedicationPrescription::toJson() const
+{
+    OrderedJson out = OrderedJson::object();
+    out["id"] = id;
+    out["title"] = title;
+    // The back-end expects the type as it was named on the client that wrote it first.
+    out["documentType"] = "DocumentType.medicalPrescription";
+    out["longTermIllness"] = longTermIllness;
+    out["chronic"] = chronic;
+    out["renewable"] = renewable;
+    OrderedJson lineArray = OrderedJson::array();
+    for (const PrescriptionLine &line : lines)
+        lineArray.push_back(line.toJson());
+    out["lines"] = std::move(lineArray);
+    OrderedJson adviceArray = OrderedJson::array();
+    for (const AdviceLine &advice : advicePrescriptionLines)
+        adviceArray.push_back(advice.toJson());
+    out["advicePrescriptionLines"] = std::move(adviceArray);
+    out["createdBy"] = json::orNull(createdBy);
+    out["createdDate"] = nullptr;
+    out["updatedBy"] = json::orNull(updatedBy);
+    out["updatedDate"] = nullptr;
+    return out;
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "frame/ui/controls/LabeledTextField.h"
+#include "frame/ui/display/Toast.h"
+#include "tests/support/TestHelpers.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace admintest {
+
+// Every text of the toast on screen, joined with "|"; "" when none shows.
+inline QString toastText()
+{
+    QStringList texts;
+    if (QWidget *toast = currentToast())
+        for (QLabel *label : toast->findChildren<QLabel *>())
+            texts << label->text();
+    return texts.join(QLatin1Char('|'));
+}
+
+// Types a text key by key; letters outside ASCII (é, à…) arrive as the
+// text of their key, as a French keyboard sends them.
+inline void typeText(QWidget *widget, const QString &text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() < 128)
+            QTest::keyClick(widget, c.toLatin1());
+        else
+            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
+// Replaces a field's text by typing, as a user would.
+inline void retype(LabeledTextField *field, const QString &text)
+{
+    QWidget *editor = field->editor();
+    editor->setFocus();
+    if (auto *line = qobject_cast<QLineEdit *>(editor)) {
+        line->selectAll();
+        QTest::keyClick(line, Qt::Key_Backspace);
+        typeText(line, text);
+    } else if (auto *area = qobject_cast<QPlainTextEdit *>(editor)) {
+        area->selectAll();
+        QTest::keyClick(area, Qt::Key_Backspace);
+        typeText(area, text);
+    }
+}
+
+inline QString messageOf(LabeledTextField *field)
+{
+    auto *label = field->findChild<QLabel *>(QStringLiteral("validationMessage"));
+    return label && !label->isHidden() ? label->text() : QString();
+}
+
+// Presses the confirm button of the next question that opens.
+inline void confirmNextQuestion()
+{
+    testing::onNextModal([](QWidget *dialog) {
+        if (auto *button = dialog->findChild<QPushButton *>(QStringLiteral("confirmButton")))
+            button->click();
+    });
+}
+
+inline QStringList keysInOrder(const QByteArray &raw, std::initializer_list<const char *> keys)
+{
+    QStringList positions;
+    for (const char *key : keys)
+        positions << QString::fromLatin1(key) + QLatin1Char('@')
+                         + QString::number(raw.indexOf(QByteArray("\"") + key + "\":"));
+    return positions;
+}
+
+} // namespace admintest

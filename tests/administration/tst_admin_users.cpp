@@ -1,0 +1,387 @@
+// "Comptes utilisateurs" and the creation form, clicked and typed against
+// the stand-in: filters, sort, selection, the deletion that the back-end
+// cannot do, and the accounts created by role.
+#include "administration/AdministrationPage.h"
+#include "administration/users/UserAccountsTable.h"
+#include "administration/users/UserCreationForm.h"
+#include "administration/users/UserFilterPanel.h"
+#include "frame/app/RootApp.h"
+#include "frame/routing/Router.h"
+#include "frame/shell/ScaffoldWithNestedNavigation.h"
+#include "frame/ui/controls/AppDropdown.h"
+#include "frame/ui/controls/LoadingButton.h"
+#include "frame/ui/display/SidePanel.h"
+#include "tests/administration/AdminTestHelpers.h"
+#include "tests/support/AppWindow.h"
+#include "tests/support/StandinFixture.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QRadioButton>
+#include <QTest>
+#include <QToolButton>
+
+using namespace admintest;
+using standin::Failure;
+using standin::RecordedRequest;
+
+namespace {
+
+standin::User staff(int id, const char *name, const char *email, const char *role)
+{
+    standin::User user;
+    user.id = id;
+    user.userName = QString::fromUtf8(name);
+    user.email = QString::fromUtf8(email);
+    user.role = QString::fromUtf8(role);
+    user.password = QStringLiteral("Atlas-Test-2026");
+    return user;
+}
+
+QString rowName(QWidget *row)
+{
+    auto *label = row->findChild<QLabel *>(QStringLiteral("userNameText"));
+    return label ? label->text() : QString();
+}
+
+} // namespace
+
+class TestAdminUsers : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<StandinFixture> fixture;
+    std::unique_ptr<testing::AppWindow> app;
+
+    AdministrationPage *page() const { return qobject_cast<AdministrationPage *>(app->root->shell()->currentPage()); }
+
+    UserAccountsTable *openTable()
+    {
+        app = std::make_unique<testing::AppWindow>(QSize(1280, 860));
+        appRouter().go(QStringLiteral("/administration"));
+        QTest::mouseClick(page()->tile(3), Qt::LeftButton);
+        auto *table = qobject_cast<UserAccountsTable *>(page()->section());
+        if (table)
+            [&] { QTRY_VERIFY(!table->state().isLoading); }();
+        return table;
+    }
+
+    static QStringList shownNames(UserAccountsTable *table)
+    {
+        QStringList names;
+        for (QWidget *row : table->rows())
+            names << rowName(row);
+        return names;
+    }
+
+    static QWidget *rowOf(UserAccountsTable *table, const QString &name)
+    {
+        for (QWidget *row : table->rows())
+            if (rowName(row) == name)
+                return row;
+        return nullptr;
+    }
+
+    static UserFilterOverlay *openFilter(UserAccountsTable *table)
+    {
+        QTest::mouseClick(table->filterPanel(), Qt::LeftButton);
+        return table->filterPanel()->overlay();
+    }
+
+    static void applyFilter(UserFilterOverlay *overlay)
+    {
+        QTest::mouseClick(overlay->findChild<LoadingButton *>(QStringLiteral("filterApplyButton")), Qt::LeftButton);
+    }
+
+    UserCreationForm *openCreation(UserAccountsTable *table)
+    {
+        QTest::mouseClick(table->newUserButton(), Qt::LeftButton);
+        if (!QTest::qWaitFor([] { return currentSidePanel() != nullptr; }))
+            return nullptr;
+        return currentSidePanel() ? currentSidePanel()->findChild<UserCreationForm *>() : nullptr;
+    }
+
+    static void chooseRole(UserCreationForm *form, int roleId)
+    {
+        QComboBox *combo = form->roleDropdown()->comboBox();
+        combo->setCurrentIndex(roleId - 1);
+        Q_EMIT combo->activated(roleId - 1);
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        fixture = std::make_unique<StandinFixture>();
+        fixture->signInAs(QStringLiteral("admin"));
+        appRouter().reset();
+        QList<standin::User> &users = fixture->server().practice().users;
+        const standin::User admin = *fixture->server().practice().findUser(QStringLiteral("admin"));
+        users = {admin,
+                 staff(21, "Zoé", "zoe@cabinet-atlas.ma", "Administrateur"),
+                 staff(22, "dr.martin", "martin@cabinet-atlas.ma", "Docteur"),
+                 staff(23, "alice", "alice@cabinet-atlas.ma", "Docteur"),
+                 staff(24, "h.benali", "dr.benali@cabinet-atlas.ma", "Remplaçant"),
+                 staff(25, "accueil", "accueil@cabinet-atlas.ma", "Secretaire"),
+                 staff(26, "n.tazi", "n.tazi@cabinet-atlas.ma", "Secrétaire")};
+    }
+    void cleanup()
+    {
+        app.reset();
+        appRouter().reset();
+        fixture.reset();
+    }
+
+    void filtersSortsAndSelects_data()
+    {
+        QTest::addColumn<QString>("scenario");
+        QTest::newRow("«DR» finds a name and an e-mail") << "search";
+        QTest::newRow("Secretaire misses Secrétaire") << "role";
+        QTest::newRow("Zoé sorts before alice") << "sort";
+        QTest::newRow("Inactifs alone shows the dot") << "inactive";
+        QTest::newRow("two selected rows filtered out") << "hiddenSelection";
+        QTest::newRow("a panel closed unapplied") << "closedUnapplied";
+        QTest::newRow("a failed first load") << "failedFirstLoad";
+        QTest::newRow("a failed reload keeps the rows") << "failedReload";
+    }
+    void filtersSortsAndSelects()
+    {
+        QFETCH(QString, scenario);
+        if (scenario == QLatin1String("failedFirstLoad"))
+            fixture->server().fail("GET", "/api/v1/users", Failure{.status = 500});
+        UserAccountsTable *table = openTable();
+        QVERIFY(table);
+        const QStringList all{"Zoé", "accueil", "admin", "alice", "dr.martin", "h.benali", "n.tazi"};
+
+        if (scenario == QLatin1String("search")) {
+            UserFilterOverlay *overlay = openFilter(table);
+            typeText(overlay->searchField(), QStringLiteral("DR"));
+            applyFilter(overlay);
+            QTRY_COMPARE(shownNames(table), (QStringList{"dr.martin", "h.benali"}));
+            QVERIFY(table->filterPanel()->showsDot());
+        } else if (scenario == QLatin1String("role")) {
+            UserFilterOverlay *overlay = openFilter(table);
+            QTest::mouseClick(overlay->chip(QStringLiteral("roleSecretaire")), Qt::LeftButton);
+            QVERIFY(overlay->chip(QStringLiteral("roleSecretaire"))->isChecked());
+            QVERIFY(!overlay->chip(QStringLiteral("roleAll"))->isChecked());
+            applyFilter(overlay);
+            QTRY_COMPARE(shownNames(table), QStringList{"accueil"});
+        } else if (scenario == QLatin1String("sort")) {
+            QCOMPARE(shownNames(table), all);
+            QTest::mouseClick(table->heading(UserAccountsState::SortColumn::userName), Qt::LeftButton);
+            QCOMPARE(shownNames(table).first(), QStringLiteral("n.tazi"));
+            QCOMPARE(shownNames(table).last(), QStringLiteral("Zoé"));
+            QTest::mouseClick(table->heading(UserAccountsState::SortColumn::role), Qt::LeftButton);
+            // Equal roles keep the order of the list as loaded.
+            QCOMPARE(shownNames(table), (QStringList{"admin", "Zoé", "dr.martin", "alice", "h.benali", "accueil", "n.tazi"}));
+        } else if (scenario == QLatin1String("inactive")) {
+            UserFilterOverlay *overlay = openFilter(table);
+            QTest::mouseClick(overlay->chip(QStringLiteral("statusInactive")), Qt::LeftButton);
+            applyFilter(overlay);
+            QTRY_VERIFY(table->filterPanel()->showsDot());
+            QCOMPARE(shownNames(table), all);
+            overlay = openFilter(table);
+            QVERIFY(overlay->chip(QStringLiteral("statusInactive"))->isChecked());
+            typeText(overlay->searchField(), QStringLiteral("personne"));
+            applyFilter(overlay);
+            QTRY_VERIFY(!table->showsTable());
+            QCOMPARE(table->emptyTitle()->text(), QStringLiteral("Aucun utilisateur trouvé"));
+            QCOMPARE(table->emptyText()->text(), QStringLiteral("Essayez de modifier vos critères de recherche"));
+            QVERIFY(table->emptyCreateButton()->isHidden());
+        } else if (scenario == QLatin1String("hiddenSelection")) {
+            QTest::mouseClick(rowOf(table, QStringLiteral("dr.martin")), Qt::LeftButton, {}, QPoint(400, 10));
+            QCOMPARE(table->selectionChip()->text(), QStringLiteral("1 sélectionné"));
+            QCOMPARE(table->deleteSelectedButton()->toolTip(), QStringLiteral("Supprimer (1)"));
+            rowOf(table, QStringLiteral("alice"))->findChild<QCheckBox *>(QStringLiteral("rowCheck"))->click();
+            UserFilterOverlay *overlay = openFilter(table);
+            QTest::mouseClick(overlay->chip(QStringLiteral("roleSecretaire")), Qt::LeftButton);
+            applyFilter(overlay);
+            QTRY_COMPARE(shownNames(table), QStringList{"accueil"});
+            // Two hidden rows selected, one visible: select all stays empty.
+            QVERIFY(!table->selectAllBox()->isChecked());
+            QCOMPARE(table->selectionChip()->text(), QStringLiteral("2 sélectionnés"));
+            QString asked;
+            testing::onNextModal([&asked](QWidget *dialog) {
+                for (QLabel *label : dialog->findChildren<QLabel *>())
+                    asked += label->text() + QLatin1Char('|');
+                dialog->findChild<QPushButton *>(QStringLiteral("confirmButton"))->click();
+            });
+            table->deleteSelectedButton()->click();
+            QTRY_VERIFY(toastText().contains(QStringLiteral("Suppression impossible")));
+            QVERIFY(asked.contains(QStringLiteral("Voulez-vous vraiment supprimer 2 utilisateurs ?")));
+            QVERIFY(toastText().contains(QStringLiteral("Le serveur ne permet pas de supprimer un compte : rien n'a été supprimé.")));
+            QVERIFY(table->state().selectedIds.isEmpty());
+            QVERIFY(table->selectionChip()->isHidden());
+        } else if (scenario == QLatin1String("closedUnapplied")) {
+            UserFilterOverlay *overlay = openFilter(table);
+            typeText(overlay->searchField(), QStringLiteral("zoé"));
+            QTest::mouseClick(overlay->chip(QStringLiteral("roleDocteur")), Qt::LeftButton);
+            QTest::mouseClick(overlay->findChild<QToolButton *>(QStringLiteral("filterCloseButton")), Qt::LeftButton);
+            QTRY_VERIFY(!table->filterPanel()->overlay());
+            // A sort rebuilds the rows: the dropped edits do not show.
+            QTest::mouseClick(table->heading(UserAccountsState::SortColumn::email), Qt::LeftButton);
+            QCOMPARE(shownNames(table).size(), all.size());
+            QVERIFY(!table->filterPanel()->showsDot());
+            overlay = openFilter(table);
+            QCOMPARE(overlay->searchField()->text(), QString());
+            QVERIFY(overlay->chip(QStringLiteral("roleAll"))->isChecked());
+            // The barrier drops them too.
+            typeText(overlay->searchField(), QStringLiteral("zoé"));
+            QTest::mouseClick(overlay, Qt::LeftButton, {}, QPoint(5, overlay->height() - 5));
+            QTRY_VERIFY(!table->filterPanel()->overlay());
+            QCOMPARE(shownNames(table).size(), all.size());
+        } else if (scenario == QLatin1String("failedFirstLoad")) {
+            QVERIFY(!table->showsTable());
+            QVERIFY(table->emptyTitle()->text() != QStringLiteral("Aucun utilisateur configuré"));
+            QVERIFY(table->emptyTitle()->text().contains(QStringLiteral("500")));
+            QCOMPARE(table->emptyText()->text(), QStringLiteral("Erreur lors du chargement des utilisateurs"));
+        } else if (scenario == QLatin1String("failedReload")) {
+            fixture->server().fail("GET", "/api/v1/users", Failure{.status = 503});
+            UserCreationForm *form = openCreation(table);
+            QVERIFY(form);
+            form->findChild<QToolButton *>(QStringLiteral("closePanelButton"))->click();
+            QTRY_VERIFY(toastText().contains(QStringLiteral("Erreur lors du chargement des utilisateurs")));
+            QCOMPARE(fixture->server().requestsTo(QStringLiteral("/api/v1/users")).size(), 2);
+            QCOMPARE(shownNames(table), all);
+        }
+    }
+
+    void selectAllTicksEveryVisibleRow()
+    {
+        UserAccountsTable *table = openTable();
+        table->selectAllBox()->click();
+        QCOMPARE(table->state().selectedIds.size(), 7);
+        QVERIFY(table->selectAllBox()->isChecked());
+        table->deselectButton()->click();
+        QVERIFY(table->state().selectedIds.isEmpty());
+        QVERIFY(!table->selectAllBox()->isChecked());
+    }
+
+    void creationRowsFollowTheRole_data()
+    {
+        QTest::addColumn<int>("roleId");
+        QTest::addColumn<QStringList>("rows");
+        const QStringList base{"userNameField", "roleDropdown", "passwordField"};
+        QTest::newRow("no role") << 0 << (base + QStringList{"emailField"});
+        QTest::newRow("Administrateur") << 1 << (base + QStringList{"emailField"});
+        QTest::newRow("Docteur") << 2
+                                 << (base + QStringList{"lastNameField", "firstNameField", "emailField", "sexRow",
+                                                        "specialityDropdown", "inpeField"});
+        QTest::newRow("Secrétaire") << 3
+                                    << (base + QStringList{"lastNameField", "firstNameField", "emailField", "sexRow"});
+        QTest::newRow("Remplaçant") << 4
+                                    << (base + QStringList{"lastNameField", "firstNameField", "emailField", "sexRow",
+                                                           "specialityDropdown", "inpeField"});
+    }
+    void creationRowsFollowTheRole()
+    {
+        QFETCH(int, roleId);
+        QFETCH(QStringList, rows);
+        UserAccountsTable *table = openTable();
+        UserCreationForm *form = openCreation(table);
+        QVERIFY(form);
+        QLineEdit *name = qobject_cast<QLineEdit *>(form->field(QStringLiteral("userNameField"))->editor());
+        name->setFocus();
+        typeText(name, QStringLiteral("n.amrani"));
+        if (roleId)
+            chooseRole(form, roleId);
+        QCOMPARE(form->shownRows(), rows);
+        // Rows change in place: the field being typed in keeps the focus and its text.
+        QCOMPARE(form->window()->focusWidget(), name);
+        QCOMPARE(name->text(), QStringLiteral("n.amrani"));
+        QLineEdit *last = qobject_cast<QLineEdit *>(form->field(QStringLiteral("lastNameField"))->editor());
+        if (!last->isHidden() && last->isVisible()) {
+            last->setFocus();
+            typeText(last, QStringLiteral("el amrani"));
+            QCOMPARE(last->text(), QStringLiteral("EL AMRANI"));
+        }
+    }
+
+    void accountWithoutRoleIsNotSent()
+    {
+        UserCreationForm *form = openCreation(openTable());
+        retype(form->field(QStringLiteral("userNameField")), QStringLiteral("n.amrani"));
+        retype(form->field(QStringLiteral("passwordField")), QStringLiteral("Atlas-2026"));
+        QTest::mouseClick(form->createButton(), Qt::LeftButton);
+        QTRY_VERIFY(!form->roleMessage()->isHidden());
+        QCOMPARE(form->roleMessage()->text(), QStringLiteral("Le rôle est obligatoire"));
+        QVERIFY(fixture->server().requestsTo(QStringLiteral("/api/v1/accounts/register")).isEmpty());
+        chooseRole(form, 1);
+        QVERIFY(form->roleMessage()->isHidden());
+    }
+
+    void doctorWithoutSexOrSpecialitySendsNulls()
+    {
+        UserAccountsTable *table = openTable();
+        UserCreationForm *form = openCreation(table);
+        chooseRole(form, 2);
+        retype(form->field(QStringLiteral("userNameField")), QStringLiteral("dr.amrani"));
+        retype(form->field(QStringLiteral("passwordField")), QStringLiteral("Atlas-2026"));
+        retype(form->field(QStringLiteral("lastNameField")), QStringLiteral("amrani"));
+        retype(form->field(QStringLiteral("firstNameField")), QStringLiteral("nour"));
+        QTest::mouseClick(form->createButton(), Qt::LeftButton);
+        // A doctor needs an e-mail and an INPE.
+        QTRY_COMPARE(messageOf(form->field(QStringLiteral("emailField"))),
+                     QStringLiteral("L'email de l'utilisateur est obligatoire"));
+        QCOMPARE(messageOf(form->field(QStringLiteral("inpeField"))), QStringLiteral("L'INPE est obligatoire"));
+        QVERIFY(fixture->server().requestsTo(QStringLiteral("/api/v1/accounts/register")).isEmpty());
+        retype(form->field(QStringLiteral("emailField")), QStringLiteral("n.amrani@cabinet-atlas.ma"));
+        retype(form->field(QStringLiteral("inpeField")), QStringLiteral("102938475"));
+        QTest::mouseClick(form->createButton(), Qt::LeftButton);
+        QTRY_VERIFY(toastText().contains(QStringLiteral("L'utilisateur a bien été créé")));
+        QTRY_VERIFY(!currentSidePanel());
+        const QList<RecordedRequest> sent = fixture->server().requestsTo(QStringLiteral("/api/v1/accounts/register"));
+        QCOMPARE(sent.size(), 1);
+        const Json body = sent[0].json();
+        QVERIFY(body["gender"].is_null());
+        QVERIFY(body["specialization"].is_null());
+        QVERIFY(body["lastName"] == Json("AMRANI"));
+        QVERIFY(body["firstName"] == Json("Nour"));
+        QVERIFY(body["roleId"] == Json(2));
+        QVERIFY(body["inpe"] == Json("102938475"));
+        // The table reads the list again and shows the new account.
+        QTRY_VERIFY(rowOf(table, QStringLiteral("dr.amrani")) != nullptr);
+    }
+
+    void inpeOfAHiddenRowIsNotSent()
+    {
+        UserCreationForm *form = openCreation(openTable());
+        chooseRole(form, 2);
+        retype(form->field(QStringLiteral("inpeField")), QStringLiteral("102938475"));
+        QTest::mouseClick(form->femaleRadio(), Qt::LeftButton);
+        chooseRole(form, 1);
+        QVERIFY(form->field(QStringLiteral("inpeField"))->isHidden());
+        QCOMPARE(form->field(QStringLiteral("inpeField"))->text(), QStringLiteral("102938475"));
+        retype(form->field(QStringLiteral("userNameField")), QStringLiteral("y.alami"));
+        retype(form->field(QStringLiteral("passwordField")), QStringLiteral("Atlas-2026"));
+        QTest::mouseClick(form->createButton(), Qt::LeftButton);
+        QTRY_COMPARE(fixture->server().requestsTo(QStringLiteral("/api/v1/accounts/register")).size(), 1);
+        const Json body = fixture->server().requestsTo(QStringLiteral("/api/v1/accounts/register"))[0].json();
+        QVERIFY(body["inpe"].is_null());
+        QVERIFY(body["gender"].is_null());
+        QVERIFY(body["roleId"] == Json(1));
+        QVERIFY(body["email"] == Json(nullptr));
+    }
+
+    void refusalShowsTheServersMessagesAndKeepsTheTyping()
+    {
+        UserCreationForm *form = openCreation(openTable());
+        chooseRole(form, 3);
+        retype(form->field(QStringLiteral("userNameField")), QStringLiteral("accueil"));
+        retype(form->field(QStringLiteral("passwordField")), QStringLiteral("12345"));
+        retype(form->field(QStringLiteral("lastNameField")), QStringLiteral("sqalli"));
+        retype(form->field(QStringLiteral("firstNameField")), QStringLiteral("rim"));
+        retype(form->field(QStringLiteral("emailField")), QStringLiteral("r.sqalli@cabinet-atlas.ma"));
+        QTest::mouseClick(form->createButton(), Qt::LeftButton);
+        QTRY_VERIFY(toastText().contains(QStringLiteral("Impossible de créer l'utilisateur")));
+        QVERIFY(toastText().contains(QStringLiteral("Le nom d'utilisateur « accueil » est déjà utilisé.\n"
+                                                    "Le mot de passe doit contenir au moins 6 caractères.")));
+        QVERIFY(!toastText().contains(QStringLiteral("12345")));
+        QCOMPARE(currentSidePanel() ? currentSidePanel()->findChild<UserCreationForm *>() : nullptr, form);
+        QCOMPARE(form->field(QStringLiteral("lastNameField"))->text(), QStringLiteral("SQALLI"));
+        QCOMPARE(form->field(QStringLiteral("passwordField"))->text(), QStringLiteral("12345"));
+    }
+};
+
+QTEST_MAIN(TestAdminUsers)
+#include "tst_admin_users.moc"

@@ -1,0 +1,426 @@
+// The calendar page clicked for real against the stand-in.
+#include "agenda/calendar/CalendarView.h"
+#include "agenda/calendar/MiniMonthCalendar.h"
+#include "agenda/calendar/MonthView.h"
+#include "agenda/calendar/TimeGridView.h"
+#include "agenda/form/AppointmentForm.h"
+#include "agenda/form/AppointmentFormDialog.h"
+#include "agenda/page/AppointmentCalendarDataSource.h"
+#include "agenda/page/CalendarPage.h"
+#include "frame/routing/Router.h"
+#include "frame/ui/ScheduleView.h"
+#include "frame/ui/controls/CancelEntryButton.h"
+#include "frame/ui/controls/LabeledTextField.h"
+#include "frame/ui/controls/LoadingButton.h"
+#include "frame/ui/controls/PractitionerPicker.h"
+#include "frame/ui/display/Toast.h"
+#include "tests/agenda/AgendaTestSupport.h"
+#include "tests/support/AppWindow.h"
+#include "tests/support/StandinFixture.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+
+using namespace standin;
+using namespace agendatest;
+
+class TestCalendarPage : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<StandinFixture> fixture;
+    std::unique_ptr<testing::AppWindow> app;
+
+    StandinServer &server() { return fixture->server(); }
+    AppointmentStore &store() { return server().practice().part<AppointmentStore>(); }
+
+    QList<RecordedRequest> intervalRequests()
+    {
+        return server().requestsTo(QStringLiteral("/api/v1/appointments/medical-office/interval"));
+    }
+
+    CalendarPage *open(QSize size = {1280, 800})
+    {
+        app = std::make_unique<testing::AppWindow>(size);
+        appRouter().go(QStringLiteral("/appointment"));
+        CalendarPage *page = nullptr;
+        (void)QTest::qWaitFor([&] { return (page = app->window.findChild<CalendarPage *>()) != nullptr; }, 5000);
+        return page;
+    }
+
+    // Opens the page and waits for its first load to land.
+    CalendarPage *openLoaded(QSize size = {1280, 800})
+    {
+        CalendarPage *page = open(size);
+        if (page)
+            (void)QTest::qWaitFor([page] { return page->dataSource()->count() > 0; }, 5000);
+        return page;
+    }
+
+    // Leaves only these appointments in dr.elamrani's agenda.
+    void emptyAgenda() { store().appointments.clear(); }
+
+private Q_SLOTS:
+    void init()
+    {
+        fixture = std::make_unique<StandinFixture>();
+        appRouter().reset();
+        fixToday(server());
+        fixture->signInAs(QStringLiteral("dr.elamrani"));
+    }
+    void cleanup()
+    {
+        app.reset();
+        appRouter().reset();
+        fixture.reset();
+        installClock(nullptr);
+    }
+
+    void storedViewChoosesTheView_data()
+    {
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<int>("view");
+        QTest::addColumn<int>("storedAfter");
+        QTest::newRow("first start") << -1 << int(CalendarViewKind::week) << 1;
+        QTest::newRow("day") << 0 << int(CalendarViewKind::day) << 0;
+        QTest::newRow("month") << 3 << int(CalendarViewKind::month) << 3;
+        QTest::newRow("schedule") << 8 << int(CalendarViewKind::schedule) << 8;
+        QTest::newRow("a timeline view") << 5 << int(CalendarViewKind::week) << 5;
+        QTest::newRow("unknown") << 12 << int(CalendarViewKind::week) << 12;
+    }
+    void storedViewChoosesTheView()
+    {
+        QFETCH(int, stored);
+        QFETCH(int, view);
+        QFETCH(int, storedAfter);
+        if (stored >= 0)
+            await(fixture->storage().setInt(QStringLiteral("calendarView"), stored));
+        CalendarPage *page = openLoaded();
+        QVERIFY(page);
+        QCOMPARE(int(page->controller()->view()), view);
+        QCOMPARE(fixture->storage().getInt(QStringLiteral("calendarView")), storedAfter);
+        QVERIFY(page->calendar()->viewButton(CalendarViewKind(view))->isChecked());
+        // The first load asks for the dates on screen, a day more on each side.
+        const QList<QDate> dates = page->calendar()->visibleDates();
+        const Json body = intervalRequests().first().json();
+        QCOMPARE(QString::fromStdString(body["dateMin"].get<std::string>()),
+                 QDateTime(dates.first().addDays(-1), QTime(0, 0)).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")));
+        QCOMPARE(QString::fromStdString(body["dateMax"].get<std::string>()),
+                 QDateTime(dates.last().addDays(1), QTime(0, 0)).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")));
+        QCOMPARE(body["practitionerId"].get<int>(), 2);
+    }
+
+    void switchingViewsStoresTheNewOne()
+    {
+        CalendarPage *page = openLoaded();
+        QVERIFY(page);
+        page->calendar()->viewButton(CalendarViewKind::month)->click();
+        QTRY_COMPARE(fixture->storage().getInt(QStringLiteral("calendarView")), 3);
+        QCOMPARE(page->calendar()->shownView(), page->calendar()->monthView());
+        page->calendar()->viewButton(CalendarViewKind::schedule)->click();
+        QTRY_COMPARE(fixture->storage().getInt(QStringLiteral("calendarView")), 8);
+        QTRY_VERIFY(!page->calendar()->scheduleView()->entries().isEmpty());
+    }
+
+    void sideColumnByRoleAndWidth_data()
+    {
+        QTest::addColumn<QString>("account");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("column");
+        QTest::addColumn<bool>("selector");
+        QTest::newRow("doctor, wide") << "dr.elamrani" << 1280 << true << false;
+        QTest::newRow("secretary, wide") << "secretariat" << 1280 << true << true;
+        QTest::newRow("secretary, narrow") << "secretariat" << 850 << false << true;
+        QTest::newRow("doctor, narrow") << "dr.elamrani" << 850 << false << false;
+    }
+    void sideColumnByRoleAndWidth()
+    {
+        QFETCH(QString, account);
+        QFETCH(int, width);
+        QFETCH(bool, column);
+        QFETCH(bool, selector);
+        fixture->signInAs(account);
+        CalendarPage *page = open({width, 800});
+        QVERIFY(page);
+        QTRY_COMPARE(page->sideColumn()->isVisible(), column);
+        QCOMPARE(page->practitionerSelector() != nullptr, selector);
+        QCOMPARE(page->findSlotButton() != nullptr, !selector);
+        if (column) {
+            QVERIFY(page->miniMonth()->isVisible());
+            QWidget *shown = selector ? static_cast<QWidget *>(page->practitionerSelector())
+                                      : static_cast<QWidget *>(page->findSlotButton());
+            QVERIFY(shown->isVisible());
+        }
+    }
+
+    void aSecretarySwitchesAgendas()
+    {
+        fixture->signInAs(QStringLiteral("secretariat"));
+        CalendarPage *page = open();
+        QVERIFY(page);
+        QTRY_COMPARE(intervalRequests().size(), 1);
+        QCOMPARE(intervalRequests().first().json()["practitionerId"].get<int>(), 3); // her own agenda first
+        const int before = 1;
+        await(page->switchPractitioner(UserSummary{4, QStringLiteral("dr.moreau"), {}, QStringLiteral("Remplaçant")}));
+        QCOMPARE(intervalRequests().size(), before + 1);
+        QCOMPARE(intervalRequests().last().json()["practitionerId"].get<int>(), 4);
+        QVERIFY(page->dataSource()->count() > 0);
+        for (const Appointment &a : page->dataSource()->appointments())
+            QCOMPARE(a.practitionerId, std::optional<qint64>(4));
+    }
+
+    void aSlowReplyForTheFormerWeekChangesNothing()
+    {
+        CalendarPage *page = openLoaded();
+        QVERIFY(page);
+        Failure slow;
+        slow.delayMs = 1500;
+        slow.times = 1;
+        server().fail("POST", QStringLiteral("/api/v1/appointments/medical-office/interval"), slow);
+        const int before = int(intervalRequests().size());
+        QSignalSpy settled(page, &CalendarPage::loadSettled);
+        page->calendar()->findChild<QToolButton *>(QStringLiteral("previousButton"))->click();
+        QTRY_COMPARE(intervalRequests().size(), before + 1);
+        page->calendar()->findChild<QToolButton *>(QStringLiteral("nextButton"))->click();
+        QTRY_COMPARE(intervalRequests().size(), before + 2);
+        // The quick reply (this week) lands first; the slow one (last week) arrives after it and is dropped.
+        QTRY_VERIFY_WITH_TIMEOUT(settled.count() == 2, 6000);
+        QCOMPARE(settled.at(0).at(0).toBool(), true);
+        QCOMPARE(settled.at(1).at(0).toBool(), false);
+        const QList<QDate> week = page->calendar()->visibleDates();
+        QCOMPARE(week.first(), QDate(2026, 3, 9));
+        QVERIFY(page->dataSource()->count() > 0);
+        for (const Appointment &a : page->dataSource()->appointments())
+            QVERIFY2(a.startDate.date() >= week.first().addDays(-1) && a.startDate.date() <= week.last().addDays(1),
+                     qPrintable(a.startDate.toString()));
+    }
+
+    void aJumpInMonthViewLoadsTheWholeMonth()
+    {
+        await(fixture->storage().setInt(QStringLiteral("calendarView"), 3));
+        emptyAgenda();
+        addAppointment(server(), 2, QDateTime(QDate(2026, 3, 1), QTime(9, 0)), 30, 3, QStringLiteral("Tazi Nadia"));
+        addAppointment(server(), 2, QDateTime(QDate(2026, 3, 30), QTime(9, 0)), 30, 4, QStringLiteral("Alaoui Omar"));
+        addAppointment(server(), 2, QDateTime(QDate(2026, 4, 30), QTime(9, 0)), 30, 5, QStringLiteral("Idrissi Sara"));
+        addAppointment(server(), 2, QDateTime(QDate(2026, 5, 10), QTime(16, 0)), 30, 6, QStringLiteral("Berrada Ali"));
+        CalendarPage *page = openLoaded();
+        QVERIFY(page);
+        page->jumpToDate(QDate(2026, 4, 15));
+        QTRY_COMPARE(page->calendar()->monthView()->dates().first(), QDate(2026, 3, 30));
+        QTRY_COMPARE(page->dataSource()->count(), 3);
+        const Json body = intervalRequests().last().json();
+        QCOMPARE(body["dateMin"].get<std::string>(), std::string("2026-03-29T00:00:00.000"));
+        QCOMPARE(body["dateMax"].get<std::string>(), std::string("2026-05-11T00:00:00.000"));
+        const MonthView *month = page->calendar()->monthView();
+        QCOMPARE(month->cells().first().shown.size(), 1);  // 30 March
+        QCOMPARE(month->cells().last().shown.size(), 1);   // 10 May
+        QCOMPARE(month->cells().at(31).shown.size(), 1);   // 30 April
+    }
+
+    void aDragSendsOnePutWithSnappedTimes()
+    {
+        emptyAgenda();
+        const int id = addAppointment(server(), 2, QDateTime(today, QTime(9, 0)), 30, 3, QStringLiteral("Tazi Nadia"));
+        CalendarPage *page = openLoaded();
+        QVERIFY(page);
+        TimeGridView *grid = page->calendar()->timeGrid();
+        QTRY_VERIFY(grid->tileRect(0).isValid());
+        const QRectF tile = grid->tileRect(0);
+        const QPointF press(tile.center().x(), tile.top() + 10);
+        const double grab = press.y() - grid->pointAt(QDateTime(today, QTime(9, 0))).y();
+        // Dropped on Thursday at 10:07: the rules make it 10:15.
+        const QPointF drop = grid->pointAt(QDateTime(today.addDays(1), QTime(10, 7))) + QPointF(0, grab);
+        server().clearRequests();
+        drag(grid->canvas(), press, drop);
+        QTRY_COMPARE(server().requestsTo(QStringLiteral("/api/v1/appointments")).size(), 1);
+        const RecordedRequest put = server().requestsTo(QStringLiteral("/api/v1/appointments")).first();
+        QCOMPARE(put.method, QByteArray("PUT"));
+        QCOMPARE(put.json()["id"].get<int>(), id);
+        QCOMPARE(put.json()["startDate"].get<std::string>(), std::string("2026-03-12T10:15:00.000"));
+        QCOMPARE(put.json()["endDate"].get<std::string>(), std::string("2026-03-12T10:45:00.000"));
+        QTRY_COMPARE(page->dataSource()->at(0).startDate, QDateTime(today.addDays(1), QTime(10, 15)));
+        QCOMPARE(store().find(id)->start, QDateTime(today.addDays(1), QTime(10, 15)));
+    }
+
+    void aRefusedDragPutsTheTileBack()
+    {
+        emptyAgenda();
+        addAppointment(server(), 2, QDateTime(today, QTime(9, 0)), 30, 3, QStringLiteral("Tazi Nadia"));
+        CalendarPage *page = openLoaded();
+        QVERIFY(page);
+        Failure refusal;
+        refusal.body = OrderedJson::parse(R"({"succeeded":false,"code":409,"messages":["Créneau déjà pris"],"data":null})");
+        server().fail("PUT", QStringLiteral("/api/v1/appointments"), refusal);
+        TimeGridView *grid = page->calendar()->timeGrid();
+        QTRY_VERIFY(grid->tileRect(0).isValid());
+        const QRectF tile = grid->tileRect(0);
+        drag(grid->canvas(), tile.center(), tile.center() + QPointF(0, 4 * 120));
+        QTRY_VERIFY(currentToast());
+        QTRY_COMPARE(page->dataSource()->at(0).startDate, QDateTime(today, QTime(9, 0)));
+        QCOMPARE(page->dataSource()->at(0).endDate, QDateTime(today, QTime(9, 30)));
+        QVERIFY(currentToast()->findChild<QLabel *>() != nullptr);
+        bool titled = false;
+        for (QLabel *label : currentToast()->findChildren<QLabel *>())
+            titled = titled || label->text() == QStringLiteral("Erreur lors de la mise à jour du rendez-vous");
+        QVERIFY(titled);
+    }
+
+    void escapeCancelsADrag()
+    {
+        emptyAgenda();
+        addAppointment(server(), 2, QDateTime(today, QTime(9, 0)), 30, 3, QStringLiteral("Tazi Nadia"));
+        CalendarPage *page = openLoaded();
+        QVERIFY(page);
+        TimeGridView *grid = page->calendar()->timeGrid();
+        QTRY_VERIFY(grid->tileRect(0).isValid());
+        const QPointF from = grid->tileRect(0).center();
+        send(grid->canvas(), QEvent::MouseButtonPress, from, Qt::LeftButton);
+        send(grid->canvas(), QEvent::MouseMove, from + QPointF(0, 200), Qt::LeftButton, Qt::NoButton);
+        QVERIFY(grid->isDragging());
+        QTest::keyClick(grid->canvas(), Qt::Key_Escape);
+        QVERIFY(!grid->isDragging());
+        server().clearRequests();
+        send(grid->canvas(), QEvent::MouseButtonRelease, from + QPointF(0, 200), Qt::NoButton);
+        QVERIFY(server().requestsTo(QStringLiteral("/api/v1/appointments")).isEmpty());
+    }
+
+    void aReplyDuringADragLetsGoOfAVanishedRecord()
+    {
+        emptyAgenda();
+        addAppointment(server(), 2, QDateTime(today, QTime(9, 0)), 30, 3, QStringLiteral("Tazi Nadia"));
+        CalendarPage *page = openLoaded();
+        QVERIFY(page);
+        TimeGridView *grid = page->calendar()->timeGrid();
+        QTRY_VERIFY(grid->tileRect(0).isValid());
+        const QPointF from = grid->tileRect(0).center();
+        send(grid->canvas(), QEvent::MouseButtonPress, from, Qt::LeftButton);
+        send(grid->canvas(), QEvent::MouseMove, from + QPointF(0, 200), Qt::LeftButton, Qt::NoButton);
+        QVERIFY(grid->isDragging());
+        // Someone else deleted it; the next load lands mid-drag.
+        emptyAgenda();
+        await(page->reloadForVisibleDates(page->calendar()->visibleDates()));
+        QCOMPARE(page->dataSource()->count(), 0);
+        QVERIFY(!grid->isDragging());
+        server().clearRequests();
+        send(grid->canvas(), QEvent::MouseButtonRelease, from + QPointF(0, 200), Qt::NoButton);
+        QVERIFY(server().requestsTo(QStringLiteral("/api/v1/appointments")).isEmpty());
+    }
+
+    void aCancelledEditChangesNothing()
+    {
+        emptyAgenda();
+        addAppointment(server(), 2, QDateTime(today, QTime(9, 0)), 30, 3, QStringLiteral("Tazi Nadia"));
+        CalendarPage *page = openLoaded();
+        QVERIFY(page);
+        TimeGridView *grid = page->calendar()->timeGrid();
+        QTRY_VERIFY(grid->tileRect(0).isValid());
+        const Appointment before = page->dataSource()->at(0);
+        click(grid->canvas(), grid->tileRect(0).center());
+        QTRY_VERIFY(AppointmentFormDialog::current());
+        AppointmentForm *form = AppointmentFormDialog::current()->form();
+        QTRY_VERIFY(form->state().typesLoaded);
+        // A secretary-free title: the saved description, " -" and " Rendez-vous".
+        QCOMPARE(form->titleLabel()->text(), QStringLiteral("Consultation - Tazi Nadia - Rendez-vous"));
+        auto *time = qobject_cast<QLineEdit *>(form->timeField()->editor());
+        time->selectAll();
+        QTest::keyClicks(time, QStringLiteral("1530"));
+        QCOMPARE(form->state().appointment.startDate.time(), QTime(15, 30));
+        QCOMPARE(page->dataSource()->at(0), before); // the form edits a copy
+        server().clearRequests();
+        form->cancelButton()->click();
+        QDialog *confirmation = nullptr;
+        QTRY_VERIFY((confirmation = app->window.findChild<QDialog *>(QStringLiteral("confirmationDialog"))));
+        confirmation->findChild<QPushButton *>(QStringLiteral("confirmButton"))->click();
+        QTRY_VERIFY(!AppointmentFormDialog::current());
+        QCOMPARE(page->dataSource()->count(), 1);
+        QCOMPARE(page->dataSource()->at(0), before);
+        QVERIFY(server().requestsTo(QStringLiteral("/api/v1/appointments")).isEmpty());
+    }
+
+    void aSavedEditMovesTheRecordOnceAccepted()
+    {
+        emptyAgenda();
+        const int id = addAppointment(server(), 2, QDateTime(today, QTime(9, 0)), 30, 3, QStringLiteral("Tazi Nadia"));
+        addAppointment(server(), 2, QDateTime(today, QTime(11, 0)), 30, 4, QStringLiteral("Alaoui Omar"));
+        CalendarPage *page = openLoaded();
+        QVERIFY(page);
+        QTRY_COMPARE(page->dataSource()->count(), 2);
+        TimeGridView *grid = page->calendar()->timeGrid();
+        click(grid->canvas(), grid->tileRect(0).center());
+        QTRY_VERIFY(AppointmentFormDialog::current());
+        AppointmentForm *form = AppointmentFormDialog::current()->form();
+        QTRY_VERIFY(form->state().typesLoaded);
+        auto *time = qobject_cast<QLineEdit *>(form->timeField()->editor());
+        time->selectAll();
+        QTest::keyClicks(time, QStringLiteral("1530"));
+        form->saveButton()->click();
+        QTRY_VERIFY(!AppointmentFormDialog::current());
+        QCOMPARE(page->dataSource()->at(1).id, id); // moved to the end
+        QCOMPARE(page->dataSource()->at(1).startDate, QDateTime(today, QTime(15, 30)));
+        QCOMPARE(page->dataSource()->at(1).endDate, QDateTime(today, QTime(16, 0)));
+        QCOMPARE(store().find(id)->start, QDateTime(today, QTime(15, 30)));
+    }
+
+    void aDoubleClickOpensTheRecordAndNoForm()
+    {
+        emptyAgenda();
+        addAppointment(server(), 2, QDateTime(today, QTime(9, 0)), 30, 3, QStringLiteral("Tazi Nadia"));
+        CalendarPage *page = openLoaded();
+        QVERIFY(page);
+        TimeGridView *grid = page->calendar()->timeGrid();
+        QTRY_VERIFY(grid->tileRect(0).isValid());
+        QSignalSpy taps(page->calendar(), &CalendarView::itemTapped);
+        QSignalSpy tapsOnEmpty(page->calendar(), &CalendarView::tapped);
+        doubleClick(grid->canvas(), grid->tileRect(0).center());
+        QTRY_COMPARE(appRouter().location(), QStringLiteral("/patient/3/details"));
+        QVERIFY(!page->calendar()->hasPendingTap());
+        QCOMPARE(taps.count(), 0);
+        QCOMPARE(tapsOnEmpty.count(), 0);
+        QVERIFY(!AppointmentFormDialog::current());
+    }
+
+    void aTapOnAFreeSlotOpensANewAppointment()
+    {
+        emptyAgenda();
+        CalendarPage *page = open();
+        QVERIFY(page);
+        TimeGridView *grid = page->calendar()->timeGrid();
+        QTRY_VERIFY(grid->isVisible());
+        click(grid->canvas(), grid->pointAt(QDateTime(today, QTime(14, 7))));
+        QTRY_VERIFY(AppointmentFormDialog::current());
+        AppointmentForm *form = AppointmentFormDialog::current()->form();
+        QCOMPARE(form->state().appointment.id, 0);
+        QCOMPARE(form->state().appointment.startDate, QDateTime(today, QTime(14, 15)));
+        QCOMPARE(form->state().appointment.endDate, QDateTime(today, QTime(14, 45)));
+        QCOMPARE(form->state().duration, 30);
+        QCOMPARE(form->state().appointment.practitionerId, std::optional<qint64>(2));
+        QVERIFY(!form->deleteButton());
+        QTRY_VERIFY(form->state().typesLoaded);
+        QCOMPARE(form->titleLabel()->text(), QStringLiteral(" Rendez-vous"));
+    }
+
+    void aNarrowWindowEditsOnAFullPage()
+    {
+        emptyAgenda();
+        addAppointment(server(), 2, QDateTime(today, QTime(9, 0)), 30, 3, QStringLiteral("Tazi Nadia"));
+        await(fixture->storage().setInt(QStringLiteral("calendarView"), 0));
+        CalendarPage *page = openLoaded({560, 800});
+        QVERIFY(page);
+        TimeGridView *grid = page->calendar()->timeGrid();
+        QTRY_VERIFY(grid->tileRect(0).isValid());
+        click(grid->canvas(), grid->tileRect(0).center());
+        QWidget *editor = nullptr;
+        QTRY_VERIFY((editor = app->window.findChild<QWidget *>(QStringLiteral("appointmentEditorPage"))));
+        QVERIFY(!AppointmentFormDialog::current());
+        QVERIFY(editor->findChild<AppointmentForm *>()->deleteButton());
+    }
+};
+
+QTEST_MAIN(TestCalendarPage)
+#include "tst_calendar_page.moc"

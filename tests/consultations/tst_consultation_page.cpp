@@ -1,0 +1,450 @@
+// The consultation pages, typed and clicked for real inside the patient
+// record, against the stand-in back-end.
+#include "consultations/ConsultationState.h"
+#include "consultations/ConsultationsRegistration.h"
+#include "consultations/ConsultationUseCases.h"
+#include "consultations/careplan/CarePlanDocumentTile.h"
+#include "consultations/careplan/CarePlanDocumentsTab.h"
+#include "consultations/careplan/CarePlanPanel.h"
+#include "consultations/careplan/DocumentEditors.h"
+#include "consultations/page/ConsultationForm.h"
+#include "consultations/page/ConsultationPage.h"
+#include "consultations/page/ConsultationPageCompact.h"
+#include "frame/routing/Router.h"
+#include "frame/shell/PageFrame.h"
+#include "frame/state/RootStates.h"
+#include "frame/text/Formats.h"
+#include "frame/ui/controls/AutocompleteField.h"
+#include "frame/ui/controls/CancelEntryButton.h"
+#include "frame/ui/controls/HtmlEditor.h"
+#include "frame/ui/controls/LoadingButton.h"
+#include "frame/ui/display/Toast.h"
+#include "patients/record/PatientHistoryTab.h"
+#include "patients/record/PatientRecordPage.h"
+#include "patients/record/PatientRecordState.h"
+#include "patients/record/RecordSectionMenu.h"
+#include "patients/record/RecordSectionTile.h"
+#include "standin/ConsultationStore.h"
+#include "standin/PatientStore.h"
+#include "tests/support/AppWindow.h"
+#include "tests/support/StandinFixture.h"
+#include "tests/support/TestHelpers.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+
+using namespace standin;
+
+namespace {
+
+const QString dictated = QStringLiteral("<b>TA 13/8</b>");
+
+QString toastText()
+{
+    QStringList texts;
+    if (QWidget *toast = currentToast())
+        for (QLabel *label : toast->findChildren<QLabel *>())
+            texts << label->text();
+    return texts.join(QLatin1Char('|'));
+}
+
+void answerNextQuestion(bool confirm)
+{
+    testing::onNextModal([confirm](QWidget *dialog) {
+        if (auto *button = dialog->findChild<QPushButton *>(confirm ? "confirmButton" : "cancelButton"))
+            button->click();
+    });
+}
+
+// A stand-in for subsystem 4's editors: it renames the document it was given
+// and validates it when its button is clicked.
+QWidget *renamingEditor(DocumentEditorContext context)
+{
+    auto *editor = new QWidget;
+    editor->setObjectName(QStringLiteral("fakeEditor"));
+    editor->setProperty("editedTitle", std::visit([](const auto &d) { return d.title; }, *context.document));
+    auto *button = new QPushButton(QStringLiteral("Valider"), editor);
+    button->setObjectName(QStringLiteral("fakeValidate"));
+    QObject::connect(button, &QPushButton::clicked, editor, [context] {
+        CarePlanDocument document = *context.document;
+        std::visit([](auto &d) { d.title += QStringLiteral(" (modifiée)"); }, document);
+        context.onValidate(document);
+    });
+    return editor;
+}
+
+} // namespace
+
+class TestConsultationPage : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<StandinFixture> fixture;
+    std::unique_ptr<testing::AppWindow> app;
+
+    PatientRecordState &record() { return RootStates::get<PatientRecordState>(); }
+    ConsultationState &state() { return RootStates::get<ConsultationState>(); }
+    ConsultationStore &store() { return fixture->server().practice().part<ConsultationStore>(); }
+    int firstPatient() { return fixture->server().practice().part<PatientStore>().active().first()->id; }
+    QList<RecordedRequest> requestsTo(const QString &prefix) { return fixture->server().requestsTo(prefix); }
+
+    PatientRecordPage *openRecord(QSize size = {1280, 800})
+    {
+        if (!app)
+            app = std::make_unique<testing::AppWindow>(size);
+        appRouter().go(QStringLiteral("/patient/%1/details").arg(firstPatient()));
+        [&] { QTRY_VERIFY(!record().isLoading()); }();
+        return app->root->findChild<PatientRecordPage *>();
+    }
+    QWidget *currentPanel() { return app->root->findChild<PatientRecordPage *>()->panelHost()->currentView(); }
+    PatientHistoryTab *historyTab() { return qobject_cast<PatientHistoryTab *>(currentPanel()); }
+    // A new consultation started from the history tab, in place.
+    InProgressConsultation *startInPlace()
+    {
+        openRecord();
+        [&] { QTRY_VERIFY(historyTab()); }();
+        QTest::mouseClick(historyTab()->consultationButton(), Qt::LeftButton);
+        return qobject_cast<InProgressConsultation *>(currentPanel());
+    }
+    // A saved consultation read back and opened in place, as the history does.
+    InProgressConsultation *openSaved(int index = 0)
+    {
+        openRecord();
+        const ApiResult<Consultation> read = await(fetchConsultationById(store().consultations[index].id));
+        openConsultationInPlace(std::make_shared<Consultation>(*read.data));
+        return qobject_cast<InProgressConsultation *>(currentPanel());
+    }
+    static void type(HtmlEditor *editor, const QString &text)
+    {
+        editor->textEdit()->setFocus();
+        editor->textEdit()->moveCursor(QTextCursor::End);
+        QTest::keyClicks(editor->textEdit(), text);
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        fixture = std::make_unique<StandinFixture>();
+        fixture->signInAs(QStringLiteral("dr.elamrani"));
+        appRouter().reset();
+        documentEditors::clear();
+        HtmlEditor::setDictationButtonFactory(
+            [](QWidget *parent, std::function<void(const QString &)> onText) -> QWidget * {
+                auto *button = new QPushButton(QStringLiteral("Dicter"), parent);
+                QObject::connect(button, &QPushButton::clicked, button, [onText] { onText(dictated); });
+                return button;
+            });
+    }
+    void cleanup()
+    {
+        app.reset();
+        appRouter().reset();
+        fixture.reset();
+        documentEditors::clear();
+        HtmlEditor::setDictationButtonFactory({});
+    }
+
+    void aTypedConsultationIsCreatedOnceAndClosesThePage()
+    {
+        InProgressConsultation *page = startInPlace();
+        QVERIFY(page);
+        QCOMPARE(page->objectName(), QStringLiteral("consultationPanel"));
+        ConsultationForm *form = page->consultationBody()->form();
+        type(form->examinationEditor(), QStringLiteral("Toux seche depuis trois jours"));
+        type(form->examEditor(), QStringLiteral("Auscultation normale"));
+        LoadingButton *save = page->actions()->saveButton();
+        QVERIFY(save->isVisible());
+        QTest::mouseClick(save, Qt::LeftButton);
+        QTest::mouseClick(save, Qt::LeftButton);
+        QTRY_VERIFY(!record().hasConsultationInProgress);
+        QTRY_VERIFY(historyTab());
+        const QList<RecordedRequest> sent = requestsTo(QStringLiteral("/api/v1/consultations/create"));
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(sent.first().method, QByteArray("POST"));
+        const Json body = sent.first().json();
+        QCOMPARE(body.size(), size_t(17));
+        QCOMPARE(QString::fromStdString(body["subject"].get<std::string>()),
+                 QStringLiteral("Consultation du ") + formatDate(QDate::currentDate()));
+        QVERIFY(QString::fromStdString(body["examination"].get<std::string>()).contains(QStringLiteral("Toux seche")));
+        QVERIFY(QString::fromStdString(body["exam"].get<std::string>()).contains(QStringLiteral("Auscultation")));
+        QCOMPARE(body["patientId"].get<int>(), firstPatient());
+        QCOMPARE(store().ofPatient(firstPatient()).size(), 2);
+    }
+
+    void aRefusedSaveKeepsEverything()
+    {
+        OrderedJson refusal;
+        refusal["succeeded"] = false;
+        refusal["messages"] = OrderedJson::array({"Le motif est trop long", "Veuillez vérifier la date"});
+        Failure failure;
+        failure.body = refusal;
+        fixture->server().fail("POST", QStringLiteral("/api/v1/consultations/create"), failure);
+        InProgressConsultation *page = startInPlace();
+        ConsultationForm *form = page->consultationBody()->form();
+        QTest::keyClicks(form->subjectField()->field()->editor(), QStringLiteral("Lombalgie aigue"));
+        type(form->examinationEditor(), QStringLiteral("Douleur lombaire basse"));
+        state().addImagingPrescription(TextPrescription(QStringLiteral("Radiographie du rachis lombaire")));
+        QTest::mouseClick(page->actions()->saveButton(), Qt::LeftButton);
+        QTRY_VERIFY(toastText().contains(QStringLiteral("Erreur lors de l'enregistrement de la consultation")));
+        QVERIFY(toastText().contains(QStringLiteral("Le motif est trop long\nVeuillez vérifier la date")));
+        QTRY_VERIFY(!page->actions()->saveButton()->isBusy());
+        QCOMPARE(currentPanel(), page);
+        QVERIFY(record().hasConsultationInProgress);
+        QCOMPARE(form->subjectField()->field()->text(), QStringLiteral("Lombalgie aigue"));
+        QVERIFY(form->examinationEditor()->textEdit()->toPlainText().contains(QStringLiteral("Douleur lombaire")));
+        QCOMPARE(page->consultation()->imagingPrescriptions.size(), 1);
+        QCOMPARE(page->consultationBody()->carePlan()->tiles().size(), 1);
+    }
+
+    void theSaveLabelFollowsTheWindow_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("749") << 749 << "Valider";
+        QTest::newRow("750") << 750 << "Valider la consultation";
+    }
+    void theSaveLabelFollowsTheWindow()
+    {
+        QFETCH(int, width);
+        QFETCH(QString, label);
+        InProgressConsultation *page = startInPlace();
+        app->window.resize(width, 800);
+        QTRY_COMPARE(page->window()->width(), width);
+        QTRY_COMPARE(page->actions()->saveButton()->label(), label);
+    }
+
+    void theBodyStacksBelow600_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("stacked");
+        QTest::newRow("599") << 599 << true;
+        QTest::newRow("600") << 600 << false;
+    }
+    void theBodyStacksBelow600()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, stacked);
+        auto consultation = std::make_shared<Consultation>(Consultation::withDefaults());
+        QWidget host;
+        host.resize(1000, 900);
+        auto *body = new ConsultationBody(consultation, &host);
+        body->resize(900, 800);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        // A child's resize is delivered at once: the body's own width decides.
+        body->resize(width, 800);
+        QCOMPARE(body->isStacked(), stacked);
+        QWidget *side = body->findChild<QWidget *>(QStringLiteral("consultationSide"));
+        QTRY_COMPARE(side->geometry().top() > body->form()->geometry().top(), stacked);
+    }
+
+    void anOpenEditorHidesCancelAndSave()
+    {
+        InProgressConsultation *page = startInPlace();
+        CarePlanPanel *plan = page->consultationBody()->carePlan();
+        QTest::mouseClick(plan->newDocumentButton(QStringLiteral("Ordo biologique")), Qt::LeftButton);
+        QTRY_VERIFY(page->consultationBody()->editor());
+        QWidget *editor = page->consultationBody()->editor();
+        QCOMPARE(editor->objectName(), QStringLiteral("plainDocumentEditor"));
+        QVERIFY(!page->actions()->saveButton()->isVisible());
+        QVERIFY(!page->actions()->cancelButton()->isVisible());
+        auto *close = editor->findChild<QAbstractButton *>(QStringLiteral("closeEditorButton"));
+        QVERIFY(close);
+        QTest::mouseClick(close, Qt::LeftButton);
+        QTRY_VERIFY(!page->consultationBody()->editor());
+        QVERIFY(page->actions()->saveButton()->isVisible());
+        QVERIFY(page->actions()->cancelButton()->isVisible());
+        // Closing a new document's editor adds nothing.
+        QVERIFY(page->consultation()->hasNoDocuments());
+        QVERIFY(plan->emptyText()->isVisible());
+    }
+
+    void aNewBiologyPrescriptionIsTitledWithToday()
+    {
+        documentEditors::registerEditor(CarePlanKind::biology, &renamingEditor);
+        InProgressConsultation *page = startInPlace();
+        QTest::mouseClick(page->consultationBody()->carePlan()->newDocumentButton(QStringLiteral("Ordo biologique")),
+                          Qt::LeftButton);
+        QTRY_VERIFY(page->consultationBody()->editor());
+        QWidget *editor = page->consultationBody()->editor();
+        QCOMPARE(editor->property("editedTitle").toString(),
+                 QStringLiteral("Ordonnance biologique du ") + formatDate(QDate::currentDate()));
+        QTest::mouseClick(editor->findChild<QPushButton *>(QStringLiteral("fakeValidate")), Qt::LeftButton);
+        QTRY_VERIFY(!page->consultationBody()->editor());
+        QCOMPARE(page->consultation()->biologicalPrescriptions.size(), 1);
+        QCOMPARE(page->consultationBody()->carePlan()->tiles().size(), 1);
+    }
+
+    void cancellingTheCloseQuestionChangesNothing()
+    {
+        InProgressConsultation *page = startInPlace();
+        type(page->consultationBody()->form()->examinationEditor(), QStringLiteral("Cephalees"));
+        const QString before = page->consultation()->examination;
+        answerNextQuestion(false);
+        QTest::mouseClick(static_cast<QToolButton *>(page->closeButton()), Qt::LeftButton);
+        QTest::qWait(0);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(currentPanel(), page);
+        QVERIFY(record().hasConsultationInProgress);
+        QCOMPARE(page->consultation()->examination, before);
+        // Confirmed, the page closes and the history comes back.
+        answerNextQuestion(true);
+        QTest::mouseClick(static_cast<QToolButton *>(page->closeButton()), Qt::LeftButton);
+        QTRY_VERIFY(!record().hasConsultationInProgress);
+        QVERIFY(requestsTo(QStringLiteral("/api/v1/consultations/")).isEmpty());
+    }
+
+    void aDictationLandsAsLiteralTextAfterTheField()
+    {
+        InProgressConsultation *page = startInPlace();
+        HtmlEditor *editor = page->consultationBody()->form()->examinationEditor();
+        type(editor, QStringLiteral("Tension"));
+        auto *dictate = editor->findChild<QPushButton *>(QStringLiteral("dictationButton"));
+        QVERIFY(dictate);
+        QTest::mouseClick(dictate, Qt::LeftButton);
+        const QString html = page->consultation()->examination;
+        QVERIFY(html.indexOf(QStringLiteral("Tension")) < html.indexOf(QStringLiteral("&lt;b&gt;TA 13/8&lt;/b&gt;")));
+        QVERIFY(!html.contains(QStringLiteral("<b>TA")));
+        QTRY_VERIFY(editor->textEdit()->toPlainText().endsWith(dictated));
+        QVERIFY(editor->textEdit()->toPlainText().startsWith(QStringLiteral("Tension")));
+    }
+
+    void theCompactPageHasThreeTabsAndKeepsTypedTextThroughADictation()
+    {
+        openRecord({599, 800});
+        QTRY_VERIFY(historyTab() && historyTab()->floatingButton()->isVisible());
+        QTest::mouseClick(historyTab()->floatingButton(), Qt::LeftButton);
+        PageFrame *frame = app->root->findChild<PatientRecordPage *>()->pageFrame();
+        QTRY_VERIFY(qobject_cast<ConsultationPageCompact *>(frame->bottomSheet()));
+        auto *page = qobject_cast<ConsultationPageCompact *>(frame->bottomSheet());
+        QCOMPARE(page->tabs()->count(), 3);
+        QCOMPARE(page->tabs()->tabText(0), QStringLiteral("Observations"));
+        QCOMPARE(page->tabs()->tabText(1), QStringLiteral("Plans de soins"));
+        QCOMPARE(page->tabs()->tabText(2), QStringLiteral("Suivi"));
+        ConsultationObservationsView *view = page->observations();
+        QTRY_VERIFY(view->examinationBox()->isVisible());
+        QTest::mouseClick(view->examinationBox(), Qt::LeftButton, {}, QPoint(20, 10));
+        QTRY_VERIFY(page->findChild<ObservationSheet *>());
+        auto *sheet = page->findChild<ObservationSheet *>();
+        type(sheet->editor(), QStringLiteral("Fievre a 39"));
+        QTest::mouseClick(sheet->editor()->findChild<QPushButton *>(QStringLiteral("dictationButton")), Qt::LeftButton);
+        QTRY_VERIFY(sheet->editor()->textEdit()->toPlainText().endsWith(dictated));
+        QVERIFY(sheet->editor()->textEdit()->toPlainText().startsWith(QStringLiteral("Fievre a 39")));
+        QVERIFY(page->consultation()->examination.contains(QStringLiteral("Fievre a 39")));
+        QTest::mouseClick(static_cast<QToolButton *>(sheet->closeButton()), Qt::LeftButton);
+        QTRY_VERIFY(!page->findChild<ObservationSheet *>());
+        QTRY_VERIFY(view->examinationPreview()->toPlainText().contains(QStringLiteral("Fievre a 39")));
+
+        // Saving from the compact page closes it and reloads the record.
+        QTest::mouseClick(page->actions()->saveButton(), Qt::LeftButton);
+        QTRY_VERIFY(!frame->bottomSheet());
+        QTRY_COMPARE(record().reloadCounter, 1);
+        QCOMPARE(requestsTo(QStringLiteral("/api/v1/consultations/create")).size(), 1);
+    }
+
+    void removingOneDocumentWhileAnotherIsEditedChangesOnlyTheEdited()
+    {
+        documentEditors::registerEditor(CarePlanKind::imaging, &renamingEditor);
+        InProgressConsultation *page = startInPlace();
+        for (const char *title : {"Radio A", "Radio B", "Radio C"})
+            state().addImagingPrescription(TextPrescription(QString::fromLatin1(title)));
+        CarePlanPanel *plan = page->consultationBody()->carePlan();
+        QTRY_COMPARE(plan->tiles().size(), 3);
+        QTest::mouseClick(plan->tiles()[2]->editButton(), Qt::LeftButton);
+        QTRY_VERIFY(page->consultationBody()->editor());
+        QCOMPARE(page->consultationBody()->editor()->property("editedTitle").toString(), QStringLiteral("Radio C"));
+        // The first one goes while the third one's editor is open.
+        const auto first = page->consultation()->imagingPrescriptions.first();
+        QVERIFY(await(state().removeImagingPrescription(first)).succeeded);
+        QTest::mouseClick(page->consultationBody()->editor()->findChild<QPushButton *>(QStringLiteral("fakeValidate")),
+                          Qt::LeftButton);
+        QTRY_VERIFY(!page->consultationBody()->editor());
+        QStringList titles;
+        for (const auto &p : page->consultation()->imagingPrescriptions)
+            titles << p->title;
+        QCOMPARE(titles, (QStringList{"Radio B", "Radio C (modifiée)"}));
+    }
+
+    void yesIsDisabledWhileTheDeletionRuns()
+    {
+        InProgressConsultation *page = openSaved();
+        QVERIFY(page);
+        CarePlanPanel *plan = page->consultationBody()->carePlan();
+        QTRY_COMPARE(plan->tiles().size(), 7);
+        Failure slow;
+        slow.delayMs = 300;
+        fixture->server().fail("DELETE", QStringLiteral("/api/v1/imagingPrescriptions/delete/:id"), slow);
+        // Tiles in the order of the kinds: medication, biology, imaging…
+        CarePlanDocumentTile *imaging = plan->tiles()[2];
+        QCOMPARE(imaging->title(), QStringLiteral("Échographie abdominale"));
+        QPointer<QPushButton> yes;
+        testing::onNextModal([&yes](QWidget *dialog) {
+            yes = dialog->findChild<QPushButton *>("confirmButton");
+            yes->click();
+        });
+        QTest::mouseClick(imaging->deleteButton(), Qt::LeftButton);
+        QTRY_VERIFY(yes);
+        QVERIFY(!yes->isEnabled());
+        QTRY_VERIFY(!yes);
+        QTRY_COMPARE(plan->tiles().size(), 6);
+        QCOMPARE(requestsTo(QStringLiteral("/api/v1/imagingPrescriptions/delete/")).size(), 1);
+    }
+
+    void aFailedDeletionKeepsTheTileAndSaysWhy()
+    {
+        InProgressConsultation *page = openSaved(1);
+        CarePlanPanel *plan = page->consultationBody()->carePlan();
+        QTRY_COMPARE(plan->tiles().size(), 2);
+        Failure failure;
+        failure.status = 500;
+        fixture->server().fail("DELETE", QStringLiteral("/api/v1/dentalCares/:id"), failure);
+        CarePlanDocumentTile *dental = plan->tiles().last();
+        QCOMPARE(dental->title(), QStringLiteral("Soin de la dent 36"));
+        answerNextQuestion(true);
+        QTest::mouseClick(dental->deleteButton(), Qt::LeftButton);
+        QTRY_VERIFY(toastText().contains(QStringLiteral("Erreur lors de la suppression du document")));
+        QVERIFY(toastText().contains(QStringLiteral("suppression du soin dentaire. Veuillez réessayer plus tard.")));
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(plan->tiles().size(), 2);
+        QCOMPARE(page->consultation()->dentalCares.size(), 1);
+    }
+
+    void resumingWritesIntoTheResumedConsultationOnly()
+    {
+        InProgressConsultation *page = startInPlace();
+        ConsultationPtr a = page->consultation();
+        // Another consultation opens in a page of its own meanwhile.
+        record().startNewConsultationFullPage();
+        auto b = std::make_shared<Consultation>(Consultation::withDefaults());
+        b->patientId = a->patientId;
+        auto other = std::make_unique<ConsultationPageCompact>(b, [] {});
+        other->resize(500, 700);
+        other->show();
+        QVERIFY(QTest::qWaitForWindowExposed(other.get()));
+        QVERIFY(state().targets(b));
+        other.reset();
+        // Back to the history, then "Reprendre la consultation".
+        QTest::mouseClick(app->root->findChild<PatientRecordPage *>()->menu()->tile(QStringLiteral("HISTORIQUE")),
+                          Qt::LeftButton);
+        QTRY_VERIFY(historyTab() && historyTab()->isVisible());
+        QCOMPARE(historyTab()->consultationButton()->text(), QStringLiteral("Reprendre la consultation"));
+        QTest::mouseClick(historyTab()->consultationButton(), Qt::LeftButton);
+        QTRY_COMPARE(currentPanel(), page);
+        QVERIFY(state().targets(a));
+        type(page->consultationBody()->form()->examinationEditor(), QStringLiteral("Vertiges"));
+        state().addImagingPrescription(TextPrescription(QStringLiteral("Scanner cérébral")));
+        QVERIFY(a->examination.contains(QStringLiteral("Vertiges")));
+        QCOMPARE(a->imagingPrescriptions.size(), 1);
+        QVERIFY(b->examination.isEmpty());
+        QVERIFY(b->hasNoDocuments());
+    }
+};
+
+QTEST_MAIN(TestConsultationPage)
+#include "tst_consultation_page.moc"

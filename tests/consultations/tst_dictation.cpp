@@ -1,0 +1,460 @@
+#include "consultations/dictation/AudioRecorder.h"
+#include "consultations/dictation/DictationButton.h"
+#include "consultations/dictation/DictationRemoteDataSource.h"
+#include "consultations/dictation/WavWriter.h"
+#include "frame/net/ApiSettings.h"
+#include "frame/services/ServiceLocator.h"
+#include "frame/ui/controls/HtmlEditor.h"
+#include "frame/ui/display/Toast.h"
+#include "tests/support/StandinFixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const QString transcribePath = QStringLiteral("/api/v1/AudioTranscriptions/transcribe");
+
+struct Part
+{
+    QByteArray headers;
+    QByteArray content;
+};
+
+// The parts of a multipart body, read independently of the stand-in's reader.
+QList<Part> partsOf(const QByteArray &contentType, const QByteArray &body)
+{
+    const QByteArray boundary = "--" + contentType.mid(contentType.indexOf("boundary=") + 9);
+    QList<Part> parts;
+    const QList<QByteArray> pieces = body.split('\n'); // only to be sure nothing is lost
+    Q_UNUSED(pieces);
+    qsizetype at = 0;
+    while (true) {
+        const qsizetype start = body.indexOf(boundary, at);
+        if (start < 0)
+            break;
+        const qsizetype after = start + boundary.size();
+        if (body.mid(after, 2) == "--")
+            break;
+        const qsizetype headersEnd = body.indexOf("\r\n\r\n", after);
+        const qsizetype next = body.indexOf("\r\n" + boundary, headersEnd);
+        parts.append({body.mid(after + 2, headersEnd - after - 2), body.mid(headersEnd + 4, next - headersEnd - 4)});
+        at = next + 2;
+    }
+    return parts;
+}
+
+QStringList recordingsOnDisk()
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation))
+        .entryList({QStringLiteral("audio_*.wav")}, QDir::Files);
+}
+
+QString toastText(const char *name)
+{
+    QWidget *toast = currentToast();
+    QLabel *label = toast ? toast->findChild<QLabel *>(QString::fromLatin1(name)) : nullptr;
+    return label ? label->text() : QString();
+}
+
+} // namespace
+
+class TestDictation : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<StandinFixture> m_fixture;
+    std::unique_ptr<QWidget> m_window;
+    ScriptedAudioRecorders *m_recorders = nullptr;
+    QStringList m_texts;
+    QStringList m_recorded;
+
+    standin::StandinServer &server() { return m_fixture->server(); }
+
+    DictationButton *button()
+    {
+        DictationButtonParams params;
+        params.onText = [this](const QString &text) { m_texts << text; };
+        params.onRecorded = [this](const QString &path) {
+            // The path comes before the upload, with the file in place.
+            QVERIFY(QFile::exists(path));
+            QCOMPARE(server().requestsTo(transcribePath).size(), m_recorded.size());
+            m_recorded << path;
+        };
+        auto *b = new DictationButton(params, m_window.get());
+        m_window->layout()->addWidget(b);
+        m_window->show();
+        [[maybe_unused]] const bool exposed = QTest::qWaitForWindowExposed(m_window.get());
+        return b;
+    }
+
+    ScriptedAudioRecorder *recorderOf(DictationButton *b) { return static_cast<ScriptedAudioRecorder *>(b->recorder()); }
+
+    void press(DictationButton *b) { QTest::mouseClick(b->recordButton(), Qt::LeftButton); }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_fixture = std::make_unique<StandinFixture>();
+        m_fixture->signInAs(QStringLiteral("dr.elamrani"));
+        auto recorders = std::make_unique<ScriptedAudioRecorders>();
+        m_recorders = recorders.get();
+        auto shared = std::make_shared<std::unique_ptr<ScriptedAudioRecorders>>(std::move(recorders));
+        serviceLocator().registerLazySingleton<AudioRecorders>([shared] { return std::move(*shared); });
+        m_window = std::make_unique<QWidget>();
+        m_window->resize(700, 400);
+        new QVBoxLayout(m_window.get());
+        m_texts.clear();
+        m_recorded.clear();
+        QDir(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation)).removeRecursively();
+    }
+
+    void cleanup()
+    {
+        m_window.reset();
+        m_fixture.reset();
+        QVERIFY2(recordingsOnDisk().isEmpty(), qPrintable(recordingsOnDisk().join(QLatin1Char(' '))));
+    }
+
+    void elapsedTimeReadsMinutesAndSeconds_data()
+    {
+        QTest::addColumn<int>("seconds");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("start") << 0 << "00 : 00";
+        QTest::newRow("one second") << 1 << "00 : 01";
+        QTest::newRow("65 s") << 65 << "01 : 05";
+        QTest::newRow("600 s") << 600 << "10 : 00";
+        QTest::newRow("6000 s") << 6000 << "100 : 00";
+    }
+
+    void elapsedTimeReadsMinutesAndSeconds()
+    {
+        QFETCH(int, seconds);
+        QFETCH(QString, shown);
+        QCOMPARE(DictationButton::formatElapsed(seconds), shown);
+    }
+
+    void aStartThatCannotRecordSaysWhy_data()
+    {
+        QTest::addColumn<int>("access");
+        QTest::addColumn<bool>("wav");
+        QTest::addColumn<QString>("startError");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("refused") << int(MicrophoneAccess::denied) << true << "" << "Permission refusée"
+                                 << "L'accès au microphone est requis pour l'enregistrement.";
+        QTest::newRow("no microphone") << int(MicrophoneAccess::noDevice) << true << "" << "Enregistrement impossible"
+                                       << "Aucun microphone n'est disponible.";
+        QTest::newRow("no wav") << int(MicrophoneAccess::granted) << false << "" << "Enregistrement impossible"
+                                << "L'encodage wav n'est pas supporté sur votre plateforme. ";
+        QTest::newRow("start fails") << int(MicrophoneAccess::granted) << true << "Le microphone n'a pas pu démarrer."
+                                     << "Enregistrement impossible" << "Le microphone n'a pas pu démarrer.";
+    }
+
+    void aStartThatCannotRecordSaysWhy()
+    {
+        QFETCH(int, access);
+        QFETCH(bool, wav);
+        QFETCH(QString, startError);
+        QFETCH(QString, title);
+        QFETCH(QString, message);
+        m_recorders->prepare = [&](ScriptedAudioRecorder &r) {
+            r.access = MicrophoneAccess(access);
+            if (!wav)
+                r.encoders = {AudioEncoder::aacLc, AudioEncoder::opus};
+            r.startError = startError;
+        };
+        if (!wav) {
+            QTest::ignoreMessage(QtWarningMsg, "wav is not supported on this platform.");
+            QTest::ignoreMessage(QtWarningMsg, "Supported encoders are:");
+            QTest::ignoreMessage(QtWarningMsg, "- aacLc");
+            QTest::ignoreMessage(QtWarningMsg, "- opus");
+        }
+        DictationButton *b = button();
+        press(b);
+        QTRY_VERIFY(!b->isStarting());
+        QCOMPARE(toastText("toastTitle"), title);
+        QCOMPARE(toastText("toastMessage"), message);
+        QCOMPARE(b->recorderState(), RecorderState::stopped);
+        QVERIFY(!b->clockLabel()->isVisible());
+        QVERIFY(recordingsOnDisk().isEmpty());
+        QCOMPARE(recorderOf(b)->starts.size(), startError.isEmpty() ? 0 : 1);
+    }
+
+    void theClockRunsAndFreezesWhilePaused()
+    {
+        DictationButton *b = button();
+        press(b);
+        QTRY_COMPARE(b->recorderState(), RecorderState::recording);
+        const RecordConfig asked = recorderOf(b)->starts.value(0);
+        QCOMPARE(asked.encoder, AudioEncoder::wav);
+        QCOMPARE(asked.sampleRate, 44100);
+        QCOMPARE(asked.numChannels, 2);
+        QCOMPARE(asked.bitRate, 128000);
+        QVERIFY(!asked.autoGain && !asked.echoCancel && !asked.noiseSuppress);
+        QVERIFY(QRegularExpression(QStringLiteral("^audio_\\d{13}\\.wav$")).match(recordingsOnDisk().value(0)).hasMatch());
+        QVERIFY(b->clockLabel()->isVisible());
+        QCOMPARE(b->clockLabel()->text(), QStringLiteral("00 : 00"));
+        QTRY_COMPARE_WITH_TIMEOUT(b->clockLabel()->text(), QStringLiteral("00 : 01"), 3000);
+
+        recorderOf(b)->interrupt();
+        QCOMPARE(b->recorderState(), RecorderState::paused);
+        const QString frozen = b->clockLabel()->text();
+        QTest::qWait(1300); // a running clock would have moved by now
+        QCOMPARE(b->clockLabel()->text(), frozen);
+        QVERIFY(b->clockLabel()->isVisible());
+
+        recorderOf(b)->resume();
+        QTRY_VERIFY_WITH_TIMEOUT(b->clockLabel()->text() != frozen, 3000);
+
+        recorderOf(b)->interrupt();
+        press(b); // a paused recording stops and goes up
+        QTRY_COMPARE(m_texts.size(), 1);
+        QCOMPARE(b->recorderState(), RecorderState::stopped);
+        QVERIFY(!b->clockLabel()->isVisible());
+    }
+
+    void aStopUploadsOneWavPartAndDeletesTheRecording()
+    {
+        DictationButton *b = button();
+        press(b);
+        QTRY_COMPARE(b->recorderState(), RecorderState::recording);
+        press(b);
+        QTRY_COMPARE(m_texts.size(), 1);
+        QVERIFY2(m_texts[0].startsWith(QStringLiteral("Patiente de 54 ans vue pour contrôle tensionnel, TA 14/9 aux deux bras")),
+                 qPrintable(m_texts[0]));
+        QCOMPARE(m_recorded.size(), 1);
+        QVERIFY(!QFile::exists(m_recorded[0]));
+        QVERIFY(!b->isTranscribing());
+
+        const auto requests = server().requestsTo(transcribePath);
+        QCOMPARE(requests.size(), 1);
+        const standin::RecordedRequest &request = requests[0];
+        QCOMPARE(request.method, QByteArray("POST"));
+        QCOMPARE(request.rawPath, QByteArray("/api/v1/AudioTranscriptions/transcribe"));
+        QVERIFY(request.header("authorization")->startsWith("Bearer "));
+        const QByteArray contentType = *request.header("content-type");
+        QVERIFY2(contentType.startsWith("multipart/form-data; boundary="), contentType.constData());
+        const QList<Part> parts = partsOf(contentType, request.body);
+        QCOMPARE(parts.size(), 1);
+        QVERIFY2(parts[0].headers.contains("Content-Disposition: form-data; name=\"audio\"; filename=\"dictation.wav\""),
+                 parts[0].headers.constData());
+        QVERIFY(parts[0].headers.contains("Content-Type: audio/wav"));
+        const QByteArray wav = parts[0].content;
+        QVERIFY(wav.size() > 44);
+        QCOMPARE(wav.left(44), wavHeader(WavFormat{44100, 2, 16, false}, quint32(wav.size() - 44)));
+    }
+
+    void theDictatedTextLandsEscapedAtTheEndOfTheEditor()
+    {
+        server().fail("POST", transcribePath,
+                      standin::Failure{.body = nlohmann::ordered_json{{"succeeded", true},
+                                                                      {"messages", nlohmann::ordered_json::array()},
+                                                                      {"data", "TA < 14/9 & <b>stable</b>"}}});
+        QString html = QStringLiteral("<p>Fatigue depuis un mois.</p>");
+        HtmlEditor *editor = nullptr;
+        HtmlEditorParams params;
+        params.label = QStringLiteral("Interrogatoire");
+        params.html = html;
+        params.dictation = true;
+        params.onChanged = [&html](const QString &out) { html = out; };
+        params.onDictation = [&html, &editor](const QString &text) {
+            html = HtmlEditor::withDictatedText(html, text);
+            editor->setHtml(html);
+        };
+        editor = new HtmlEditor(params, m_window.get());
+        m_window->layout()->addWidget(editor);
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        auto *b = editor->findChild<DictationButton *>();
+        QVERIFY(b);
+        QCOMPARE(b->objectName(), QStringLiteral("dictationButton"));
+        press(b);
+        QTRY_COMPARE(b->recorderState(), RecorderState::recording);
+        press(b);
+        QTRY_VERIFY(html.endsWith(QStringLiteral("<p>TA &lt; 14/9 &amp; &lt;b&gt;stable&lt;/b&gt;</p>")));
+        QVERIFY(html.startsWith(QStringLiteral("<p>Fatigue depuis un mois.</p>")));
+        QCOMPARE(editor->html(), html);
+        QTRY_VERIFY(recordingsOnDisk().isEmpty());
+    }
+
+    void aFailedUploadIsSaidAndTheRecordingKeptForResending_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("silent");
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("server error") << 500 << false << false << "Le serveur a refusé la requête (HTTP 500";
+        QTest::newRow("silence") << 0 << true << false << "Le serveur n'a pas répondu à temps";
+        QTest::newRow("refused") << 0 << false << true << "Quota de transcription atteint";
+    }
+
+    void aFailedUploadIsSaidAndTheRecordingKeptForResending()
+    {
+        QFETCH(int, status);
+        QFETCH(bool, silent);
+        QFETCH(bool, refused);
+        QFETCH(QString, reason);
+        ApiSettings::overrideTimeouts(300, 600, 300);
+        standin::Failure failure;
+        failure.status = status;
+        failure.silent = silent;
+        if (refused)
+            failure.body = nlohmann::ordered_json{{"succeeded", false},
+                                                  {"messages", nlohmann::ordered_json::array({"Quota de transcription atteint"})},
+                                                  {"data", nullptr}};
+        failure.times = 1;
+        server().fail("POST", transcribePath, failure);
+        DictationButton *b = button();
+        press(b);
+        QTRY_COMPARE(b->recorderState(), RecorderState::recording);
+        press(b);
+        QTRY_VERIFY_WITH_TIMEOUT(!b->isTranscribing(), 10000);
+        QCOMPARE(toastText("toastTitle"), QStringLiteral("Échec de la transcription"));
+        QVERIFY2(toastText("toastMessage").startsWith(reason), qPrintable(toastText("toastMessage")));
+        QVERIFY(m_texts.isEmpty());
+        QCOMPARE(m_recorded.size(), 1);
+        QVERIFY(QFile::exists(m_recorded[0]));
+        QCOMPARE(b->keptRecordings(), m_recorded);
+        QVERIFY(b->resendButton()->isVisible());
+        QCOMPARE(b->resendButton()->text(), QStringLiteral("Renvoyer la dictée"));
+
+        QTest::mouseClick(b->resendButton(), Qt::LeftButton);
+        QTRY_COMPARE(m_texts.size(), 1);
+        QVERIFY(m_texts[0].startsWith(QStringLiteral("Patiente de 54 ans")));
+        QVERIFY(!QFile::exists(m_recorded[0]));
+        QVERIFY(!b->resendButton()->isVisible());
+        QCOMPARE(server().requestsTo(transcribePath).size(), 2);
+    }
+
+    void aNewRecordingReplacesAKeptOne()
+    {
+        server().fail("POST", transcribePath, standin::Failure{.status = 500, .times = 1});
+        DictationButton *b = button();
+        press(b);
+        QTRY_COMPARE(b->recorderState(), RecorderState::recording);
+        press(b);
+        QTRY_COMPARE(b->keptRecordings().size(), 1);
+        const QString kept = b->keptRecordings().first();
+        press(b);
+        QTRY_COMPARE(b->recorderState(), RecorderState::recording);
+        QVERIFY(!QFile::exists(kept));
+        QVERIFY(b->keptRecordings().isEmpty());
+        QVERIFY(!b->resendButton()->isVisible());
+        press(b);
+        QTRY_COMPARE(m_texts.size(), 1);
+    }
+
+    void dictationsLandInRecordingOrder()
+    {
+        // The first upload is answered last.
+        server().fail("POST", transcribePath, standin::Failure{.delayMs = 700, .times = 1});
+        DictationButton *b = button();
+        ScriptedAudioRecorder *recorder = recorderOf(b);
+        recorder->recordedMs = 250;
+        press(b);
+        QTRY_COMPARE(b->recorderState(), RecorderState::recording);
+        press(b);
+        QTRY_COMPARE(server().requestsTo(transcribePath).size(), 1);
+        recorder->recordedMs = 3000;
+        press(b);
+        QTRY_COMPARE(b->recorderState(), RecorderState::recording);
+        press(b);
+        QTRY_COMPARE(m_texts.size(), 2);
+        QVERIFY2(m_texts[0].endsWith(QStringLiteral("ni de douleur thoracique.")), qPrintable(m_texts[0]));
+        QVERIFY2(m_texts[1].contains(QStringLiteral("amlodipine 5 mg")), qPrintable(m_texts[1]));
+        QTRY_VERIFY(recordingsOnDisk().isEmpty());
+    }
+
+    void aStopWithoutAFileHandsNothingBack()
+    {
+        m_recorders->prepare = [](ScriptedAudioRecorder &r) { r.stopYieldsNothing = true; };
+        DictationButton *b = button();
+        press(b);
+        QTRY_COMPARE(b->recorderState(), RecorderState::recording);
+        press(b);
+        QTRY_VERIFY(!b->isTranscribing());
+        QVERIFY(m_recorded.isEmpty());
+        QVERIFY(m_texts.isEmpty());
+        QVERIFY(server().requestsTo(transcribePath).isEmpty());
+        QVERIFY(!QFile::exists(recorderOf(b)->path()));
+    }
+
+    void noRecordingStaysWhenTheButtonGoesAway_data()
+    {
+        QTest::addColumn<QString>("moment");
+        QTest::newRow("while recording") << "recording";
+        QTest::newRow("after a failed upload") << "kept";
+        QTest::newRow("while uploading") << "uploading";
+    }
+
+    void noRecordingStaysWhenTheButtonGoesAway()
+    {
+        QFETCH(QString, moment);
+        if (moment == QLatin1String("kept"))
+            server().fail("POST", transcribePath, standin::Failure{.status = 500});
+        if (moment == QLatin1String("uploading"))
+            server().fail("POST", transcribePath, standin::Failure{.delayMs = 400});
+        QPointer<DictationButton> b = button();
+        press(b);
+        QTRY_COMPARE(b->recorderState(), RecorderState::recording);
+        QCOMPARE(recordingsOnDisk().size(), 1);
+        if (moment == QLatin1String("kept")) {
+            press(b);
+            QTRY_COMPARE(b->keptRecordings().size(), 1);
+        } else if (moment == QLatin1String("uploading")) {
+            press(b);
+            QTRY_COMPARE(server().requestsTo(transcribePath).size(), 1);
+            QVERIFY(b->isTranscribing());
+        }
+        QCOMPARE(recordingsOnDisk().size(), 1);
+        delete b.data();
+        QTRY_VERIFY_WITH_TIMEOUT(recordingsOnDisk().isEmpty(), 5000);
+        QVERIFY(m_texts.isEmpty());
+    }
+
+    void transcriptionRefusesAnythingButAWav()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("note.wav"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("ID3 ceci n'est pas un fichier WAV");
+        file.close();
+        DictationRemoteDataSource source;
+        const ApiResult<QString> refused = await(source.transcribeAudio(path));
+        QVERIFY(!refused.succeeded);
+        QCOMPARE(refused.messages, QStringList{QStringLiteral("Fichier audio invalide")});
+        QCOMPARE(source.client().options().connectTimeoutMs, ApiSettings::longConnectTimeoutMs());
+
+        const ApiResult<QString> missing = await(source.transcribeAudio(dir.filePath(QStringLiteral("absente.wav"))));
+        QVERIFY(!missing.succeeded);
+        QVERIFY2(missing.messages.value(0).startsWith(QStringLiteral("Impossible de lire l'enregistrement")),
+                 qPrintable(missing.messages.value(0)));
+        QCOMPARE(server().requestsTo(transcribePath).size(), 1);
+    }
+
+    void everyEditorWithDictationGetsTheButton()
+    {
+        HtmlEditorParams on;
+        on.label = QStringLiteral("Examen et conclusion");
+        on.dictation = true;
+        HtmlEditorParams off = on;
+        off.dictation = false;
+        auto *with = new HtmlEditor(on, m_window.get());
+        auto *without = new HtmlEditor(off, m_window.get());
+        QVERIFY(with->findChild<DictationButton *>());
+        QVERIFY(!without->findChild<DictationButton *>());
+    }
+};
+
+QTEST_MAIN(TestDictation)
+#include "tst_dictation.moc"

@@ -1,0 +1,246 @@
+// Payments of existing invoices, from the invoice tables, for real against the stand-in.
+#include "frame/ui/controls/LoadingButton.h"
+#include "invoicing/lists/InvoiceTableView.h"
+#include "invoicing/lists/InvoicesPage.h"
+#include "invoicing/lists/PatientInvoicesTab.h"
+#include "invoicing/payments/AddPaymentDialog.h"
+#include "invoicing/editor/InvoiceEditorParts.h"
+#include "tests/invoicing/InvoiceTestSupport.h"
+
+#include <QToolButton>
+
+using namespace standin;
+using namespace invoicetest;
+
+class TestInvoicePayments : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<StandinFixture> fixture;
+    std::unique_ptr<testing::AppWindow> app;
+
+    StandinServer &server() { return fixture->server(); }
+    InvoiceStore &invoices() { return server().practice().part<InvoiceStore>(); }
+    PatientRecordState &state() { return RootStates::get<PatientRecordState>(); }
+    QList<RecordedRequest> payments() { return server().requestsTo(QStringLiteral("/api/v1/invoices/add-payment")); }
+
+    // A patient whose first invoice on the billing tab is unpaid, with its remaining amount.
+    StoredInvoice *owedInvoice(qint64 remaining)
+    {
+        for (StoredInvoice &invoice : invoices().invoices)
+            if (invoice.status() == 6 && invoice.patientId != invoices().busiestPatientId()) {
+                invoice.provisions = {StoredProvision{QStringLiteral("Consultation"), QStringLiteral("Consultation"),
+                                                      remaining, 1}};
+                invoice.issueDate = QDateTime::currentDateTime().addSecs(-60); // first on its patient's list
+                return &invoice;
+            }
+        qFatal("no unpaid invoice seeded");
+    }
+
+    PatientInvoicesTab *openBilling(int patientId)
+    {
+        app = std::make_unique<testing::AppWindow>(QSize(1280, 800));
+        appRouter().go(QStringLiteral("/patient/%1/details").arg(patientId));
+        [&] { QTRY_VERIFY(!state().isLoading()); }();
+        auto *page = app->root->findChild<PatientRecordPage *>();
+        state().selectSection(MenuSectionEnum::facturation);
+        state().setCurrentPanel(RecordPanel::make(recordPanels::billing));
+        PatientInvoicesTab *tab = nullptr;
+        [&] {
+            QTRY_VERIFY((tab = qobject_cast<PatientInvoicesTab *>(page->panelHost()->currentView())));
+            QTRY_VERIFY(!tab->table()->isLoading());
+        }();
+        return tab;
+    }
+
+    AddPaymentDialog *payFirstRow(PatientInvoicesTab *tab)
+    {
+        auto *button = tab->table()->table()->actionsOf(0)->findChild<PayInvoiceButton *>();
+        if (!button)
+            return nullptr;
+        button->click();
+        [&] { QTRY_VERIFY(openDialog()); }();
+        return openDialog() ? qobject_cast<AddPaymentDialog *>(openDialog()->content()) : nullptr;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        fixture = std::make_unique<StandinFixture>();
+        fixture->signInAs(QStringLiteral("secretariat"));
+        appRouter().reset();
+    }
+    void cleanup()
+    {
+        for (InvoiceDialog *dialog : openDialogs())
+            delete dialog;
+        app.reset();
+        appRouter().reset();
+        fixture.reset();
+    }
+
+    void theButtonIsOfferedOnEveryStatusButPaid_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("offered");
+        QTest::newRow("Paid") << int(PaymentStatus::Paid) << false;
+        for (PaymentStatus s : {PaymentStatus::PartiallyPaid, PaymentStatus::NotPaid, PaymentStatus::Pending,
+                                PaymentStatus::Overpaid, PaymentStatus::Refunded, PaymentStatus::Cancelled})
+            QTest::newRow(qPrintable(enums::name(s))) << int(s) << true;
+    }
+    void theButtonIsOfferedOnEveryStatusButPaid()
+    {
+        QFETCH(int, status);
+        QFETCH(bool, offered);
+        InvoiceListItem item;
+        item.id = 3;
+        item.paymentStatus = PaymentStatus(status);
+        InvoiceTableView table(true);
+        table.setRows({item}, {});
+        QCOMPARE(table.actionsOf(0)->findChild<PayInvoiceButton *>() != nullptr, offered);
+        QVERIFY(table.actionsOf(0)->findChild<QToolButton *>(QStringLiteral("printInvoiceButton")));
+        QVERIFY(table.actionsOf(0)->findChild<QToolButton *>(QStringLiteral("careSheetMenuButton")));
+    }
+
+    void aPaymentAtOnceSendsTheRemainingAmount()
+    {
+        StoredInvoice *owed = owedInvoice(15000);
+        const int invoiceId = owed->id;
+        PatientInvoicesTab *tab = openBilling(owed->patientId);
+        AddPaymentDialog *dialog = payFirstRow(tab);
+        QVERIFY(dialog);
+        QCOMPARE(openDialog()->title(), QStringLiteral("Ajouter un paiement (Montant restant à payer : 150 DH)"));
+        QCOMPARE(shown(dialog->amountField()), QStringLiteral("150"));
+        QCOMPARE(choice(dialog->methodDropdown()), QStringLiteral("Espèces"));
+        const int loadsBefore = int(server().requestsTo(QStringLiteral("/api/v1/invoices/patient/")).size());
+        QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+        QTRY_VERIFY(!openDialog());
+        QCOMPARE(payments().size(), 1);
+        const Json body = payments().first().json();
+        QCOMPARE(body["amount"].get<int>(), 15000);
+        QCOMPARE(body["paymentMethod"].get<int>(), 0);
+        QCOMPARE(body["invoiceId"].get<int>(), invoiceId);
+        // The debt follows the reply; the list is asked again, once.
+        QTRY_COMPARE(state().patient.hasDebt, invoices().patientHasDebt(owed->patientId));
+        QTRY_COMPARE(server().requestsTo(QStringLiteral("/api/v1/invoices/patient/")).size(), loadsBefore + 1);
+        QTRY_VERIFY(!tab->table()->isLoading());
+        QCOMPARE(tab->table()->table()->items().first().paymentStatus, PaymentStatus::Paid);
+    }
+
+    void amountsTheDialogRefuses_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("atOnce");
+        QTest::addColumn<QString>("onSave");
+        QTest::newRow("above the remaining") << "150,5" << AddPaymentDialog::aboveRemaining << AddPaymentDialog::aboveRemaining;
+        QTest::newRow("cleared") << "" << "" << AddPaymentDialog::noAmount;
+        QTest::newRow("zero") << "0" << "" << AddPaymentDialog::noAmount;
+        QTest::newRow("negative") << "-10" << "Le montant ne peut pas être negatif." << "Le montant ne peut pas être negatif.";
+        QTest::newRow("not finite") << "1e999" << "Le montant saisi n'est pas valide." << "Le montant saisi n'est pas valide.";
+    }
+    void amountsTheDialogRefuses()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, atOnce);
+        QFETCH(QString, onSave);
+        StoredInvoice *owed = owedInvoice(15000);
+        AddPaymentDialog *dialog = payFirstRow(openBilling(owed->patientId));
+        QVERIFY(dialog);
+        typeInto(dialog->amountField(), typed);
+        QCOMPARE(dialog->errorText(), atOnce);
+        QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+        QTRY_COMPARE(dialog->errorText(), onSave);
+        QVERIFY(openDialog());
+        QVERIFY(payments().isEmpty());
+    }
+
+    void theMethodTravelsAsItsIndex_data()
+    {
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<int>("index");
+        QTest::newRow("Chèque") << "Chèque" << 2;
+        QTest::newRow("Carte bancaire") << "Carte bancaire" << 1;
+    }
+    void theMethodTravelsAsItsIndex()
+    {
+        QFETCH(QString, method);
+        QFETCH(int, index);
+        StoredInvoice *owed = owedInvoice(15000);
+        AddPaymentDialog *dialog = payFirstRow(openBilling(owed->patientId));
+        QVERIFY(dialog);
+        typeInto(dialog->amountField(), QStringLiteral("50"));
+        choose(dialog->methodDropdown(), method);
+        QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+        QTRY_COMPARE(payments().size(), 1);
+        QCOMPARE(payments().first().json()["paymentMethod"].get<int>(), index);
+        QCOMPARE(payments().first().json()["amount"].get<int>(), 5000);
+    }
+
+    void aFailedPaymentKeepsTheDialogAndRefreshesOnce()
+    {
+        StoredInvoice *owed = owedInvoice(15000);
+        PatientInvoicesTab *tab = openBilling(owed->patientId);
+        AddPaymentDialog *dialog = payFirstRow(tab);
+        QVERIFY(dialog);
+        const bool debtBefore = state().patient.hasDebt;
+        Failure refusal;
+        refusal.body = OrderedJson::parse(R"({"succeeded": false, "messages": ["Caisse fermée."], "data": null})");
+        server().fail("POST", QStringLiteral("/api/v1/invoices/add-payment"), refusal);
+        typeInto(dialog->amountField(), QStringLiteral("40"));
+        const int loadsBefore = int(server().requestsTo(QStringLiteral("/api/v1/invoices/patient/")).size());
+        QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+        QTRY_VERIFY(currentToast());
+        QCOMPARE(toastText().contains(QStringLiteral("Le paiement n'a pas été ajouté")), true);
+        QVERIFY(toastText().contains(QStringLiteral("Une erreur s'est produite lors de l'ajout du paiement. Veuillez réessayer.")));
+        QVERIFY(toastText().contains(QStringLiteral("Caisse fermée.")));
+        QVERIFY(openDialog());
+        QCOMPARE(shown(dialog->amountField()), QStringLiteral("40"));
+        QTRY_COMPARE(server().requestsTo(QStringLiteral("/api/v1/invoices/patient/")).size(), loadsBefore + 1);
+        QCOMPARE(state().patient.hasDebt, debtBefore);
+        // A second attempt goes through and refreshes once more.
+        server().clearFailures();
+        QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+        QTRY_VERIFY(!openDialog());
+        QTRY_COMPARE(server().requestsTo(QStringLiteral("/api/v1/invoices/patient/")).size(), loadsBefore + 2);
+    }
+
+    void aPaymentForAnotherPatientLeavesTheOpenRecordAlone()
+    {
+        // The record of a patient without debt is open; an unpaid invoice of another
+        // patient is paid in part from the invoices page.
+        StoredInvoice *owed = owedInvoice(15000);
+        const int other = freshPatient(server());
+        server().practice().part<PatientStore>().find(other)->hasDebt = false;
+        app = std::make_unique<testing::AppWindow>(QSize(1280, 800));
+        appRouter().go(QStringLiteral("/patient/%1/details").arg(other));
+        QTRY_VERIFY(!state().isLoading());
+        QVERIFY(!state().patient.hasDebt);
+        appRouter().go(QStringLiteral("/invoices"));
+        InvoicesPage *page = nullptr;
+        QTRY_VERIFY((page = app->root->findChild<InvoicesPage *>()) && page->table() && !page->table()->isLoading());
+        QList<InvoiceListItem> rows = page->table()->table()->items();
+        int row = -1;
+        for (int i = 0; i < rows.size(); ++i)
+            if (rows[i].id == owed->id)
+                row = i;
+        if (row < 0) {
+            // Not on the first page: pay the first unpaid row shown instead.
+            for (int i = 0; i < rows.size() && row < 0; ++i)
+                if (rows[i].paymentStatus != PaymentStatus::Paid && rows[i].remainingAmount > 1 && rows[i].patientId != other)
+                    row = i;
+        }
+        QVERIFY(row >= 0);
+        page->table()->table()->actionsOf(row)->findChild<PayInvoiceButton *>()->click();
+        QTRY_VERIFY(openDialog());
+        auto *dialog = qobject_cast<AddPaymentDialog *>(openDialog()->content());
+        typeInto(dialog->amountField(), QStringLiteral("1"));
+        QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+        QTRY_VERIFY(!openDialog());
+        QCOMPARE(payments().size(), 1);
+        QVERIFY(!state().patient.hasDebt);
+    }
+};
+
+QTEST_MAIN(TestInvoicePayments)
+#include "tst_invoice_payments.moc"
