@@ -7,6 +7,7 @@
 #include "patients/creation/PatientCreationPage.h"
 #include "patients/list/PatientsPage.h"
 #include "patients/record/PatientRecordPage.h"
+#include "patients/vaccination/VaccinationRegistration.h"
 
 void registerPatientServices(ServiceLocator &locator); // patients
 void registerRecordServices(ServiceLocator &locator);  // patients/record
@@ -29,4 +30,6 @@ void registerPatients()
     });
 
     QuickSearchRegistry::set(searchPatientsForQuickSearch);
+
+    registerVaccination();
 }

@@ -13,6 +13,7 @@ void registerInvoiceRoutes(StandinServer &server);
 void registerConsultationRoutes(StandinServer &server);
 void registerAssistantRoutes(StandinServer &server);
 void registerTranscriptionRoutes(StandinServer &server);
+void registerVaccinationRoutes(StandinServer &server);
 
 void registerAllRoutes(StandinServer &server)
 {
@@ -26,6 +27,7 @@ void registerAllRoutes(StandinServer &server)
     registerConsultationRoutes(server);
     registerAssistantRoutes(server);
     registerTranscriptionRoutes(server);
+    registerVaccinationRoutes(server);
 }
 
 } // namespace standin

@@ -1,0 +1,4 @@
+#pragma once
+
+// The vaccination book: its services and the record's vaccination panel.
+void registerVaccination();
