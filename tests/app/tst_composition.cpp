@@ -213,9 +213,9 @@ private Q_SLOTS:
         QTest::mouseClick(static_cast<QToolButton *>(record->panelHost()->currentView()), Qt::LeftButton);
         QTRY_VERIFY(qobject_cast<PatientHistoryTab *>(record->panelHost()->currentView()));
 
-        // The vaccination book has no owner here: its placeholder shows.
+        // The vaccination book comes with the patients' own registration.
         QTest::mouseClick(record->menu()->tile(QStringLiteral("CARNET DE VACCINATION")), Qt::LeftButton);
-        QTRY_COMPARE(record->panelHost()->currentView()->objectName(), QStringLiteral("vaccinationPanel"));
+        QTRY_COMPARE(record->panelHost()->currentView()->objectName(), QStringLiteral("vaccinationBook"));
     }
 
     void anOwnersRowActionJoinsTheMenuAboveArchive()
