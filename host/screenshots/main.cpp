@@ -142,10 +142,10 @@ bool SceneContext::waitUntil(const std::function<bool()> &condition, int timeout
 
 // The widget as it looks on screen: a dialog open over the window (a
 // confirmation) is its own top-level window, so it is painted in at its place.
-static QPixmap shot(QWidget *target)
+static QPixmap shot(QWidget *target, bool withDialogs)
 {
     QPixmap picture = target->grab();
-    if (!target->isWindow())
+    if (!withDialogs)
         return picture;
     QPainter painter(&picture);
     for (QWidget *other : QApplication::topLevelWidgets()) {
@@ -185,10 +185,12 @@ int main(int argc, char *argv[])
             continue;
         SceneContext context;
         QWidget *target = function(context);
+        // A scene that hands back its own picture has composed it already.
+        const bool wholeWindow = !target;
         if (!target)
             target = context.window();
         const QString file = QDir(out).filePath(name + QStringLiteral(".png"));
-        if (!target || !shot(target).save(file)) {
+        if (!target || !shot(target, wholeWindow).save(file)) {
             std::fprintf(stderr, "scene %s: nothing saved\n", qPrintable(name));
             ++failures;
             continue;
