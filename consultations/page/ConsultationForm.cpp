@@ -117,41 +117,35 @@ ConsultationForm::ConsultationForm(ConsultationPtr consultation, QWidget *parent
     }, card);
     inner->addWidget(m_subject);
 
-    m_shownExamination = c->examination;
-    HtmlEditorParams examination;
-    examination.label = QStringLiteral("Interrogatoire");
-    examination.html = c->examination;
-    examination.dictation = true;
-    examination.onChanged = [this, c](const QString &html) {
-        m_shownExamination = html;
-        formState().retarget(c);
-        formState().setExamination(html);
+    // Both observation texts: the editor writes what is typed or dictated
+    // into the consultation on screen, and remembers what it shows.
+    auto observationEditor = [&](const QString &label, const QString &html, const char *name, QString *shown,
+                                 void (ConsultationState::*set)(const QString &),
+                                 void (ConsultationState::*append)(const QString &)) {
+        *shown = html;
+        HtmlEditorParams params;
+        params.label = label;
+        params.html = html;
+        params.dictation = true;
+        params.onChanged = [shown, c, set](const QString &text) {
+            *shown = text;
+            formState().retarget(c);
+            (formState().*set)(text);
+        };
+        params.onDictation = [c, append](const QString &text) {
+            formState().retarget(c);
+            (formState().*append)(text);
+        };
+        auto *editor = new HtmlEditor(params, card);
+        editor->setObjectName(QString::fromLatin1(name));
+        inner->addWidget(editor);
+        return editor;
     };
-    examination.onDictation = [c](const QString &text) {
-        formState().retarget(c);
-        formState().appendToExamination(text);
-    };
-    m_examination = new HtmlEditor(examination, card);
-    m_examination->setObjectName(QStringLiteral("examinationEditor"));
-    inner->addWidget(m_examination);
-
-    m_shownExam = c->exam;
-    HtmlEditorParams exam;
-    exam.label = QStringLiteral("Examen et conclusion");
-    exam.html = c->exam;
-    exam.dictation = true;
-    exam.onChanged = [this, c](const QString &html) {
-        m_shownExam = html;
-        formState().retarget(c);
-        formState().setExam(html);
-    };
-    exam.onDictation = [c](const QString &text) {
-        formState().retarget(c);
-        formState().appendToExam(text);
-    };
-    m_exam = new HtmlEditor(exam, card);
-    m_exam->setObjectName(QStringLiteral("examEditor"));
-    inner->addWidget(m_exam);
+    m_examination = observationEditor(QStringLiteral("Interrogatoire"), c->examination, "examinationEditor",
+                                      &m_shownExamination, &ConsultationState::setExamination,
+                                      &ConsultationState::appendToExamination);
+    m_exam = observationEditor(QStringLiteral("Examen et conclusion"), c->exam, "examEditor", &m_shownExam,
+                               &ConsultationState::setExam, &ConsultationState::appendToExam);
     column->addWidget(card);
 
     connect(&formState(), &StateHolder::changed, this, &ConsultationForm::refresh);
