@@ -40,6 +40,28 @@ QCoro::Task<std::optional<ApiResult<bool>>> attempt(Call call)
     co_return std::nullopt;
 }
 
+// An imaging or paramedical prescription leaves: a saved one is deleted by
+// the back-end first, and a refusal keeps it in the list with that kind's
+// message. It leaves the list of the consultation the removal started on.
+template<typename DeleteUseCase>
+QCoro::Task<ApiResult<bool>> removeTextPrescription(QPointer<ConsultationState> self, ConsultationPtr owner,
+                                                    DocumentList<TextPrescription> Consultation::*list,
+                                                    std::shared_ptr<TextPrescription> target, QString failure)
+{
+    ApiResult<bool> outcome = ApiResult<bool>::success(true);
+    if (target->id > 0) {
+        const int id = target->id;
+        auto result = co_await attempt([id] { return serviceLocator().get<DeleteUseCase>().call({id}); });
+        if (!result || !result->succeeded)
+            co_return ApiResult<bool>::failure(failure);
+        outcome = *result;
+    }
+    removeFrom((*owner).*list, target);
+    if (self)
+        self->notify();
+    co_return outcome;
+}
+
 } // namespace
 
 ConsultationState::ConsultationState() : consultation(std::make_shared<Consultation>(Consultation::withDefaults())) {}
@@ -252,46 +274,20 @@ QCoro::Task<bool> ConsultationState::removeBiologicalPrescription(std::shared_pt
 
 QCoro::Task<ApiResult<bool>> ConsultationState::removeImagingPrescription(std::shared_ptr<TextPrescription> target)
 {
-    QPointer<ConsultationState> self(this);
-    ConsultationPtr owner = consultation;
-    ApiResult<bool> outcome = ApiResult<bool>::success(true);
-    if (target->id > 0) {
-        const int id = target->id;
-        auto result = co_await attempt([id] {
-            return serviceLocator().get<DeleteImagingPrescriptionUseCase>().call({id});
-        });
-        if (!result || !result->succeeded)
-            co_return ApiResult<bool>::failure(QStringLiteral(
-                "Une erreur s'est produite lors de la suppression de la prescription d'imagerie. "
-                "Veuillez réessayer plus tard."));
-        outcome = *result;
-    }
-    removeFrom(owner->imagingPrescriptions, target);
-    if (self)
-        notify();
-    co_return outcome;
+    QString failure = QStringLiteral("Une erreur s'est produite lors de la suppression de la prescription d'imagerie. "
+                                     "Veuillez réessayer plus tard.");
+    auto removal = removeTextPrescription<DeleteImagingPrescriptionUseCase>(QPointer<ConsultationState>(this), consultation,
+                                              &Consultation::imagingPrescriptions, std::move(target), std::move(failure));
+    co_return co_await std::move(removal);
 }
 
 QCoro::Task<ApiResult<bool>> ConsultationState::removeParamedicalPrescription(std::shared_ptr<TextPrescription> target)
 {
-    QPointer<ConsultationState> self(this);
-    ConsultationPtr owner = consultation;
-    ApiResult<bool> outcome = ApiResult<bool>::success(true);
-    if (target->id > 0) {
-        const int id = target->id;
-        auto result = co_await attempt([id] {
-            return serviceLocator().get<DeleteParamedicalPrescriptionUseCase>().call({id});
-        });
-        if (!result || !result->succeeded)
-            co_return ApiResult<bool>::failure(QStringLiteral(
-                "Une erreur s'est produite lors de la suppression de la prescription paramédicale. "
-                "Veuillez réessayer plus tard."));
-        outcome = *result;
-    }
-    removeFrom(owner->paramedicalPrescriptions, target);
-    if (self)
-        notify();
-    co_return outcome;
+    QString failure = QStringLiteral("Une erreur s'est produite lors de la suppression de la prescription paramédicale. "
+                                     "Veuillez réessayer plus tard.");
+    auto removal = removeTextPrescription<DeleteParamedicalPrescriptionUseCase>(QPointer<ConsultationState>(this), consultation,
+                                              &Consultation::paramedicalPrescriptions, std::move(target), std::move(failure));
+    co_return co_await std::move(removal);
 }
 
 QCoro::Task<ApiResult<bool>> ConsultationState::removeMedicalLetter(std::shared_ptr<MedicalLetter> target)
