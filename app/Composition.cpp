@@ -3,6 +3,7 @@
 #include "administration/AdministrationRegistration.h"
 #include "agenda/AgendaRegistration.h"
 #include "consultations/ConsultationsRegistration.h"
+#include "consultations/careplan/DocumentEditors.h"
 #include "frame/routing/RoutePageRegistry.h"
 #include "frame/services/Registrations.h"
 #include "frame/shell/QuickSearchRegistry.h"
@@ -11,6 +12,7 @@
 #include "patients/PatientsRegistration.h"
 #include "patients/list/PatientRowActionRegistry.h"
 #include "patients/record/RecordPanelRegistry.h"
+#include "prescriptions/PrescriptionsRegistration.h"
 
 namespace app {
 
@@ -27,6 +29,7 @@ void clearExtensionPoints()
     RecordPanelRegistry::clear();
     RecordActionRegistry::clear();
     PatientRowActionRegistry::clear();
+    documentEditors::clear();
 }
 
 } // namespace
@@ -37,6 +40,7 @@ const QList<Subsystem> &subsystems()
     static const QList<Subsystem> list{
         {QStringLiteral("patients"), registerPatients},
         {QStringLiteral("consultations"), registerConsultations},
+        {QStringLiteral("prescriptions"), registerPrescriptions},
         {QStringLiteral("agenda"), registerAgenda},
         {QStringLiteral("invoicing"), registerInvoicing},
         {QStringLiteral("administration"), registerAdministration},
