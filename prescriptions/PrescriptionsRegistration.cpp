@@ -10,6 +10,7 @@
 #include "prescriptions/documents/TextPrescriptionDialog.h"
 #include "prescriptions/documents/TextPrescriptionUseCases.h"
 #include "prescriptions/letters/MedicalLetterDialog.h"
+#include "prescriptions/medication/MedicationPrescriptionUseCases.h"
 
 namespace {
 
@@ -18,6 +19,16 @@ void registerPrescriptionUseCase(ServiceLocator &locator)
 {
     locator.registerLazySingleton<UseCase>(
         [] { return std::make_unique<UseCase>(serviceLocator().get<Repository>()); });
+}
+
+// The repository of saved prescriptions is the patient record's (its current
+// treatments come first); these use cases share it.
+void registerMedicationServices(ServiceLocator &locator)
+{
+    registerPrescriptionUseCase<GetMedicationPrescriptionUseCase, MedicationPrescriptionRepository>(locator);
+    registerPrescriptionUseCase<GetPatientPrescriptionsUseCase, MedicationPrescriptionRepository>(locator);
+    registerPrescriptionUseCase<DeletePrescriptionLineUseCase, MedicationPrescriptionRepository>(locator);
+    registerPrescriptionUseCase<SuggestPosologyUseCase, MedicationPrescriptionRepository>(locator);
 }
 
 void registerPrescriptionServices(ServiceLocator &locator)
@@ -86,6 +97,7 @@ QWidget *dentalCareEditor(DocumentEditorContext context)
 
 void registerPrescriptions()
 {
+    ServiceRegistry::add(&registerMedicationServices);
     ServiceRegistry::add(&registerPrescriptionServices);
     documentEditors::registerEditor(CarePlanKind::biology, textPrescriptionEditor<BiologyPrescriptionDialog>());
     documentEditors::registerEditor(CarePlanKind::imaging, textPrescriptionEditor<ImagingPrescriptionDialog>());

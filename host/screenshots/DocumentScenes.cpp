@@ -63,7 +63,8 @@ CarePlanPanel *openSavedCarePlan(SceneContext &c, QSize size)
     c.waitUntil([] { return !RootStates::get<PatientRecordState>().isLoading(); });
     const ApiResult<Consultation> read = QCoro::waitFor(fetchConsultationById(saved.id));
     if (read.succeeded && read.data)
-        openConsultationInPlace(std::make_shared<Consultation>(*read.data));
+        (void)RootStates::get<PatientRecordState>().openConsultation(
+            consultationSeed(std::make_shared<Consultation>(*read.data)), nullptr, false);
     c.waitUntil([&c] { return c.root()->findChild<CarePlanPanel *>() != nullptr; });
     c.settle(500);
     return c.root()->findChild<CarePlanPanel *>();
@@ -221,10 +222,11 @@ SceneRegistrar dentalNarrow("dental-care-narrow", [](SceneContext &c) -> QWidget
     auto *record = c.root()->findChild<PatientRecordPage *>();
     if (!record || !read.data)
         return nullptr;
-    PageFrame *frame = record->pageFrame();
-    auto *page = new ConsultationPageCompact(std::make_shared<Consultation>(*read.data), [] {});
-    page->setMinimumHeight(frame->height() * 9 / 10);
-    frame->showBottomSheet(page);
+    (void)RootStates::get<PatientRecordState>().openConsultationFullPage(
+        record, consultationSeed(std::make_shared<Consultation>(*read.data)));
+    auto *page = record->findChild<ConsultationPageCompact *>();
+    if (!page)
+        return nullptr;
     page->tabs()->setCurrentIndex(1);
     c.settle(500);
     auto *documents = page->findChild<CarePlanDocumentsTab *>();

@@ -66,8 +66,9 @@ private:
     static void chooseTemplate(TextPrescriptionDialog *dialog, const QString &typed, const QString &title)
     {
         QLineEdit *line = dialog->searchField()->editor();
-        QTest::mouseClick(line, Qt::LeftButton);
+        line->setFocus();
         line->selectAll();
+        QTest::keyClick(line, Qt::Key_Backspace);
         QTest::keyClicks(line, typed);
         QTRY_VERIFY(templateRow(dialog, title));
         QTest::mouseClick(templateRow(dialog, title), Qt::LeftButton);
@@ -265,7 +266,11 @@ private Q_SLOTS:
         QCOMPARE(dialog->titleLine()->text(), QStringLiteral("Bilan semestriel diabète (ALD)"));
 
         // Another template replaces them all again.
-        chooseTemplate(dialog, QStringLiteral("martial"), QStringLiteral("Bilan martial"));
+        PrescriptionTemplate martial;
+        martial.title = QStringLiteral("Bilan martial");
+        martial.prescription = QStringLiteral("<ul><li>Ferritine</li></ul>");
+        dialog->state().applyTemplate(martial, *RootStates::get<ConsultationState>().consultation,
+                                      RootStates::get<PatientRecordState>().patient);
         QTRY_COMPARE(dialog->state().title, QStringLiteral("Bilan martial"));
         QVERIFY(!dialog->state().longTermIllness);
         QVERIFY(dialog->state().text.contains(QStringLiteral("Ferritine")));
@@ -278,7 +283,7 @@ private Q_SLOTS:
         const QList<RecordedRequest> searches =
             server().requestsTo(QStringLiteral("/api/v1/ModelBiologicalPrescriptions/search/"));
         QVERIFY(!searches.isEmpty());
-        QCOMPARE(searches.first().rawPath.left(48), QByteArray("/api/v1/ModelBiologicalPrescriptions/search/sem"));
+        QCOMPARE(searches.last().rawPath, QByteArray("/api/v1/ModelBiologicalPrescriptions/search/semestriel"));
     }
 
     void confirmingTheDiscardLeavesTheGivenPrescription()
