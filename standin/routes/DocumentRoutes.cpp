@@ -176,16 +176,18 @@ QString referralLetter()
 
 std::optional<QString> draftedLetterFor(const QString &prompt)
 {
-    const QString words = searchKey(prompt);
-    if (words.contains(QLatin1String("certificat medical")))
+    // Only the editor's own requests, as they begin: a chat question that
+    // merely mentions a report keeps the chat's answer.
+    const QString words = searchKey(prompt.trimmed());
+    if (words.startsWith(QLatin1String("redige un certificat medical")))
         return certificate();
-    if (words.contains(QLatin1String("rapport medical")))
+    if (words.startsWith(QLatin1String("genere un rapport medical")))
         return medicalReport();
-    if (words.contains(QLatin1String("lettre de sortie")))
+    if (words.startsWith(QLatin1String("genere une lettre de sortie")))
         return dischargeLetter();
-    if (words.contains(QLatin1String("compte rendu de consultation")))
+    if (words.startsWith(QLatin1String("genere un compte rendu de consultation")))
         return consultationReport();
-    if (words.contains(QLatin1String("courrier d'adressage")))
+    if (words.startsWith(QLatin1String("redige un courrier d'adressage")))
         return referralLetter();
     return std::nullopt;
 }
