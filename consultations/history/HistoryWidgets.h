@@ -16,7 +16,7 @@ namespace history {
 char16_t glyphOf(DocumentType kind);
 QColor colourOf(DocumentType kind);
 
-inline constexpr char16_t stethoscopeGlyph = 0xF1E6; // medical_services
+inline constexpr char16_t stethoscopeGlyph = 0xE548; // local_hospital
 inline constexpr char16_t dentalGlyph = 0xE3AB;      // healing
 inline constexpr char16_t viewGlyph = 0xE8F4;        // visibility
 inline constexpr char16_t closeGlyph = 0xE5CD;

@@ -5,6 +5,7 @@
 
 #include <QBuffer>
 #include <QDate>
+#include <QFont>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
@@ -311,6 +312,9 @@ QByteArray renderDocumentPdf(Practice &practice, int patientId, int userId, cons
         writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(20, 20, 20, 20),
                                          QPageLayout::Millimeter));
         QTextDocument document;
+        QFont font(QStringLiteral("Roboto"));
+        font.setPointSizeF(11);
+        document.setDefaultFont(font);
         document.setHtml(page);
         document.print(&writer);
     }

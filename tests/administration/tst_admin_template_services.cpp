@@ -3,6 +3,7 @@
 // envelope in which only an explicit refusal fails.
 #include "administration/templates/DocumentTemplate.h"
 #include "administration/templates/TemplateUseCases.h"
+#include "frame/ui/controls/PrescriptionTemplate.h"
 #include "frame/services/ServiceLocator.h"
 #include "tests/support/StandinFixture.h"
 

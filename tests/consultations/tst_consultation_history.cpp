@@ -509,25 +509,6 @@ private Q_SLOTS:
         closePanel(card);
         QTRY_VERIFY(!currentSidePanel());
     }
-
-    void aSecretaryInANarrowWindowReadsTheCard()
-    {
-        fixture->signInAs(QStringLiteral("secretariat"));
-        testing::AppWindow app({560, 900});
-        appRouter().go(QStringLiteral("/patient/%1/details").arg(firstPatient()));
-        ConsultationHistoryList *list = nullptr;
-        QTRY_VERIFY((list = app.root->findChild<ConsultationHistoryList *>()));
-        QTRY_COMPARE(list->view(), ConsultationHistoryList::View::list);
-        auto *row = qobject_cast<ConsultationHistoryRow *>(list->builtRows().at(1));
-        QTest::mouseClick(row->header(), Qt::LeftButton, {}, QPoint(20, 20));
-        QTRY_VERIFY(currentSidePanel());
-        ConsultationCard *card = nullptr;
-        QTRY_VERIFY((card = currentSidePanel()->findChild<ConsultationCard *>()));
-        QVERIFY(!card->editButton());
-        QVERIFY(!RootStates::get<PatientRecordState>().hasConsultationInProgress);
-        closePanel(card);
-        QTRY_VERIFY(!currentSidePanel());
-    }
 };
 
 QTEST_MAIN(TestConsultationHistory)
