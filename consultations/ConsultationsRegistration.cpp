@@ -2,6 +2,8 @@
 
 #include "consultations/assistant/AssistantBindings.h"
 #include "consultations/careplan/CarePlanPanel.h"
+#include "consultations/history/HistoryRegistration.h"
+#include "consultations/imports/ImportsRegistration.h"
 #include "consultations/page/ConsultationPage.h"
 #include "consultations/page/ConsultationPageCompact.h"
 #include "frame/services/Registrations.h"
@@ -61,6 +63,8 @@ void registerConsultations()
     ServiceRegistry::add(&registerConsultationServices);
     ServiceRegistry::add(&registerDictationServices);
     RecordPanelRegistry::add(recordPanels::consultation, &consultationView);
+    registerConsultationHistory();
+    registerDocumentImports();
     // The care plan's assistant reads the consultation's texts as they are
     // when each prompt leaves, not as they were when the panel opened.
     CarePlanPanel::setAssistantHandler([](QWidget *context, ConsultationPtr consultation) {

@@ -116,6 +116,15 @@ OrderedJson *parentOf(OrderedJson &root, const QString &path, std::string &last)
     const QStringList parts = path.split(QLatin1Char('.'));
     OrderedJson *node = &root;
     for (int i = 0; i < parts.size() - 1; ++i) {
+        // A number walks into a list ("data.0.title").
+        bool isIndex = false;
+        const int index = parts[i].toInt(&isIndex);
+        if (isIndex && node->is_array()) {
+            if (index < 0 || size_t(index) >= node->size())
+                return nullptr;
+            node = &(*node)[size_t(index)];
+            continue;
+        }
         const std::string key = parts[i].toStdString();
         if (!node->is_object() || !node->contains(key))
             return nullptr;

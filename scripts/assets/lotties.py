@@ -172,11 +172,30 @@ def assistant_ai():
     return animation("assistant_ai", dots + [spark, bubble, halo])
 
 
+def medical_animation():
+    cross = layer(1, "cross", [
+        group([rect(26, 78, 0, 0, 6), rect(78, 26, 0, 0, 6), fill(WHITE)]),
+        group([ellipse(110, 110), fill(MINT)]),
+    ], position=(270, 130),
+        scale=animated([(0, [100, 100, 100]), (15, [114, 114, 100]), (30, [100, 100, 100]), (90, [100, 100, 100])]))
+    pulse = layer(2, "pulse", [
+        group([path([[-80, 0], [-35, 0], [-20, -38], [0, 40], [18, -20], [30, 0], [80, 0]]), stroke(PRIMARY, 9)]),
+    ], position=(190, 235),
+        opacity=animated([(0, 55), (15, 100), (45, 100), (90, 55)]))
+    board = layer(3, "clipboard", [
+        group([rect(90, 26, 0, -128, 10), fill(PRIMARY_DARK)]),
+    ] + page_shapes()[2:], position=(190, 215))
+    halo = layer(4, "halo", [group([ellipse(330, 330), fill(SKY)])],
+                 scale=animated([(0, [96, 96, 100]), (45, [102, 102, 100]), (90, [96, 96, 100])]))
+    return animation("medical_animation", [cross, pulse, board, halo])
+
+
 def main():
     out = sys.argv[1] if len(sys.argv) > 1 else "assets/lotties"
     os.makedirs(out, exist_ok=True)
     for name, build in [("not_found", not_found), ("add_new_form", add_new_form), ("vaccine", vaccine),
-                        ("empty_card", empty_card), ("assistant_ai", assistant_ai)]:
+                        ("empty_card", empty_card), ("assistant_ai", assistant_ai),
+                        ("medical_animation", medical_animation)]:
         with open(os.path.join(out, name + ".json"), "w", encoding="utf-8") as f:
             json.dump(build(), f, separators=(",", ":"))
 

@@ -17,6 +17,7 @@ void registerVaccinationRoutes(StandinServer &server);
 void registerTemplateRoutes(StandinServer &server);
 void registerMedicationRoutes(StandinServer &server);
 void registerDocumentRoutes(StandinServer &server);
+void registerHistoryRoutes(StandinServer &server);
 
 void registerAllRoutes(StandinServer &server)
 {
@@ -34,6 +35,7 @@ void registerAllRoutes(StandinServer &server)
     registerTemplateRoutes(server);
     registerMedicationRoutes(server);
     registerDocumentRoutes(server);
+    registerHistoryRoutes(server);
 }
 
 } // namespace standin

@@ -195,8 +195,9 @@ private Q_SLOTS:
         QVERIFY(record);
         QTRY_VERIFY(qobject_cast<PatientHistoryTab *>(record->panelHost()->currentView()));
         auto *history = static_cast<PatientHistoryTab *>(record->panelHost()->currentView());
-        // Without an owner the consultation history keeps its placeholder.
-        QVERIFY(history->findChild<QWidget *>(QStringLiteral("historyPlaceholder")));
+        // The consultations' own history takes the place of its placeholder.
+        QVERIFY(history->findChild<QWidget *>(QStringLiteral("recordConsultationHistory")));
+        QVERIFY(!history->findChild<QWidget *>(QStringLiteral("historyPlaceholder")));
 
         ActionTile *appointment = nullptr;
         for (ActionTile *tile : history->findChildren<ActionTile *>())

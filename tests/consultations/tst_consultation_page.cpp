@@ -297,7 +297,9 @@ private Q_SLOTS:
         answerNextQuestion(true);
         QTest::mouseClick(static_cast<QToolButton *>(page->closeButton()), Qt::LeftButton);
         QTRY_VERIFY(!record().hasConsultationInProgress);
-        QVERIFY(requestsTo(QStringLiteral("/api/v1/consultations/")).isEmpty());
+        // Nothing was saved; the history coming back only reads its list.
+        for (const RecordedRequest &r : requestsTo(QStringLiteral("/api/v1/consultations/")))
+            QVERIFY2(r.method == "GET" && r.rawPath.startsWith("/api/v1/consultations/patient/"), r.rawPath.constData());
     }
 
     void aDictationLandsAsLiteralTextAfterTheField()

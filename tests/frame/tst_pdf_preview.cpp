@@ -5,7 +5,14 @@
 #include "frame/ui/pdf/PdfPreview.h"
 #include "frame/ui/pdf/PrintSink.h"
 #include "frame/ui/pdf/SaveFileUseCase.h"
+#include "frame/ui/display/Toast.h"
 #include "tests/support/StandinFixture.h"
+
+#include <QCoro/QCoroSignal>
+#include <QDir>
+#include <QLabel>
+#include <QPdfDocument>
+#include <QTimer>
 
 #include <QBuffer>
 #include <QFile>
@@ -36,6 +43,32 @@ QByteArray pdfOfPages(int pages)
     painter.end();
     return bytes;
 }
+
+QString previewToast()
+{
+    QStringList texts;
+    if (QWidget *toast = currentToast())
+        for (QLabel *label : toast->findChildren<QLabel *>())
+            texts << label->text();
+    return texts.join(QLatin1Char('|'));
+}
+
+// A printer whose dialog stays open until `release` is emitted.
+class HeldPrintSink : public QObject, public PrintSink
+{
+    Q_OBJECT
+
+public:
+    QCoro::Task<> print(QByteArray, QString) override
+    {
+        ++started;
+        co_await qCoro(this, &HeldPrintSink::release);
+    }
+    int started = 0;
+
+Q_SIGNALS:
+    void release();
+};
 
 } // namespace
 
@@ -68,7 +101,7 @@ private Q_SLOTS:
             return scripted;
         });
         serviceLocator().registerLazySingleton<PrintSink>([this] {
-            auto sink = std::make_unique<PdfFilePrintSink>();
+            auto sink = std::make_unique<PdfFilePrintSink>(dir.filePath(QStringLiteral("prints")));
             printer = sink.get();
             return sink;
         });
@@ -189,6 +222,77 @@ private Q_SLOTS:
     {
         PdfPreview preview(QByteArray("pas un PDF"), QStringLiteral("x"));
         QVERIFY(!preview.isReadable());
+        preview.show();
+        auto *said = preview.findChild<QLabel *>(QStringLiteral("pdfUnreadable"));
+        QVERIFY(said && said->isVisible());
+        QCOMPARE(said->text(), QStringLiteral("Le document PDF est illisible."));
+    }
+
+    void eachPagePrintsOntoAnA4Page()
+    {
+        auto preview = shownPreview(3);
+        preview->button(QStringLiteral("Imprimer"))->click();
+        QTRY_COMPARE(printer->jobs.size(), 1);
+        QPdfDocument printed;
+        QCOMPARE(printed.load(printer->jobs.first().file), QPdfDocument::Error::None);
+        QCOMPARE(printed.pageCount(), 3);
+        for (int page = 0; page < 3; ++page) {
+            const QSizeF size = printed.pagePointSize(page);
+            QVERIFY2(qAbs(size.width() - 595.28) < 1.5 && qAbs(size.height() - 841.89) < 1.5, "not an A4 page");
+        }
+    }
+
+    void aCancelledPrintLeavesNothing()
+    {
+        auto preview = shownPreview(2);
+        const QDir prints(dir.filePath(QStringLiteral("prints")));
+        const QStringList before = prints.entryList(QDir::Files);
+        printer->cancelNext = true;
+        QSignalSpy statuses(preview.get(), &PdfPreview::statusChanged);
+        preview->button(QStringLiteral("Imprimer"))->click();
+        QTRY_COMPARE(preview->status(), PdfPreviewStatus::idle);
+        QVERIFY(printer->jobs.isEmpty());
+        QCOMPARE(prints.entryList(QDir::Files), before);
+        for (const QList<QVariant> &s : std::as_const(statuses))
+            QVERIFY(s.first().value<PdfPreviewStatus>() != PdfPreviewStatus::error);
+        QVERIFY(!currentToast());
+    }
+
+    void failuresAreToastedToo_data()
+    {
+        QTest::addColumn<bool>("print");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("save into a folder that does not exist") << false << "Erreur lors de l'enregistrement";
+        QTest::newRow("print") << true << "Erreur lors de l'impression";
+    }
+    void failuresAreToastedToo()
+    {
+        QFETCH(bool, print);
+        QFETCH(QString, title);
+        auto preview = shownPreview(1);
+        if (print)
+            printer->failNext = QStringLiteral("Imprimante hors ligne");
+        else
+            dialogs->answerSave(dir.filePath(QStringLiteral("absent/dossier/x.pdf")));
+        preview->button(print ? QStringLiteral("Imprimer") : QStringLiteral("Télécharger"))->click();
+        QTRY_COMPARE(preview->status(), PdfPreviewStatus::error);
+        QVERIFY(previewToast().contains(title));
+    }
+
+    void printAndSaveAreDisabledWhileTheyRun()
+    {
+        auto *held = new HeldPrintSink;
+        serviceLocator().registerLazySingleton<PrintSink>([held] { return std::unique_ptr<PrintSink>(held); });
+        auto preview = shownPreview(1);
+        QToolButton *printButton = preview->button(QStringLiteral("Imprimer"));
+        printButton->click();
+        QCOMPARE(held->started, 1);
+        QVERIFY(!printButton->isEnabled());
+        printButton->click();
+        QCOMPARE(held->started, 1);
+        QVERIFY(preview->button(QStringLiteral("Télécharger"))->isEnabled());
+        Q_EMIT held->release();
+        QTRY_VERIFY(printButton->isEnabled());
     }
 };
 

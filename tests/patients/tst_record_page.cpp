@@ -121,7 +121,11 @@ private Q_SLOTS:
         stored->hasDebt = true;
         PatientRecordPage *record = open(id);
         QVERIFY(record);
-        QCOMPARE(fixture->server().requests().size(), 5);
+        // The record's own requests; the consultation history in its tab loads on its own.
+        int own = 0;
+        for (const RecordedRequest &r : fixture->server().requests())
+            own += r.rawPath.startsWith("/api/v1/consultations/patient/") ? 0 : 1;
+        QCOMPARE(own, 5);
         QCOMPARE(fixture->server().requests().first().rawPath, QStringLiteral("/api/v1/patients/%1/details").arg(id).toUtf8());
         PatientRecordHeader *header = record->header();
         QCOMPARE(header->lastNameLabel()->text(), stored->lastName);

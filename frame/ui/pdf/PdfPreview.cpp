@@ -3,6 +3,8 @@
 #include "frame/services/ServiceLocator.h"
 #include "frame/theme/Theme.h"
 #include "frame/ui/controls/BusyIndicator.h"
+#include "frame/ui/display/Toast.h"
+#include "frame/core/AppError.h"
 #include "frame/ui/pdf/PrintSink.h"
 #include "frame/ui/pdf/SaveFileUseCase.h"
 
@@ -13,6 +15,7 @@
 #include <QPdfPageNavigator>
 #include <QPdfView>
 #include <QPointer>
+#include <QStackedLayout>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -128,18 +131,18 @@ PdfPreview::PdfPreview(QByteArray bytes, QString fileName, QWidget *parent)
     m_statusMark->setFixedSize(24, 24);
     m_statusMark->hide();
     row->addWidget(m_statusMark);
-    QToolButton *download = addButton(bar, glyph::download, QStringLiteral("Télécharger"));
-    connect(download, &QToolButton::clicked, this, [this] { (void)save(); });
-    row->addWidget(download);
-    QToolButton *printButton = addButton(bar, glyph::print, QStringLiteral("Imprimer"));
-    connect(printButton, &QToolButton::clicked, this, [this] { (void)print(); });
-    row->addWidget(printButton);
+    m_download = addButton(bar, glyph::download, QStringLiteral("Télécharger"));
+    connect(m_download, &QToolButton::clicked, this, [this] { (void)save(); });
+    row->addWidget(m_download);
+    m_print = addButton(bar, glyph::print, QStringLiteral("Imprimer"));
+    connect(m_print, &QToolButton::clicked, this, [this] { (void)print(); });
+    row->addWidget(m_print);
     column->addWidget(bar);
 
     auto *frame = new QFrame(this);
     frame->setObjectName(QStringLiteral("pdfFrame"));
     frame->setStyleSheet(QStringLiteral("#pdfFrame { border: 1px solid #BDBDBD; background: #ECEFF1; }"));
-    auto *frameLayout = new QVBoxLayout(frame);
+    auto *frameLayout = new QStackedLayout(frame);
     frameLayout->setContentsMargins(1, 1, 1, 1);
     m_view = new QPdfView(frame);
     m_view->setObjectName(QStringLiteral("pdfView"));
@@ -151,6 +154,13 @@ PdfPreview::PdfPreview(QByteArray bytes, QString fileName, QWidget *parent)
     m_view->setDocumentMargins(QMargins(12, 12, 12, 12));
     m_view->setStyleSheet(QStringLiteral("QPdfView { background: #ECEFF1; border: none; }"));
     frameLayout->addWidget(m_view);
+    // Bytes that are not a PDF say so rather than showing a blank page.
+    m_unreadable = new QLabel(QStringLiteral("Le document PDF est illisible."), frame);
+    m_unreadable->setObjectName(QStringLiteral("pdfUnreadable"));
+    m_unreadable->setAlignment(Qt::AlignCenter);
+    m_unreadable->setStyleSheet(QStringLiteral("color: #C62828; font-size: 15px;"));
+    frameLayout->addWidget(m_unreadable);
+    frameLayout->setCurrentWidget(isReadable() ? static_cast<QWidget *>(m_view) : m_unreadable);
     column->addWidget(frame, 1);
 }
 
@@ -252,6 +262,12 @@ void PdfPreview::idleLater()
 QCoro::Task<> PdfPreview::save()
 {
     QPointer<PdfPreview> self(this);
+    // One save at a time: a second press while the dialog is open would
+    // write the same file twice.
+    if (m_saving)
+        co_return;
+    m_saving = true;
+    m_download->setEnabled(false);
     setStatus(PdfPreviewStatus::busy);
     const QByteArray bytes = m_bytes;
     bool failed = false;
@@ -267,9 +283,13 @@ QCoro::Task<> PdfPreview::save()
     }
     if (!self)
         co_return;
-    if (failed || !result.succeeded)
+    m_saving = false;
+    m_download->setEnabled(true);
+    if (failed || !result.succeeded) {
         setStatus(PdfPreviewStatus::error);
-    else
+        showToast(this, NotificationVelmorType::error, QStringLiteral("Erreur lors de l'enregistrement"),
+                  QStringLiteral("Le fichier n'a pas pu être enregistré."));
+    } else
         setStatus(result.data.value_or(false) ? PdfPreviewStatus::done : PdfPreviewStatus::idle);
     idleLater();
 }
@@ -277,19 +297,31 @@ QCoro::Task<> PdfPreview::save()
 QCoro::Task<> PdfPreview::print()
 {
     QPointer<PdfPreview> self(this);
+    if (m_printing)
+        co_return;
+    m_printing = true;
+    m_print->setEnabled(false);
     setStatus(PdfPreviewStatus::busy);
     const QByteArray bytes = m_bytes;
     bool failed = false;
+    QString reason;
     try {
         QCoro::Task<> printing = serviceLocator().get<PrintSink>().print(bytes, QStringLiteral("Document"));
         co_await std::move(printing);
+    } catch (const std::exception &error) {
+        failed = true;
+        reason = errorText(error);
     } catch (...) {
         failed = true;
     }
     if (!self)
         co_return;
+    m_printing = false;
+    m_print->setEnabled(true);
     if (failed) {
         setStatus(PdfPreviewStatus::error);
+        showToast(this, NotificationVelmorType::error, QStringLiteral("Erreur lors de l'impression"),
+                  reason.isEmpty() ? QStringLiteral("Le document n'a pas pu être imprimé.") : reason);
     } else {
         // A finished print shows no mark: the indicator turns until the second is up.
         ++m_statusSerial;

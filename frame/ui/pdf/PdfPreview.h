@@ -31,7 +31,8 @@ public:
     int currentPage() const;
     int pageCount() const;
     qreal zoomFactor() const;
-    // False when the bytes are not a PDF that can be shown.
+    // False when the bytes are not a PDF that can be shown; the preview then
+    // says "Le document PDF est illisible." in place of the pages.
     bool isReadable() const;
 
     QToolButton *button(const QString &toolTip) const;
@@ -62,6 +63,11 @@ private:
     QLabel *m_statusMark = nullptr;
     BusyIndicator *m_busy = nullptr;
     QToolButton *m_mode = nullptr;
+    QToolButton *m_download = nullptr;
+    QToolButton *m_print = nullptr;
+    QLabel *m_unreadable = nullptr;
+    bool m_saving = false;
+    bool m_printing = false;
     QList<QToolButton *> m_buttons;
     PdfPreviewStatus m_status = PdfPreviewStatus::idle;
     bool m_continuous = false;

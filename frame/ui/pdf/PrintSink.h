@@ -23,7 +23,18 @@ public:
     QCoro::Task<> print(QByteArray pdf, QString jobName) override;
 };
 
-// Keeps every job it is given (and writes it to a folder when one is set).
+class QPrinter;
+
+// Renders every page of the PDF into the printer as the dialog left it: A4,
+// 2 cm margins, each page fitted to the printable area. Raises when the PDF
+// cannot be read or the printer cannot be opened.
+void printPdfPages(const QByteArray &pdf, QPrinter &printer);
+// The print job's page: A4 with 2 cm (56.69 points) all round.
+void setPrintPageLayout(QPrinter &printer, const QString &jobName);
+
+// Keeps every job it is given and, when a folder is set, prints each one as
+// the printer would into a PDF file of that folder ("print_<n>.pdf"). The
+// dialog is scripted: accepted unless cancelNext is set.
 class PdfFilePrintSink : public PrintSink
 {
 public:
@@ -35,10 +46,13 @@ public:
     {
         QString name;
         QByteArray pdf;
+        QString file; // the printed file, when a folder is set
     };
     QList<Job> jobs;
     // The next job raises this text instead of printing.
     QString failNext;
+    // The next dialog is cancelled: nothing is printed.
+    bool cancelNext = false;
 
 private:
     QString m_folder;

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "consultations/ExternalDocument.h"
+
+#include <QWidget>
+
+#include <functional>
+
+class AppDropdown;
+class LabeledTextField;
+
+// The classification of one document: its category, its date and its note.
+// Each change is handed over at once; a date still being typed changes nothing.
+class ExternalDocumentForm : public QWidget
+{
+    Q_OBJECT
+
+public:
+    struct Callbacks
+    {
+        std::function<void(const QString &)> onCategoryChanged;
+        std::function<void(const QDate &)> onDateChanged;
+        std::function<void(const QString &)> onNoteChanged;
+    };
+    ExternalDocumentForm(const ExternalDocument &document, Callbacks callbacks, QWidget *parent = nullptr);
+
+    AppDropdown *categoryField() const { return m_category; }
+    LabeledTextField *dateField() const { return m_date; }
+    LabeledTextField *noteField() const { return m_note; }
+
+    // Shows every field's message; true when the date exists and a note is written.
+    bool validate();
+
+    // What a document needs before it is classified: a date that exists and a note.
+    static bool isComplete(const ExternalDocument &document);
+
+    static inline const QString dateMessage = QStringLiteral("Veuillez saisir la date du document");
+    static inline const QString noteMessage = QStringLiteral("Veuillez saisir une note");
+
+private:
+    AppDropdown *m_category = nullptr;
+    LabeledTextField *m_date = nullptr;
+    LabeledTextField *m_note = nullptr;
+};

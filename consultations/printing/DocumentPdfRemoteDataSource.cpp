@@ -1,0 +1,26 @@
+#include "consultations/printing/DocumentPdfRemoteDataSource.h"
+
+QCoro::Task<ApiResult<GeneratedPdf>> DocumentPdfRemoteDataSource::generateConsultationDocumentPdf(int id)
+{
+    std::exception_ptr error;
+    try {
+        attachBearerToken();
+        const ApiReply reply = co_await client().post(
+            QStringLiteral("/api/v1/consultations/document/%1/generate-pdf").arg(id), OrderedJson::object());
+        co_return replies::envelope<GeneratedPdf>(reply, &GeneratedPdf::fromJson);
+    } catch (...) {
+        error = std::current_exception();
+    }
+    co_return ApiResult<GeneratedPdf>::failure(errorText(error));
+}
+
+QCoro::Task<ApiResult<GeneratedPdf>> DocumentPdfRemoteDataSource::generatePrescriptionPdf(int id)
+{
+    attachBearerToken();
+    const ApiReply reply = co_await client().post(QStringLiteral("/api/v1/medicalPrescriptions/%1/generate-pdf").arg(id),
+                                                  OrderedJson::object());
+    const Json &body = json::requireObject(reply.body);
+    if (reply.status == 200)
+        co_return ApiResult<GeneratedPdf>::success(GeneratedPdf::fromJson(json::require(body, "data")));
+    co_return ApiResult<GeneratedPdf>::failure(json::optionalString(body, "message").value_or(QString()));
+}

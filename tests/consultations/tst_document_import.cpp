@@ -1,0 +1,352 @@
+// Outside documents in a consultation: the import screen, the viewer of a
+// saved document and the preview of a file, clicked and typed for real.
+#include "consultations/imports/DocumentImportDialog.h"
+#include "consultations/imports/ExternalDocumentForm.h"
+#include "consultations/imports/ExternalDocumentViewer.h"
+#include "consultations/imports/FilePreview.h"
+#include "frame/text/Formats.h"
+#include "frame/ui/controls/AppDropdown.h"
+#include "frame/ui/controls/CancelEntryButton.h"
+#include "frame/ui/controls/FormButton.h"
+#include "frame/ui/controls/LabeledTextField.h"
+#include "frame/ui/pdf/PdfPreview.h"
+#include "standin/ConsultationStore.h"
+#include "tests/support/StandinFixture.h"
+#include "tests/support/TestHelpers.h"
+
+#include <QBuffer>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+
+using namespace standin;
+
+namespace {
+
+SelectedFile fileNamed(const QString &name)
+{
+    const QString extension = name.section(QLatin1Char('.'), -1).toLower();
+    if (extension == QStringLiteral("pdf"))
+        return {name, ConsultationStore::samplePdf(name)};
+    if (extension == QStringLiteral("png"))
+        return {name, ConsultationStore::samplePng()};
+    return {name, QByteArray("contenu")};
+}
+
+void answerImportQuestion(bool confirm)
+{
+    testing::onNextModal([confirm](QWidget *dialog) {
+        if (auto *button = dialog->findChild<QPushButton *>(confirm ? "confirmButton" : "cancelButton"))
+            button->click();
+    });
+}
+
+void typeNote(ExternalDocumentForm *form, const QString &text)
+{
+    auto *area = form->noteField()->findChild<QPlainTextEdit *>();
+    area->setFocus();
+    QTest::keyClicks(area, text);
+}
+
+} // namespace
+
+class TestDocumentImport : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<StandinFixture> fixture;
+    std::unique_ptr<DocumentImportDialog> dialog;
+    QList<QList<ExternalDocument>> handedOver;
+    int closed = 0;
+
+    DocumentImportDialog *shownDialog()
+    {
+        dialog = std::make_unique<DocumentImportDialog>(
+            7, 42, [this](QList<ExternalDocument> documents) { handedOver << documents; }, [this] { ++closed; });
+        dialog->resize(1200, 700);
+        dialog->show();
+        [&] { QVERIFY(QTest::qWaitForWindowExposed(dialog.get())); }();
+        return dialog.get();
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        fixture = std::make_unique<StandinFixture>();
+        fixture->signInAs(QStringLiteral("dr.elamrani"));
+        handedOver.clear();
+        closed = 0;
+    }
+    void cleanup()
+    {
+        dialog.reset();
+        fixture.reset();
+    }
+
+    void aFileIsPreviewedByItsExtension_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("mime");
+        QTest::newRow("Scan.PDF") << "Scan.PDF" << ConsultationStore::samplePdf(QStringLiteral("Scan"))
+                                  << int(FilePreview::Kind::pdf) << "application/pdf";
+        QTest::newRow("a picture") << "Photo.png" << ConsultationStore::samplePng() << int(FilePreview::Kind::image)
+                                   << "image/png";
+        QTest::newRow("no full stop") << "radio" << QByteArray("contenu") << int(FilePreview::Kind::unavailable)
+                                      << "application/octet-stream";
+        QTest::newRow("a picture that is not one") << "Photo.jpg" << QByteArray("pas une image")
+                                                   << int(FilePreview::Kind::unavailable) << "image/jpeg";
+        QTest::newRow("an SVG") << "Schéma.svg"
+                                << QByteArray("<svg xmlns='http://www.w3.org/2000/svg' width='40' height='20'>"
+                                              "<rect width='40' height='20' fill='#107ACA'/></svg>")
+                                << int(FilePreview::Kind::image) << "image/svg+xml";
+    }
+    void aFileIsPreviewedByItsExtension()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, content);
+        QFETCH(int, kind);
+        QFETCH(QString, mime);
+        ExternalDocument document = ExternalDocument::blank();
+        document.title = name;
+        document.content = content;
+        FilePreview preview(document);
+        QCOMPARE(int(preview.kind()), kind);
+        QCOMPARE(mimeTypeOfDocument(document), mime);
+        if (preview.kind() == FilePreview::Kind::unavailable)
+            QCOMPARE(preview.findChild<QLabel *>(QStringLiteral("filePreviewUnavailable"))->text(),
+                     FilePreview::unavailableText);
+        if (preview.kind() == FilePreview::Kind::pdf)
+            QVERIFY(preview.pdfPreview()->isReadable());
+    }
+
+    void importedFilesAreListedAndTheFirstStaysCurrent()
+    {
+        DocumentImportDialog *d = shownDialog();
+        QVERIFY(!d->form()->isEnabled());
+        d->addFiles({fileNamed(QStringLiteral("Scan.PDF"))});
+        QCOMPARE(d->currentIndex(), 0);
+        const ExternalDocument scan = d->currentDocument();
+        QCOMPARE(scan.contentType, QStringLiteral("Autre"));
+        QCOMPARE(scan.id, 0);
+        QCOMPARE(scan.patientId, 7);
+        QCOMPARE(scan.consultationId, std::optional<int>(42));
+        QVERIFY(qobject_cast<FilePreview *>(d->preview()));
+        QCOMPARE(qobject_cast<FilePreview *>(d->preview())->kind(), FilePreview::Kind::pdf);
+        QVERIFY(d->form()->isEnabled());
+        d->addFiles({fileNamed(QStringLiteral("b.png")), fileNamed(QStringLiteral("c.png"))});
+        d->makeCurrent(2);
+        // Two more into three: the first of the list becomes current again.
+        d->addFiles({fileNamed(QStringLiteral("d.pdf")), fileNamed(QStringLiteral("e.jpg"))});
+        QCOMPARE(d->documents().size(), 5);
+        QCOMPARE(d->currentIndex(), 0);
+        QCOMPARE(d->list()->currentRow(), 0);
+        QCOMPARE(d->list()->item(4)->text(), QStringLiteral("e.jpg"));
+    }
+
+    void eachFieldWritesIntoTheCurrentDocumentOnly()
+    {
+        DocumentImportDialog *d = shownDialog();
+        d->addFiles({fileNamed(QStringLiteral("a.pdf")), fileNamed(QStringLiteral("b.pdf"))});
+        typeNote(d->form(), QStringLiteral("Bilan renal"));
+        QComboBox *combo = d->form()->categoryField()->comboBox();
+        const int chosen = combo->findText(QStringLiteral("Analyses biologiques"));
+        combo->setCurrentIndex(chosen);
+        Q_EMIT combo->activated(chosen);
+        auto *date = d->form()->dateField()->findChild<QLineEdit *>();
+        date->selectAll();
+        QTest::keyClicks(date, QStringLiteral("07/03/2025"));
+        QTest::mouseClick(d->list()->viewport(), Qt::LeftButton, {}, d->list()->visualItemRect(d->list()->item(1)).center());
+        QCOMPARE(d->currentIndex(), 1);
+        QCOMPARE(d->form()->noteField()->text(), QString());
+        const ExternalDocument first = d->documents().first();
+        QCOMPARE(first.note, QStringLiteral("Bilan renal"));
+        QCOMPARE(first.contentType, QStringLiteral("Analyses biologiques"));
+        QCOMPARE(first.date, QDate(2025, 3, 7));
+        QCOMPARE(d->documents().at(1).note, QString());
+    }
+
+    void classifyingChecksEveryDocument_data()
+    {
+        QTest::addColumn<QString>("firstNote");
+        QTest::addColumn<QString>("firstDate");
+        QTest::addColumn<int>("failing"); // -1: handed over
+        QTest::addColumn<QString>("message");
+        QTest::newRow("second without note") << "Bilan" << QString() << 1 << ExternalDocumentForm::noteMessage;
+        QTest::newRow("current without note") << QString() << QString() << 0 << ExternalDocumentForm::noteMessage;
+        QTest::newRow("a date that does not exist") << "Bilan" << "31/02/2024" << 0 << LabeledTextField::invalidDateMessage;
+    }
+    void classifyingChecksEveryDocument()
+    {
+        QFETCH(QString, firstNote);
+        QFETCH(QString, firstDate);
+        QFETCH(int, failing);
+        QFETCH(QString, message);
+        DocumentImportDialog *d = shownDialog();
+        d->addFiles({fileNamed(QStringLiteral("a.pdf")), fileNamed(QStringLiteral("b.pdf"))});
+        if (!firstNote.isEmpty())
+            typeNote(d->form(), firstNote);
+        if (!firstDate.isEmpty()) {
+            auto *date = d->form()->dateField()->findChild<QLineEdit *>();
+            date->selectAll();
+            QTest::keyClicks(date, firstDate);
+        }
+        QTest::mouseClick(d->classifyButton(), Qt::LeftButton);
+        QVERIFY(handedOver.isEmpty());
+        QCOMPARE(closed, 0);
+        QCOMPARE(d->currentIndex(), failing);
+        const QString shown = failing == 1 || firstDate.isEmpty() ? d->form()->noteField()->validationMessage()
+                                                                 : d->form()->dateField()->validationMessage();
+        QCOMPARE(shown, message);
+    }
+
+    void classifyingHandsTheWholeListOver()
+    {
+        DocumentImportDialog *d = shownDialog();
+        d->addFiles({fileNamed(QStringLiteral("a.pdf")), fileNamed(QStringLiteral("b.png"))});
+        typeNote(d->form(), QStringLiteral("Compte rendu"));
+        d->makeCurrent(1);
+        typeNote(d->form(), QStringLiteral("Photo"));
+        QTest::mouseClick(d->classifyButton(), Qt::LeftButton);
+        QCOMPARE(handedOver.size(), 1);
+        QCOMPARE(handedOver.first().size(), 2);
+        QCOMPARE(handedOver.first().at(1).note, QStringLiteral("Photo"));
+        QCOMPARE(handedOver.first().at(1).content, ConsultationStore::samplePng());
+        QCOMPARE(closed, 1);
+    }
+
+    void aSelectionIsDeletedByIdentity()
+    {
+        DocumentImportDialog *d = shownDialog();
+        // The same file dropped twice is two documents.
+        d->addFiles({fileNamed(QStringLiteral("a.pdf")), fileNamed(QStringLiteral("a.pdf")), fileNamed(QStringLiteral("c.pdf"))});
+        typeNote(d->form(), QStringLiteral("Premier"));
+        d->list()->item(1)->setCheckState(Qt::Checked);
+        QCOMPARE(d->selectedIndexes(), QList<int>{1});
+        answerImportQuestion(true);
+        QTest::mouseClick(d->deleteButton(), Qt::LeftButton);
+        QTRY_COMPARE(d->documents().size(), 2);
+        QCOMPARE(d->documents().at(0).note, QStringLiteral("Premier"));
+        QCOMPARE(d->documents().at(1).title, QStringLiteral("c.pdf"));
+        QCOMPARE(d->currentIndex(), 0);
+        QVERIFY(d->selectedIndexes().isEmpty());
+    }
+
+    void deletingTheCurrentOneMovesOnOrEmptiesTheForm()
+    {
+        DocumentImportDialog *d = shownDialog();
+        d->addFiles({fileNamed(QStringLiteral("a.pdf")), fileNamed(QStringLiteral("b.pdf"))});
+        d->list()->item(0)->setCheckState(Qt::Checked);
+        answerImportQuestion(true);
+        QTest::mouseClick(d->deleteButton(), Qt::LeftButton);
+        QTRY_COMPARE(d->documents().size(), 1);
+        QCOMPARE(d->currentIndex(), 0);
+        QCOMPARE(d->currentDocument().title, QStringLiteral("b.pdf"));
+        // Cancelled: nothing goes.
+        QTest::mouseClick(d->selectAllBox(), Qt::LeftButton);
+        answerImportQuestion(false);
+        QTest::mouseClick(d->deleteButton(), Qt::LeftButton);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(d->documents().size(), 1);
+        answerImportQuestion(true);
+        QTest::mouseClick(d->deleteButton(), Qt::LeftButton);
+        QTRY_COMPARE(d->documents().size(), 0);
+        QCOMPARE(d->currentIndex(), -1);
+        QCOMPARE(d->currentDocument().contentType, QStringLiteral("Ordonnance"));
+        QVERIFY(!d->form()->isEnabled());
+        QVERIFY(!d->selectAllBox()->isChecked());
+    }
+
+    void escapeAsksLikeCancel()
+    {
+        QWidget window;
+        window.resize(1200, 800);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QList<ExternalDocument> saved;
+        openDocumentImport(&window, 7, 0, [&saved](QList<ExternalDocument> d) { saved = d; });
+        ImportDialogFrame *frame = nullptr;
+        QTRY_VERIFY((frame = window.findChild<ImportDialogFrame *>()));
+        QTRY_VERIFY(frame->isVisible());
+        QCOMPARE(frame->width(), 1080);
+        QPointer<ImportDialogFrame> guard(frame);
+        answerImportQuestion(false);
+        QTest::keyClick(frame, Qt::Key_Escape);
+        QTRY_VERIFY(QApplication::activeModalWidget() == frame);
+        QVERIFY(guard && frame->isVisible());
+        answerImportQuestion(true);
+        frame->close();
+        QTRY_VERIFY(!guard);
+        QVERIFY(saved.isEmpty());
+    }
+
+    void theViewerLoadsOnlyWhatItLacks_data()
+    {
+        QTest::addColumn<bool>("withContent");
+        QTest::addColumn<bool>("fails");
+        QTest::newRow("content already there") << true << false;
+        QTest::newRow("loaded by its identifier") << false << false;
+        QTest::newRow("a load that fails") << false << true;
+    }
+    void theViewerLoadsOnlyWhatItLacks()
+    {
+        QFETCH(bool, withContent);
+        QFETCH(bool, fails);
+        const StoredExternalDocument &stored =
+            fixture->server().practice().part<ConsultationStore>().externalDocuments.first();
+        ExternalDocument given = ExternalDocument::blank();
+        given.id = stored.id;
+        given.title = stored.title;
+        given.note = QStringLiteral("Note d'origine");
+        given.date = QDate(2025, 3, 7);
+        if (withContent)
+            given.content = stored.content;
+        if (fails) {
+            Failure failure;
+            failure.status = 500;
+            fixture->server().fail("GET", QStringLiteral("/api/v1/externalDocuments/:id"), failure);
+        }
+        std::optional<ExternalDocument> saved;
+        int closes = 0;
+        ExternalDocumentViewer viewer(7, given, [&saved](ExternalDocument d) { saved = d; }, [&closes] { ++closes; });
+        viewer.resize(1100, 700);
+        viewer.show();
+        QTRY_VERIFY(viewer.state() != ExternalDocumentViewer::State::loading);
+        const int requests = fixture->server().requestsTo(QStringLiteral("/api/v1/externalDocuments/")).size();
+        QCOMPARE(requests, withContent ? 0 : 1);
+        if (fails) {
+            QCOMPARE(viewer.state(), ExternalDocumentViewer::State::failed);
+            QVERIFY(viewer.findChild<QLabel *>(QStringLiteral("viewerLoadError"))->isVisible());
+            QTest::mouseClick(viewer.saveButton(), Qt::LeftButton);
+            QCOMPARE(saved->note, QStringLiteral("Note d'origine"));
+            QCOMPARE(closes, 1);
+            return;
+        }
+        QCOMPARE(viewer.preview()->kind(), FilePreview::Kind::pdf);
+        QCOMPARE(viewer.shownDocument().content, stored.content);
+        viewer.tabs()->setCurrentIndex(1);
+        QVERIFY(!viewer.saveButton()->isVisible());
+        viewer.tabs()->setCurrentIndex(0);
+        QVERIFY(viewer.saveButton()->isVisible());
+        auto *area = viewer.form()->noteField()->findChild<QPlainTextEdit *>();
+        area->selectAll();
+        QTest::keyClicks(area, QStringLiteral("Relu"));
+        QVERIFY(!saved);
+        QTest::mouseClick(viewer.saveButton(), Qt::LeftButton);
+        QVERIFY(saved);
+        QCOMPARE(saved->note, QStringLiteral("Relu"));
+        QCOMPARE(closes, 1);
+    }
+};
+
+QTEST_MAIN(TestDocumentImport)
+#include "tst_document_import.moc"
