@@ -14,11 +14,8 @@ void registerConsultationRoutes(StandinServer &server);
 void registerAssistantRoutes(StandinServer &server);
 void registerTranscriptionRoutes(StandinServer &server);
 void registerVaccinationRoutes(StandinServer &server);
-<<<<<<< HEAD
 void registerTemplateRoutes(StandinServer &server);
-=======
 void registerMedicationRoutes(StandinServer &server);
->>>>>>> 6c5b9a9
 
 void registerAllRoutes(StandinServer &server)
 {
@@ -33,11 +30,8 @@ void registerAllRoutes(StandinServer &server)
     registerAssistantRoutes(server);
     registerTranscriptionRoutes(server);
     registerVaccinationRoutes(server);
-<<<<<<< HEAD
     registerTemplateRoutes(server);
-=======
     registerMedicationRoutes(server);
->>>>>>> 6c5b9a9
 }
 
 } // namespace standin
