@@ -1,6 +1,7 @@
 #include "administration/AdminSections.h"
 
 #include "administration/AdminIcons.h"
+#include "administration/templates/DocumentTemplateList.h"
 #include "frame/theme/Theme.h"
 
 #include <QLabel>
@@ -53,8 +54,5 @@ QWidget *appointmentTypesSection()
 
 QWidget *documentTemplatesSection()
 {
-    return comingSection(QStringLiteral("documentTemplatesSection"), adminicons::document,
-                         QStringLiteral("Modèles de documents"),
-                         QStringLiteral("Les modèles de biologie, d'imagerie et de paramédical du cabinet "
-                                        "se géreront ici."));
+    return new DocumentTemplateList(1, documentTemplatePageSize);
 }
