@@ -14,6 +14,8 @@ void registerConsultationRoutes(StandinServer &server);
 void registerAssistantRoutes(StandinServer &server);
 void registerTranscriptionRoutes(StandinServer &server);
 void registerVaccinationRoutes(StandinServer &server);
+void registerTrackingRoutes(StandinServer &server);
+void registerDashboardRoutes(StandinServer &server);
 
 void registerAllRoutes(StandinServer &server)
 {
@@ -28,6 +30,8 @@ void registerAllRoutes(StandinServer &server)
     registerAssistantRoutes(server);
     registerTranscriptionRoutes(server);
     registerVaccinationRoutes(server);
+    registerTrackingRoutes(server);
+    registerDashboardRoutes(server);
 }
 
 } // namespace standin
