@@ -140,7 +140,9 @@ TrackingDataCard::Row TrackingDataCard::makeRow(const TrackingDataValue &value)
 
 void TrackingDataCard::refresh()
 {
-    const TrackingValuesState &state = trackingState();
+    TrackingValuesState &state = trackingState();
+    // A list handed in by the consultation may not have its row keys yet.
+    state.keyRows();
     QList<quint64> order;
     for (const TrackingDataValue &v : state.values)
         order.append(v.rowKey);
