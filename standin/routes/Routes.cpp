@@ -16,6 +16,7 @@ void registerTranscriptionRoutes(StandinServer &server);
 void registerVaccinationRoutes(StandinServer &server);
 void registerTrackingRoutes(StandinServer &server);
 void registerDashboardRoutes(StandinServer &server);
+void registerTemplateRoutes(StandinServer &server);
 
 void registerAllRoutes(StandinServer &server)
 {
@@ -32,6 +33,7 @@ void registerAllRoutes(StandinServer &server)
     registerVaccinationRoutes(server);
     registerTrackingRoutes(server);
     registerDashboardRoutes(server);
+    registerTemplateRoutes(server);
 }
 
 } // namespace standin
