@@ -17,6 +17,7 @@ void registerVaccinationRoutes(StandinServer &server);
 void registerTrackingRoutes(StandinServer &server);
 void registerDashboardRoutes(StandinServer &server);
 void registerTemplateRoutes(StandinServer &server);
+void registerMedicationRoutes(StandinServer &server);
 
 void registerAllRoutes(StandinServer &server)
 {
@@ -34,6 +35,7 @@ void registerAllRoutes(StandinServer &server)
     registerTrackingRoutes(server);
     registerDashboardRoutes(server);
     registerTemplateRoutes(server);
+    registerMedicationRoutes(server);
 }
 
 } // namespace standin
