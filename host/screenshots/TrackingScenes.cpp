@@ -39,7 +39,7 @@ TrackingDataCard *openTrackedConsultation(SceneContext &c, QSize size)
         return nullptr;
     auto consultation = std::make_shared<Consultation>(*read.data);
     consultation->trackingDataValues.clear();
-    openConsultationInPlace(consultation);
+    (void)RootStates::get<PatientRecordState>().openConsultation(consultationSeed(consultation), nullptr, false);
     auto &tracking = RootStates::get<TrackingValuesState>();
     c.waitUntil([&] { return tracking.values.size() >= 4; });
     const QStringList typed = {QStringLiteral("78"), QStringLiteral("172"), QString(), QStringLiteral("132")};
