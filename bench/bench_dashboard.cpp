@@ -3,6 +3,8 @@
 // The schedule lays out and paints only the rows in view, so the 2,000
 // figure should stay within twice the 100 one.
 #include "frame/net/Json.h"
+
+#include <nlohmann/json.hpp>
 #include "frame/theme/Theme.h"
 #include "patients/dashboard/DashboardData.h"
 #include "patients/dashboard/DashboardLayout.h"

@@ -118,7 +118,10 @@ void TrackingChartView::showSeries(const TrackingDataValues &series)
         // Category labels must differ: a second value of one day gets an invisible mark.
         x->append(m_dates[i] + QString(i > 0 && m_dates[i] == m_dates[i - 1] ? i : 0, QChar(0x200B)), i);
     x->setRange(-0.5, std::max(0.5, values.size() - 0.5));
-    x->setLabelsAngle(values.size() > 6 ? -45 : 0);
+    QFont dates = x->labelsFont();
+    dates.setPixelSize(10);
+    x->setLabelsFont(dates);
+    x->setLabelsAngle(values.size() > 10 ? -60 : 0);
     chart->addAxis(x, Qt::AlignBottom);
     line->attachAxis(x);
     auto *y = new QValueAxis;

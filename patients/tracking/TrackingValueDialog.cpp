@@ -113,6 +113,8 @@ TrackingValueDialog::TrackingValueDialog(SaveCallback onSave, QWidget *context)
     QWidget *window = context ? context->window() : nullptr;
     const int width = window ? contentWidth(window->width()) : 560;
     setFixedWidth(std::max(width, 320));
+    // Room under the fields for the suggestions.
+    setMinimumHeight(320);
     connect(&formState(), &StateHolder::changed, this, &TrackingValueDialog::refresh);
     refresh();
 }

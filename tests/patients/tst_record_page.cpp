@@ -121,8 +121,10 @@ private Q_SLOTS:
         stored->hasDebt = true;
         PatientRecordPage *record = open(id);
         QVERIFY(record);
-        QCOMPARE(fixture->server().requests().size(), 5);
-        QCOMPARE(fixture->server().requests().first().rawPath, QStringLiteral("/api/v1/patients/%1/details").arg(id).toUtf8());
+        // The window opens on the dashboard first: its one load, then the record's five.
+        QCOMPARE(fixture->server().requests().size(), 6);
+        QCOMPARE(fixture->server().requests().first().rawPath, QByteArray("/api/v1/dashboard/get"));
+        QCOMPARE(fixture->server().requests().at(1).rawPath, QStringLiteral("/api/v1/patients/%1/details").arg(id).toUtf8());
         PatientRecordHeader *header = record->header();
         QCOMPARE(header->lastNameLabel()->text(), stored->lastName);
         QCOMPARE(header->firstNameLabel()->text(), stored->firstName);
@@ -505,7 +507,8 @@ private Q_SLOTS:
         QTest::mouseClick(close, Qt::LeftButton);
         QTRY_VERIFY(!frame->bottomSheet());
         QTRY_COMPARE(state().reloadCounter, 1);
-        QTRY_COMPARE(fixture->server().requests().size(), requests + 4);
+        // The record's four reloads, and the tracking card of the consultation shown next asking its proposals.
+        QTRY_COMPARE(fixture->server().requests().size(), requests + 5);
     }
 };
 
