@@ -3,6 +3,7 @@
 #include "administration/AdministrationRegistration.h"
 #include "agenda/AgendaRegistration.h"
 #include "consultations/ConsultationsRegistration.h"
+#include "consultations/careplan/DocumentEditors.h"
 #include "frame/routing/RoutePageRegistry.h"
 #include "frame/services/Registrations.h"
 #include "frame/shell/QuickSearchRegistry.h"
@@ -28,6 +29,7 @@ void clearExtensionPoints()
     RecordPanelRegistry::clear();
     RecordActionRegistry::clear();
     PatientRowActionRegistry::clear();
+    documentEditors::clear();
 }
 
 } // namespace

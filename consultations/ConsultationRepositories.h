@@ -32,6 +32,10 @@ class DentalCareRepository
 public:
     explicit DentalCareRepository(std::unique_ptr<DentalCareRemoteDataSource> source) : m_source(std::move(source)) {}
     QCoro::Task<ApiResult<bool>> deleteDentalCare(int id) { return m_source->deleteDentalCare(id); }
+    QCoro::Task<ApiResult<QList<DentalActDefinition>>> searchDentalActs(QString text)
+    {
+        return m_source->searchDentalActs(std::move(text));
+    }
 
 private:
     std::unique_ptr<DentalCareRemoteDataSource> m_source;
@@ -58,13 +62,21 @@ public:
     explicit TextPrescriptionRepository(std::unique_ptr<Source> source) : m_source(std::move(source)) {}
     QCoro::Task<ApiResult<bool>> deletePrescription(int id) { return m_source->deletePrescription(id); }
 
+protected:
+    Source &source() { return *m_source; }
+
 private:
     std::unique_ptr<Source> m_source;
 };
 
 class BiologicalPrescriptionRepository : public TextPrescriptionRepository<BiologicalPrescriptionRemoteDataSource>
 {
+public:
     using TextPrescriptionRepository::TextPrescriptionRepository;
+    QCoro::Task<ApiResult<int>> createBiologicalPrescription(TextPrescription prescription)
+    {
+        return source().createBiologicalPrescription(std::move(prescription));
+    }
 };
 class ImagingPrescriptionRepository : public TextPrescriptionRepository<ImagingPrescriptionRemoteDataSource>
 {

@@ -1,7 +1,15 @@
 #include "prescriptions/PrescriptionsRegistration.h"
 
+#include "administration/templates/TemplateRepository.h"
+#include "administration/templates/TemplateUseCases.h"
+#include "consultations/careplan/DocumentEditors.h"
 #include "frame/services/Registrations.h"
 #include "frame/services/ServiceLocator.h"
+#include "prescriptions/dental/DentalCareDialog.h"
+#include "prescriptions/dental/DentalCareState.h"
+#include "prescriptions/documents/TextPrescriptionDialog.h"
+#include "prescriptions/documents/TextPrescriptionUseCases.h"
+#include "prescriptions/letters/MedicalLetterDialog.h"
 #include "prescriptions/medication/MedicationPrescriptionUseCases.h"
 
 namespace {
@@ -23,9 +31,77 @@ void registerMedicationServices(ServiceLocator &locator)
     registerPrescriptionUseCase<SuggestPosologyUseCase, MedicationPrescriptionRepository>(locator);
 }
 
+void registerPrescriptionServices(ServiceLocator &locator)
+{
+    // The templates' repository is the administration's; the editors search
+    // and keep templates through it even where the administration is absent.
+    if (!locator.isRegistered<TemplateRepository>())
+        locator.registerLazySingleton<TemplateRepository>();
+    if (!locator.isRegistered<CreatePrescriptionTemplateUseCase>())
+        locator.registerLazySingleton<CreatePrescriptionTemplateUseCase>();
+    registerPrescriptionUseCase<SearchBiologicalTemplatesUseCase, TemplateRepository>(locator);
+    registerPrescriptionUseCase<SearchImagingTemplatesUseCase, TemplateRepository>(locator);
+    registerPrescriptionUseCase<SearchParamedicalTemplatesUseCase, TemplateRepository>(locator);
+    registerPrescriptionUseCase<CreateBiologicalPrescriptionUseCase, BiologicalPrescriptionRepository>(locator);
+    registerPrescriptionUseCase<SearchDentalActsUseCase, DentalCareRepository>(locator);
+}
+
+template<typename Dialog>
+documentEditors::Factory textPrescriptionEditor()
+{
+    return [](DocumentEditorContext context) -> QWidget * {
+        TextPrescriptionDialogParams params;
+        if (context.document)
+            if (const auto *given = std::get_if<TextPrescription>(&*context.document))
+                params.prescription = *given;
+        params.consultationId = context.consultationId;
+        params.onClose = context.onClose;
+        params.onValidate = [onValidate = context.onValidate](TextPrescription done) {
+            if (onValidate)
+                onValidate(CarePlanDocument(std::move(done)));
+        };
+        return new Dialog(std::move(params));
+    };
+}
+
+QWidget *letterEditor(DocumentEditorContext context)
+{
+    MedicalLetterDialogParams params;
+    if (context.document)
+        if (const auto *given = std::get_if<MedicalLetter>(&*context.document))
+            params.letter = *given;
+    params.consultationId = context.consultationId;
+    params.onClose = context.onClose;
+    params.onValidate = [onValidate = context.onValidate](MedicalLetter done) {
+        if (onValidate)
+            onValidate(CarePlanDocument(std::move(done)));
+    };
+    return new MedicalLetterDialog(std::move(params));
+}
+
+QWidget *dentalCareEditor(DocumentEditorContext context)
+{
+    DentalCareDialogParams params;
+    if (context.document)
+        if (const auto *given = std::get_if<DentalCare>(&*context.document))
+            params.dentalCare = *given;
+    params.onClose = context.onClose;
+    params.onValidate = [onValidate = context.onValidate](DentalCare done) {
+        if (onValidate)
+            onValidate(CarePlanDocument(std::move(done)));
+    };
+    return new DentalCareDialog(std::move(params));
+}
+
 } // namespace
 
 void registerPrescriptions()
 {
-    ServiceRegistry::add(registerMedicationServices);
+    ServiceRegistry::add(&registerMedicationServices);
+    ServiceRegistry::add(&registerPrescriptionServices);
+    documentEditors::registerEditor(CarePlanKind::biology, textPrescriptionEditor<BiologyPrescriptionDialog>());
+    documentEditors::registerEditor(CarePlanKind::imaging, textPrescriptionEditor<ImagingPrescriptionDialog>());
+    documentEditors::registerEditor(CarePlanKind::paramedical, textPrescriptionEditor<ParamedicalPrescriptionDialog>());
+    documentEditors::registerEditor(CarePlanKind::letter, &letterEditor);
+    documentEditors::registerEditor(CarePlanKind::dentalCare, &dentalCareEditor);
 }

@@ -198,6 +198,10 @@ PatientStore::PatientStore(Practice &)
         p.createdDate = firstCreation.addSecs(qint64(i) * 86400 * 3 + rng.bounded(8 * 3600));
         patients.append(p);
     }
+    // One address as people write them, with "&" and "<": what the documents
+    // show of it must read exactly so, and bring no markup with it.
+    if (patients.size() > 2)
+        patients[2].address = QStringLiteral("Résidence Al Amal, Imm. 7 & 8, Appt <B12>, Bd Zerktouni, Casablanca");
 }
 
 StoredPatient *PatientStore::find(int id)

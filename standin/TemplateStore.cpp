@@ -20,6 +20,7 @@ struct SeedTemplate
     const char *model;
     const char *html;
     int kind;
+    bool longTermIllness = false;
 };
 
 // Written for the demo practice: contents use the variables the editors
@@ -97,6 +98,22 @@ const SeedTemplate seedTemplates[] = {
      templateKindLetter},
     {"Bilan martial", "Biologie courante",
      "<ul><li>Ferritine</li><li>Fer s&eacute;rique et coefficient de saturation</li></ul>", templateKindBiology},
+    // Follow-ups under a long-term illness, written with the patient's and
+    // the consultation's variables.
+    {"Bilan semestriel diabète (ALD)", "Endocrinologie",
+     "<p>[NOM_PATIENT] [PRENOM_PATIENT], n&eacute;(e) le [DATE_NAISSANCE]</p>"
+     "<p>Adresse : [ADRESSE_PATIENT]</p><ul><li>HbA1c</li><li>Glyc&eacute;mie &agrave; jeun</li>"
+     "<li>Cr&eacute;atinin&eacute;mie avec DFG</li><li>Rapport albumine/cr&eacute;atinine urinaire</li></ul>"
+     "<p>Motif : [MOTIF_CONSULTATION]</p><p>Le [DATE_AUJOURD_HUI] &agrave; [HEURE_ACTUELLE]</p>",
+     templateKindBiology, true},
+    {"Échographie rénale de suivi (ALD)", "Échographie",
+     "<p>&Eacute;chographie r&eacute;nale et des voies urinaires pour [NOM_PATIENT] [PRENOM_PATIENT].</p>"
+     "<p>Renseignements cliniques : [OBSERVATIONS]</p>",
+     templateKindImaging, true},
+    {"Kinésithérapie respiratoire (ALD)", "Kinésithérapie",
+     "<p>[NOM_PATIENT] [PRENOM_PATIENT], [ADRESSE_PATIENT], t&eacute;l. [TELEPHONE_PATIENT]</p>"
+     "<p>Kin&eacute;sith&eacute;rapie respiratoire, 15 s&eacute;ances &agrave; domicile.</p><p>Diagnostic : [DIAGNOSTIC]</p>",
+     templateKindParamedical, true},
 };
 
 } // namespace
@@ -109,6 +126,7 @@ TemplateStore::TemplateStore(Practice &)
         item.model = QString::fromUtf8(seed.model);
         item.prescription = QString::fromUtf8(seed.html);
         item.documentType = seed.kind;
+        item.longTermIllness = seed.longTermIllness;
         add(item);
     }
 }

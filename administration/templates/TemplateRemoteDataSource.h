@@ -22,6 +22,16 @@ public:
     virtual QCoro::Task<ApiResult<bool>> updatePrescriptionTemplate(qint64 id, QString title, QString model,
                                                                     QString prescription, QString resource);
     virtual QCoro::Task<ApiResult<bool>> deletePrescriptionTemplate(qint64 id, QString resource);
+
+    // The text prescription editors' searches, GET "/api/v1/<resource>/search/<text>":
+    // a `succeeded` of false gives its messages, any other reply the list of
+    // "data"; any error on the way gives an empty list. These never raise.
+    QCoro::Task<ApiResult<QList<PrescriptionTemplate>>> searchBiologicalTemplates(QString text);
+    QCoro::Task<ApiResult<QList<PrescriptionTemplate>>> searchImagingTemplates(QString text);
+    QCoro::Task<ApiResult<QList<PrescriptionTemplate>>> searchParamedicalTemplates(QString text);
+
+private:
+    QCoro::Task<ApiResult<QList<PrescriptionTemplate>>> searchTemplates(QString resource, QString text);
 };
 
 namespace templatereplies {

@@ -20,6 +20,19 @@ public:
                                                                     QString prescription, QString resource);
     virtual QCoro::Task<ApiResult<bool>> deletePrescriptionTemplate(qint64 id, QString resource);
 
+    QCoro::Task<ApiResult<QList<PrescriptionTemplate>>> searchBiologicalTemplates(QString text)
+    {
+        return m_dataSource->searchBiologicalTemplates(std::move(text));
+    }
+    QCoro::Task<ApiResult<QList<PrescriptionTemplate>>> searchImagingTemplates(QString text)
+    {
+        return m_dataSource->searchImagingTemplates(std::move(text));
+    }
+    QCoro::Task<ApiResult<QList<PrescriptionTemplate>>> searchParamedicalTemplates(QString text)
+    {
+        return m_dataSource->searchParamedicalTemplates(std::move(text));
+    }
+
     TemplateRemoteDataSource &dataSource() { return *m_dataSource; }
 
 private:

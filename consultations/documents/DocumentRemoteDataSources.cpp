@@ -49,3 +49,75 @@ QCoro::Task<ApiResult<bool>> TextPrescriptionRemoteDataSource::deletePrescriptio
     const ApiReply reply = co_await client().del(m_deletePrefix + QString::number(id));
     co_return deletedWhen200(reply);
 }
+
+namespace {
+
+// The identifier the back-end gives a new biology prescription: decimal
+// digits in a text, above 0. Anything else is no identifier at all.
+std::optional<int> createdIdOf(const Json &body)
+{
+    const auto it = body.find("data");
+    if (it == body.end())
+        return std::nullopt;
+    QString digits;
+    if (it->is_string())
+        digits = QString::fromStdString(it->get<std::string>()).trimmed();
+    else if (json::isInteger(*it))
+        digits = QString::number(json::toInt64(*it, "data"));
+    else
+        return std::nullopt;
+    bool ok = false;
+    const int id = digits.toInt(&ok, 10);
+    if (!ok || id <= 0)
+        return std::nullopt;
+    return id;
+}
+
+} // namespace
+
+QCoro::Task<ApiResult<QList<DentalActDefinition>>> DentalCareRemoteDataSource::searchDentalActs(QString text)
+{
+    // Results are built outside the try block: GCC 12 destroys a returned
+    // temporary twice when the co_return sits inside it.
+    std::optional<QList<DentalActDefinition>> acts;
+    std::exception_ptr error;
+    try {
+        attachBearerToken();
+        const QString path = QStringLiteral("/api/v1/DentalActDefinitions/search/") + pathSegment(text);
+        const ApiReply reply = co_await client().get(path);
+        const Json &body = json::requireObject(reply.body);
+        acts = replies::list<DentalActDefinition>(json::require(body, "data"), DentalActDefinition::fromJson);
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (acts)
+        co_return ApiResult<QList<DentalActDefinition>>::success(std::move(*acts));
+    co_return ApiResult<QList<DentalActDefinition>>{{errorText(error)}, false, std::nullopt, 500};
+}
+
+QCoro::Task<ApiResult<int>> BiologicalPrescriptionRemoteDataSource::createBiologicalPrescription(
+    TextPrescription prescription)
+{
+    attachBearerToken();
+    const ApiReply reply =
+        co_await client().post(QStringLiteral("/api/v1/biologicalPrescriptions/create"), prescription.toJson());
+    const Json &body = json::requireObject(reply.body);
+    if (replies::succeeded(body) || !body.contains("succeeded") || body["succeeded"].is_null()) {
+        if (reply.status == 200 || reply.status == 201)
+            if (const std::optional<int> id = createdIdOf(body)) {
+                ApiResult<int> result = ApiResult<int>::success(*id);
+                result.statusCode = reply.status;
+                co_return result;
+            }
+        co_return ApiResult<int>::failure(
+            QStringLiteral("Réponse du serveur invalide : l'identifiant de l'ordonnance est manquant."));
+    }
+    QStringList messages;
+    try {
+        messages = replies::messagesOf(body);
+    } catch (...) {
+    }
+    if (messages.isEmpty())
+        messages = {QStringLiteral("L'ordonnance biologique n'a pas été enregistrée.")};
+    co_return ApiResult<int>::failureWithMessages(messages);
+}

@@ -2,6 +2,8 @@
 
 #include "consultations/ExternalDocument.h"
 #include "frame/net/RemoteDataSource.h"
+#include "prescriptions/documents/DentalActDefinition.h"
+#include "prescriptions/documents/TextPrescription.h"
 
 // The deletions of a consultation's saved documents, one data source per
 // kind as the back-end splits them, and the fetch of an imported file.
@@ -11,6 +13,10 @@ class DentalCareRemoteDataSource : public RemoteDataSource
 {
 public:
     QCoro::Task<ApiResult<bool>> deleteDentalCare(int id);
+    // GET "/api/v1/DentalActDefinitions/search/<text>": "data" read as the
+    // list of acts, "succeeded" not looked at. Never raises: any error is a
+    // failure with its text, status 500.
+    QCoro::Task<ApiResult<QList<DentalActDefinition>>> searchDentalActs(QString text);
 };
 
 class ExternalDocumentRemoteDataSource : public RemoteDataSource
@@ -41,6 +47,12 @@ public:
         : TextPrescriptionRemoteDataSource(QStringLiteral("/api/v1/biologicalPrescriptions/delete/"))
     {
     }
+
+    // POST "/api/v1/biologicalPrescriptions/create": HTTP 200 or 201 with a
+    // decimal identifier above 0 in "data" (a text) is the new identifier;
+    // "succeeded" false gives its messages; any other reply is a failure.
+    // Transport errors and refused statuses raise.
+    QCoro::Task<ApiResult<int>> createBiologicalPrescription(TextPrescription prescription);
 };
 
 class ImagingPrescriptionRemoteDataSource : public TextPrescriptionRemoteDataSource

@@ -1,4 +1,5 @@
 #include "standin/StandinServer.h"
+#include "standin/routes/LetterDrafts.h"
 
 #include <QRegularExpression>
 
@@ -232,6 +233,9 @@ void registerAssistantRoutes(StandinServer &server)
         const QString words = prompt->toLower();
         if (words.trimmed().isEmpty())
             return declined(QStringLiteral("La question est vide."));
+        // The letter editor's ready-made requests each get their letter.
+        if (const std::optional<QString> drafted = draftedLetterFor(*prompt))
+            return answer(*drafted);
         if (words.contains(QLatin1String("courrier")))
             return answer(letter());
         if (words.contains(QLatin1String("compte rendu")) || words.contains(QLatin1String("compte-rendu")))

@@ -18,6 +18,7 @@ void registerTrackingRoutes(StandinServer &server);
 void registerDashboardRoutes(StandinServer &server);
 void registerTemplateRoutes(StandinServer &server);
 void registerMedicationRoutes(StandinServer &server);
+void registerDocumentRoutes(StandinServer &server);
 
 void registerAllRoutes(StandinServer &server)
 {
@@ -36,6 +37,7 @@ void registerAllRoutes(StandinServer &server)
     registerDashboardRoutes(server);
     registerTemplateRoutes(server);
     registerMedicationRoutes(server);
+    registerDocumentRoutes(server);
 }
 
 } // namespace standin

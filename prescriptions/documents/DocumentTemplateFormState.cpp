@@ -1,0 +1,66 @@
+#include "prescriptions/documents/DocumentTemplateFormState.h"
+
+#include "administration/templates/TemplateUseCases.h"
+#include "frame/services/ServiceLocator.h"
+
+void DocumentTemplateFormState::typeTitle(const QString &text)
+{
+    setError(QString());
+    title = text;
+    notify();
+}
+
+void DocumentTemplateFormState::typeModel(const QString &text)
+{
+    setError(QString());
+    model = text;
+    notify();
+}
+
+void DocumentTemplateFormState::clear()
+{
+    title.clear();
+    model.clear();
+    notify();
+}
+
+QCoro::Task<ApiResult<int>> DocumentTemplateFormState::save(QString text, DocumentType kind)
+{
+    setLoading(true);
+    ApiResult<int> result;
+    if (text.isEmpty()) {
+        result = ApiResult<int>{{QStringLiteral("La prescription est vide")}, false, std::nullopt, 500};
+    } else {
+        CreatePrescriptionTemplateParams params;
+        params.title = title;
+        params.model = model;
+        params.prescription = text;
+        params.documentType = kind;
+        ApiResult<> created;
+        std::exception_ptr error;
+        try {
+            created = co_await serviceLocator().get<CreatePrescriptionTemplateUseCase>().call(params);
+        } catch (...) {
+            error = std::current_exception();
+        }
+        if (error) {
+            const QString message = errorText(error);
+            setError(message);
+            result = ApiResult<int>{{message}, false, std::nullopt, 500};
+        } else if (created.succeeded) {
+            result = ApiResult<int>{{QStringLiteral("Prescription enregistrée avec succès")}, true, 1, 200};
+        } else {
+            setError(created.joinedMessages(QStringLiteral(", ")));
+            result = ApiResult<int>{{QStringLiteral("Erreur lors de l'enregistrement")}, false, std::nullopt, 500};
+        }
+    }
+    setLoading(false);
+    co_return result;
+}
+
+void DocumentTemplateFormState::clearForLogout()
+{
+    title.clear();
+    model.clear();
+    m_errorMessage.clear();
+}

@@ -1,0 +1,155 @@
+#include "prescriptions/documents/TextPrescriptionState.h"
+
+#include "frame/core/Clock.h"
+#include "frame/services/ServiceLocator.h"
+#include "frame/text/Formats.h"
+#include "prescriptions/documents/TemplateVariables.h"
+#include "prescriptions/documents/TextPrescriptionUseCases.h"
+
+namespace {
+
+TextPrescriptionKind biologyKind()
+{
+    TextPrescriptionKind kind;
+    kind.heading = QStringLiteral("Ordonnance biologique");
+    kind.titlePrefix = QStringLiteral("Ordonnance biologique du ");
+    kind.searchHint = QStringLiteral("Rechercher un modèle biologique");
+    kind.focusSearch = true;
+    kind.discardHeading = QStringLiteral("Ordonnance biologique");
+    kind.discardFirstLine = QStringLiteral("Êtes-vous sûr de vouloir annuler la prescription biologique ?");
+    kind.failureTitle = QStringLiteral("Erreur lors de la validation de l'ordonnance biologique");
+    kind.templateType = DocumentType::biologicalPrescription;
+    kind.createsOnBackend = true;
+    return kind;
+}
+
+TextPrescriptionKind imagingKind()
+{
+    TextPrescriptionKind kind;
+    kind.heading = QStringLiteral("Ordonnance d'imagerie");
+    kind.titlePrefix = QStringLiteral("Ordonnance imagerie du ");
+    kind.searchHint = QStringLiteral("Rechercher un modèle imagerie");
+    kind.focusSearch = true;
+    kind.discardHeading = QStringLiteral("Ordonnance imagerie");
+    kind.discardFirstLine = QStringLiteral("Êtes-vous sûr de vouloir annuler la prescription d'imagerie ?");
+    kind.failureTitle = QStringLiteral("Erreur lors de la validation de l'ordonnance imagerie");
+    kind.templateType = DocumentType::imagingPrescription;
+    return kind;
+}
+
+TextPrescriptionKind paramedicalKind()
+{
+    TextPrescriptionKind kind;
+    kind.heading = QStringLiteral("Ordonnance paramédicale");
+    kind.titlePrefix = QStringLiteral("Ordonnance de soins paramédicaux du ");
+    kind.searchHint = QStringLiteral("Rechercher un modèle de soins paramédicaux ");
+    kind.focusSearch = false;
+    kind.discardHeading = QStringLiteral("Ordonnance de soins paramédicaux ");
+    kind.discardFirstLine = QStringLiteral("Êtes-vous sûr de vouloir annuler la prescription d'de soins paramédicaux  ?");
+    kind.failureTitle = QStringLiteral("Erreur lors de la validation de l'ordonnance de soins paramédicaux ");
+    kind.templateType = DocumentType::paramedicalPrescription;
+    return kind;
+}
+
+} // namespace
+
+TextPrescriptionState::TextPrescriptionState(TextPrescriptionKind kind) : m_kind(std::move(kind))
+{
+    title = defaultTitle();
+    document = TextPrescription(title);
+}
+
+QString TextPrescriptionState::defaultTitle() const
+{
+    return m_kind.titlePrefix + formatDate(appClock().today());
+}
+
+void TextPrescriptionState::load(std::optional<TextPrescription> prescription, int consultationId)
+{
+    if (prescription) {
+        document = std::move(*prescription);
+        text = document.prescription;
+        title = document.title;
+        longTermIllness = document.longTermIllness;
+        return;
+    }
+    title = defaultTitle();
+    document = TextPrescription(title);
+    document.consultationId = consultationId;
+    text.clear();
+    longTermIllness = false;
+}
+
+void TextPrescriptionState::reset(std::optional<TextPrescription> prescription)
+{
+    title = defaultTitle();
+    document = prescription ? std::move(*prescription) : TextPrescription(title);
+    notify();
+}
+
+void TextPrescriptionState::applyTemplate(const PrescriptionTemplate &chosen, const Consultation &consultation,
+                                          const Patient &patient)
+{
+    text = substituteTemplateVariables(chosen.prescription, consultation, patient);
+    title = chosen.title;
+    longTermIllness = chosen.longTermIllness;
+    notify();
+}
+
+ApiResult<bool> TextPrescriptionState::validate()
+{
+    if (title.isEmpty())
+        title = defaultTitle();
+    if (text.isEmpty())
+        return ApiResult<bool>::failure(QStringLiteral("Veuillez saisir une prescription"));
+    return ApiResult<bool>::success(true);
+}
+
+QCoro::Task<ApiResult<int>> TextPrescriptionState::save()
+{
+    const ApiResult<bool> valid = validate();
+    if (!valid.succeeded)
+        co_return ApiResult<int>::failure(valid.joinedMessages());
+    const TextPrescription before = document;
+    document.title = title;
+    document.prescription = text;
+    document.longTermIllness = longTermIllness;
+    // Only a new prescription of a saved consultation is created here; one
+    // that has its identifier goes out with the consultation's update, and a
+    // second creation would only copy it under another identifier.
+    if (!m_kind.createsOnBackend || document.id != 0 || document.consultationId == 0)
+        co_return ApiResult<int>::success(document.id);
+
+    ApiResult<int> created;
+    std::exception_ptr error;
+    try {
+        CreateBiologicalPrescriptionParams params{document};
+        created = co_await serviceLocator().get<CreateBiologicalPrescriptionUseCase>().call(std::move(params));
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (error)
+        created = ApiResult<int>::failure(errorText(error));
+    if (!created.succeeded || !created.data || *created.data <= 0) {
+        document = before;
+        QString message = created.joinedMessages();
+        if (message.isEmpty())
+            message = QStringLiteral("L'ordonnance n'a pas été enregistrée.");
+        co_return ApiResult<int>::failure(message);
+    }
+    document.id = *created.data;
+    notify();
+    co_return ApiResult<int>::success(document.id);
+}
+
+void TextPrescriptionState::clearForLogout()
+{
+    title = defaultTitle();
+    text.clear();
+    longTermIllness = false;
+    document = TextPrescription(title);
+}
+
+BiologyPrescriptionState::BiologyPrescriptionState() : TextPrescriptionState(biologyKind()) {}
+ImagingPrescriptionState::ImagingPrescriptionState() : TextPrescriptionState(imagingKind()) {}
+ParamedicalPrescriptionState::ParamedicalPrescriptionState() : TextPrescriptionState(paramedicalKind()) {}

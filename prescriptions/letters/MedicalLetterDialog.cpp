@@ -1,0 +1,277 @@
+#include "prescriptions/letters/MedicalLetterDialog.h"
+
+#include "consultations/ConsultationState.h"
+#include "frame/state/RootStates.h"
+#include "frame/ui/controls/BusyIndicator.h"
+#include "frame/ui/controls/CancelEntryButton.h"
+#include "frame/ui/controls/HtmlEditor.h"
+#include "frame/ui/controls/LoadingButton.h"
+#include "frame/ui/controls/RichTextSection.h"
+#include "frame/ui/display/Confirmation.h"
+#include "frame/ui/display/Toast.h"
+#include "patients/record/PatientRecordState.h"
+#include "prescriptions/documents/EditorChrome.h"
+#include "prescriptions/letters/LetterTitlePicker.h"
+#include "prescriptions/letters/MedicalLetterState.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QtDebug>
+
+namespace {
+
+ConsultationState &letterConsultation()
+{
+    return RootStates::get<ConsultationState>();
+}
+
+// A consultation is open on screen when it belongs to a patient.
+bool consultationOpen()
+{
+    const ConsultationPtr &open = letterConsultation().consultation;
+    return open && open->patientId != 0;
+}
+
+} // namespace
+
+MedicalLetterDialog::MedicalLetterDialog(MedicalLetterDialogParams params, QWidget *parent)
+    : QFrame(parent)
+    , m_params(std::move(params))
+    , m_state(RootStates::get<MedicalLetterState>())
+{
+    setObjectName(QStringLiteral("medicalLetterDialog"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#medicalLetterDialog { background: white; border: 1px solid #E0E0E0; "
+                                 "border-radius: 12px; }"));
+    m_state.load(m_params.letter, m_params.consultationId);
+    if (consultationOpen()) {
+        const Consultation &c = *letterConsultation().consultation;
+        m_state.setContext(c.patientId, c.subject, c.exam, c.examination);
+    } else {
+        qWarning().noquote() << QStringLiteral("\u26A0\uFE0F Impossible de récupérer le contexte de consultation: "
+                                               "aucune consultation en cours");
+    }
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(20, 16, 20, 12);
+    column->setSpacing(10);
+    auto *header = new QHBoxLayout;
+    header->addWidget(editorchrome::heading(QStringLiteral("Courrier médical"), this));
+    header->addStretch(1);
+    m_discard = editorchrome::textButton(0xE5CD, QStringLiteral("Annuler"), QColor(0xD3, 0x2F, 0x2F), this);
+    m_discard->setObjectName(QStringLiteral("discardButton"));
+    connect(m_discard, &QToolButton::clicked, this, [this] {
+        if (!m_asking)
+            askDiscard();
+    });
+    header->addWidget(m_discard);
+    column->addLayout(header);
+
+    LetterTitlePickerParams picker;
+    picker.title = m_state.title;
+    picker.placeholder = QStringLiteral("Titre du courrier");
+    picker.suggestions = defaultLetterSuggestions();
+    picker.onTitleChanged = [this](const QString &title) { m_state.title = title; };
+    picker.onPicked = [this](const LetterSuggestion &, std::function<void()> take) {
+        confirmReplacement(std::move(take));
+    };
+    picker.onGenerate = [this](const QString &prompt) { generate(prompt); };
+    m_picker = new LetterTitlePicker(picker, this);
+    column->addWidget(m_picker);
+
+    // While the assistant writes, the picker is covered and the text is read-only.
+    m_cover = new QFrame(this);
+    m_cover->setObjectName(QStringLiteral("letterGeneratingCover"));
+    m_cover->setAttribute(Qt::WA_StyledBackground);
+    m_cover->setStyleSheet(QStringLiteral("#letterGeneratingCover { background: rgba(255, 255, 255, 204); "
+                                          "border-radius: 10px; }"));
+    auto *coverRow = new QHBoxLayout(m_cover);
+    coverRow->addStretch(1);
+    coverRow->addWidget(new BusyIndicator(18, QColor(0x10, 0x7A, 0xCA), m_cover));
+    auto *generating = new QLabel(QStringLiteral("Génération en cours..."), m_cover);
+    generating->setStyleSheet(QStringLiteral("color: #107ACA; font-size: 14px; font-weight: 500; background: transparent;"));
+    coverRow->addWidget(generating);
+    coverRow->addStretch(1);
+    m_cover->hide();
+    m_picker->installEventFilter(this);
+
+    RichTextSectionParams section;
+    section.title = QStringLiteral("Courrier");
+    section.html = m_state.text;
+    section.currentHtml = [this] { return m_state.text; };
+    section.onChanged = [this](const QString &html) {
+        if (!m_generating)
+            m_state.setTextQuietly(html);
+    };
+    section.onClose = [this] { m_state.notify(); };
+    m_section = new RichTextSection(section, this);
+    column->addWidget(m_section, 1);
+
+    auto *actions = new QHBoxLayout;
+    actions->addStretch(1);
+    actions->addWidget(new CancelEntryButton([this] { closeWithoutSaving(); }, this));
+    m_validate = new LoadingButton(QStringLiteral("Valider"), [this] { return validate(); }, this);
+    m_validate->setObjectName(QStringLiteral("validateLetterButton"));
+    m_validate->setButtonWidth(150);
+    actions->addWidget(m_validate);
+    column->addLayout(actions);
+
+    connect(&m_state, &StateHolder::changed, this, &MedicalLetterDialog::refresh);
+    refresh();
+}
+
+MedicalLetterDialog::~MedicalLetterDialog()
+{
+    // A reply still on its way belongs to this opening only.
+    m_state.detach();
+}
+
+void MedicalLetterDialog::refresh()
+{
+    m_section->setHtml(m_state.text);
+}
+
+void MedicalLetterDialog::resizeEvent(QResizeEvent *event)
+{
+    QFrame::resizeEvent(event);
+    placeCover();
+}
+
+bool MedicalLetterDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_picker && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+        placeCover();
+    return QFrame::eventFilter(watched, event);
+}
+
+void MedicalLetterDialog::placeCover()
+{
+    m_cover->setGeometry(m_picker->geometry());
+    m_cover->raise();
+}
+
+void MedicalLetterDialog::setGenerating(bool generating)
+{
+    m_generating = generating;
+    m_picker->setEnabled(!generating);
+    m_section->editor()->textEdit()->setReadOnly(generating);
+    m_section->openButton()->setEnabled(!generating);
+    m_validate->setDisabledFlag(generating);
+    placeCover();
+    m_cover->setVisible(generating);
+}
+
+QCoro::Task<> MedicalLetterDialog::confirmReplacement(std::function<void()> take)
+{
+    QPointer<MedicalLetterDialog> self(this);
+    m_state.setTextQuietly(m_section->editor()->html());
+    if (m_state.text.isEmpty()) {
+        take();
+        co_return;
+    }
+    ConfirmationTexts texts;
+    texts.title = QStringLiteral("Remplacer le courrier ?");
+    texts.text = QStringLiteral("Le texte actuel sera remplacé par le texte généré.");
+    bool confirmed = false;
+    try {
+        confirmed = co_await askConfirmation(this, texts);
+    } catch (...) {
+    }
+    if (!self || !confirmed || m_generating)
+        co_return;
+    take();
+}
+
+QCoro::Task<> MedicalLetterDialog::generate(QString prompt)
+{
+    QPointer<MedicalLetterDialog> self(this);
+    MedicalLetterState &state = m_state;
+    setGenerating(true);
+    ApiResult<QString> result;
+    QString raised;
+    try {
+        // The consultation on screen as it stands now; the copy read back
+        // at opening only when none is open.
+        if (consultationOpen()) {
+            const Consultation &c = *letterConsultation().consultation;
+            state.setContext(c.patientId, c.subject, c.exam, c.examination);
+        } else if (state.patientId == 0) {
+            throw AppError(QStringLiteral("aucune consultation en cours"));
+        }
+        const PatientRecordState &record = RootStates::get<PatientRecordState>();
+        if (!record.patientId)
+            throw AppError(QStringLiteral("aucun patient ouvert"));
+        Consultation consultation = consultationOpen() ? *letterConsultation().consultation : Consultation();
+        if (!consultationOpen()) {
+            consultation.subject = state.subject;
+            consultation.exam = state.exam;
+            consultation.examination = state.examination;
+            consultation.patientId = state.patientId;
+        }
+        result = co_await state.generateContent(prompt, consultation, record.patient);
+    } catch (const std::exception &error) {
+        raised = errorText(error);
+    } catch (...) {
+        raised = QStringLiteral("erreur inconnue");
+    }
+    if (!self)
+        co_return;
+    if (!raised.isEmpty())
+        showToast(this, NotificationVelmorType::error, QStringLiteral("Erreur"),
+                  QStringLiteral("Une erreur s'est produite lors de la génération : ") + raised);
+    else if (!result.succeeded)
+        showToast(this, NotificationVelmorType::error, QStringLiteral("Erreur de génération"),
+                  QStringLiteral("Impossible de générer le contenu : ") + result.joinedMessages());
+    setGenerating(false);
+}
+
+void MedicalLetterDialog::closeWithoutSaving()
+{
+    m_state.reset(m_params.letter);
+    if (m_params.onClose)
+        m_params.onClose();
+}
+
+QCoro::Task<> MedicalLetterDialog::askDiscard()
+{
+    QPointer<MedicalLetterDialog> self(this);
+    m_asking = true;
+    ConfirmationTexts texts;
+    texts.title = QStringLiteral("Courrier médical");
+    texts.text = QStringLiteral("Êtes-vous sûr de vouloir annuler ce courrier ?\n\nToutes les données saisies seront "
+                                "perdues.");
+    bool confirmed = false;
+    try {
+        confirmed = co_await askConfirmation(this, texts);
+    } catch (...) {
+    }
+    if (!self)
+        co_return;
+    m_asking = false;
+    if (confirmed)
+        closeWithoutSaving();
+}
+
+QCoro::Task<> MedicalLetterDialog::validate()
+{
+    if (m_generating)
+        co_return;
+    m_state.setTextQuietly(m_section->editor()->html());
+    const ApiResult<int> saved = m_state.save();
+    if (!saved.succeeded) {
+        showToast(this, NotificationVelmorType::error, QStringLiteral("Erreur lors de la validation du courrier"),
+                  saved.joinedMessages());
+        co_return;
+    }
+    MedicalLetterState &state = m_state;
+    const MedicalLetter letter = state.letter;
+    auto onValidate = m_params.onValidate;
+    if (onValidate)
+        onValidate(letter);
+    state.title = state.defaultTitle();
+    state.letter = MedicalLetter(state.title);
+}

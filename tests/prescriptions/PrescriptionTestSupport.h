@@ -1,0 +1,101 @@
+#pragma once
+
+#include "consultations/ConsultationState.h"
+#include "frame/state/RootStates.h"
+#include "frame/ui/display/Toast.h"
+#include "patients/record/PatientRecordState.h"
+#include "standin/PatientStore.h"
+#include "tests/support/StandinFixture.h"
+#include "tests/support/TestHelpers.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <memory>
+
+namespace prescriptiontests {
+
+// Types as a French keyboard would: accented letters arrive as their text.
+inline void typeText(QWidget *widget, const QString &text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80)
+            QTest::keyClick(widget, c.toLatin1());
+        else
+            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
+inline QString toastText()
+{
+    QStringList texts;
+    if (QWidget *toast = currentToast())
+        for (QLabel *label : toast->findChildren<QLabel *>())
+            texts << label->text();
+    return texts.join(QLatin1Char('|'));
+}
+
+inline void answerNextQuestion(bool confirm)
+{
+    testing::onNextModal([confirm](QWidget *dialog) {
+        if (auto *button = dialog->findChild<QPushButton *>(confirm ? "confirmButton" : "cancelButton"))
+            button->click();
+    });
+}
+
+// A window holding one editor, as the side panel or a page holds it.
+struct EditorWindow
+{
+    explicit EditorWindow(QSize size = {1100, 820})
+    {
+        window.resize(size);
+        auto *layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(12, 12, 12, 12);
+        window.show();
+        exposed = QTest::qWaitForWindowExposed(&window);
+    }
+    template<typename Editor>
+    Editor *hold(Editor *editor)
+    {
+        window.layout()->addWidget(editor);
+        editor->show();
+        return editor;
+    }
+    QWidget window;
+    bool exposed = false;
+};
+
+// The patient whose address holds "&" and "<", open in the record, with a
+// consultation of theirs on screen.
+inline const standin::StoredPatient &patientWithOddAddress(StandinFixture &fixture)
+{
+    for (const standin::StoredPatient *p : fixture.server().practice().part<standin::PatientStore>().active())
+        if (p->address.contains(QLatin1Char('&')))
+            return *p;
+    return *fixture.server().practice().part<standin::PatientStore>().active().first();
+}
+
+inline ConsultationPtr openConsultationOf(const standin::StoredPatient &stored, int consultationId = 0)
+{
+    auto &record = RootStates::get<PatientRecordState>();
+    record.patientId = stored.id;
+    record.patient.id = stored.id;
+    record.patient.lastName = stored.lastName;
+    record.patient.firstName = stored.firstName;
+    record.patient.address = stored.address;
+    record.patient.birthday = stored.birthday ? stored.birthday->toString(QStringLiteral("dd/MM/yyyy")) : QString();
+    auto consultation = std::make_shared<Consultation>(Consultation::withDefaults());
+    consultation->id = consultationId;
+    consultation->patientId = stored.id;
+    consultation->subject = QStringLiteral("Suivi diabète & HTA");
+    consultation->examination = QStringLiteral("<p>Polyurie modérée</p><p>Pas d'hypoglycémie</p>");
+    consultation->exam = QStringLiteral("<p>TA 13/8 <b>stable</b></p>");
+    RootStates::get<ConsultationState>().setConsultation(consultation);
+    return consultation;
+}
+
+} // namespace prescriptiontests

@@ -1,0 +1,246 @@
+// The letter dialog: the assistant's ready-made letters with the consultation
+// on screen as context, against the stand-in's assistant.
+#include "frame/net/ApiClient.h"
+#include "frame/ui/controls/HtmlEditor.h"
+#include "frame/ui/controls/LoadingButton.h"
+#include "frame/ui/controls/RichTextSection.h"
+#include "prescriptions/letters/LetterTitlePicker.h"
+#include "prescriptions/letters/MedicalLetterDialog.h"
+#include "prescriptions/letters/MedicalLetterState.h"
+#include "standin/ConsultationStore.h"
+#include "tests/prescriptions/PrescriptionTestSupport.h"
+
+#include <QNetworkAccessManager>
+#include <QSignalSpy>
+#include <QTextEdit>
+#include <QToolButton>
+
+using namespace standin;
+using namespace prescriptiontests;
+
+namespace {
+
+const QString certificatePrompt = QStringLiteral(
+    "Rédige un certificat médical professionnel en respectant la structure et le langage médical approprié.Espace bien "
+    "entre chaque section. Rajoute des sauts de lignes.");
+
+QString text(const Json &body, const char *key)
+{
+    return QString::fromStdString(body[key].get<std::string>());
+}
+
+} // namespace
+
+class TestMedicalLetter : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<StandinFixture> fixture;
+    std::unique_ptr<EditorWindow> host;
+    QList<MedicalLetter> validated;
+    int closed = 0;
+
+    StandinServer &server() { return fixture->server(); }
+    MedicalLetterState &state() { return RootStates::get<MedicalLetterState>(); }
+
+    MedicalLetterDialog *open(std::optional<MedicalLetter> given = std::nullopt, int consultationId = 0)
+    {
+        host = std::make_unique<EditorWindow>();
+        MedicalLetterDialogParams params;
+        params.letter = std::move(given);
+        params.consultationId = consultationId;
+        params.onClose = [this] { ++closed; };
+        params.onValidate = [this](MedicalLetter done) { validated.append(done); };
+        return host->hold(new MedicalLetterDialog(params));
+    }
+    static QWidget *card(MedicalLetterDialog *dialog, const QString &title)
+    {
+        for (QWidget *c : dialog->titlePicker()->cards())
+            if (c->property("suggestionTitle").toString() == title)
+                return c;
+        return nullptr;
+    }
+    static void pick(MedicalLetterDialog *dialog, const QString &title)
+    {
+        if (!dialog->titlePicker()->isExpanded())
+            QTest::mouseClick(dialog->titlePicker()->header(), Qt::LeftButton);
+        QTRY_VERIFY(dialog->titlePicker()->isExpanded());
+        QWidget *chosen = card(dialog, title);
+        QVERIFY(chosen);
+        QTRY_VERIFY(chosen->isVisible());
+        QTest::mouseClick(chosen, Qt::LeftButton);
+    }
+    static QString shown(MedicalLetterDialog *dialog)
+    {
+        return dialog->textSection()->editor()->textEdit()->toPlainText();
+    }
+    static void type(MedicalLetterDialog *dialog, const QString &typed)
+    {
+        QTextEdit *edit = dialog->textSection()->editor()->textEdit();
+        edit->setFocus();
+        typeText(edit, typed);
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        fixture = std::make_unique<StandinFixture>();
+        fixture->signInAs(QStringLiteral("dr.elamrani"));
+        validated.clear();
+        closed = 0;
+    }
+    void cleanup()
+    {
+        host.reset();
+        fixture.reset();
+    }
+
+    void aSuggestionDraftsTheLetterFromTheConsultationOnScreen()
+    {
+        const StoredPatient &patient = patientWithOddAddress(*fixture);
+        ConsultationPtr consultation = openConsultationOf(patient);
+        auto *dialog = open();
+        // Typed after the dialog opened: the assistant reads the screen as it is now.
+        consultation->subject = QStringLiteral("Arrêt de travail");
+        pick(dialog, QStringLiteral("Certificat médical"));
+        QCOMPARE(dialog->titlePicker()->shownTitle(), QStringLiteral("Certificat médical"));
+        QCOMPARE(state().title, QStringLiteral("Certificat médical"));
+        QVERIFY(!dialog->titlePicker()->isExpanded());
+        QTRY_VERIFY(shown(dialog).contains(QStringLiteral("Certificat médical")));
+        QTRY_VERIFY(!dialog->isGenerating());
+        const QList<RecordedRequest> sent = server().requestsTo(QStringLiteral("/api/v1/AssistantAi/chat"));
+        QCOMPARE(sent.size(), 1);
+        const Json body = sent.first().json();
+        QCOMPARE(text(body, "userPrompt"), certificatePrompt);
+        QCOMPARE(text(body, "subject"), QStringLiteral("Arrêt de travail"));
+        QCOMPARE(text(body, "exam"), consultation->exam);
+        QCOMPARE(text(body, "examination"), consultation->examination);
+        QCOMPARE(body["patientId"].get<int>(), patient.id);
+        QVERIFY(sent.first().body.startsWith("{\"userPrompt\":"));
+        // The variables of the reply are filled in, the last name first of all.
+        QVERIFY(shown(dialog).contains(patient.lastName));
+        QVERIFY(!state().text.contains(QStringLiteral("[NOM_PATIENT]")));
+        QVERIFY(state().text.contains(QStringLiteral("Arrêt de travail")));
+        QVERIFY(!state().text.contains(QStringLiteral("**")));
+        QTest::mouseClick(dialog->validateButton(), Qt::LeftButton);
+        QTRY_COMPARE(validated.size(), 1);
+        QCOMPARE(validated.first().title, QStringLiteral("Certificat médical"));
+        QCOMPARE(validated.first().id, 0);
+        QVERIFY(validated.first().letter.contains(patient.lastName));
+    }
+
+    void typedTextIsAskedAboutBeforeItIsReplaced()
+    {
+        openConsultationOf(patientWithOddAddress(*fixture));
+        auto *dialog = open();
+        type(dialog, QStringLiteral("Mon courrier à moi"));
+        answerNextQuestion(false);
+        pick(dialog, QStringLiteral("Rapport médical"));
+        // Declined: no request, the text and the title stay.
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QVERIFY(server().requestsTo(QStringLiteral("/api/v1/AssistantAi/chat")).isEmpty());
+        QVERIFY(shown(dialog).contains(QStringLiteral("Mon courrier à moi")));
+        QVERIFY(state().title.startsWith(QStringLiteral("Courrier du ")));
+
+        answerNextQuestion(true);
+        pick(dialog, QStringLiteral("Rapport médical"));
+        QTRY_VERIFY(shown(dialog).contains(QStringLiteral("Rapport médical")));
+        QVERIFY(!shown(dialog).contains(QStringLiteral("Mon courrier à moi")));
+        QCOMPARE(state().title, QStringLiteral("Rapport médical"));
+    }
+
+    void aFailedGenerationKeepsTheText()
+    {
+        openConsultationOf(patientWithOddAddress(*fixture));
+        OrderedJson refusal;
+        refusal["succeeded"] = false;
+        refusal["message"] = "Quota";
+        refusal["data"] = nullptr;
+        Failure failure;
+        failure.body = refusal;
+        server().fail("POST", QStringLiteral("/api/v1/AssistantAi/chat"), failure);
+        auto *dialog = open();
+        type(dialog, QStringLiteral("Texte déjà écrit"));
+        answerNextQuestion(true);
+        pick(dialog, QStringLiteral("Lettre de sortie"));
+        QTRY_VERIFY(toastText().contains(QStringLiteral("Erreur de génération")));
+        QVERIFY(toastText().contains(QStringLiteral("Impossible de générer le contenu : Error: Quota")));
+        QTRY_VERIFY(!dialog->isGenerating());
+        QVERIFY(!dialog->generatingCover()->isVisible());
+        QVERIFY(shown(dialog).contains(QStringLiteral("Texte déjà écrit")));
+        QVERIFY(!dialog->textSection()->editor()->textEdit()->isReadOnly());
+    }
+
+    void whileGeneratingTheLetterIsCoveredAndALateReplyChangesNothing()
+    {
+        openConsultationOf(patientWithOddAddress(*fixture));
+        Failure slow;
+        slow.delayMs = 1500;
+        server().fail("POST", QStringLiteral("/api/v1/AssistantAi/chat"), slow);
+        auto *dialog = open();
+        pick(dialog, QStringLiteral("Compte rendu de consultation"));
+        QTRY_VERIFY(dialog->isGenerating());
+        QVERIFY(dialog->generatingCover()->isVisible());
+        QVERIFY(dialog->textSection()->editor()->textEdit()->isReadOnly());
+        QVERIFY(!dialog->titlePicker()->isEnabled());
+        QTRY_COMPARE(server().requestsTo(QStringLiteral("/api/v1/AssistantAi/chat")).size(), 1);
+        QSignalSpy replies(ApiClient::network(), &QNetworkAccessManager::finished);
+        // Closed before the reply: the next opening shows nothing of it.
+        host.reset();
+        auto *again = open();
+        QVERIFY(shown(again).trimmed().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(replies.size() >= 1, 15000);
+        QCoreApplication::processEvents();
+        QVERIFY(state().text.isEmpty());
+        QVERIFY(shown(again).trimmed().isEmpty());
+        QVERIFY(state().title.startsWith(QStringLiteral("Courrier du ")));
+    }
+
+    void withoutAConsultationOnScreenTheSavedOneIsRead()
+    {
+        const StoredConsultation &saved = server().practice().part<ConsultationStore>().consultations.first();
+        const int patientId = saved.body["patientId"].get<int>();
+        auto &record = RootStates::get<PatientRecordState>();
+        record.patientId = patientId;
+        record.patient.lastName = QStringLiteral("ALAOUI");
+        auto *dialog = open(std::nullopt, saved.id);
+        QTRY_COMPARE(state().patientId, patientId);
+        QCOMPARE(state().subject, QString::fromStdString(saved.body["subject"].get<std::string>()));
+        pick(dialog, QStringLiteral("Courrier d'adressage"));
+        QTRY_VERIFY(shown(dialog).contains(QStringLiteral("ALAOUI")));
+        const Json body = server().requestsTo(QStringLiteral("/api/v1/AssistantAi/chat")).first().json();
+        QCOMPARE(body["patientId"].get<int>(), patientId);
+        QCOMPARE(text(body, "subject"), QString::fromStdString(saved.body["subject"].get<std::string>()));
+    }
+
+    void anEmptyLetterIsRefusedAndAnEmptyTitleGetsTheDay()
+    {
+        MedicalLetter given;
+        given.title.clear();
+        auto *dialog = open(given, 0);
+        QVERIFY(state().title.startsWith(QStringLiteral("Courrier du ")));
+        QTest::mouseClick(dialog->validateButton(), Qt::LeftButton);
+        QTRY_VERIFY(toastText().contains(QStringLiteral("Erreur lors de la validation du courrier")));
+        QVERIFY(toastText().contains(QStringLiteral("Veuillez saisir un courrier")));
+        QVERIFY(validated.isEmpty());
+        type(dialog, QStringLiteral("Cher confrère"));
+        QTest::mouseClick(dialog->validateButton(), Qt::LeftButton);
+        QTRY_COMPARE(validated.size(), 1);
+        QVERIFY(validated.first().title.startsWith(QStringLiteral("Courrier du ")));
+        QVERIFY(server().requestsTo(QStringLiteral("/api/v1/medicalLetters")).isEmpty());
+    }
+
+    void theMarkdownIsReadWithoutItsHtml()
+    {
+        const QString html = letterHtmlFromMarkdown(
+            QStringLiteral("**Bilan** de [NOM_PATIENT]\n\n<script>alert(1)</script><img src=\"http://x/y.png\">"));
+        QVERIFY(html.contains(QStringLiteral("Bilan")));
+        QVERIFY(html.contains(QStringLiteral("[NOM_PATIENT]")));
+        QVERIFY(!html.contains(QStringLiteral("<script")));
+        QVERIFY(!html.contains(QStringLiteral("<img")));
+    }
+};
+
+QTEST_MAIN(TestMedicalLetter)
+#include "tst_medical_letter.moc"

@@ -1,0 +1,382 @@
+// The biology, imaging and paramedical prescription dialogs and the template
+// dialog they open, clicked and typed for real against the stand-in.
+#include "frame/ui/controls/HtmlEditor.h"
+#include "frame/ui/controls/LabeledTextField.h"
+#include "frame/ui/controls/LoadingButton.h"
+#include "frame/ui/controls/RichTextSection.h"
+#include "frame/ui/controls/SuggestionList.h"
+#include "frame/ui/controls/TemplateSearchField.h"
+#include "prescriptions/documents/DocumentTemplateDialog.h"
+#include "prescriptions/documents/DocumentTemplateFormState.h"
+#include "prescriptions/documents/TextPrescriptionDialog.h"
+#include "prescriptions/documents/TextPrescriptionState.h"
+#include "standin/ConsultationStore.h"
+#include "standin/TemplateStore.h"
+#include "tests/prescriptions/PrescriptionTestSupport.h"
+
+#include <QLineEdit>
+#include <QTextEdit>
+#include <QToolButton>
+
+using namespace standin;
+using namespace prescriptiontests;
+
+class TestTextPrescriptions : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<StandinFixture> fixture;
+    std::unique_ptr<EditorWindow> host;
+    QList<TextPrescription> validated;
+    int closed = 0;
+
+    StandinServer &server() { return fixture->server(); }
+    int savedConsultationId() { return server().practice().part<ConsultationStore>().consultations.first().id; }
+
+    TextPrescriptionDialogParams params(std::optional<TextPrescription> given, int consultationId)
+    {
+        TextPrescriptionDialogParams p;
+        p.prescription = std::move(given);
+        p.consultationId = consultationId;
+        p.onClose = [this] { ++closed; };
+        p.onValidate = [this](TextPrescription done) { validated.append(done); };
+        return p;
+    }
+    template<typename Dialog>
+    Dialog *open(std::optional<TextPrescription> given, int consultationId)
+    {
+        host = std::make_unique<EditorWindow>();
+        return host->hold(new Dialog(params(std::move(given), consultationId)));
+    }
+    static void type(TextPrescriptionDialog *dialog, const QString &text)
+    {
+        QTextEdit *edit = dialog->textSection()->editor()->textEdit();
+        edit->setFocus();
+        edit->moveCursor(QTextCursor::End);
+        typeText(edit, text);
+    }
+    static QWidget *templateRow(TextPrescriptionDialog *dialog, const QString &title)
+    {
+        for (QWidget *row : dialog->searchField()->suggestions()->rows())
+            if (auto *label = row->findChild<QLabel *>(QStringLiteral("tileTitle")); label && label->text() == title)
+                return row;
+        return nullptr;
+    }
+    static void chooseTemplate(TextPrescriptionDialog *dialog, const QString &typed, const QString &title)
+    {
+        QLineEdit *line = dialog->searchField()->editor();
+        line->setFocus();
+        line->selectAll();
+        QTest::keyClick(line, Qt::Key_Backspace);
+        QTest::keyClicks(line, typed);
+        QTRY_VERIFY(templateRow(dialog, title));
+        QTest::mouseClick(templateRow(dialog, title), Qt::LeftButton);
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        fixture = std::make_unique<StandinFixture>();
+        fixture->signInAs(QStringLiteral("dr.elamrani"));
+        validated.clear();
+        closed = 0;
+    }
+    void cleanup()
+    {
+        host.reset();
+        fixture.reset();
+    }
+
+    // When the biology dialog creates its prescription on the back-end.
+    void biologyIsCreatedOnlyWhenNewInASavedConsultation_data()
+    {
+        QTest::addColumn<bool>("given");
+        QTest::addColumn<int>("givenId");
+        QTest::addColumn<bool>("savedConsultation");
+        QTest::addColumn<bool>("created");
+        QTest::newRow("unsaved consultation") << false << 0 << false << false;
+        QTest::newRow("new one made by the caller") << true << 0 << false << false;
+        QTest::newRow("opened for a saved consultation") << false << 0 << true << true;
+        QTest::newRow("already saved: travels with the update") << true << 41 << true << false;
+    }
+    void biologyIsCreatedOnlyWhenNewInASavedConsultation()
+    {
+        QFETCH(bool, given);
+        QFETCH(int, givenId);
+        QFETCH(bool, savedConsultation);
+        QFETCH(bool, created);
+        const int consultationId = savedConsultation ? savedConsultationId() : 0;
+        std::optional<TextPrescription> prescription;
+        if (given) {
+            prescription = TextPrescription(QStringLiteral("Bilan de contrôle"));
+            prescription->id = givenId;
+            prescription->consultationId = givenId ? consultationId : 0;
+        }
+        auto *dialog = open<BiologyPrescriptionDialog>(prescription, consultationId);
+        type(dialog, QStringLiteral("NFS, CRP"));
+        QTest::mouseClick(dialog->validateButton(), Qt::LeftButton);
+        QTRY_COMPARE(validated.size(), 1);
+        const QList<RecordedRequest> sent = server().requestsTo(QStringLiteral("/api/v1/biologicalPrescriptions/create"));
+        QCOMPARE(sent.size(), created ? 1 : 0);
+        if (!created) {
+            QCOMPARE(validated.first().id, givenId);
+            return;
+        }
+        QCOMPARE(sent.first().method, QByteArray("POST"));
+        QVERIFY(sent.first().header("authorization").value_or(QByteArray()).startsWith("Bearer "));
+        const Json body = sent.first().json();
+        QStringList keys;
+        for (auto it = body.begin(); it != body.end(); ++it)
+            keys << QString::fromStdString(it.key());
+        // nlohmann's plain json sorts keys: read the order from the raw bytes.
+        const QByteArray raw = sent.first().body;
+        qsizetype last = -1;
+        for (const char *key : {"\"id\"", "\"title\"", "\"prescription\"", "\"createdBy\"", "\"createdDate\"",
+                                "\"updatedBy\"", "\"updatedDate\"", "\"longTermIllness\"", "\"consultationId\""}) {
+            const qsizetype at = raw.indexOf(key);
+            QVERIFY2(at > last, key);
+            last = at;
+        }
+        QCOMPARE(keys.size(), 9);
+        QCOMPARE(body["consultationId"].get<int>(), consultationId);
+        QVERIFY(QString::fromStdString(body["prescription"].get<std::string>()).contains(QStringLiteral("NFS, CRP")));
+        // The identifier the stand-in stored it under, read back from its reply.
+        const StoredConsultation *stored = server().practice().part<ConsultationStore>().find(consultationId);
+        QCOMPARE(validated.first().id, stored->body["biologicalPrescriptions"].back()["id"].get<int>());
+        QVERIFY(validated.first().id > 0);
+    }
+
+    void aSilentBackEndKeepsTheDialogAsItWas()
+    {
+        Failure silent;
+        silent.silent = true;
+        server().fail("POST", QStringLiteral("/api/v1/biologicalPrescriptions/create"), silent);
+        auto *dialog = open<BiologyPrescriptionDialog>(std::nullopt, savedConsultationId());
+        type(dialog, QStringLiteral("Ionogramme"));
+        const QString before = QString::fromStdString(dialog->state().document.toJson().dump());
+        QTest::mouseClick(dialog->validateButton(), Qt::LeftButton);
+        QVERIFY(dialog->validateButton()->isBusy());
+        QTRY_VERIFY_WITH_TIMEOUT(
+            toastText().contains(QStringLiteral("Erreur lors de la validation de l'ordonnance biologique")), 30000);
+        QTRY_VERIFY(!dialog->validateButton()->isBusy());
+        QVERIFY(validated.isEmpty());
+        QCOMPARE(QString::fromStdString(dialog->state().document.toJson().dump()), before);
+        QVERIFY(dialog->textSection()->editor()->textEdit()->toPlainText().contains(QStringLiteral("Ionogramme")));
+    }
+
+    void aRefusalShowsTheBackEndsMessages()
+    {
+        OrderedJson refusal;
+        refusal["succeeded"] = false;
+        refusal["messages"] = OrderedJson::array({"Consultation clôturée", "Contactez le secrétariat"});
+        Failure failure;
+        failure.body = refusal;
+        server().fail("POST", QStringLiteral("/api/v1/biologicalPrescriptions/create"), failure);
+        auto *dialog = open<BiologyPrescriptionDialog>(std::nullopt, savedConsultationId());
+        type(dialog, QStringLiteral("TSH"));
+        QTest::mouseClick(dialog->validateButton(), Qt::LeftButton);
+        QTRY_VERIFY(toastText().contains(QStringLiteral("Consultation clôturée\nContactez le secrétariat")));
+        QTRY_VERIFY(!dialog->validateButton()->isBusy());
+        QCOMPARE(dialog->state().document.id, 0);
+        QVERIFY(validated.isEmpty());
+    }
+
+    // Only a decimal identifier above 0 is a creation.
+    void aReplyWithoutAnIdentifierIsAFailure_data()
+    {
+        QTest::addColumn<QByteArray>("data");
+        QTest::newRow("zero") << QByteArray("\"0\"");
+        QTest::newRow("not a number") << QByteArray("\"abc\"");
+        QTest::newRow("null") << QByteArray("null");
+    }
+    void aReplyWithoutAnIdentifierIsAFailure()
+    {
+        QFETCH(QByteArray, data);
+        Failure failure;
+        failure.body = OrderedJson::parse(QByteArray("{\"succeeded\":true,\"messages\":[],\"data\":" + data + "}")
+                                              .toStdString());
+        server().fail("POST", QStringLiteral("/api/v1/biologicalPrescriptions/create"), failure);
+        auto *dialog = open<BiologyPrescriptionDialog>(std::nullopt, savedConsultationId());
+        type(dialog, QStringLiteral("TSH"));
+        QTest::mouseClick(dialog->validateButton(), Qt::LeftButton);
+        QTRY_VERIFY(toastText().contains(QStringLiteral("Erreur lors de la validation de l'ordonnance biologique")));
+        QVERIFY(validated.isEmpty());
+        QCOMPARE(dialog->state().document.id, 0);
+    }
+
+    void imagingAndParamedicalSendNothing()
+    {
+        auto *imaging = open<ImagingPrescriptionDialog>(std::nullopt, savedConsultationId());
+        type(imaging, QStringLiteral("Radiographie du thorax"));
+        QTest::mouseClick(imaging->validateButton(), Qt::LeftButton);
+        QTRY_COMPARE(validated.size(), 1);
+        auto *paramedical = open<ParamedicalPrescriptionDialog>(std::nullopt, savedConsultationId());
+        type(paramedical, QStringLiteral("Kinésithérapie"));
+        QTest::mouseClick(paramedical->validateButton(), Qt::LeftButton);
+        QTRY_COMPARE(validated.size(), 2);
+        for (const RecordedRequest &r : server().requests())
+            QVERIFY2(r.method == "GET", r.rawPath.constData());
+        QCOMPARE(validated[0].id, 0);
+        QCOMPARE(validated[1].consultationId, savedConsultationId());
+        QCOMPARE(validated[1].title.left(36), QStringLiteral("Ordonnance de soins paramédicaux du "));
+    }
+
+    void anEmptyTextIsRefused_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("biology") << 0;
+        QTest::newRow("imaging") << 1;
+        QTest::newRow("paramedical") << 2;
+    }
+    void anEmptyTextIsRefused()
+    {
+        QFETCH(int, kind);
+        TextPrescriptionDialog *dialog = nullptr;
+        if (kind == 0)
+            dialog = open<BiologyPrescriptionDialog>(std::nullopt, savedConsultationId());
+        else if (kind == 1)
+            dialog = open<ImagingPrescriptionDialog>(std::nullopt, savedConsultationId());
+        else
+            dialog = open<ParamedicalPrescriptionDialog>(std::nullopt, savedConsultationId());
+        QTest::mouseClick(dialog->validateButton(), Qt::LeftButton);
+        QTRY_VERIFY(toastText().contains(dialog->state().kind().failureTitle));
+        QVERIFY(toastText().contains(QStringLiteral("Veuillez saisir une prescription")));
+        QVERIFY(validated.isEmpty());
+        QVERIFY(server().requestsTo(QStringLiteral("/api/v1/biologicalPrescriptions")).isEmpty());
+    }
+
+    void aTemplateReplacesTextTitleAndFlag()
+    {
+        const StoredPatient &patient = patientWithOddAddress(*fixture);
+        openConsultationOf(patient);
+        auto *dialog = open<BiologyPrescriptionDialog>(std::nullopt, 0);
+        type(dialog, QStringLiteral("texte tapé avant"));
+        chooseTemplate(dialog, QStringLiteral("semestriel"), QStringLiteral("Bilan semestriel diabète (ALD)"));
+        QTRY_COMPARE(dialog->state().title, QStringLiteral("Bilan semestriel diabète (ALD)"));
+        QVERIFY(dialog->state().longTermIllness);
+        const QString text = dialog->state().text;
+        QVERIFY(!text.contains(QStringLiteral("texte tapé avant")));
+        QVERIFY(text.contains(patient.lastName));
+        QVERIFY(text.contains(QStringLiteral("Imm. 7 &amp; 8, Appt &lt;B12&gt;")));
+        QVERIFY(text.contains(QStringLiteral("Suivi diabète &amp; HTA")));
+        QVERIFY(!text.contains(QStringLiteral("[NOM_PATIENT]")));
+        QVERIFY(dialog->textSection()->editor()->textEdit()->toPlainText().contains(
+            QStringLiteral("Imm. 7 & 8, Appt <B12>")));
+        QCOMPARE(dialog->titleLine()->text(), QStringLiteral("Bilan semestriel diabète (ALD)"));
+
+        // Another template replaces them all again.
+        PrescriptionTemplate martial;
+        martial.title = QStringLiteral("Bilan martial");
+        martial.prescription = QStringLiteral("<ul><li>Ferritine</li></ul>");
+        dialog->state().applyTemplate(martial, *RootStates::get<ConsultationState>().consultation,
+                                      RootStates::get<PatientRecordState>().patient);
+        QTRY_COMPARE(dialog->state().title, QStringLiteral("Bilan martial"));
+        QVERIFY(!dialog->state().longTermIllness);
+        QVERIFY(dialog->state().text.contains(QStringLiteral("Ferritine")));
+        QVERIFY(!dialog->state().text.contains(QStringLiteral("HbA1c")));
+
+        QTest::mouseClick(dialog->validateButton(), Qt::LeftButton);
+        QTRY_COMPARE(validated.size(), 1);
+        QCOMPARE(validated.first().title, QStringLiteral("Bilan martial"));
+        QVERIFY(validated.first().prescription.contains(QStringLiteral("Ferritine")));
+        const QList<RecordedRequest> searches =
+            server().requestsTo(QStringLiteral("/api/v1/ModelBiologicalPrescriptions/search/"));
+        QVERIFY(!searches.isEmpty());
+        QCOMPARE(searches.last().rawPath, QByteArray("/api/v1/ModelBiologicalPrescriptions/search/semestriel"));
+    }
+
+    void confirmingTheDiscardLeavesTheGivenPrescription()
+    {
+        TextPrescription given(QStringLiteral("Radiographie du genou"));
+        given.id = 17;
+        given.consultationId = savedConsultationId();
+        given.prescription = QStringLiteral("<p>Genou droit face et profil</p>");
+        const QString before = QString::fromStdString(given.toJson().dump());
+        auto *dialog = open<ImagingPrescriptionDialog>(given, savedConsultationId());
+        type(dialog, QStringLiteral(" en charge"));
+        chooseTemplate(dialog, QStringLiteral("mammo"), QStringLiteral("Mammographie bilatérale"));
+        QTRY_COMPARE(dialog->state().title, QStringLiteral("Mammographie bilatérale"));
+        answerNextQuestion(true);
+        QTest::mouseClick(dialog->discardButton(), Qt::LeftButton);
+        QTRY_COMPARE(closed, 1);
+        QVERIFY(validated.isEmpty());
+        QCOMPARE(QString::fromStdString(dialog->state().document.toJson().dump()), before);
+        QCOMPARE(QString::fromStdString(given.toJson().dump()), before);
+        // Opened again, it shows what it held, not what was typed.
+        auto *again = open<ImagingPrescriptionDialog>(given, savedConsultationId());
+        QCOMPARE(again->state().text, given.prescription);
+        QCOMPARE(again->state().title, QStringLiteral("Radiographie du genou"));
+        QVERIFY(server().requestsTo(QStringLiteral("/api/v1/imagingPrescriptions")).isEmpty());
+    }
+
+    void theTemplateDialogKeepsTheImagingText()
+    {
+        auto *dialog = open<ImagingPrescriptionDialog>(std::nullopt, 0);
+        type(dialog, QStringLiteral("Échographie de la thyroïde"));
+        QTest::mouseClick(dialog->addTemplateButton(), Qt::LeftButton);
+        DocumentTemplateDialog *templates = nullptr;
+        QTRY_VERIFY((templates = host->window.findChild<DocumentTemplateDialog *>()) && templates->isVisible());
+        typeText(templates->titleField()->editor(), QStringLiteral("Écho thyroïde"));
+        typeText(templates->modelField()->editor(), QStringLiteral("Échographie"));
+        QTest::mouseClick(templates->validateButton(), Qt::LeftButton);
+        QTRY_VERIFY(!host->window.findChild<DocumentTemplateDialog *>() || !templates->isVisible());
+        const QList<RecordedRequest> sent =
+            server().requestsTo(QStringLiteral("/api/v1/ModelImagingPrescriptions/create"));
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(sent.first().method, QByteArray("POST"));
+        const Json body = sent.first().json();
+        QCOMPARE(QString::fromStdString(body["title"].get<std::string>()), QStringLiteral("Écho thyroïde"));
+        QCOMPARE(QString::fromStdString(body["model"].get<std::string>()), QStringLiteral("Échographie"));
+        QVERIFY(QString::fromStdString(body["prescription"].get<std::string>())
+                    .contains(QStringLiteral("Échographie de la thyroïde")));
+        QCOMPARE(body["longTermIllness"].get<bool>(), false);
+        QVERIFY(sent.first().body.startsWith("{\"id\":0,\"title\":"));
+        const TemplateStore &store = server().practice().part<TemplateStore>();
+        QCOMPARE(store.templates.last().documentType, 6);
+        // Kept: the next opening starts with what was typed last.
+        QCOMPARE(RootStates::get<DocumentTemplateFormState>().title, QStringLiteral("Écho thyroïde"));
+    }
+
+    void anEmptyPrescriptionMakesNoTemplate()
+    {
+        auto *dialog = open<ParamedicalPrescriptionDialog>(std::nullopt, 0);
+        QTest::mouseClick(dialog->addTemplateButton(), Qt::LeftButton);
+        DocumentTemplateDialog *templates = nullptr;
+        QTRY_VERIFY((templates = host->window.findChild<DocumentTemplateDialog *>()) && templates->isVisible());
+        typeText(templates->titleField()->editor(), QStringLiteral("Vide"));
+        QTest::mouseClick(templates->validateButton(), Qt::LeftButton);
+        QTRY_VERIFY(toastText().contains(QStringLiteral("La prescription est vide")));
+        QVERIFY(toastText().contains(QStringLiteral("Erreur lors de la création du modèle")));
+        QVERIFY(templates->isVisible());
+        QVERIFY(server().requestsTo(QStringLiteral("/api/v1/ModelParamedicalPrescriptions")).isEmpty());
+    }
+
+    void aRefusedTemplateShowsItsRedLineUntilTyping()
+    {
+        OrderedJson refusal;
+        refusal["succeeded"] = false;
+        refusal["messages"] = OrderedJson::array({"Le nom du modèle existe déjà", "Catégorie inconnue"});
+        Failure failure;
+        failure.body = refusal;
+        server().fail("POST", QStringLiteral("/api/v1/ModelBiologicalPrescriptions/create"), failure);
+        auto *dialog = open<BiologyPrescriptionDialog>(std::nullopt, 0);
+        type(dialog, QStringLiteral("Vitamine D"));
+        QTest::mouseClick(dialog->addTemplateButton(), Qt::LeftButton);
+        DocumentTemplateDialog *templates = nullptr;
+        QTRY_VERIFY((templates = host->window.findChild<DocumentTemplateDialog *>()) && templates->isVisible());
+        typeText(templates->titleField()->editor(), QStringLiteral("Vitamine D"));
+        QTest::mouseClick(templates->validateButton(), Qt::LeftButton);
+        QTRY_COMPARE(templates->errorLine()->text(), QStringLiteral("Le nom du modèle existe déjà, Catégorie inconnue"));
+        QVERIFY(templates->errorLine()->isVisible());
+        QTRY_VERIFY(toastText().contains(QStringLiteral("Erreur lors de l'enregistrement")));
+        QVERIFY(templates->isVisible());
+        QTRY_VERIFY(!templates->validateButton()->isBusy());
+        typeText(templates->modelField()->editor(), QStringLiteral("V"));
+        QCOMPARE(templates->errorLine()->text(), QString());
+        QVERIFY(!templates->errorLine()->isVisible());
+    }
+};
+
+QTEST_MAIN(TestTextPrescriptions)
+#include "tst_text_prescriptions.moc"
