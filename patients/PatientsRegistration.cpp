@@ -5,8 +5,10 @@
 #include "frame/shell/QuickSearchRegistry.h"
 #include "patients/PatientQuickSearchSource.h"
 #include "patients/creation/PatientCreationPage.h"
+#include "patients/dashboard/DashboardRegistration.h"
 #include "patients/list/PatientsPage.h"
 #include "patients/record/PatientRecordPage.h"
+#include "patients/tracking/TrackingRegistration.h"
 #include "patients/vaccination/VaccinationRegistration.h"
 
 void registerPatientServices(ServiceLocator &locator); // patients
@@ -16,6 +18,7 @@ void registerPatients()
 {
     ServiceRegistry::add(registerPatientServices);
     ServiceRegistry::add(registerRecordServices);
+    ServiceRegistry::add(registerTrackingServices);
 
     // The list, with a new list state each time.
     RoutePageRegistry::add(QStringLiteral("/patients"), [](const RouteState &) { return new PatientsPage; });
@@ -32,4 +35,5 @@ void registerPatients()
     QuickSearchRegistry::set(searchPatientsForQuickSearch);
 
     registerVaccination();
+    registerDashboard();
 }

@@ -8,6 +8,7 @@
 #include "frame/ui/controls/LoadingButton.h"
 #include "frame/ui/display/Confirmation.h"
 #include "frame/ui/display/Toast.h"
+#include "patients/tracking/TrackingDataCard.h"
 
 #include <QBoxLayout>
 #include <QEvent>
@@ -146,7 +147,8 @@ ConsultationBody::ConsultationBody(ConsultationPtr consultation, QWidget *parent
     m_trackingPlace->setObjectName(QStringLiteral("trackingDataCardPlace"));
     auto *tracking = new QVBoxLayout(m_trackingPlace);
     tracking->setContentsMargins(0, 0, 0, 0);
-    m_trackingPlace->hide();
+    tracking->addWidget(new TrackingDataCard(m_consultation->patientId, m_consultation->trackingDataValues,
+                                             m_trackingPlace));
     rightColumn->addWidget(m_trackingPlace);
     rightColumn->addStretch(1);
     m_columns->addWidget(right, 1);

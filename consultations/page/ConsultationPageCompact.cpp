@@ -6,6 +6,7 @@
 #include "consultations/page/ConsultationPage.h"
 #include "frame/state/RootStates.h"
 #include "patients/record/RecordIcons.h"
+#include "patients/tracking/TrackingDataCard.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -101,20 +102,19 @@ ConsultationPageCompact::ConsultationPageCompact(ConsultationPtr consultation, s
     m_trackingPlace = new QWidget(m_tabs);
     m_trackingPlace->setObjectName(QStringLiteral("trackingDataCardPlace"));
     auto *tracking = new QVBoxLayout(m_trackingPlace);
-    tracking->setContentsMargins(24, 24, 24, 24);
-    // The tracking card takes this place once it exists; until then the tab says what it will hold.
-    auto *pending = new QLabel(QStringLiteral("Les données de suivi mesurées pendant la consultation "
-                                              "(poids, tension, glycémie…) s'afficheront ici."),
-                               m_trackingPlace);
-    pending->setObjectName(QStringLiteral("trackingPending"));
-    pending->setWordWrap(true);
-    pending->setAlignment(Qt::AlignCenter);
-    pending->setStyleSheet(QStringLiteral("color: #78909C; font-size: 13px;"));
-    tracking->addStretch(1);
-    tracking->addWidget(recordicons::glyphLabel(recordicons::chart, QColor(0x90, 0xA4, 0xAE), 48, m_trackingPlace), 0,
-                        Qt::AlignHCenter);
-    tracking->addWidget(pending);
-    tracking->addStretch(2);
+    tracking->setContentsMargins(16, 16, 16, 16);
+    auto *trackingScroll = new QScrollArea(m_trackingPlace);
+    trackingScroll->setFrameShape(QFrame::NoFrame);
+    trackingScroll->setWidgetResizable(true);
+    trackingScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *trackingColumn = new QWidget(trackingScroll);
+    auto *trackingLayout = new QVBoxLayout(trackingColumn);
+    trackingLayout->setContentsMargins(0, 0, 0, 0);
+    trackingLayout->addWidget(new TrackingDataCard(m_consultation->patientId, m_consultation->trackingDataValues,
+                                                   trackingColumn));
+    trackingLayout->addStretch(1);
+    trackingScroll->setWidget(trackingColumn);
+    tracking->addWidget(trackingScroll);
     m_tabs->addTab(m_trackingPlace, recordicons::icon(recordicons::chart, QColor(0x10, 0x7A, 0xCA), 18),
                    QStringLiteral("Suivi"));
     column->addWidget(m_tabs, 1);

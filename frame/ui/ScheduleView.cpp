@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -17,6 +18,7 @@ namespace {
 constexpr int dayHeaderHeight = 40;
 constexpr int entryHeight = 52;
 constexpr int dateColumn = 96;
+constexpr int monthHeaderHeight = 44;
 
 } // namespace
 
@@ -55,10 +57,45 @@ protected:
                        m_view->m_emptyText);
             return;
         }
-        for (const auto &row : m_view->m_rows) {
+        // Only the rows in view are painted: they are sorted by their top.
+        const auto &rows = m_view->m_rows;
+        auto first = std::lower_bound(rows.begin(), rows.end(), event->rect().top(),
+                                      [](const auto &row, int top) { return row.top + row.height <= top; });
+        const bool withMonths = !m_view->m_headers.monthFormat.isEmpty();
+        for (auto it = first; it != rows.end() && it->top <= event->rect().bottom(); ++it) {
+            const auto &row = *it;
             const QRect r(0, row.top, width(), row.height);
-            if (!r.intersects(event->rect()))
+            if (row.entry == -2) {
+                QFont month = base;
+                month.setPixelSize(16);
+                month.setBold(true);
+                p.setFont(month);
+                p.setPen(theme::primary);
+                QString label = fr.toString(row.day, m_view->m_headers.monthFormat);
+                if (!label.isEmpty())
+                    label[0] = label[0].toUpper();
+                p.drawText(r.adjusted(16, 8, -16, 0), Qt::AlignLeft | Qt::AlignVCenter, label);
                 continue;
+            }
+            if (row.entry < 0 && withMonths) {
+                // The day in the margin: its number over its name.
+                const bool isToday = row.day == today;
+                QFont big = base;
+                big.setPixelSize(20);
+                big.setBold(true);
+                p.setFont(big);
+                p.setPen(isToday ? theme::primary : theme::textPrimary);
+                p.drawText(QRect(16, r.top() + 4, dateColumn - 24, 26), Qt::AlignLeft | Qt::AlignVCenter,
+                           QString::number(row.day.day()));
+                QFont small = base;
+                small.setPixelSize(12);
+                small.setBold(isToday);
+                p.setFont(small);
+                p.setPen(isToday ? theme::primary : theme::textSecondary);
+                p.drawText(QRect(16, r.top() + 30, dateColumn - 24, 16), Qt::AlignLeft | Qt::AlignVCenter,
+                           fr.toString(row.day, m_view->m_headers.dayNameFormat));
+                continue;
+            }
             if (row.entry < 0) {
                 // The day: its number large, its weekday and month beside it.
                 const bool isToday = row.day == today;
@@ -198,6 +235,47 @@ void ScheduleView::setEmptyText(const QString &text)
     m_canvas->update();
 }
 
+void ScheduleView::setHeaders(ScheduleHeaders headers)
+{
+    m_headers = std::move(headers);
+    relayout();
+}
+
+void ScheduleView::openOn(QDate date)
+{
+    m_openOn = date;
+    applyOpening();
+}
+
+int ScheduleView::scrollPosition() const
+{
+    return m_scroll->verticalScrollBar()->value();
+}
+
+void ScheduleView::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    applyOpening();
+}
+
+void ScheduleView::applyOpening()
+{
+    if (!m_openOn.isValid())
+        return;
+    int top = -1;
+    for (const Row &row : std::as_const(m_rows))
+        if (row.day >= m_openOn) {
+            top = row.top;
+            break;
+        }
+    if (top < 0 && !m_rows.isEmpty())
+        top = m_rows.last().top;
+    // The scroll area learns the canvas' height when its layout runs.
+    m_canvas->resize(m_scroll->viewport()->width(),
+                     std::max(m_canvas->minimumHeight(), m_scroll->viewport()->height()));
+    m_scroll->verticalScrollBar()->setValue(std::max(0, top));
+}
+
 void ScheduleView::relayout()
 {
     m_rows.clear();
@@ -217,8 +295,23 @@ void ScheduleView::relayout()
     });
     int y = 0;
     QDate current;
+    const bool withMonths = !m_headers.monthFormat.isEmpty();
+    m_rows.reserve(order.size() * 2);
     for (int i : order) {
         const QDate day = m_entries[i].start.date();
+        if (withMonths) {
+            if (!current.isValid() || day.month() != current.month() || day.year() != current.year()) {
+                m_rows.append({day, -2, y, monthHeaderHeight});
+                y += monthHeaderHeight;
+            }
+            if (day != current)
+                // The day stands in the margin beside its first entry.
+                m_rows.append({day, -1, y, entryHeight});
+            current = day;
+            m_rows.append({day, i, y, entryHeight});
+            y += entryHeight;
+            continue;
+        }
         if (day != current) {
             m_rows.append({day, -1, y, dayHeaderHeight});
             y += dayHeaderHeight;
@@ -229,6 +322,7 @@ void ScheduleView::relayout()
     }
     m_canvas->setMinimumHeight(std::max(y + 16, 120));
     m_canvas->update();
+    applyOpening();
 }
 
 QRect ScheduleView::entryRect(int index) const

@@ -8,6 +8,7 @@
 #include "frame/ui/display/Toast.h"
 #include "patients/record/PatientRecordState.h"
 #include "patients/record/RecordIcons.h"
+#include "patients/tracking/TrackingChartView.h"
 #include "prescriptions/medication/StopTreatmentUseCase.h"
 
 #include <QHBoxLayout>
@@ -198,6 +199,7 @@ void TrackingValuesSection::refresh()
         QLabel *unit = plainLabel(QStringLiteral(" ") + value.trackingData->unitName(), 12, row);
         unit->setStyleSheet(QStringLiteral("color: #616161;"));
         first->addWidget(unit);
+        first->addWidget(new TrackingChartButton(state.patientId.value_or(0), value.trackingDataId, 12, row));
         column->addLayout(first);
         QLabel *date = plainLabel(value.createdDate ? formatDate(*value.createdDate) : QString(), 11, row);
         QFont italic = date->font();

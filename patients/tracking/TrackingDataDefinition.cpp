@@ -15,6 +15,39 @@ OrderedJson TrackingDataDefinition::toJson() const
     return out;
 }
 
+namespace {
+
+TrackingDataDefinition readDefinition(const Json &json, bool isDefaultRequired)
+{
+    const Json &object = json::requireObject(json, "définition de suivi");
+    TrackingDataDefinition d;
+    d.id = json::requireInt(object, "id");
+    d.description = json::requireString(object, "description");
+    d.trackingValueType = tracking::readUnit(object, "trackingValueType");
+    d.isDefault = isDefaultRequired ? json::requireBool(object, "isDefault")
+                                    : json::optionalBool(object, "isDefault").value_or(false);
+    d.isInRange = json::optionalBool(object, "isInRange").value_or(true);
+    d.minValue = tracking::readBound(object, "minValue");
+    d.maxValue = tracking::readBound(object, "maxValue");
+    return d;
+}
+
+} // namespace
+
+TrackingDataDefinition TrackingDataDefinition::fromJson(const Json &json)
+{
+    try {
+        return readDefinition(json, false);
+    } catch (const std::exception &) {
+        return blank();
+    }
+}
+
+TrackingDataDefinition TrackingDataDefinition::fromAutocompleteJson(const Json &json)
+{
+    return readDefinition(json, true);
+}
+
 QString formatTrackingBound(double value)
 {
     char buffer[64];

@@ -3,6 +3,7 @@
 #include "frame/core/Enums.h"
 #include "frame/net/Json.h"
 
+#include <QList>
 #include <QString>
 
 #include <memory>
@@ -22,6 +23,13 @@ struct TrackingDataDefinition
 
     static TrackingDataDefinition blank() { return {}; }
 
+    // An item of the biological list or the "trackingData" of a consultation's
+    // value: anything unreadable gives the blank definition instead of failing.
+    static TrackingDataDefinition fromJson(const Json &json);
+    // An item of the autocomplete reply: "isDefault" is required and any
+    // failure raises, failing the whole reply.
+    static TrackingDataDefinition fromAutocompleteJson(const Json &json);
+
     OrderedJson toJson() const;
 
     // The unit as the record shows it: the value's own name ("mmolL", "Percent").
@@ -29,6 +37,7 @@ struct TrackingDataDefinition
 };
 
 using TrackingDataDefinitionPtr = std::shared_ptr<TrackingDataDefinition>;
+using TrackingDataDefinitions = QList<TrackingDataDefinitionPtr>;
 
 // "min - max unit", ">= min unit", "<= max unit", or "" without bounds.
 QString trackingRangeText(const TrackingDataDefinition &definition);

@@ -2,7 +2,7 @@
 
 namespace {
 
-QDateTime readIsoDateTime(const QString &text)
+QDateTime readTrackingMoment(const QString &text)
 {
     QDateTime value = QDateTime::fromString(text, Qt::ISODateWithMs);
     if (!value.isValid())
@@ -12,9 +12,15 @@ QDateTime readIsoDateTime(const QString &text)
     return value;
 }
 
-} // namespace
+// A key that must be there, though it may hold null.
+const Json &requirePresent(const Json &object, const char *key)
+{
+    return json::require(object, key);
+}
 
-TrackingDataValue TrackingDataValue::fromRecordJson(const Json &json)
+// The part the record and the chart forms share; `withDefault` reads
+// "trackingDataIsDefault".
+TrackingDataValue readListedValue(const Json &json, bool withDefault)
 {
     const Json &object = json::requireObject(json, "donnée de suivi");
     TrackingDataValue v;
@@ -22,15 +28,64 @@ TrackingDataValue TrackingDataValue::fromRecordJson(const Json &json)
     v.trackingDataId = json::requireInt(object, "trackingDataId");
     v.patientId = json::requireInt(object, "patientId");
     v.id = json::requireInt(object, "id");
-    v.createdDate = readIsoDateTime(json::requireString(object, "createdDate"));
+    v.createdDate = readTrackingMoment(json::requireString(object, "createdDate"));
     auto definition = std::make_shared<TrackingDataDefinition>();
     definition->id = v.trackingDataId;
     definition->description = json::requireString(object, "trackingDataDescription");
-    definition->isDefault = json::requireBool(object, "trackingDataIsDefault");
+    definition->isDefault = withDefault ? json::requireBool(object, "trackingDataIsDefault") : false;
     definition->isInRange = json::optionalBool(object, "isInRange").value_or(true);
     definition->minValue = tracking::readBound(object, "minValue");
     definition->maxValue = tracking::readBound(object, "maxValue");
     definition->trackingValueType = tracking::readUnit(object, "trackingValueType");
+    v.trackingData = std::move(definition);
+    return v;
+}
+
+} // namespace
+
+TrackingDataValue TrackingDataValue::fromJson(const Json &json)
+{
+    const Json &object = json::requireObject(json, "donnée de suivi");
+    TrackingDataValue v;
+    v.id = json::requireInt(object, "id");
+    v.value = json::requireString(object, "value");
+    v.trackingDataId = json::requireInt(object, "trackingDataId");
+    v.patientId = json::requireInt(object, "patientId");
+    requirePresent(object, "consultationId");
+    (void)json::optionalInt(object, "consultationId");
+    requirePresent(object, "createdDate");
+    if (const auto created = json::optionalString(object, "createdDate"))
+        v.createdDate = readTrackingMoment(*created);
+    requirePresent(object, "createdBy");
+    v.createdBy = json::optionalInt(object, "createdBy");
+    const Json &definition = json::requireObject(object, "trackingData", nullptr);
+    v.trackingData = std::make_shared<TrackingDataDefinition>(TrackingDataDefinition::fromJson(definition));
+    return v;
+}
+
+TrackingDataValue TrackingDataValue::fromRecordJson(const Json &json)
+{
+    return readListedValue(json, true);
+}
+
+TrackingDataValue TrackingDataValue::fromChartJson(const Json &json)
+{
+    return readListedValue(json, false);
+}
+
+TrackingDataValue TrackingDataValue::fromNewConsultationJson(const Json &json)
+{
+    const Json &object = json::requireObject(json, "donnée de suivi");
+    TrackingDataValue v;
+    v.value = json::requireString(object, "value");
+    v.trackingDataId = json::requireInt(object, "trackingDataId");
+    v.patientId = json::requireInt(object, "patientId");
+    v.id = json::requireInt(object, "id");
+    auto definition = std::make_shared<TrackingDataDefinition>();
+    definition->id = v.trackingDataId;
+    definition->description = json::requireString(object, "trackingDataDescription");
+    definition->isDefault = json::requireBool(object, "trackingDataIsDefault");
+    definition->trackingValueType = tracking::readUnit(object, "trackingDataValueType");
     v.trackingData = std::move(definition);
     return v;
 }

@@ -1,11 +1,15 @@
 #pragma once
 
+#include "frame/net/ApiResult.h"
 #include "frame/state/StateHolder.h"
 #include "patients/tracking/TrackingDataValue.h"
+
+#include <QCoro/QCoroTask>
 
 // The tracking values of the consultation in progress. It is shared by one
 // consultation after the other, so it starts empty again whenever a patient
 // record or a new consultation opens: values never travel to another patient.
+// Rows are told apart by their row key, never by position or id.
 class TrackingValuesState : public StateHolder
 {
     Q_OBJECT
@@ -14,12 +18,36 @@ public:
     int patientId = 0;
     TrackingDataValues values;
 
-    void reset()
-    {
-        patientId = 0;
-        values = {};
-        notify();
-    }
-
+    void reset();
     void clearForLogout() override { reset(); }
+
+    // The card's list and patient. The values typed for this patient's
+    // consultation are kept; an empty list asks for the proposals of a new
+    // consultation, which land only while the holder is still empty.
+    QCoro::Task<> load(TrackingDataValues list, int patientId);
+    // Refuses an empty description and a duplicate; appends the value, then
+    // looks up the body-mass index without waiting for it.
+    QCoro::Task<ApiResult<bool>> addValue(TrackingDataDefinitionPtr definition, QString text);
+    // Deletes the row with this key: a saved one on the back-end first.
+    QCoro::Task<ApiResult<bool>> deleteValue(quint64 rowKey);
+    // The BMI row follows the weight and the height.
+    void refreshBmi();
+    QCoro::Task<> addMissingBmi();
+    void dropOrphanBmi();
+    QCoro::Task<> addBiologicalDefinitions();
+
+    TrackingDataValue newValue(const TrackingDataDefinitionPtr &definition, const QString &text) const;
+    // The values with a text, in list order, for the consultation's save.
+    TrackingDataValues consultationValues() const;
+
+    // The row with this key, or nullptr.
+    TrackingDataValue *row(quint64 rowKey);
+    // Gives a key to every row that has none.
+    void keyRows();
+
+private:
+    // Counts every replacement of the list: an answer for a list replaced
+    // since is dropped.
+    quint64 m_generation = 0;
+    bool m_bmiLookup = false;
 };

@@ -14,6 +14,8 @@ void registerConsultationRoutes(StandinServer &server);
 void registerAssistantRoutes(StandinServer &server);
 void registerTranscriptionRoutes(StandinServer &server);
 void registerVaccinationRoutes(StandinServer &server);
+void registerTrackingRoutes(StandinServer &server);
+void registerDashboardRoutes(StandinServer &server);
 void registerTemplateRoutes(StandinServer &server);
 void registerMedicationRoutes(StandinServer &server);
 void registerDocumentRoutes(StandinServer &server);
@@ -32,6 +34,8 @@ void registerAllRoutes(StandinServer &server)
     registerAssistantRoutes(server);
     registerTranscriptionRoutes(server);
     registerVaccinationRoutes(server);
+    registerTrackingRoutes(server);
+    registerDashboardRoutes(server);
     registerTemplateRoutes(server);
     registerMedicationRoutes(server);
     registerDocumentRoutes(server);

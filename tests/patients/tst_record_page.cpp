@@ -121,12 +121,14 @@ private Q_SLOTS:
         stored->hasDebt = true;
         PatientRecordPage *record = open(id);
         QVERIFY(record);
-        // The record's own requests; the consultation history in its tab loads on its own.
-        int own = 0;
+        // The record's own requests: the window opens on the dashboard, and the
+        // consultation history in the record's tab loads on its own.
+        QList<QByteArray> own;
         for (const RecordedRequest &r : fixture->server().requests())
-            own += r.rawPath.startsWith("/api/v1/consultations/patient/") ? 0 : 1;
-        QCOMPARE(own, 5);
-        QCOMPARE(fixture->server().requests().first().rawPath, QStringLiteral("/api/v1/patients/%1/details").arg(id).toUtf8());
+            if (!r.rawPath.startsWith("/api/v1/consultations/patient/") && !r.rawPath.startsWith("/api/v1/dashboard/"))
+                own << r.rawPath;
+        QCOMPARE(own.size(), 5);
+        QCOMPARE(own.first(), QStringLiteral("/api/v1/patients/%1/details").arg(id).toUtf8());
         PatientRecordHeader *header = record->header();
         QCOMPARE(header->lastNameLabel()->text(), stored->lastName);
         QCOMPARE(header->firstNameLabel()->text(), stored->firstName);
@@ -509,7 +511,8 @@ private Q_SLOTS:
         QTest::mouseClick(close, Qt::LeftButton);
         QTRY_VERIFY(!frame->bottomSheet());
         QTRY_COMPARE(state().reloadCounter, 1);
-        QTRY_COMPARE(fixture->server().requests().size(), requests + 4);
+        // The record's four reloads, and the tracking card of the consultation shown next asking its proposals.
+        QTRY_COMPARE(fixture->server().requests().size(), requests + 5);
     }
 };
 

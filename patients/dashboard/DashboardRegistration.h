@@ -1,0 +1,4 @@
+#pragma once
+
+// The dashboard, the page of "/".
+void registerDashboard();

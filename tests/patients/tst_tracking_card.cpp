@@ -1,0 +1,391 @@
+// The tracking card of a consultation, its add-value dialog and the chart,
+// clicked and typed for real against the stand-in.
+#include "frame/state/RootStates.h"
+#include "frame/ui/controls/AppDropdown.h"
+#include "frame/ui/controls/AutocompleteField.h"
+#include "frame/ui/controls/LoadingButton.h"
+#include "frame/ui/controls/SuggestionList.h"
+#include "frame/ui/display/Toast.h"
+#include "patients/tracking/TrackingChartView.h"
+#include "patients/tracking/TrackingDataCard.h"
+#include "patients/tracking/TrackingRules.h"
+#include "patients/tracking/TrackingValueDialog.h"
+#include "patients/tracking/TrackingValueField.h"
+#include "patients/tracking/TrackingValueFormState.h"
+#include "patients/tracking/TrackingValuesState.h"
+#include "standin/PatientStore.h"
+#include "standin/TrackingStore.h"
+#include "tests/support/StandinFixture.h"
+#include "tests/support/TestHelpers.h"
+
+#include <QChartView>
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace standin;
+
+namespace {
+
+void typeInto(QWidget *editor, const QString &text)
+{
+    auto *line = qobject_cast<QLineEdit *>(editor);
+    QVERIFY(line);
+    line->setFocus();
+    line->selectAll();
+    QTest::keyClick(line, Qt::Key_Backspace);
+    QTest::keyClicks(line, text);
+}
+
+QStringList shownDescriptions(TrackingDataCard *card)
+{
+    QStringList out;
+    for (QWidget *row : card->rows())
+        out << card->fieldOf(row)->params().label;
+    return out;
+}
+
+void answerNextQuestion(bool confirm)
+{
+    testing::onNextModal([confirm](QWidget *dialog) {
+        if (auto *button = dialog->findChild<QPushButton *>(confirm ? "confirmButton" : "cancelButton"))
+            button->click();
+    });
+}
+
+} // namespace
+
+class TestTrackingCard : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<StandinFixture> fixture;
+    std::unique_ptr<QWidget> window;
+    int patientId = 0;
+
+    TrackingValuesState &state() { return RootStates::get<TrackingValuesState>(); }
+    TrackingStore &store() { return fixture->server().practice().part<TrackingStore>(); }
+
+    TrackingDataCard *showCard(const TrackingDataValues &values = {}, QSize size = {1100, 760})
+    {
+        window = std::make_unique<QWidget>();
+        window->resize(size);
+        auto *layout = new QVBoxLayout(window.get());
+        auto *card = new TrackingDataCard(patientId, values, window.get());
+        layout->addWidget(card);
+        layout->addStretch(1);
+        window->show();
+        [&] { QVERIFY(QTest::qWaitForWindowExposed(window.get())); }();
+        return card;
+    }
+
+    // A card over an empty consultation whose proposals came.
+    TrackingDataCard *showProposals()
+    {
+        TrackingDataCard *card = showCard();
+        [&] { QTRY_COMPARE(card->rows().size(), 4); }();
+        return card;
+    }
+
+    TrackingValueDialog *openDialog(TrackingDataCard *card)
+    {
+        QTest::mouseClick(card->addButton(), Qt::LeftButton);
+        TrackingValueDialog *dialog = nullptr;
+        [&] { QTRY_VERIFY((dialog = TrackingValueDialog::current()) && dialog->isVisible()); }();
+        return dialog;
+    }
+
+    // Types a description, takes the first suggestion, types a value, then saves.
+    void addThroughDialog(TrackingDataCard *card, const QString &description, const QString &value)
+    {
+        TrackingValueDialog *dialog = openDialog(card);
+        AutocompleteField *field = dialog->descriptionField();
+        typeInto(field->editor(), description);
+        QTRY_VERIFY(field->suggestions() && !field->suggestions()->rows().isEmpty());
+        QTest::mouseClick(field->suggestions()->rows().first(), Qt::LeftButton);
+        QTRY_VERIFY(RootStates::get<TrackingValueFormState>().definition->id > 0);
+        typeInto(dialog->valueField()->editor(), value);
+        QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+        QTRY_VERIFY(!TrackingValueDialog::current());
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        fixture = std::make_unique<StandinFixture>();
+        fixture->signInAs(QStringLiteral("dr.elamrani"));
+        patientId = fixture->server().practice().part<PatientStore>().active().first()->id;
+        state().reset();
+        RootStates::get<TrackingValueFormState>().reset();
+    }
+    void cleanup()
+    {
+        if (TrackingValueDialog *dialog = TrackingValueDialog::current())
+            dialog->close();
+        window.reset();
+        state().reset();
+        fixture.reset();
+    }
+
+    void theFieldTakesNumbersOnly_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("digits") << "72" << "72";
+        QTest::newRow("comma becomes a point") << "72,5" << "72.5";
+        QTest::newRow("minus first") << "-3" << "-3";
+        QTest::newRow("letters refused") << "7a" << "7";
+        QTest::newRow("second point refused") << "1.2.3" << "1.23";
+    }
+    void theFieldTakesNumbersOnly()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, kept);
+        QStringList changes;
+        TrackingValueField field(false, [&changes](const QString &t) { changes << t; }, QString(), QStringLiteral("Poids"));
+        field.show();
+        typeInto(field.editor(), typed);
+        QCOMPARE(field.text(), kept);
+        QVERIFY(!changes.contains(QString()));
+        QCOMPARE(changes.last(), kept);
+    }
+
+    void theDialogTakesItsShareOfTheWindow_data()
+    {
+        QTest::addColumn<int>("window");
+        QTest::addColumn<int>("content");
+        QTest::newRow("599") << 599 << 599;
+        QTest::newRow("600") << 600 << 270;
+        QTest::newRow("1280") << 1280 << 576;
+    }
+    void theDialogTakesItsShareOfTheWindow()
+    {
+        QFETCH(int, window);
+        QFETCH(int, content);
+        QCOMPARE(TrackingValueDialog::contentWidth(window), content);
+    }
+
+    void proposalsComeAsEditableRows()
+    {
+        TrackingDataCard *card = showProposals();
+        QCOMPARE(shownDescriptions(card), (QStringList{"Poids", "Taille", "IMC", "Tension artérielle systolique"}));
+        // "IMC" follows the weight and the height: read-only.
+        QVERIFY(card->fieldOf(card->rows()[2])->params().readOnly);
+        QVERIFY(!card->fieldOf(card->rows()[0])->params().readOnly);
+        QCOMPARE(card->rows()[0]->findChild<QLabel *>("trackingUnit")->text(), QStringLiteral("kg"));
+        QCOMPARE(card->rows()[0]->findChild<TrackingChartButton *>()->toolTip(),
+                 QStringLiteral("Afficher le graphique des données de suivi"));
+        // Typing goes straight into the value; leaving the field brings the index along.
+        typeInto(card->fieldOf(card->rows()[0])->editor(), QStringLiteral("70"));
+        typeInto(card->fieldOf(card->rows()[1])->editor(), QStringLiteral("175"));
+        card->fieldOf(card->rows()[3])->editor()->setFocus();
+        QTRY_COMPARE(state().values[2].value, QStringLiteral("22.86"));
+        QTRY_COMPARE(card->fieldOf(card->rows()[2])->text(), QStringLiteral("22.86"));
+        // Clearing a field keeps what was stored.
+        typeInto(card->fieldOf(card->rows()[0])->editor(), QString());
+        QCOMPARE(state().values[0].value, QStringLiteral("70"));
+        // "Données biométriques" leaves the list alone.
+        card->menuButton()->menu()->findChild<QAction *>("biomechanicalAction")->trigger();
+        QCOMPARE(card->rows().size(), 4);
+    }
+
+    void weightAndHeightThroughTheDialogAddTheIndex()
+    {
+        TrackingDataCard *card = showCard();
+        QTRY_COMPARE(card->rows().size(), 4);
+        // A consultation with nothing proposed: start from an empty list.
+        state().values.clear();
+        state().notify();
+        QTRY_COMPARE(card->rows().size(), 0);
+        addThroughDialog(card, QStringLiteral("Poids"), QStringLiteral("70"));
+        QTRY_COMPARE(shownDescriptions(card), QStringList{"Poids"});
+        addThroughDialog(card, QStringLiteral("Taille"), QStringLiteral("175"));
+        QTRY_COMPARE(shownDescriptions(card), (QStringList{"Poids", "Taille", "IMC"}));
+        QCOMPARE(card->fieldOf(card->rows()[2])->text(), QStringLiteral("22.86"));
+        QCOMPARE(state().values[2].trackingDataId, 3);
+        // Deleting the height asks first, then takes the index along, without a request for unsaved rows.
+        fixture->server().clearRequests();
+        answerNextQuestion(true);
+        QTest::mouseClick(card->deleteButtonOf(card->rows()[1]), Qt::LeftButton);
+        QTRY_COMPARE(shownDescriptions(card), QStringList{"Poids"});
+        QVERIFY(fixture->server().requestsTo(QStringLiteral("/api/v1/trackingdata/trackingdata-value/")).isEmpty());
+    }
+
+    void aDuplicateIsRefusedInTheDialog()
+    {
+        TrackingDataCard *card = showProposals();
+        fixture->server().clearRequests();
+        TrackingValueDialog *dialog = openDialog(card);
+        typeInto(dialog->descriptionField()->editor(), QStringLiteral("POIDS"));
+        typeInto(dialog->valueField()->editor(), QStringLiteral("70"));
+        QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+        QTRY_COMPARE(dialog->errorLabel()->text(), QStringLiteral("La donnée de suivi \"POIDS\" existe déjà"));
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(dialog->descriptionField()->text(), QStringLiteral("POIDS"));
+        QVERIFY(fixture->server().requestsTo(QStringLiteral("/api/v1/TrackingData/add-trackingdata")).isEmpty());
+        QCOMPARE(card->rows().size(), 4);
+    }
+
+    void aValueMustBeANumberForKnownDefinitionsToo()
+    {
+        TrackingDataCard *card = showProposals();
+        TrackingValueDialog *dialog = openDialog(card);
+        AutocompleteField *description = dialog->descriptionField();
+        typeInto(description->editor(), QStringLiteral("Freq"));
+        QTRY_VERIFY(description->suggestions() && !description->suggestions()->rows().isEmpty());
+        QTest::mouseClick(description->suggestions()->rows().first(), Qt::LeftButton);
+        QTRY_COMPARE(RootStates::get<TrackingValueFormState>().definition->id, 5);
+        // A chosen definition keeps its unit: the list is not offered.
+        QVERIFY(!dialog->unitDropdown()->isEnabled());
+        QCOMPARE(dialog->unitDropdown()->comboBox()->currentText(), QStringLiteral("bpm"));
+        typeInto(dialog->valueField()->editor(), QStringLiteral("-"));
+        QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+        QTRY_COMPARE(dialog->errorLabel()->text(), QStringLiteral("La valeur doit être un nombre"));
+        QVERIFY(dialog->isVisible());
+        typeInto(dialog->valueField()->editor(), QStringLiteral("72"));
+        fixture->server().clearRequests();
+        QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+        QTRY_COMPARE(card->rows().size(), 5);
+        // Filed under the chosen definition; nothing created.
+        QCOMPARE(state().values.last().trackingDataId, 5);
+        QCOMPARE(state().values.last().value, QStringLiteral("72"));
+        QVERIFY(fixture->server().requestsTo(QStringLiteral("/api/v1/TrackingData/add-trackingdata")).isEmpty());
+        QTRY_VERIFY(!TrackingValueDialog::current());
+    }
+
+    void typingAfterAChoiceMakesANewDefinition()
+    {
+        TrackingDataCard *card = showProposals();
+        TrackingValueDialog *dialog = openDialog(card);
+        AutocompleteField *description = dialog->descriptionField();
+        typeInto(description->editor(), QStringLiteral("Freq"));
+        QTRY_VERIFY(description->suggestions() && !description->suggestions()->rows().isEmpty());
+        QTest::mouseClick(description->suggestions()->rows().first(), Qt::LeftButton);
+        QTRY_COMPARE(RootStates::get<TrackingValueFormState>().definition->id, 5);
+        description->editor()->setFocus();
+        description->editor()->end(false);
+        QTest::keyClicks(description->editor(), QStringLiteral(" au repos"));
+        QCOMPARE(RootStates::get<TrackingValueFormState>().definition->id, 0);
+        QVERIFY(dialog->unitDropdown()->isEnabled());
+        typeInto(dialog->valueField()->editor(), QStringLiteral("64"));
+        QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+        QTRY_COMPARE(card->rows().size(), 5);
+        const TrackingDataValue &added = state().values.last();
+        QCOMPARE(added.trackingData->description, QStringLiteral("Fréquence cardiaque au repos"));
+        QVERIFY(added.trackingDataId > 100);
+        QCOMPARE(store().findDefinition(added.trackingDataId)->description, QStringLiteral("Fréquence cardiaque au repos"));
+        QCOMPARE(store().findDefinition(5)->description, QStringLiteral("Fréquence cardiaque"));
+    }
+
+    void aDoubleClickCreatesOneDefinition()
+    {
+        TrackingDataCard *card = showProposals();
+        fixture->server().fail("POST", QStringLiteral("/api/v1/TrackingData/add-trackingdata"), Failure{.delayMs = 150});
+        const qsizetype before = store().definitions.size();
+        TrackingValueDialog *dialog = openDialog(card);
+        typeInto(dialog->descriptionField()->editor(), QStringLiteral("Saturation O2"));
+        dialog->unitDropdown()->comboBox()->setCurrentIndex(enums::index(TrackingDataType::Percent));
+        Q_EMIT dialog->unitDropdown()->comboBox()->activated(enums::index(TrackingDataType::Percent));
+        typeInto(dialog->valueField()->editor(), QStringLiteral("97"));
+        QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+        QVERIFY(!dialog->saveButton()->isEnabled());
+        QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+        QTRY_COMPARE(card->rows().size(), 5);
+        QCOMPARE(store().definitions.size(), before + 1);
+        QCOMPARE(fixture->server().requestsTo(QStringLiteral("/api/v1/TrackingData/add-trackingdata")).size(), 1);
+        QCOMPARE(store().definitions.last().unit, enums::index(TrackingDataType::Percent));
+        QCOMPARE(card->rows().last()->findChild<QLabel *>("trackingUnit")->text(), QStringLiteral("Percent"));
+    }
+
+    void biologicalTwiceAppendsNothingMore()
+    {
+        TrackingDataCard *card = showProposals();
+        QAction *biological = card->menuButton()->menu()->findChild<QAction *>("biologicalAction");
+        biological->trigger();
+        QTRY_VERIFY(card->rows().size() > 4);
+        const int count = int(card->rows().size());
+        biological->trigger();
+        QTRY_COMPARE(fixture->server().requestsTo(QStringLiteral("/api/v1/TrackingData/biological")).size(), 2);
+        QCOMPARE(card->rows().size(), count);
+        // Left empty, they are not saved with the consultation.
+        QCOMPARE(state().consultationValues().size(), 0);
+    }
+
+    void aFailedDeletionKeepsTheRow()
+    {
+        const StoredTrackingValue stored = store().seriesOf(patientId, 1).last();
+        TrackingDataValue saved;
+        saved.id = stored.id;
+        saved.value = stored.value;
+        saved.trackingDataId = 1;
+        saved.patientId = patientId;
+        saved.trackingData->id = 1;
+        saved.trackingData->description = QStringLiteral("Poids");
+        TrackingDataCard *card = showCard({saved});
+        QCOMPARE(card->rows().size(), 1);
+        QVERIFY(fixture->server().requestsTo(QStringLiteral("/api/v1/trackingdata/patient/")).isEmpty());
+        fixture->server().fail("DELETE", QStringLiteral("/api/v1/trackingdata/trackingdata-value/:id"),
+                               Failure{.status = 500});
+        answerNextQuestion(true);
+        QTest::mouseClick(card->deleteButtonOf(card->rows()[0]), Qt::LeftButton);
+        QTRY_VERIFY(currentToast());
+        QCOMPARE(card->rows().size(), 1);
+        QCOMPARE(fixture->server().requestsTo(QStringLiteral("/api/v1/trackingdata/trackingdata-value/")).size(), 1);
+    }
+
+    void theChartShowsTheSeriesInOrder()
+    {
+        auto &series = store().seriesOf(patientId, 1);
+        // Two values of one day stay two points; an unreadable one is left out.
+        StoredTrackingValue again = series.last();
+        again.id += 50;
+        again.value = QStringLiteral("71.5");
+        series.append(again);
+        StoredTrackingValue unreadable = again;
+        unreadable.id += 1;
+        unreadable.value = QStringLiteral("-");
+        series.append(unreadable);
+        window = std::make_unique<QWidget>();
+        window->resize(1000, 700);
+        auto *button = new TrackingChartButton(patientId, 1, 18, window.get());
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        fixture->server().clearRequests();
+        QTest::mouseClick(button, Qt::LeftButton);
+        QDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = TrackingChartButton::openDialog()));
+        auto *chart = dialog->findChild<TrackingChartView *>();
+        QTRY_VERIFY(!chart->isLoading());
+        QCOMPARE(chart->points().size(), series.size() - 1);
+        for (int i = 0; i < chart->points().size(); ++i)
+            QCOMPARE(chart->points()[i].y(), *tracking::readDecimal(series[i].value));
+        QCOMPARE(chart->dateLabels().last(), chart->dateLabels()[chart->dateLabels().size() - 2]);
+        QCOMPARE(chart->seriesName(), QStringLiteral("Poids (kg)"));
+        QVERIFY(chart->chartView());
+        // Resizing the dialog asks nothing again.
+        dialog->resize(dialog->width() + 40, dialog->height() + 40);
+        QTRY_COMPARE(dialog->width() > 0, true);
+        QCOMPARE(fixture->server().requestsTo(QStringLiteral("/api/v1/trackingdata/patient/")).size(), 1);
+        dialog->findChild<QPushButton *>("closeChartButton")->click();
+        QTRY_VERIFY(!TrackingChartButton::openDialog());
+    }
+
+    void aMeasurementWithoutValuesSaysSo()
+    {
+        TrackingChartView view(patientId, 16);
+        view.show();
+        QTRY_VERIFY(!view.isLoading());
+        QVERIFY(view.emptyLabel()->isVisible());
+        QCOMPARE(view.emptyLabel()->text(), QStringLiteral("Aucune donnée à afficher"));
+    }
+};
+
+QTEST_MAIN(TestTrackingCard)
+#include "tst_tracking_card.moc"
