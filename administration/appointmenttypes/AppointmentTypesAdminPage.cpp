@@ -80,9 +80,22 @@ QLabel *defaultBadgeLabel(QWidget *parent)
     return badge;
 }
 
+// A name on one line while it fits, on two when its cell is too narrow.
+class TypeNameLabel : public QLabel
+{
+public:
+    TypeNameLabel(const QString &text, QWidget *parent) : QLabel(text, parent) {}
+
+    QSize sizeHint() const override
+    {
+        const QSize wrapped = QLabel::sizeHint();
+        return {fontMetrics().horizontalAdvance(text()) + 4, wrapped.height()};
+    }
+};
+
 QLabel *typeNameLabel(const QString &name, QWidget *parent)
 {
-    auto *label = new QLabel(name, parent);
+    auto *label = new TypeNameLabel(name, parent);
     label->setObjectName(QStringLiteral("typeName"));
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
@@ -145,7 +158,8 @@ QToolButton *typeIconButton(char16_t glyph, const QColor &colour, const QString 
 QToolButton *actionsMenuButton(const QList<QPair<QString, QString>> &entries, bool enabled,
                                std::function<void(const QString &)> onChosen, QWidget *parent)
 {
-    auto *button = typeIconButton(moreGlyph, QColor(0x61, 0x61, 0x61), QStringLiteral("Plus d'actions"), parent);
+    auto *button = typeIconButton(moreGlyph, enabled ? QColor(0x61, 0x61, 0x61) : QColor(0xBD, 0xBD, 0xBD),
+                                  QStringLiteral("Plus d'actions"), parent);
     button->setObjectName(QStringLiteral("moreActionsButton"));
     button->setPopupMode(QToolButton::InstantPopup);
     auto *menu = new QMenu(button);
@@ -263,6 +277,7 @@ AppointmentTypesAdminPage::AppointmentTypesAdminPage(QWidget *parent) : QWidget(
     }, this);
     m_newType->setObjectName(QStringLiteral("newTypeButton"));
     m_newType->setIcon(theme::icon(adminicons::add, Qt::white, 20));
+    m_newType->setMinimumWidth(m_newType->sizeHint().width());
     toolbar->addWidget(m_newType);
     m_chip = new QLabel(this);
     m_chip->setObjectName(QStringLiteral("selectionChip"));
@@ -275,6 +290,11 @@ AppointmentTypesAdminPage::AppointmentTypesAdminPage(QWidget *parent) : QWidget(
     }, this);
     toolbar->addWidget(m_filterButton, 0, Qt::AlignVCenter);
     column->addLayout(toolbar);
+    m_toolbar = toolbar;
+    // Where the toolbar has no room for it, the count goes on a line of its own.
+    m_chipRow = new QHBoxLayout;
+    m_chipRow->setContentsMargins(0, 0, 0, 0);
+    column->addLayout(m_chipRow);
 
     m_body = new QStackedWidget(this);
     m_body->setObjectName(QStringLiteral("typesContent"));
@@ -468,6 +488,24 @@ void AppointmentTypesAdminPage::showEvent(QShowEvent *event)
     }
 }
 
+void AppointmentTypesAdminPage::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    const bool narrow = width() < narrowToolbarWidth;
+    if (narrow == (m_chipRow->indexOf(m_chip) >= 0))
+        return;
+    if (narrow) {
+        m_toolbar->removeWidget(m_chip);
+        m_chipRow->addWidget(m_chip, 0, Qt::AlignLeft);
+        m_chipRow->addStretch();
+    } else {
+        m_chipRow->removeWidget(m_chip);
+        while (QLayoutItem *left = m_chipRow->takeAt(0))
+            delete left;
+        m_toolbar->insertWidget(1, m_chip, 0, Qt::AlignVCenter);
+    }
+}
+
 bool AppointmentTypesAdminPage::eventFilter(QObject *watched, QEvent *event)
 {
     // Crossing 800 px swaps table and cards; a wider or narrower card list
@@ -596,9 +634,14 @@ QWidget *AppointmentTypesAdminPage::buildRow(const AppointmentType &type)
     nameLayout->setContentsMargins(0, 0, 0, 0);
     nameLayout->setSpacing(10);
     nameLayout->addWidget(colorSquare(appointmentTypeColor(type), nameCell));
-    nameLayout->addWidget(typeNameLabel(type.name, nameCell), 1);
+    QLabel *name = typeNameLabel(type.name, nameCell);
+    // The badge follows the name; a long name wraps before it.
+    name->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    name->setMinimumWidth(60);
+    nameLayout->addWidget(name);
     if (locked)
         nameLayout->addWidget(defaultBadgeLabel(nameCell));
+    nameLayout->addStretch(1);
 
     auto *categoryCell = new QWidget(row);
     auto *categoryLayout = new QHBoxLayout(categoryCell);
@@ -696,7 +739,11 @@ QWidget *AppointmentTypesAdminPage::buildCard(const AppointmentType &type)
     auto *chips = new QHBoxLayout;
     chips->setSpacing(8);
     chips->setContentsMargins(32, 0, 0, 0);
-    chips->addWidget(typeChip(type, card));
+    QLabel *chip = typeChip(type, card);
+    // In the narrowest cards a long name's chip gives way to the duration.
+    chip->setMinimumWidth(48);
+    chip->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    chips->addWidget(chip, 0);
     chips->addWidget(durationCell(type.duration, true, card));
     chips->addStretch();
     column->addLayout(chips);

@@ -9,6 +9,7 @@ class AppointmentTypeFilterButton;
 class LoadErrorView;
 class LoadingButton;
 class QGridLayout;
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
@@ -56,9 +57,12 @@ public:
     static constexpr int sideMargin = 28;
     // Wider than this, the types are a table.
     static constexpr int tableFromWidth = 800;
+    // Narrower than this, the selection count sits under the toolbar.
+    static constexpr int narrowToolbarWidth = 560;
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -76,6 +80,8 @@ private:
     bool isShownNow() const;
 
     AppointmentTypesAdminState m_state;
+    QHBoxLayout *m_toolbar = nullptr;
+    QHBoxLayout *m_chipRow = nullptr;
     LoadingButton *m_newType = nullptr;
     QLabel *m_chip = nullptr;
     AppointmentTypeFilterButton *m_filterButton = nullptr;

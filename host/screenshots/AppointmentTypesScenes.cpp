@@ -10,6 +10,7 @@
 #include "frame/shell/ScaffoldWithNestedNavigation.h"
 #include "frame/ui/controls/AutocompleteField.h"
 #include "frame/ui/controls/HoverTile.h"
+#include "frame/ui/controls/SuggestionList.h"
 #include "frame/ui/display/SidePanel.h"
 #include "standin/AppointmentStore.h"
 
@@ -75,7 +76,7 @@ SceneRegistrar typesTable("admin-types-table-1280x800", [](SceneContext &c) -> Q
 
 SceneRegistrar typesCards("admin-types-cards-800x800", [](SceneContext &c) -> QWidget * {
     AppointmentTypesAdminPage *page = openTypesSection(c, {800, 800});
-    page->state().toggleSelection(31);
+    page->state().toggleSelection(35);
     c.settle(500);
     return nullptr;
 });
@@ -97,7 +98,9 @@ SceneRegistrar typesCreation("admin-types-creation-1280x800", [](SceneContext &c
     QLineEdit *name = form->nameField()->editor();
     name->selectAll();
     QTest::keyClick(name, Qt::Key_Backspace);
-    typeKeys(name, QStringLiteral("vacc"));
+    typeKeys(name, QStringLiteral("nourr"));
+    c.waitUntil([form] { return form->nameField()->suggestions() && !form->nameField()->suggestions()->rows().isEmpty(); });
+    QTest::mouseClick(form->nameField()->suggestions()->rows().first(), Qt::LeftButton);
     c.settle(700);
     return nullptr;
 });
