@@ -15,6 +15,7 @@ void registerAssistantRoutes(StandinServer &server);
 void registerTranscriptionRoutes(StandinServer &server);
 void registerVaccinationRoutes(StandinServer &server);
 void registerTemplateRoutes(StandinServer &server);
+void registerMedicationRoutes(StandinServer &server);
 
 void registerAllRoutes(StandinServer &server)
 {
@@ -30,6 +31,7 @@ void registerAllRoutes(StandinServer &server)
     registerTranscriptionRoutes(server);
     registerVaccinationRoutes(server);
     registerTemplateRoutes(server);
+    registerMedicationRoutes(server);
 }
 
 } // namespace standin
