@@ -379,7 +379,7 @@ private Q_SLOTS:
         server().clearRequests();
         const AppointmentType examen = page->state().types.at(2);
         QCOMPARE(examen.id, qint64(3));
-        for (const QString value : {QStringLiteral("edit"), QStringLiteral("delete")}) {
+        for (const QString &value : {QStringLiteral("edit"), QStringLiteral("delete")}) {
             page->runAction(examen, value);
             QCOMPARE(shownToast(), QStringLiteral("Action non autorisée|Les types de rendez-vous par défaut ne peuvent pas être "
                                                  "modifiés ou supprimés."));
