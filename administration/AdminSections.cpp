@@ -2,6 +2,7 @@
 
 #include "administration/AdminIcons.h"
 #include "administration/templates/DocumentTemplateList.h"
+#include "administration/appointmenttypes/AppointmentTypesAdminPage.h"
 #include "frame/theme/Theme.h"
 
 #include <QLabel>
@@ -46,10 +47,7 @@ QWidget *comingSection(const QString &name, char16_t icon, const QString &title,
 
 QWidget *appointmentTypesSection()
 {
-    return comingSection(QStringLiteral("appointmentTypesSection"), adminicons::calendar,
-                         QStringLiteral("Gestion des rendez-vous"),
-                         QStringLiteral("Les motifs de consultation du cabinet, avec leur durée et leur couleur, "
-                                        "se configureront ici."));
+    return new AppointmentTypesAdminPage;
 }
 
 QWidget *documentTemplatesSection()

@@ -53,7 +53,8 @@ void AppointmentStore::seed()
     types.clear();
     appointments.clear();
     for (const TypeSeed &t : typeSeeds)
-        types.append({t.id, QString::fromUtf8(t.name), t.duration, false, QString::fromLatin1(t.color), t.owner});
+        // The four built-in types are the back-end's defaults.
+        types.append({t.id, QString::fromUtf8(t.name), t.duration, t.owner == 0, QString::fromLatin1(t.color), t.owner});
     m_lastTypeId = 100;
     m_lastAppointmentId = 0;
 

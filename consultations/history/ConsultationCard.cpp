@@ -122,6 +122,8 @@ QCoro::Task<> ConsultationCard::edit()
         co_return;
     // The consultation opens in place as the one in progress; the card goes.
     ConsultationPtr consultation = std::make_shared<Consultation>(*m_consultation);
+    QWidget *context = parentWidget();
     closePanel(this);
-    openConsultationInPlace(std::move(consultation));
+    co_await RootStates::get<PatientRecordState>().openConsultation(consultationSeed(std::move(consultation)), context,
+                                                                   false);
 }

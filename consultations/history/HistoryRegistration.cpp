@@ -4,6 +4,7 @@
 #include "consultations/history/ConsultationCard.h"
 #include "consultations/history/ConsultationHistory.h"
 #include "consultations/history/ConsultationHistoryRemoteDataSource.h"
+#include "consultations/ConsultationsRegistration.h"
 #include "consultations/page/ConsultationPageCompact.h"
 #include "consultations/printing/DocumentPdfRemoteDataSource.h"
 #include "frame/services/Registrations.h"
@@ -116,17 +117,7 @@ private:
             (void)openSidePanel(new ConsultationCard(consultation), this);
             co_return;
         }
-        PageFrame *page = PageFrame::of(this);
-        if (!page)
-            co_return;
-        QPointer<PageFrame> pageGuard(page);
-        auto *sheet = new ConsultationPageCompact(consultation, [pageGuard] {
-            if (pageGuard)
-                pageGuard->closeBottomSheet();
-            (void)RootStates::get<PatientRecordState>().closeFullPageConsultation(true);
-        });
-        sheet->setMinimumHeight(page->height() * 9 / 10);
-        page->showBottomSheet(sheet);
+        co_await RootStates::get<PatientRecordState>().openConsultationFullPage(this, consultationSeed(consultation));
     }
 
     QVBoxLayout *m_layout;

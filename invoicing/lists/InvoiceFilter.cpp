@@ -5,6 +5,7 @@
 #include "frame/ui/controls/CancelEntryButton.h"
 #include "frame/ui/controls/LabeledTextField.h"
 #include "frame/ui/controls/LoadingButton.h"
+#include "frame/ui/display/FloatingPlacement.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
@@ -49,10 +50,7 @@ std::optional<QString> dateOrAbsent(const QString &text)
 
 int InvoiceFilterPanel::leftEdge(int buttonLeft, int overlayWidth)
 {
-    if (buttonLeft + panelWidth <= overlayWidth)
-        return buttonLeft;
-    const int left = overlayWidth - panelWidth - 16;
-    return left < 0 ? 8 : left;
+    return floatingPanelLeft(buttonLeft, overlayWidth, panelWidth);
 }
 
 InvoiceFilterPanel::InvoiceFilterPanel(InvoiceFilter filter, std::function<void(const InvoiceFilter &)> onApply,

@@ -193,6 +193,8 @@ void registerAppointmentRoutes(StandinServer &server)
         StoredAppointmentType *type = store().findType(body["id"].get<int>());
         if (!type)
             return refused({QStringLiteral("Motif de consultation introuvable")}, 404);
+        if (type->ownerId == 0)
+            return refused({QStringLiteral("Les motifs de consultation par défaut ne peuvent pas être modifiés")}, 403);
         if (type->ownerId != request.user->id)
             return refused({QStringLiteral("Ce motif de consultation ne peut pas être modifié")}, 403);
         type->name = text(body, "name");
@@ -206,6 +208,8 @@ void registerAppointmentRoutes(StandinServer &server)
         StoredAppointmentType *type = store().findType(id);
         if (!type)
             return refused({QStringLiteral("Motif de consultation introuvable")}, 404);
+        if (type->ownerId == 0)
+            return refused({QStringLiteral("Les motifs de consultation par défaut ne peuvent pas être supprimés")}, 403);
         if (type->ownerId != request.user->id)
             return refused({QStringLiteral("Ce motif de consultation ne peut pas être supprimé")}, 403);
         store().types.removeIf([id](const StoredAppointmentType &t) { return t.id == id; });
