@@ -499,7 +499,14 @@ private Q_SLOTS:
         PageFrame *frame = page()->pageFrame();
         QTRY_VERIFY(frame->bottomSheet());
         QVERIFY(!state().hasConsultationInProgress);
-        const qsizetype requests = fixture->server().requests().size();
+        // The record's own requests: the history list in the tab loads on its own.
+        auto recordRequests = [this] {
+            qsizetype count = 0;
+            for (const RecordedRequest &r : fixture->server().requests())
+                count += r.rawPath.startsWith("/api/v1/consultations/patient/") ? 0 : 1;
+            return count;
+        };
+        const qsizetype requests = recordRequests();
         confirmNextQuestion(true);
         // The consultation's own close button, whichever view the consultations give.
         QWidget *sheet = frame->bottomSheet();
@@ -512,7 +519,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!frame->bottomSheet());
         QTRY_COMPARE(state().reloadCounter, 1);
         // The record's four reloads, and the tracking card of the consultation shown next asking its proposals.
-        QTRY_COMPARE(fixture->server().requests().size(), requests + 5);
+        QTRY_COMPARE(recordRequests(), requests + 5);
     }
 };
 
