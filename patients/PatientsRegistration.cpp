@@ -7,6 +7,8 @@
 #include "patients/creation/PatientCreationPage.h"
 #include "patients/list/PatientsPage.h"
 #include "patients/record/PatientRecordPage.h"
+#include "patients/antecedents/AntecedentsRegistration.h"
+#include "patients/pregnancy/PregnancyRegistration.h"
 #include "patients/vaccination/VaccinationRegistration.h"
 
 void registerPatientServices(ServiceLocator &locator); // patients
@@ -32,4 +34,6 @@ void registerPatients()
     QuickSearchRegistry::set(searchPatientsForQuickSearch);
 
     registerVaccination();
+    registerAntecedents();
+    registerPregnancy();
 }

@@ -14,6 +14,7 @@ void registerConsultationRoutes(StandinServer &server);
 void registerAssistantRoutes(StandinServer &server);
 void registerTranscriptionRoutes(StandinServer &server);
 void registerVaccinationRoutes(StandinServer &server);
+void registerMedicalHistoryRoutes(StandinServer &server);
 
 void registerAllRoutes(StandinServer &server)
 {
@@ -28,6 +29,7 @@ void registerAllRoutes(StandinServer &server)
     registerAssistantRoutes(server);
     registerTranscriptionRoutes(server);
     registerVaccinationRoutes(server);
+    registerMedicalHistoryRoutes(server);
 }
 
 } // namespace standin
