@@ -12,6 +12,7 @@
 #include "patients/record/PatientRecordPage.h"
 #include "patients/record/PatientRecordState.h"
 #include "patients/record/RecordSectionMenu.h"
+#include "patients/record/RecordSectionTile.h"
 #include "standin/PatientStore.h"
 #include "standin/RecordStore.h"
 
@@ -128,6 +129,18 @@ SceneRegistrar pregnancyDialog("pregnancy-dialog", [](SceneContext &c) -> QWidge
 SceneRegistrar pregnancyRecord("record-pregnancy-card", [](SceneContext &c) -> QWidget * {
     openHistoryRecord(c, true);
     c.settle(500);
+    return nullptr;
+});
+
+} // namespace
+
+namespace {
+
+SceneRegistrar lifestyleDialogScene("lifestyle-dialog", [](SceneContext &c) -> QWidget * {
+    AntecedentsMenuCard *card = expandedMenuCard(c);
+    if (card)
+        card->lifestyleButton()->click();
+    c.settle(700);
     return nullptr;
 });
 

@@ -219,7 +219,11 @@ LifestyleDialog::LifestyleDialog(QWidget *window) : QDialog(window, Qt::Dialog |
     if (window) {
         const QRect area = window->rect();
         setFixedWidth(qMax(460, area.width() / 2));
-        adjustSize();
+        layout->activate();
+        const int needed = layout->hasHeightForWidth() ? layout->totalHeightForWidth(width())
+                                                       : layout->totalSizeHint().height();
+        setMinimumHeight(qMin(needed, area.height()));
+        resize(width(), minimumHeight());
         move(window->mapToGlobal(area.center()) - QPoint(width() / 2, height() / 2));
     }
 }

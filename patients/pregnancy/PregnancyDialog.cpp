@@ -162,8 +162,12 @@ PregnancyDialog::PregnancyDialog(Mode mode, PregnancyForm form, Saved onSaved, Q
     if (window) {
         const QRect area = window->rect();
         setFixedWidth(int(area.width() * 0.9));
-        setMinimumHeight(int(area.height() * 0.3));
-        adjustSize();
+        // The wrapped information text needs its height for this width.
+        layout->activate();
+        const int needed = layout->hasHeightForWidth() ? layout->totalHeightForWidth(width())
+                                                       : layout->totalSizeHint().height();
+        setMinimumHeight(qMax(needed, int(area.height() * 0.3)));
+        resize(width(), minimumHeight());
         move(window->mapToGlobal(area.center()) - QPoint(width() / 2, height() / 2));
     }
 }
