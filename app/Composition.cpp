@@ -11,6 +11,7 @@
 #include "patients/PatientsRegistration.h"
 #include "patients/list/PatientRowActionRegistry.h"
 #include "patients/record/RecordPanelRegistry.h"
+#include "prescriptions/PrescriptionsRegistration.h"
 
 namespace app {
 
@@ -37,6 +38,7 @@ const QList<Subsystem> &subsystems()
     static const QList<Subsystem> list{
         {QStringLiteral("patients"), registerPatients},
         {QStringLiteral("consultations"), registerConsultations},
+        {QStringLiteral("prescriptions"), registerPrescriptions},
         {QStringLiteral("agenda"), registerAgenda},
         {QStringLiteral("invoicing"), registerInvoicing},
         {QStringLiteral("administration"), registerAdministration},

@@ -291,7 +291,8 @@ bool StandinServer::handleRequest(const QHttpServerRequest &request, QTcpSocket 
     const int delay = failure ? failure->delayMs : 0;
     if (failure && failure->status) {
         const Response r = httpError(failure->status, QStringLiteral("Erreur simulée du serveur"));
-        respond(socket, r.status, QByteArray::fromStdString(r.body.dump()), delay);
+        // A 204 carries no body, as a real server sends it.
+        respond(socket, r.status, r.status == 204 ? QByteArray() : QByteArray::fromStdString(r.body.dump()), delay);
         return true;
     }
     if (failure && failure->malformedBody) {

@@ -1,6 +1,9 @@
 #include "prescriptions/medication/MedicationPrescription.h"
 
+#include "frame/core/Clock.h"
 #include "frame/text/Formats.h"
+
+#include <nlohmann/json.hpp>
 
 namespace prescriptionDates {
 
@@ -78,7 +81,7 @@ OrderedJson Medication::toJson() const
 PrescriptionLine PrescriptionLine::blank()
 {
     PrescriptionLine line;
-    line.startDate = formatIsoDate(QDate::currentDate());
+    line.startDate = formatIsoDate(appClock().today());
     return line;
 }
 
@@ -164,7 +167,7 @@ MedicationPrescription MedicationPrescription::withDefaults(qint64 id)
 {
     MedicationPrescription p;
     p.id = id;
-    p.title = QStringLiteral("Ordonnance médicamenteuse du ") + formatDate(QDate::currentDate());
+    p.title = QStringLiteral("Ordonnance médicamenteuse du ") + formatDate(appClock().today());
     p.advicePrescriptionLines = {AdviceLine{}};
     return p;
 }
@@ -211,5 +214,104 @@ OrderedJson MedicationPrescription::toJson() const
     out["createdDate"] = nullptr;
     out["updatedBy"] = json::orNull(updatedBy);
     out["updatedDate"] = nullptr;
+    return out;
+}
+
+MedicationTemplateLine MedicationTemplateLine::fromPrescriptionLine(const PrescriptionLine &line)
+{
+    MedicationTemplateLine t;
+    t.id = line.id;
+    t.createdBy = line.createdBy;
+    t.createdDate = line.createdDate;
+    t.updatedBy = line.updatedBy;
+    t.updatedDate = line.updatedDate;
+    t.longTermIllness = line.longTermIllness;
+    t.chronic = line.chronic;
+    t.renewable = line.renewable;
+    t.medicalPrescriptionId = line.medicalPrescriptionId;
+    t.posology = line.posology;
+    t.packageQuantity = line.packageQuantity;
+    t.medication = line.medication;
+    t.medicationId = line.medication.id;
+    t.startDate = line.startDate;
+    t.endDate = line.endDate.value_or(QString());
+    t.treatmentDuration = line.treatmentDuration;
+    return t;
+}
+
+MedicationTemplateLine MedicationTemplateLine::fromJson(const Json &json)
+{
+    const Json &object = json::requireObject(json, "ligne de modèle");
+    MedicationTemplateLine t;
+    t.id = json::requireInt64(object, "id");
+    t.createdBy = json::optionalInt64(object, "createdBy");
+    t.createdDate = prescriptionDates::readIso(object, "createdDate");
+    t.updatedBy = json::optionalInt64(object, "updatedBy");
+    t.updatedDate = prescriptionDates::readIso(object, "updatedDate");
+    t.longTermIllness = json::requireBool(object, "longTermIllness");
+    t.chronic = json::requireBool(object, "chronic");
+    t.renewable = json::optionalInt(object, "renewable").value_or(0);
+    t.medicalPrescriptionId = json::optionalInt64(object, "medicalPrescriptionId").value_or(0);
+    t.posology = json::requireString(object, "posology");
+    t.packageQuantity = json::requireInt(object, "packageQuantity");
+    t.startDate = json::requireString(object, "startDate");
+    t.endDate = json::requireString(object, "endDate");
+    t.treatmentDuration = json::requireInt(object, "treatmentDuration");
+    t.medicationId = json::requireInt64(object, "medicationId");
+    t.medication = Medication::fromJson(json::require(object, "medication"));
+    return t;
+}
+
+OrderedJson MedicationTemplateLine::toJson() const
+{
+    OrderedJson out = OrderedJson::object();
+    out["id"] = id;
+    out["createdBy"] = json::orNull(createdBy);
+    out["createdDate"] = isoOrNull(createdDate);
+    out["updatedBy"] = json::orNull(updatedBy);
+    out["updatedDate"] = isoOrNull(updatedDate);
+    out["longTermIllness"] = longTermIllness;
+    out["chronic"] = chronic;
+    out["renewable"] = renewable;
+    out["medicalPrescriptionId"] = medicalPrescriptionId;
+    out["posology"] = posology;
+    out["packageQuantity"] = packageQuantity;
+    out["medicationId"] = medicationId;
+    out["startDate"] = startDate;
+    out["endDate"] = endDate;
+    out["treatmentDuration"] = treatmentDuration;
+    out["medication"] = medication.toJson();
+    return out;
+}
+
+MedicationTemplate MedicationTemplate::fromJson(const Json &json)
+{
+    const Json &object = json::requireObject(json, "modèle d'ordonnance");
+    MedicationTemplate t;
+    t.model = json::requireString(object, "model");
+    t.longTermIllness = json::requireBool(object, "longTermIllness");
+    t.chronic = json::requireBool(object, "chronic");
+    t.renewable = json::requireInt(object, "renewable");
+    auto lines = object.find("lines");
+    if (lines != object.end() && !lines->is_null()) {
+        if (!lines->is_array())
+            throw JsonError(QStringLiteral("Réponse du serveur invalide : « lines » devrait être une liste."));
+        for (const Json &line : *lines)
+            t.lines.append(MedicationTemplateLine::fromJson(line));
+    }
+    return t;
+}
+
+OrderedJson MedicationTemplate::toJson() const
+{
+    OrderedJson out = OrderedJson::object();
+    out["model"] = model;
+    out["longTermIllness"] = longTermIllness;
+    out["chronic"] = chronic;
+    out["renewable"] = renewable;
+    OrderedJson lineArray = OrderedJson::array();
+    for (const MedicationTemplateLine &line : lines)
+        lineArray.push_back(line.toJson());
+    out["lines"] = std::move(lineArray);
     return out;
 }

@@ -101,3 +101,43 @@ namespace prescriptionDates {
 QString isoText(const QDateTime &value);
 std::optional<QDateTime> readIso(const Json &object, const char *key);
 } // namespace prescriptionDates
+
+// One line of a medication template. Unlike a prescription line it carries
+// its whole medication, and an empty end date stands for none.
+struct MedicationTemplateLine
+{
+    qint64 id = 0;
+    std::optional<qint64> createdBy;
+    std::optional<QDateTime> createdDate;
+    std::optional<qint64> updatedBy;
+    std::optional<QDateTime> updatedDate;
+    bool longTermIllness = false;
+    bool chronic = false;
+    int renewable = 0;
+    qint64 medicalPrescriptionId = 0;
+    QString posology;
+    int packageQuantity = 1;
+    Medication medication = Medication::blank();
+    qint64 medicationId = 0;
+    QString startDate;
+    QString endDate;
+    int treatmentDuration = 0;
+
+    static MedicationTemplateLine fromPrescriptionLine(const PrescriptionLine &line);
+    static MedicationTemplateLine fromJson(const Json &json);
+    OrderedJson toJson() const;
+};
+
+// A named medication prescription template. It has no id of its own: it is
+// found through its entry of the template search.
+struct MedicationTemplate
+{
+    QString model;
+    bool longTermIllness = false;
+    bool chronic = false;
+    int renewable = 0;
+    QList<MedicationTemplateLine> lines;
+
+    static MedicationTemplate fromJson(const Json &json);
+    OrderedJson toJson() const;
+};

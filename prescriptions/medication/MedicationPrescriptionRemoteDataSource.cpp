@@ -9,6 +9,36 @@ CurrentTreatments readTreatments(const Json &data)
     return replies::list<CurrentTreatment>(data, &CurrentTreatment::fromJson);
 }
 
+PrescriptionSummaries readSummaries(const Json &data)
+{
+    return replies::list<PrescriptionSummary>(data, &PrescriptionSummary::fromJson);
+}
+
+// The reply's "message" when there is a body to read it from: a 204 has none,
+// and its failure must not turn into a reader error.
+QString replyMessage(const ApiReply &reply)
+{
+    if (!reply.body.is_object())
+        return {};
+    auto message = reply.body.find("message");
+    return message != reply.body.end() && message->is_string() ? message->get<QString>() : QString();
+}
+
+// The boolean replies of a line deletion or a stopped treatment: HTTP 200 and
+// "data" true, or the reply's message with its "data" where it is a boolean.
+ApiResult<bool> lineReply(const ApiReply &reply)
+{
+    std::optional<bool> value;
+    if (reply.body.is_object()) {
+        auto data = reply.body.find("data");
+        if (data != reply.body.end() && data->is_boolean())
+            value = data->get<bool>();
+    }
+    if (reply.status == 200 && value == true)
+        return ApiResult<bool>::success(true);
+    return ApiResult<bool>::failureWithData(replyMessage(reply), value);
+}
+
 } // namespace
 
 QCoro::Task<ApiResult<CurrentTreatments>> MedicationPrescriptionRemoteDataSource::fetchCurrentTreatments(int patientId)
@@ -20,33 +50,65 @@ QCoro::Task<ApiResult<CurrentTreatments>> MedicationPrescriptionRemoteDataSource
                                                    replies::StatusFailure::WithMessageAndData);
 }
 
-QCoro::Task<ApiResult<bool>> MedicationPrescriptionRemoteDataSource::stopTreatment(int lineId)
+QCoro::Task<ApiResult<bool>> MedicationPrescriptionRemoteDataSource::stopTreatment(qint64 lineId)
 {
     attachBearerToken();
     const ApiReply reply = co_await client().put(
         QStringLiteral("/api/v1/medicalPrescriptions/line/%1/stop-treatment").arg(lineId), OrderedJson::object());
-    const Json &body = json::requireObject(reply.body);
-    auto data = body.find("data");
-    const bool stopped = data != body.end() && data->is_boolean() && data->get<bool>();
-    if (reply.status == 200 && stopped)
-        co_return ApiResult<bool>::success(true);
-    std::optional<bool> value;
-    if (data != body.end() && data->is_boolean())
-        value = data->get<bool>();
-    co_return ApiResult<bool>::failureWithData(json::optionalString(body, "message").value_or(QString()), value);
+    co_return lineReply(reply);
 }
 
 QCoro::Task<ApiResult<bool>> MedicationPrescriptionRemoteDataSource::deleteMedicationPrescription(qint64 id)
 {
     attachBearerToken();
     const ApiReply reply = co_await client().del(QStringLiteral("/api/v1/medicalPrescriptions/%1").arg(id));
+    co_return lineReply(reply);
+}
+
+QCoro::Task<ApiResult<PrescriptionSummary>> MedicationPrescriptionRemoteDataSource::fetchMedicationPrescription(qint64 id)
+{
+    attachBearerToken();
+    const ApiReply reply = co_await client().get(QStringLiteral("/api/v1/medicalPrescriptions/%1").arg(id));
+    if (reply.status != 200)
+        co_return ApiResult<PrescriptionSummary>::failureWithData(replyMessage(reply), std::nullopt);
     const Json &body = json::requireObject(reply.body);
-    auto data = body.find("data");
-    const bool deleted = data != body.end() && data->is_boolean() && data->get<bool>();
-    if (reply.status == 200 && deleted)
-        co_return ApiResult<bool>::success(true);
-    std::optional<bool> value;
-    if (data != body.end() && data->is_boolean())
-        value = data->get<bool>();
-    co_return ApiResult<bool>::failureWithData(json::optionalString(body, "message").value_or(QString()), value);
+    co_return ApiResult<PrescriptionSummary>::success(PrescriptionSummary::fromJson(json::require(body, "data")));
+}
+
+QCoro::Task<ApiResult<PrescriptionSummaries>>
+MedicationPrescriptionRemoteDataSource::fetchPatientPrescriptions(qint64 patientId)
+{
+    attachBearerToken();
+    const ApiReply reply =
+        co_await client().get(QStringLiteral("/api/v1/medicalPrescriptions/patient/%1").arg(patientId));
+    if (reply.status != 200)
+        co_return ApiResult<PrescriptionSummaries>::failureWithData(replyMessage(reply), std::nullopt);
+    const Json &body = json::requireObject(reply.body);
+    auto success = body.find("success");
+    if (success != body.end() && success->is_boolean() && !success->get<bool>())
+        co_return ApiResult<PrescriptionSummaries>::failureWithData(replyMessage(reply), std::nullopt);
+    co_return ApiResult<PrescriptionSummaries>::success(readSummaries(json::require(body, "data")));
+}
+
+QCoro::Task<ApiResult<bool>> MedicationPrescriptionRemoteDataSource::deletePrescriptionLine(qint64 lineId)
+{
+    attachBearerToken();
+    const ApiReply reply = co_await client().del(QStringLiteral("/api/v1/medicalPrescriptions/line/%1").arg(lineId));
+    co_return lineReply(reply);
+}
+
+QCoro::Task<QStringList> MedicationPrescriptionRemoteDataSource::suggestPosology(qint64 medicationId, QString text)
+{
+    attachBearerToken();
+    const ApiReply reply = co_await client().get(QStringLiteral("/api/v1/medicalPrescriptions/autocomplete-posology/")
+                                                 + pathSegment(text) + QLatin1Char('/')
+                                                 + QString::number(medicationId));
+    const Json &data = json::require(json::requireObject(reply.body), "data");
+    if (!data.is_array())
+        throw JsonError(QStringLiteral("Réponse du serveur invalide : « data » devrait être une liste."));
+    QStringList suggestions;
+    suggestions.reserve(qsizetype(data.size()));
+    for (const Json &item : data)
+        suggestions.append(json::toString(item, "suggestion de posologie"));
+    co_return suggestions;
 }

@@ -9,7 +9,7 @@ class StopTreatmentUseCase
 public:
     explicit StopTreatmentUseCase(MedicationPrescriptionRepository &repository) : m_repository(repository) {}
 
-    QCoro::Task<ApiResult<bool>> call(int lineId)
+    QCoro::Task<ApiResult<bool>> call(qint64 lineId)
     {
         if (lineId <= 0)
             return ApiResult<bool>::successAsync(false);

@@ -1,0 +1,36 @@
+#include "prescriptions/medication/MedicationRemoteDataSource.h"
+
+namespace {
+
+Medications readMedications(const Json &data)
+{
+    return replies::list<Medication>(data, &Medication::fromJson);
+}
+
+QCoro::Task<ApiResult<QString>> detailsOf(ApiClient &client, qint64 medicationId)
+{
+    const ApiReply reply = co_await client.get(QStringLiteral("/api/v1/medications/details/%1").arg(medicationId));
+    if (reply.status != 200)
+        co_return ApiResult<QString>::emptyFailure();
+    const Json &body = json::requireObject(reply.body);
+    co_return ApiResult<QString>::success(json::toString(json::require(body, "data"), "data"));
+}
+
+} // namespace
+
+QCoro::Task<ApiResult<Medications>> MedicationRemoteDataSource::searchMedications(QString query)
+{
+    attachBearerToken();
+    const ApiReply reply = co_await client().get(QStringLiteral("/api/v1/medications/search/") + pathSegment(query));
+    // A 204 has no body: its failure comes before any reading.
+    if (reply.status != 200)
+        co_return ApiResult<Medications>::emptyFailure();
+    const Json &body = json::requireObject(reply.body);
+    co_return ApiResult<Medications>::success(readMedications(json::require(body, "data")));
+}
+
+QCoro::Task<ApiResult<QString>> MedicationRemoteDataSource::fetchMedicationDetails(qint64 medicationId)
+{
+    attachBearerToken();
+    co_return co_await guard::asFailure(detailsOf(client(), medicationId));
+}
