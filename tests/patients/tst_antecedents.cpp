@@ -532,20 +532,25 @@ private Q_SLOTS:
 
     void lifestyleEditsACopy_data()
     {
-        QTest::addColumn<bool>("refused");
-        QTest::newRow("cancelled") << false;
-        QTest::newRow("refused") << true;
+        QTest::addColumn<QString>("reply"); // "": the save is not tried
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("cancelled") << "" << "";
+        QTest::newRow("refused") << R"({"succeeded": false, "code": 400, "messages": ["Groupe sanguin refusé"], "data": false})"
+                                 << "Groupe sanguin refusé";
+        QTest::newRow("a success without its code") << R"({"succeeded": true, "messages": [], "data": true})"
+                                                    << "code";
     }
     void lifestyleEditsACopy()
     {
-        QFETCH(bool, refused);
+        QFETCH(QString, reply);
+        QFETCH(QString, shown);
+        const bool refused = !reply.isEmpty();
         const int id = patientWithAntecedents();
         AntecedentsMenuCard *card = menuCard(openRecord(id));
         const Lifestyle before = state().patient.lifestyle;
         if (refused)
             fixture->server().fail("POST", QStringLiteral("/api/v1/patients/update-lifestyle"),
-                                   Failure{.body = OrderedJson::parse(R"({"succeeded": false, "code": 400,
-                                       "messages": ["Groupe sanguin refusé"], "data": false})")});
+                                   Failure{.body = OrderedJson::parse(reply.toStdString())});
         QTest::mouseClick(card->lifestyleButton(), Qt::LeftButton);
         LifestyleDialog *dialog = nullptr;
         QTRY_VERIFY((dialog = shownDialog<LifestyleDialog>()));
@@ -556,7 +561,7 @@ private Q_SLOTS:
         if (refused) {
             QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
             QTRY_VERIFY(antecedentToastText().contains(LifestyleCard::lifestyleFailure));
-            QVERIFY(antecedentToastText().contains(QStringLiteral("Groupe sanguin refusé")));
+            QVERIFY2(antecedentToastText().contains(shown), qPrintable(antecedentToastText()));
             QTRY_VERIFY(!dialog->saveButton()->isBusy());
             QVERIFY(shownDialog<LifestyleDialog>() == dialog);
             QCOMPARE(edited->tobaccoField()->text(), QStringLiteral("10 cigarettes par jour"));

@@ -173,7 +173,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("term");
         QTest::addColumn<int>("weeks"); // -100: none
         QTest::addColumn<double>("progress");
-        for (const QByteArray zone : {QByteArray("UTC"), QByteArray("Europe/Paris")}) {
+        for (const QByteArray &zone : {QByteArray("UTC"), QByteArray("Europe/Paris")}) {
             const QByteArray z = zone + ": ";
             QTest::newRow(z + "start gives the term 280 days on")
                 << zone << "" << "15/03/2024" << "15/04/2024" << "20/12/2024" << 4 << 31.0 / 280;
