@@ -118,3 +118,15 @@ QCoro::Task<ApiResult<PatientDetails>> PatientRemoteDataSource::detailsUnguarded
     const ApiReply reply = co_await client().get(QStringLiteral("/api/v1/patients/%1/details").arg(patientId));
     co_return readEnvelope<PatientDetails>(reply, PatientDetails::fromJson);
 }
+
+QCoro::Task<ApiResult<bool>> PatientRemoteDataSource::updatePatientLifestyle(UpdateLifestyleRequest request)
+{
+    attachBearerToken();
+    const OrderedJson body = request.toJson();
+    const ApiReply reply = co_await client().post(QStringLiteral("/api/v1/patients/update-lifestyle"), body);
+    const Json &object = json::requireObject(reply.body);
+    const bool ok = replies::succeeded(object);
+    QStringList messages = replies::messagesOf(object);
+    const int code = json::requireInt(object, "code");
+    co_return ApiResult<bool>{std::move(messages), ok, ok, code};
+}

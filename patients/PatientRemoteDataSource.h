@@ -5,6 +5,7 @@
 #include "patients/PatientListItem.h"
 #include "patients/PatientLite.h"
 #include "patients/PatientRequests.h"
+#include "patients/lifestyle/UpdateLifestyleRequest.h"
 
 #include <QList>
 
@@ -29,6 +30,9 @@ public:
     QCoro::Task<ApiResult<bool>> save(SavePatientRequest request);
     // GET "/api/v1/patients/<id>/details"; envelope with code, data only when succeeded.
     QCoro::Task<ApiResult<PatientDetails>> fetchPatientDetails(int patientId);
+    // POST "/api/v1/patients/update-lifestyle". Strict: "code" and "messages"
+    // are required even on success; data is the success flag. Not guarded.
+    QCoro::Task<ApiResult<bool>> updatePatientLifestyle(UpdateLifestyleRequest request);
 
 private:
     QCoro::Task<ApiResult<QList<PatientLite>>> searchUnguarded(QString query);

@@ -18,6 +18,11 @@ public:
         return m_source.fetchPatientDetails(patientId);
     }
 
+    QCoro::Task<ApiResult<bool>> updateLifestyle(UpdateLifestyleRequest request)
+    {
+        return m_source.updatePatientLifestyle(std::move(request));
+    }
+
 private:
     PatientRemoteDataSource &m_source;
 };

@@ -9,6 +9,8 @@
 #include "patients/list/PatientsPage.h"
 #include "patients/record/PatientRecordPage.h"
 #include "patients/tracking/TrackingRegistration.h"
+#include "patients/antecedents/AntecedentsRegistration.h"
+#include "patients/pregnancy/PregnancyRegistration.h"
 #include "patients/vaccination/VaccinationRegistration.h"
 
 void registerPatientServices(ServiceLocator &locator); // patients
@@ -36,4 +38,6 @@ void registerPatients()
 
     registerVaccination();
     registerDashboard();
+    registerAntecedents();
+    registerPregnancy();
 }

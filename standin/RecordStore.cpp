@@ -87,8 +87,9 @@ const Antecedent antecedents[] = {
     {4, "Cancer du sein chez la mère", "Z80.3", 2, "Diagnostiqué à 52 ans"},
 };
 
+// The last category starts empty for every patient.
 const char *categoryNames[] = {"", "Antécédents médicaux", "Antécédents chirurgicaux", "Allergies",
-                               "Antécédents familiaux"};
+                               "Antécédents familiaux", "Antécédents psychiatriques"};
 
 QString text(const char *utf8)
 {
@@ -124,6 +125,29 @@ StoredRecord *RecordStore::recordWithTreatment(int lineId)
             if (t.id == lineId)
                 return &record;
     return nullptr;
+}
+
+StoredRecord *RecordStore::recordWithAntecedent(int antecedentId, int *category, int *index)
+{
+    for (StoredRecord &record : m_records)
+        for (int c = 0; c < record.antecedents.size(); ++c)
+            for (int i = 0; i < record.antecedents[c].components.size(); ++i)
+                if (record.antecedents[c].components[i].id == antecedentId) {
+                    if (category)
+                        *category = c;
+                    if (index)
+                        *index = i;
+                    return &record;
+                }
+    return nullptr;
+}
+
+int RecordStore::patientWithPregnancy(int pregnancyId) const
+{
+    for (auto it = m_records.constBegin(); it != m_records.constEnd(); ++it)
+        if (it->pregnancy && it->pregnancy->contains("id") && (*it->pregnancy)["id"].get<int>() == pregnancyId)
+            return it.key();
+    return 0;
 }
 
 StoredRecord *RecordStore::recordWithTodo(int todoId)
@@ -177,13 +201,17 @@ StoredRecord RecordStore::seed(int patientId, bool pregnant)
     for (int i = 0; i < todoCount; ++i)
         record.todos.append({nextTodoId(), text(todoNotes[random.bounded(int(std::size(todoNotes)))])});
 
-    for (int c = 1; c <= 4; ++c) {
+    for (int c = 1; c <= 5; ++c) {
         StoredAntecedentCategory category{c, text(categoryNames[c]), {}};
         for (const Antecedent &a : antecedents)
-            if (a.category == c && random.bounded(3) == 0)
-                category.components.append({patientId * 100 + int(category.components.size()) + c * 10,
-                                            text(a.description), text(a.code), a.severity, text(a.note),
-                                            std::nullopt});
+            if (a.category == c && random.bounded(3) == 0) {
+                const int id = patientId * 100 + int(category.components.size()) + c * 10;
+                // Most antecedents of the record are dated; the day follows from the id alone.
+                std::optional<QDateTime> since;
+                if (id % 3 != 0)
+                    since = QDateTime(QDate(2024 - id % 18, 1 + id % 12, 1 + id % 27), QTime(0, 0));
+                category.components.append({id, text(a.description), text(a.code), a.severity, text(a.note), since});
+            }
         record.antecedents.append(category);
     }
 
@@ -253,11 +281,11 @@ OrderedJson RecordStore::categoryJson(const StoredAntecedentCategory &category, 
         c["id"] = a.id;
         c["patientId"] = patientId;
         c["medicalComponentCategoryId"] = category.id;
-        c["pathologyId"] = nullptr;
+        c["pathologyId"] = a.pathologyId ? OrderedJson(*a.pathologyId) : OrderedJson(nullptr);
         c["description"] = a.description.toStdString();
         c["codeCIM"] = a.codeCIM.toStdString();
         c["startDate"] = a.startDate ? OrderedJson(isoDateTime(*a.startDate).toStdString()) : OrderedJson(nullptr);
-        c["endDate"] = nullptr;
+        c["endDate"] = a.endDate ? OrderedJson(isoDateTime(*a.endDate).toStdString()) : OrderedJson(nullptr);
         c["severity"] = a.severity;
         c["note"] = a.note.toStdString();
         components.push_back(c);

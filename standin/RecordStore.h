@@ -44,6 +44,8 @@ struct StoredAntecedent
     int severity = 1;
     QString note;
     std::optional<QDateTime> startDate;
+    std::optional<QDateTime> endDate;
+    std::optional<int> pathologyId;
 };
 
 struct StoredAntecedentCategory
@@ -76,6 +78,14 @@ public:
     StoredRecord *recordWithTodo(int todoId);
 
     int nextTodoId() { return ++m_lastTodoId; }
+    int nextAntecedentId() { return ++m_lastAntecedentId; }
+    int nextPregnancyId() { return ++m_lastPregnancyId; }
+    // The record holding that antecedent, or nullptr; `category` and `index` tell where.
+    StoredRecord *recordWithAntecedent(int antecedentId, int *category = nullptr, int *index = nullptr);
+    // The patient whose record holds that pregnancy, or 0.
+    int patientWithPregnancy(int pregnancyId) const;
+    // The records asked for so far, by patient.
+    QHash<int, StoredRecord> &records() { return m_records; }
 
     static OrderedJson treatmentJson(const StoredTreatment &treatment);
     static OrderedJson trackingValueJson(const StoredTrackingValue &value, int patientId);
@@ -87,6 +97,8 @@ private:
 
     QHash<int, StoredRecord> m_records;
     int m_lastTodoId = 5000;
+    int m_lastAntecedentId = 900000;
+    int m_lastPregnancyId = 70000;
 };
 
 } // namespace standin

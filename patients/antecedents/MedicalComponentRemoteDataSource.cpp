@@ -1,5 +1,26 @@
 #include "patients/antecedents/MedicalComponentRemoteDataSource.h"
 
+namespace {
+
+QString replyMessage(const Json &body)
+{
+    return json::optionalString(body, "message").value_or(QString());
+}
+
+// The update and delete form: "data" a boolean, false being a refusal.
+ApiResult<bool> readBooleanReply(const ApiReply &reply)
+{
+    const Json &body = json::requireObject(reply.body);
+    const Json &data = json::require(body, "data");
+    if (!data.is_boolean())
+        throw JsonError(QStringLiteral("Réponse du serveur invalide : « data » devrait être un booléen."));
+    if (!data.get<bool>())
+        return ApiResult<bool>::failureWithData(replyMessage(body), false);
+    return ApiResult<bool>::success(true);
+}
+
+} // namespace
+
 QCoro::Task<ApiResult<MedicalComponentCategories>>
 MedicalComponentRemoteDataSource::fetchPatientMedicalComponents(int patientId, int componentType)
 {
@@ -15,4 +36,29 @@ MedicalComponentRemoteDataSource::fetchPatientMedicalComponents(int patientId, i
          replies::list<MedicalComponentCategory>(data, &MedicalComponentCategory::fromJson))
         categories.append(std::make_shared<MedicalComponentCategory>(category));
     co_return ApiResult<MedicalComponentCategories>::success(categories);
+}
+
+QCoro::Task<ApiResult<int>> MedicalComponentRemoteDataSource::createMedicalComponent(MedicalComponent component)
+{
+    attachBearerToken();
+    const ApiReply reply = co_await client().post(QStringLiteral("/api/v1/medicalComponents/create"), component.toJson());
+    const Json &body = json::requireObject(reply.body);
+    const int id = json::requireInt(body, "data");
+    if (id == 0)
+        co_return ApiResult<int>::failureWithData(replyMessage(body), 0);
+    co_return ApiResult<int>::success(id);
+}
+
+QCoro::Task<ApiResult<bool>> MedicalComponentRemoteDataSource::updateMedicalComponent(MedicalComponent component)
+{
+    attachBearerToken();
+    const ApiReply reply = co_await client().put(QStringLiteral("/api/v1/medicalComponents/update"), component.toJson());
+    co_return readBooleanReply(reply);
+}
+
+QCoro::Task<ApiResult<bool>> MedicalComponentRemoteDataSource::deleteMedicalComponent(int id)
+{
+    attachBearerToken();
+    const ApiReply reply = co_await client().del(QStringLiteral("/api/v1/medicalComponents/delete/%1").arg(id));
+    co_return readBooleanReply(reply);
 }

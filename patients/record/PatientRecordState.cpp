@@ -7,7 +7,11 @@
 #include "frame/services/ServiceLocator.h"
 #include "frame/state/RootStates.h"
 #include "frame/storage/LocalStorageService.h"
+#include "frame/core/Clock.h"
+#include "patients/PatientRequests.h"
+#include "patients/PatientUseCases.h"
 #include "patients/antecedents/GetPatientMedicalComponentsUseCase.h"
+#include "patients/lifestyle/UpdateLifestyleUseCase.h"
 #include "patients/record/GetCurrentTreatmentsUseCase.h"
 #include "patients/record/GetPatientDetailsUseCase.h"
 #include "patients/record/TodoTaskUseCases.h"
@@ -452,9 +456,93 @@ QCoro::Task<> PatientRecordState::closeFullPageConsultation(bool result)
 
 void PatientRecordState::setPregnancy(Pregnancy value)
 {
+    if (!patientId || value.patientId != *patientId)
+        return;
     patient.isPregnant = true;
     pregnancy = std::move(value);
     notify();
+}
+
+bool PatientRecordState::replaceAntecedent(int categoryId, const MedicalComponent &antecedent)
+{
+    for (const auto &category : antecedentCategories) {
+        if (category->id != categoryId)
+            continue;
+        for (auto &entry : category->components) {
+            if (entry->id == antecedent.id) {
+                entry = std::make_shared<MedicalComponent>(antecedent);
+                notify();
+                return true;
+            }
+        }
+        return false;
+    }
+    return false;
+}
+
+bool PatientRecordState::addAntecedent(int categoryId, const MedicalComponent &antecedent)
+{
+    for (const auto &category : antecedentCategories) {
+        if (category->id == categoryId) {
+            category->components.append(std::make_shared<MedicalComponent>(antecedent));
+            notify();
+            return true;
+        }
+    }
+    return false;
+}
+
+bool PatientRecordState::removeAntecedent(int antecedentId)
+{
+    bool removed = false;
+    for (const auto &category : antecedentCategories)
+        removed = category->components.removeIf([antecedentId](const std::shared_ptr<MedicalComponent> &c) {
+                      return c->id == antecedentId;
+                  }) > 0
+                  || removed;
+    if (removed)
+        notify();
+    return removed;
+}
+
+void PatientRecordState::replaceAntecedentCategories(MedicalComponentCategories categories)
+{
+    antecedentCategories = std::move(categories);
+    setListError(RecordList::antecedents, std::nullopt);
+    notify();
+}
+
+QCoro::Task<PatientRecordState::LifestyleSave> PatientRecordState::updateLifestyle(Lifestyle lifestyle,
+                                                                                   QString occupation)
+{
+    QPointer<PatientRecordState> self(this);
+    const quint64 generation = m_generation;
+    LifestyleSave outcome;
+    const UpdateLifestyleRequest request = UpdateLifestyleRequest::of(patientId.value_or(0), lifestyle);
+    outcome.lifestyle = co_await serviceLocator().get<UpdateLifestyleUseCase>().call(request);
+    if (!stillCurrent(self, generation))
+        co_return outcome;
+    if (!outcome.lifestyle.succeeded)
+        co_return outcome;
+    patient.lifestyle = lifestyle;
+    if (occupation != patient.occupation) {
+        // The lifestyle request has no occupation: the patient's own save
+        // carries it, built from the record's patient as it stands.
+        Patient edited = patient.copy();
+        edited.occupation = occupation;
+        const int userId = serviceLocator().get<LocalStorageService>().getInt(QStringLiteral("userId"));
+        SavePatientRequest save = SavePatientRequest::fromPatient(edited, userId, appClock().now());
+        ApiResult<bool> saved = co_await serviceLocator().get<SavePatientUseCase>().call(std::move(save));
+        if (!stillCurrent(self, generation)) {
+            outcome.occupation = saved;
+            co_return outcome;
+        }
+        if (saved.succeeded)
+            patient.occupation = occupation;
+        outcome.occupation = std::move(saved);
+    }
+    notify();
+    co_return outcome;
 }
 
 void PatientRecordState::setPatientDebt(bool hasDebt)

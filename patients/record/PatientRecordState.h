@@ -95,7 +95,37 @@ public:
     QCoro::Task<> openConsultationFullPage(QWidget *context, PendingConsultation consultation);
     QCoro::Task<> startNewConsultationFullPage(QWidget *context);
 
+    // The pregnancy of the open patient after a creation or an edit; one of
+    // another patient (a reply for a record left since) is ignored.
     void setPregnancy(Pregnancy value);
+
+    // The antecedent operations put what the back-end has saved into the
+    // lists, and notify when something changed. A category or antecedent
+    // that is not (or no longer) in the lists changes nothing.
+    bool replaceAntecedent(int categoryId, const MedicalComponent &antecedent);
+    bool addAntecedent(int categoryId, const MedicalComponent &antecedent);
+    // Removes the antecedent with that id, wherever it is now.
+    bool removeAntecedent(int antecedentId);
+    // The categories of the management page's own load: they become the
+    // record's, and the menu card shows them too.
+    void replaceAntecedentCategories(MedicalComponentCategories categories);
+
+    // What a lifestyle save did: the lifestyle itself, then the occupation
+    // when it changed (it travels with the patient's administrative save).
+    struct LifestyleSave
+    {
+        ApiResult<bool> lifestyle;
+        std::optional<ApiResult<bool>> occupation;
+        bool succeeded() const { return lifestyle.succeeded && (!occupation || occupation->succeeded); }
+    };
+    // Saves an edited copy of the way of life and the occupation. Only what
+    // the back-end accepted reaches the record's patient, which is then
+    // notified; never raises.
+    QCoro::Task<LifestyleSave> updateLifestyle(Lifestyle lifestyle, QString occupation);
+
+    // The opening of the record a reply was asked for: replies of an older
+    // opening (another patient, or the same one opened again) are dropped.
+    quint64 openingGeneration() const { return m_generation; }
     void setPatientDebt(bool hasDebt);
     // The administrative tab's saved copy becomes the record's patient.
     void replacePatient(Patient saved);

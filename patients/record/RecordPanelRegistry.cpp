@@ -1,11 +1,13 @@
 #include "patients/record/RecordPanelRegistry.h"
 
+#include "patients/pregnancy/PregnancyCard.h"
 #include "patients/record/PatientAdministrativeTab.h"
 #include "patients/record/PatientHistoryTab.h"
 #include "patients/record/RecordIcons.h"
 #include "patients/record/RecordPlaceholders.h"
 
 #include <QHash>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -31,11 +33,19 @@ QWidget *builtIn(const QString &kind, const RecordPanelContext &context)
     if (kind == recordPanels::consultation)
         return recordPlaceholders::consultationPanel(context.onClosed);
     if (kind == recordPanels::consultationHistory) {
-        QWidget *history = recordPlaceholders::notice(
-            recordicons::history, QStringLiteral("Historique des consultations"),
-            QStringLiteral("Les consultations et les plans de soins du patient s'afficheront ici, "
-                           "du plus récent au plus ancien."));
+        // The current pregnancy heads the history, as it will head the consultations' own.
+        auto *history = new QWidget;
         history->setObjectName(QStringLiteral("historyPlaceholder"));
+        auto *column = new QVBoxLayout(history);
+        column->setContentsMargins(0, 8, 0, 0);
+        column->setSpacing(8);
+        column->addWidget(new PregnancyCard(16, history));
+        column->addWidget(recordPlaceholders::notice(
+                              recordicons::history, QStringLiteral("Historique des consultations"),
+                              QStringLiteral("Les consultations et les plans de soins du patient s'afficheront ici, "
+                                             "du plus récent au plus ancien."),
+                              history),
+                          1);
         return history;
     }
     if (kind == recordPanels::vaccination)

@@ -1,6 +1,7 @@
 #include "patients/record/RecordSectionMenu.h"
 
 #include "frame/state/RootStates.h"
+#include "patients/antecedents/AntecedentsMenuCard.h"
 #include "patients/record/PatientRecordState.h"
 #include "patients/record/RecordSectionTile.h"
 #include "patients/record/RecordSections.h"
@@ -38,6 +39,7 @@ RecordSectionMenu::RecordSectionMenu(OnSelect onSelect, QWidget *parent)
     m_billing = new RecordSectionTile(QStringLiteral("Facturation"), QStringLiteral("Facturation du patient"),
                                       [this] { choose(MenuSectionEnum::facturation, RecordPanel::make(recordPanels::billing)); },
                                       10, this);
+    m_antecedents = new AntecedentsMenuCard(this);
     m_treatments = new CurrentTreatmentsSection(this);
     m_tracking = new TrackingValuesSection(this);
 
@@ -45,6 +47,7 @@ RecordSectionMenu::RecordSectionMenu(OnSelect onSelect, QWidget *parent)
     layout->addWidget(m_consultation);
     layout->addWidget(m_history);
     layout->addWidget(m_vaccination);
+    layout->addWidget(m_antecedents);
     layout->addWidget(m_treatments);
     layout->addWidget(m_tracking);
     layout->addWidget(m_billing);

@@ -8,6 +8,7 @@
 #include <functional>
 
 class RecordSectionTile;
+class AntecedentsMenuCard;
 class CurrentTreatmentsSection;
 class TrackingValuesSection;
 
@@ -23,6 +24,7 @@ public:
     explicit RecordSectionMenu(OnSelect onSelect, QWidget *parent = nullptr);
 
     RecordSectionTile *tile(const QString &title) const;
+    AntecedentsMenuCard *antecedents() const { return m_antecedents; }
     CurrentTreatmentsSection *treatments() const { return m_treatments; }
     TrackingValuesSection *trackingValues() const { return m_tracking; }
 
@@ -36,6 +38,7 @@ private:
     RecordSectionTile *m_history = nullptr;
     RecordSectionTile *m_vaccination = nullptr;
     RecordSectionTile *m_billing = nullptr;
+    AntecedentsMenuCard *m_antecedents = nullptr;
     CurrentTreatmentsSection *m_treatments = nullptr;
     TrackingValuesSection *m_tracking = nullptr;
 };

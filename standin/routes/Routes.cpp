@@ -20,6 +20,7 @@ void registerTemplateRoutes(StandinServer &server);
 void registerMedicationRoutes(StandinServer &server);
 void registerDocumentRoutes(StandinServer &server);
 void registerHistoryRoutes(StandinServer &server);
+void registerMedicalHistoryRoutes(StandinServer &server);
 
 void registerAllRoutes(StandinServer &server)
 {
@@ -40,6 +41,7 @@ void registerAllRoutes(StandinServer &server)
     registerMedicationRoutes(server);
     registerDocumentRoutes(server);
     registerHistoryRoutes(server);
+    registerMedicalHistoryRoutes(server);
 }
 
 } // namespace standin

@@ -257,10 +257,13 @@ private Q_SLOTS:
 
     void pregnancyAndDebt()
     {
-        await(state().loadPatient(store().active().first()->id));
+        const int id = store().active().first()->id;
+        await(state().loadPatient(id));
         QSignalSpy spy(&state(), &StateHolder::changed);
         Pregnancy p;
         p.id = 3;
+        // A pregnancy of the open patient: one of another is ignored.
+        p.patientId = id;
         state().setPregnancy(p);
         QVERIFY(state().patient.isPregnant);
         QCOMPARE(state().pregnancy->id, 3);

@@ -1,0 +1,250 @@
+#include "patients/lifestyle/LifestyleCard.h"
+
+#include "frame/state/RootStates.h"
+#include "frame/ui/controls/AppDropdown.h"
+#include "frame/ui/controls/CancelEntryButton.h"
+#include "frame/ui/controls/LabeledTextField.h"
+#include "frame/ui/controls/LoadingButton.h"
+#include "frame/ui/display/Toast.h"
+#include "patients/record/PatientRecordState.h"
+
+#include <QButtonGroup>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// Shows `text` even when it equals the field's last initial value.
+void showLifestyleText(LabeledTextField *field, const QString &text)
+{
+    if (field->text() == text)
+        return;
+    field->setInitialValue(text + QLatin1Char('\x01'));
+    field->setInitialValue(text);
+}
+
+QLabel *lifestyleBoldLabel(const QString &text, int pixelSize, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    QFont font = label->font();
+    font.setBold(true);
+    font.setPixelSize(pixelSize);
+    label->setFont(font);
+    return label;
+}
+
+LabeledTextField *lifestyleField(const QString &label, const QString &objectName, std::function<void(const QString &)> onChanged,
+                                 QWidget *parent, int minLines = 0)
+{
+    LabeledTextFieldParams params;
+    params.label = label;
+    params.required = false;
+    params.onChanged = std::move(onChanged);
+    if (minLines > 0) {
+        params.minLines = minLines;
+        params.maxLines = minLines + 4;
+    }
+    auto *field = new LabeledTextField(params, parent);
+    field->setObjectName(objectName);
+    return field;
+}
+
+QList<DropdownItem> bloodTypeItems()
+{
+    QList<DropdownItem> items;
+    for (int i = 0; i < enums::count<BloodType>(); ++i)
+        items.append({i, bloodTypeLabel(BloodType(i))});
+    return items;
+}
+
+} // namespace
+
+LifestyleCard::LifestyleCard(QWidget *parent) : QFrame(parent)
+{
+    setObjectName(QStringLiteral("lifestyleCard"));
+    setStyleSheet(QStringLiteral("#lifestyleCard { background: white; border: 1px solid #DCE8F2; border-radius: 12px; }"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(20, 16, 20, 18);
+    layout->setSpacing(10);
+    layout->addWidget(lifestyleBoldLabel(QStringLiteral("Mode de vie"), 18, this));
+
+    // One yes/no row with its consumption text.
+    auto yesNoRow = [this, layout](const QString &title, QRadioButton *&yes, QRadioButton *&no, LabeledTextField *&field,
+                                   const QString &fieldName, std::function<void(bool)> setFlag,
+                                   std::function<void(const QString &)> setText) {
+        auto *row = new QHBoxLayout;
+        row->setSpacing(12);
+        row->addWidget(lifestyleBoldLabel(title, 14, this));
+        yes = new QRadioButton(QStringLiteral("Oui"), this);
+        no = new QRadioButton(QStringLiteral("Non"), this);
+        auto *group = new QButtonGroup(this);
+        group->addButton(yes);
+        group->addButton(no);
+        connect(yes, &QRadioButton::toggled, this, [setFlag](bool on) {
+            if (on)
+                setFlag(true);
+        });
+        connect(no, &QRadioButton::toggled, this, [setFlag](bool on) {
+            if (on)
+                setFlag(false);
+        });
+        row->addWidget(yes);
+        row->addWidget(no);
+        row->addSpacing(30);
+        field = lifestyleField(QStringLiteral("Consommation"), fieldName, std::move(setText), this);
+        row->addWidget(field, 1);
+        layout->addLayout(row);
+    };
+    yesNoRow(QStringLiteral("Alcool : "), m_alcoholYes, m_alcoholNo, m_alcohol, QStringLiteral("alcoholConsumption"),
+             [this](bool on) { m_lifestyle.isAlcoholic = on; },
+             [this](const QString &text) { m_lifestyle.alcoholConsumption = text; });
+    yesNoRow(QStringLiteral("Tabac : "), m_smokerYes, m_smokerNo, m_tobacco, QStringLiteral("tobaccoConsumption"),
+             [this](bool on) { m_lifestyle.isSmoker = on; },
+             [this](const QString &text) { m_lifestyle.tobaccoConsumption = text; });
+
+    m_bloodType = new AppDropdown(QStringLiteral("Groupe sanguin"), bloodTypeItems(), enums::index(m_lifestyle.bloodType),
+                                  [this](const QVariant &value) { m_lifestyle.bloodType = BloodType(value.toInt()); },
+                                  this);
+    m_bloodType->setObjectName(QStringLiteral("bloodTypeDropdown"));
+    layout->addWidget(m_bloodType);
+
+    m_occupationField = lifestyleField(QStringLiteral("Profession"), QStringLiteral("occupation"),
+                                       [this](const QString &text) { m_occupation = text; }, this);
+    m_risk = lifestyleField(QStringLiteral("Risque professionnel"), QStringLiteral("occupationRisk"),
+                            [this](const QString &text) { m_lifestyle.occupationRisk = text; }, this);
+    m_activity = lifestyleField(QStringLiteral("Activité physique"), QStringLiteral("physicalActivity"),
+                                [this](const QString &text) { m_lifestyle.physicalActivity = text; }, this);
+    m_lifeStyle = lifestyleField(QStringLiteral("Style de vie"), QStringLiteral("lifeStyle"),
+                                 [this](const QString &text) { m_lifestyle.lifeStyle = text; }, this);
+    m_note = lifestyleField(QStringLiteral("Note"), QStringLiteral("lifestyleNote"),
+                            [this](const QString &text) { m_lifestyle.note = text; }, this, 3);
+    for (LabeledTextField *field : {m_occupationField, m_risk, m_activity, m_lifeStyle, m_note})
+        layout->addWidget(field);
+
+    const PatientRecordState &state = RootStates::get<PatientRecordState>();
+    m_patientId = state.patient.id;
+    showValues(state.patient.lifestyle, state.patient.occupation);
+    connect(&RootStates::get<PatientRecordState>(), &StateHolder::changed, this, &LifestyleCard::followRecord);
+}
+
+void LifestyleCard::showValues(const Lifestyle &lifestyle, const QString &occupation)
+{
+    m_shownLifestyle = lifestyle;
+    m_shownOccupation = occupation;
+    m_lifestyle = lifestyle;
+    m_occupation = occupation;
+    (lifestyle.isAlcoholic ? m_alcoholYes : m_alcoholNo)->setChecked(true);
+    (lifestyle.isSmoker ? m_smokerYes : m_smokerNo)->setChecked(true);
+    m_bloodType->setValue(enums::index(lifestyle.bloodType));
+    showLifestyleText(m_alcohol, lifestyle.alcoholConsumption);
+    showLifestyleText(m_tobacco, lifestyle.tobaccoConsumption);
+    showLifestyleText(m_occupationField, occupation);
+    showLifestyleText(m_risk, lifestyle.occupationRisk);
+    showLifestyleText(m_activity, lifestyle.physicalActivity);
+    showLifestyleText(m_lifeStyle, lifestyle.lifeStyle);
+    showLifestyleText(m_note, lifestyle.note);
+    // Showing is not typing: the copy is what the record holds.
+    m_lifestyle = lifestyle;
+    m_occupation = occupation;
+}
+
+void LifestyleCard::followRecord()
+{
+    const PatientRecordState &state = RootStates::get<PatientRecordState>();
+    const bool otherPatient = state.patient.id != m_patientId;
+    const bool recordChanged = state.patient.lifestyle != m_shownLifestyle || state.patient.occupation != m_shownOccupation;
+    if (!otherPatient && !recordChanged)
+        return;
+    // What the user is typing is never replaced, unless the record is another patient's.
+    if (!otherPatient && isEdited())
+        return;
+    m_patientId = state.patient.id;
+    showValues(state.patient.lifestyle, state.patient.occupation);
+}
+
+QCoro::Task<bool> LifestyleCard::save(QWidget *context)
+{
+    QPointer<LifestyleCard> self(this);
+    QPointer<QWidget> toastContext(context ? context : this);
+    const Lifestyle lifestyle = m_lifestyle;
+    const QString occupation = m_occupation;
+    const PatientRecordState::LifestyleSave outcome =
+        co_await RootStates::get<PatientRecordState>().updateLifestyle(lifestyle, occupation);
+    if (!self)
+        co_return outcome.succeeded();
+    if (!outcome.lifestyle.succeeded) {
+        if (toastContext)
+            showToast(toastContext, NotificationVelmorType::error, lifestyleFailure,
+                      outcome.lifestyle.messages.join(QLatin1Char('\n')));
+        co_return false;
+    }
+    // The saved values are the record's now; the card shows them as its own.
+    m_shownLifestyle = lifestyle;
+    if (outcome.occupation && !outcome.occupation->succeeded) {
+        if (toastContext)
+            showToast(toastContext, NotificationVelmorType::error, occupationFailure,
+                      outcome.occupation->messages.join(QLatin1Char('\n')));
+        co_return false;
+    }
+    m_shownOccupation = occupation;
+    co_return true;
+}
+
+LifestyleDialog::LifestyleDialog(QWidget *window) : QDialog(window, Qt::Dialog | Qt::FramelessWindowHint)
+{
+    setObjectName(QStringLiteral("lifestyleDialog"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Mode de vie"));
+    setModal(true);
+    setStyleSheet(QStringLiteral("#lifestyleDialog { background: #F4F8FC; border: 1px solid #D5E1EC; border-radius: 14px; }"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(20, 18, 20, 18);
+    layout->setSpacing(12);
+    m_card = new LifestyleCard(this);
+    layout->addWidget(m_card, 1);
+    auto *actions = new QHBoxLayout;
+    actions->setSpacing(12);
+    actions->addStretch(1);
+    auto *cancel = new CancelEntryButton([this] { done(Rejected); }, this);
+    m_cancel = cancel;
+    actions->addWidget(cancel);
+    m_save = new LoadingButton(QStringLiteral("Enregistrer"), [this] { return save(); }, this);
+    m_save->setObjectName(QStringLiteral("saveLifestyleButton"));
+    actions->addWidget(m_save);
+    layout->addLayout(actions);
+    if (window) {
+        const QRect area = window->rect();
+        setFixedWidth(qMax(460, area.width() / 2));
+        layout->activate();
+        const int needed = layout->hasHeightForWidth() ? layout->totalHeightForWidth(width())
+                                                       : layout->totalSizeHint().height();
+        setMinimumHeight(qMin(needed, area.height()));
+        resize(width(), minimumHeight());
+        move(window->mapToGlobal(area.center()) - QPoint(width() / 2, height() / 2));
+    }
+}
+
+LifestyleDialog *LifestyleDialog::open(QWidget *context)
+{
+    auto *dialog = new LifestyleDialog(context ? context->window() : nullptr);
+    dialog->QDialog::open();
+    return dialog;
+}
+
+void LifestyleDialog::reject()
+{
+    if (!m_save->isBusy())
+        static_cast<CancelEntryButton *>(m_cancel)->click();
+}
+
+QCoro::Task<> LifestyleDialog::save()
+{
+    QPointer<LifestyleDialog> self(this);
+    const bool saved = co_await m_card->save(this);
+    if (self && saved)
+        done(Accepted);
+}

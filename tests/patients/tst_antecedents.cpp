@@ -1,0 +1,623 @@
+// Antecedents and the way of life in the patient record: the menu card, the
+// management page, the antecedent and lifestyle dialogs, driven for real
+// against the stand-in.
+#include "frame/routing/Router.h"
+#include "frame/state/RootStates.h"
+#include "frame/ui/controls/AppDropdown.h"
+#include "frame/ui/controls/AutocompleteField.h"
+#include "frame/ui/controls/CancelEntryButton.h"
+#include "frame/ui/controls/LabeledTextField.h"
+#include "frame/ui/controls/LoadingButton.h"
+#include "frame/ui/display/Toast.h"
+#include "patients/antecedents/AntecedentCategoryList.h"
+#include "patients/antecedents/AntecedentDialog.h"
+#include "patients/antecedents/AntecedentTile.h"
+#include "patients/antecedents/AntecedentsMenuCard.h"
+#include "patients/antecedents/ManageAntecedentsPage.h"
+#include "patients/antecedents/SeverityIcon.h"
+#include "patients/lifestyle/LifestyleCard.h"
+#include "patients/record/PatientRecordPage.h"
+#include "patients/record/PatientRecordState.h"
+#include "patients/record/RecordSectionMenu.h"
+#include "patients/record/RecordSectionTile.h"
+#include "standin/PatientStore.h"
+#include "standin/RecordStore.h"
+#include "tests/support/AppWindow.h"
+#include "tests/support/StandinFixture.h"
+#include "tests/support/TestHelpers.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QPointer>
+#include <QTest>
+#include <QToolButton>
+
+using namespace standin;
+
+namespace {
+
+// Types like a keyboard would, accents included.
+void keyClicksWithAccents(QWidget *editor, const QString &text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() < 128)
+            QTest::keyClick(editor, c.toLatin1());
+        else
+            QTest::sendKeyEvent(QTest::Click, editor, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
+// Chooses an item of a drop-down as a click in its list would.
+void chooseDropdownIndex(AppDropdown *dropdown, int index)
+{
+    dropdown->comboBox()->setCurrentIndex(index);
+    Q_EMIT dropdown->comboBox()->activated(index);
+}
+
+void typeIntoEditor(QWidget *editor, const QString &text)
+{
+    if (auto *line = qobject_cast<QLineEdit *>(editor)) {
+        line->setFocus();
+        line->selectAll();
+        QTest::keyClick(line, Qt::Key_Backspace);
+        if (!text.isEmpty())
+            keyClicksWithAccents(line, text);
+        return;
+    }
+    auto *area = qobject_cast<QPlainTextEdit *>(editor);
+    QVERIFY(area);
+    area->setFocus();
+    area->selectAll();
+    QTest::keyClick(area, Qt::Key_Backspace);
+    if (!text.isEmpty())
+        keyClicksWithAccents(area, text);
+}
+
+QString antecedentToastText()
+{
+    QStringList texts;
+    if (QWidget *toast = currentToast())
+        for (QLabel *label : toast->findChildren<QLabel *>())
+            texts << label->text();
+    return texts.join(QLatin1Char('|'));
+}
+
+void answerNextConfirmation(bool confirm)
+{
+    testing::onNextModal([confirm](QWidget *dialog) {
+        if (auto *button = dialog->findChild<QPushButton *>(confirm ? "confirmButton" : "cancelButton"))
+            button->click();
+    });
+}
+
+template<typename T>
+T *shownDialog()
+{
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (auto *dialog = qobject_cast<T *>(top))
+            if (dialog->isVisible())
+                return dialog;
+    return nullptr;
+}
+
+QStringList descriptionsOf(const MedicalComponentCategories &categories)
+{
+    QStringList names;
+    for (const auto &c : categories)
+        for (const auto &a : c->components)
+            names << a->description;
+    return names;
+}
+
+} // namespace
+
+class TestAntecedents : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<StandinFixture> fixture;
+    std::unique_ptr<testing::AppWindow> app;
+
+    PatientRecordState &state() { return RootStates::get<PatientRecordState>(); }
+    PatientStore &patients() { return fixture->server().practice().part<PatientStore>(); }
+    RecordStore &records() { return fixture->server().practice().part<RecordStore>(); }
+    StoredRecord &recordOf(int id) { return records().recordOf(id, patients().find(id)->isPregnant); }
+
+    // A patient with at least `count` antecedents in one category and an empty one.
+    int patientWithAntecedents(int count = 2)
+    {
+        for (const StoredPatient *p : patients().active()) {
+            const StoredRecord &r = recordOf(p->id);
+            bool rich = false;
+            bool empty = false;
+            for (const StoredAntecedentCategory &c : r.antecedents) {
+                rich = rich || c.components.size() >= count;
+                empty = empty || c.components.isEmpty();
+            }
+            if (rich && empty && p->birthday)
+                return p->id;
+        }
+        qFatal("no seeded patient fits");
+    }
+
+    PatientRecordPage *openRecord(int id)
+    {
+        app = std::make_unique<testing::AppWindow>(QSize(1280, 860));
+        appRouter().go(QStringLiteral("/patient/%1/details").arg(id));
+        [&] { QTRY_VERIFY(!state().isLoading()); }();
+        return app->root->findChild<PatientRecordPage *>();
+    }
+    AntecedentsMenuCard *menuCard(PatientRecordPage *page)
+    {
+        AntecedentsMenuCard *card = page->menu()->antecedents();
+        if (!card->isExpanded())
+            QTest::mouseClick(card->headerButton(), Qt::LeftButton);
+        // Unfolded, the rows are laid out before they are clicked.
+        [&] {
+            QTRY_VERIFY(card->manageTile()->height() > 0);
+            for (QToolButton *add : card->addButtons())
+                QTRY_VERIFY(add->height() > 0);
+        }();
+        return card;
+    }
+    ManageAntecedentsPage *openManagement(PatientRecordPage *page)
+    {
+        QTest::mouseClick(menuCard(page)->manageTile(), Qt::LeftButton);
+        ManageAntecedentsPage *manage = nullptr;
+        [&] {
+            QTRY_VERIFY((manage = app->root->findChild<ManageAntecedentsPage *>()));
+            QTRY_VERIFY(manage->showing() != ManageAntecedentsPage::Showing::Loading);
+        }();
+        return manage;
+    }
+    AntecedentCategoryList *listWith(ManageAntecedentsPage *page, int minimum)
+    {
+        for (AntecedentCategoryList *list : page->categoryLists())
+            if (list->tiles().size() >= minimum)
+                return list;
+        return nullptr;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        fixture = std::make_unique<StandinFixture>();
+        fixture->signInAs(QStringLiteral("dr.elamrani"));
+        appRouter().reset();
+    }
+    void cleanup()
+    {
+        // Deleting one dialog may delete another (its question): keep guards.
+        QList<QPointer<QWidget>> dialogs;
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (qobject_cast<QDialog *>(top))
+                dialogs << top;
+        for (const QPointer<QWidget> &dialog : dialogs)
+            delete dialog.data();
+        app.reset();
+        appRouter().reset();
+        fixture.reset();
+    }
+
+    void theMenuCardShowsTheSeededCategories()
+    {
+        const int id = patientWithAntecedents();
+        AntecedentsMenuCard *card = menuCard(openRecord(id));
+        QVERIFY(card->isExpanded());
+        const StoredRecord &record = recordOf(id);
+        QCOMPARE(card->addButtons().size(), record.antecedents.size());
+        QList<const StoredAntecedent *> stored;
+        for (const StoredAntecedentCategory &c : record.antecedents)
+            for (const StoredAntecedent &a : c.components)
+                stored << &a;
+        const QList<QWidget *> rows = card->antecedentRows();
+        QCOMPARE(rows.size(), stored.size());
+        for (int i = 0; i < rows.size(); ++i) {
+            QCOMPARE(rows[i]->property("antecedentId").toInt(), stored[i]->id);
+            auto *icon = rows[i]->findChild<SeverityIcon *>();
+            QCOMPARE(int(icon->severity()), stored[i]->severity);
+            QCOMPARE(icon->property("glyph").toInt(), int(SeverityIcon::glyphOf(SeverityType(stored[i]->severity))));
+        }
+        QCOMPARE(card->lifestyleButton()->toolTip(), QStringLiteral("Ajouter un mode de vie"));
+    }
+
+    void severityGlyphs_data()
+    {
+        QTest::addColumn<int>("severity");
+        QTest::addColumn<int>("glyph");
+        QTest::addColumn<QString>("colour");
+        QTest::newRow("mineur") << 0 << 0xF2CA << "#2e7d32";
+        QTest::newRow("modere") << 1 << 0xF2C9 << "#fbc02d";
+        QTest::newRow("severe") << 2 << 0xF2C8 << "#f57c00";
+        QTest::newRow("chronique: the long arrow of the bundled font") << 3 << 0xF176 << "#ffab40";
+        QTest::newRow("aigue") << 4 << 0xF2C7 << "#d32f2f";
+        QTest::newRow("invalidant") << 5 << 0xF193 << "#757575";
+    }
+    void severityGlyphs()
+    {
+        QFETCH(int, severity);
+        QFETCH(int, glyph);
+        QFETCH(QString, colour);
+        QCOMPARE(int(SeverityIcon::glyphOf(SeverityType(severity))), glyph);
+        QCOMPARE(SeverityIcon::colourOf(SeverityType(severity)).name(), colour);
+        // The bundled font has the glyph: it is not drawn with another font's box.
+        const QFontMetrics metrics(SeverityIcon::solidFont(16));
+        QVERIFY(metrics.inFontUcs4(uint(glyph)));
+        QVERIFY(metrics.inFontUcs4(SeverityIcon::plusGlyph));
+    }
+
+    void addingSendsTheBodyAndShowsTheNewRow()
+    {
+        const int id = patientWithAntecedents();
+        PatientRecordPage *page = openRecord(id);
+        AntecedentsMenuCard *card = menuCard(page);
+        const StoredRecord &record = recordOf(id);
+        int emptyIndex = 0;
+        while (!record.antecedents[emptyIndex].components.isEmpty())
+            ++emptyIndex;
+        const int categoryId = record.antecedents[emptyIndex].id;
+        QTest::mouseClick(card->addButtons()[emptyIndex], Qt::LeftButton);
+        AntecedentDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = shownDialog<AntecedentDialog>()));
+        QCOMPARE(dialog->windowTitle(), record.antecedents[emptyIndex].name);
+        AutocompleteField *field = dialog->pathologyField();
+        typeIntoEditor(field->editor(), QStringLiteral("hypertension"));
+        QTRY_VERIFY(field->suggestions() && !field->suggestions()->rows().isEmpty());
+        QTest::mouseClick(field->suggestions()->rows().first(), Qt::LeftButton);
+        QTRY_COMPARE(dialog->antecedent().codeCIM, QStringLiteral("I10"));
+        chooseDropdownIndex(dialog->severityDropdown(), 3);
+        typeIntoEditor(dialog->startField()->editor(), QStringLiteral("10/05/2024"));
+        typeIntoEditor(dialog->noteField()->editor(), QStringLiteral("Sous amlodipine"));
+        QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+        QTRY_VERIFY(!shownDialog<AntecedentDialog>());
+
+        const QList<RecordedRequest> sent = fixture->server().requestsTo(QStringLiteral("/api/v1/medicalComponents/create"));
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(sent.first().method, QByteArray("POST"));
+        QCOMPARE(sent.first().body,
+                 QString::fromUtf8(R"x({"id":0,"patientId":%1,"medicalComponentCategoryId":%2,"pathologyId":%3,)x"
+                                   R"x("description":"Hypertension essentielle (primitive)","codeCIM":"I10",)x"
+                                   R"x("startDate":"2024-05-10T00:00:00.000","endDate":null,"severity":3,)x"
+                                   R"x("note":"Sous amlodipine"})x")
+                     .arg(id)
+                     .arg(categoryId)
+                     .arg(sent.first().json()["pathologyId"].get<int>())
+                     .toUtf8());
+        const int newId = recordOf(id).antecedents[emptyIndex].components.first().id;
+        QTRY_VERIFY(!card->antecedentRows().isEmpty());
+        bool shown = false;
+        for (QWidget *row : card->antecedentRows())
+            shown = shown || row->property("antecedentId").toInt() == newId;
+        QVERIFY(shown);
+        QCOMPARE(state().antecedentCategories[emptyIndex]->components.first()->id, newId);
+    }
+
+    void aDuplicateKeepsTheDialogAndAddsNothing()
+    {
+        const int id = patientWithAntecedents();
+        PatientRecordPage *page = openRecord(id);
+        AntecedentsMenuCard *card = menuCard(page);
+        const StoredRecord &record = recordOf(id);
+        int full = 0;
+        while (record.antecedents[full].components.isEmpty())
+            ++full;
+        const QString existing = record.antecedents[full].components.first().description;
+        const int rowsBefore = card->antecedentRows().size();
+        QTest::mouseClick(card->addButtons()[full], Qt::LeftButton);
+        AntecedentDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = shownDialog<AntecedentDialog>()));
+        typeIntoEditor(dialog->pathologyField()->editor(), existing);
+        QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+        QTRY_VERIFY(antecedentToastText().contains(QStringLiteral("Cette pathologie est déjà enregistrée pour ce patient")));
+        QVERIFY(antecedentToastText().contains(QStringLiteral("Erreur lors de l'ajout de l'antécédent")));
+        QTRY_VERIFY(!dialog->saveButton()->isBusy());
+        QVERIFY(shownDialog<AntecedentDialog>() == dialog);
+        QCOMPARE(dialog->pathologyField()->text(), existing);
+        QCOMPARE(card->antecedentRows().size(), rowsBefore);
+    }
+
+    void localChecksSendNothing_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<QString>("message"); // "" : sent
+        QTest::addColumn<QString>("sentEnd");
+        QTest::newRow("no name") << "" << "" << "" << AntecedentDialog::nameRequired << "";
+        QTest::newRow("start after end") << "Asthme" << "10/05/2024" << "09/05/2024" << AntecedentDialog::startAfterEnd << "";
+        QTest::newRow("31 February") << "Asthme" << "31/02/2024" << "" << LabeledTextField::invalidDateMessage << "";
+        QTest::newRow("equal dates are sent") << "Asthme" << "10/05/2024" << "10/05/2024" << ""
+                                              << "2024-05-10T00:00:00.000";
+        QTest::newRow("an emptied end is sent as null") << "Asthme" << "10/05/2024" << "" << "" << "null";
+    }
+    void localChecksSendNothing()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, start);
+        QFETCH(QString, end);
+        QFETCH(QString, message);
+        QFETCH(QString, sentEnd);
+        const int id = patientWithAntecedents();
+        PatientRecordPage *page = openRecord(id);
+        ManageAntecedentsPage *manage = openManagement(page);
+        AntecedentCategoryList *list = listWith(manage, 1);
+        QVERIFY(list);
+        AntecedentTile *tile = list->tiles().first();
+        // An existing antecedent edited: its end is emptied in the last row.
+        tile->openEditor();
+        AntecedentDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = shownDialog<AntecedentDialog>()));
+        typeIntoEditor(dialog->pathologyField()->editor(), name);
+        typeIntoEditor(dialog->startField()->editor(), start);
+        typeIntoEditor(dialog->endField()->editor(), QStringLiteral("01/01/2025"));
+        typeIntoEditor(dialog->endField()->editor(), end);
+        QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+        const QString path = QStringLiteral("/api/v1/medicalComponents/update");
+        if (!message.isEmpty()) {
+            if (message == LabeledTextField::invalidDateMessage)
+                QTRY_COMPARE(dialog->startField()->validationMessage(), message);
+            else
+                QTRY_COMPARE(dialog->errorText(), message);
+            QVERIFY(shownDialog<AntecedentDialog>() == dialog);
+            QVERIFY(fixture->server().requestsTo(path).isEmpty());
+            return;
+        }
+        QTRY_COMPARE(fixture->server().requestsTo(path).size(), 1);
+        const RecordedRequest sent = fixture->server().requestsTo(path).first();
+        QCOMPARE(sent.method, QByteArray("PUT"));
+        QCOMPARE(QString::fromStdString(sent.json()["endDate"].dump()),
+                 sentEnd == QStringLiteral("null") ? sentEnd : QLatin1Char('"') + sentEnd + QLatin1Char('"'));
+        QTRY_VERIFY(!shownDialog<AntecedentDialog>());
+    }
+
+    void cancellingOrARefusalLeavesTheOldValues_data()
+    {
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("cancelled") << false;
+        QTest::newRow("refused") << true;
+    }
+    void cancellingOrARefusalLeavesTheOldValues()
+    {
+        QFETCH(bool, refused);
+        const int id = patientWithAntecedents();
+        PatientRecordPage *page = openRecord(id);
+        AntecedentsMenuCard *card = menuCard(page);
+        ManageAntecedentsPage *manage = openManagement(page);
+        AntecedentTile *tile = listWith(manage, 1)->tiles().first();
+        const MedicalComponent before = tile->antecedent();
+        if (refused)
+            fixture->server().fail("PUT", QStringLiteral("/api/v1/medicalComponents/update"),
+                                   Failure{.body = OrderedJson::parse(
+                                               R"({"succeeded": false, "message": "Antécédent verrouillé", "data": false})")});
+        tile->openEditor();
+        AntecedentDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = shownDialog<AntecedentDialog>()));
+        typeIntoEditor(dialog->pathologyField()->editor(), QStringLiteral("Nom changé"));
+        typeIntoEditor(dialog->startField()->editor(), QStringLiteral("02/02/2020"));
+        if (refused) {
+            QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+            QTRY_VERIFY(antecedentToastText().contains(QStringLiteral("Antécédent verrouillé")));
+            QVERIFY(antecedentToastText().contains(QStringLiteral("Erreur lors de la modification d'élément médical")));
+            QTRY_VERIFY(!dialog->saveButton()->isBusy());
+            QVERIFY(shownDialog<AntecedentDialog>() == dialog);
+            QCOMPARE(dialog->pathologyField()->text(), QStringLiteral("Nom changé"));
+        }
+        answerNextConfirmation(true);
+        QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
+        QTRY_VERIFY(!shownDialog<AntecedentDialog>());
+        // Every view shows what the back-end holds.
+        QVERIFY(descriptionsOf(state().antecedentCategories).contains(before.description));
+        QVERIFY(!descriptionsOf(state().antecedentCategories).contains(QStringLiteral("Nom changé")));
+        bool inMenu = false;
+        for (QWidget *row : card->antecedentRows())
+            inMenu = inMenu || row->accessibleName() == before.description;
+        QVERIFY(inMenu);
+        AntecedentTile *again = listWith(manage, 1)->tiles().first();
+        QCOMPARE(again->antecedent().description, before.description);
+        QCOMPARE(again->antecedent().startDate, before.startDate);
+    }
+
+    void deletingRemovesThatRowEvenAfterAnother()
+    {
+        const int id = patientWithAntecedents(2);
+        PatientRecordPage *page = openRecord(id);
+        ManageAntecedentsPage *manage = openManagement(page);
+        AntecedentCategoryList *list = listWith(manage, 2);
+        QVERIFY(list);
+        const int categoryId = list->property("categoryId").toInt();
+        const int first = list->tiles()[0]->antecedent().id;
+        const int second = list->tiles()[1]->antecedent().id;
+        // The first deletion answers late; the second one is done by then.
+        fixture->server().fail("DELETE", QStringLiteral("/api/v1/medicalComponents/delete/:id"),
+                               Failure{.delayMs = 500, .times = 1});
+        answerNextConfirmation(true);
+        QTest::mouseClick(list->tiles()[0]->deleteButton(), Qt::LeftButton);
+        QTRY_COMPARE(fixture->server().requestsTo(QStringLiteral("/api/v1/medicalComponents/delete/")).size(), 1);
+        answerNextConfirmation(true);
+        QTest::mouseClick(list->tiles()[1]->deleteButton(), Qt::LeftButton);
+        const auto remaining = [&] {
+            QList<int> ids;
+            for (const auto &c : state().antecedentCategories)
+                if (c->id == categoryId)
+                    for (const auto &a : c->components)
+                        ids << a->id;
+            return ids;
+        };
+        QTRY_VERIFY(!remaining().contains(second));
+        QTRY_VERIFY(!remaining().contains(first));
+        const QList<RecordedRequest> sent = fixture->server().requestsTo(QStringLiteral("/api/v1/medicalComponents/delete/"));
+        QCOMPARE(sent.size(), 2);
+        QCOMPARE(sent[0].method, QByteArray("DELETE"));
+        QCOMPARE(sent[0].rawPath, QStringLiteral("/api/v1/medicalComponents/delete/%1").arg(first).toUtf8());
+        QCOMPARE(sent[1].rawPath, QStringLiteral("/api/v1/medicalComponents/delete/%1").arg(second).toUtf8());
+        // Only those two went.
+        int storedCount = 0;
+        for (const StoredAntecedentCategory &c : recordOf(id).antecedents)
+            if (c.id == categoryId)
+                storedCount = int(c.components.size());
+        QCOMPARE(int(remaining().size()), storedCount);
+        QTRY_COMPARE(int(manage->categoryLists().size()), int(recordOf(id).antecedents.size()));
+    }
+
+    void aRefusedDeletionKeepsTheRow()
+    {
+        const int id = patientWithAntecedents();
+        PatientRecordPage *page = openRecord(id);
+        ManageAntecedentsPage *manage = openManagement(page);
+        AntecedentCategoryList *list = listWith(manage, 1);
+        const int before = int(list->tiles().size());
+        const int antecedentId = list->tiles().first()->antecedent().id;
+        fixture->server().fail("DELETE", QStringLiteral("/api/v1/medicalComponents/delete/:id"),
+                               Failure{.body = OrderedJson::parse(
+                                           R"({"succeeded": false, "message": "Suppression impossible", "data": false})")});
+        answerNextConfirmation(true);
+        QTest::mouseClick(list->tiles().first()->deleteButton(), Qt::LeftButton);
+        QTRY_VERIFY(antecedentToastText().contains(QStringLiteral("Erreur lors de la suppression d'élément médical")));
+        QVERIFY(antecedentToastText().contains(QStringLiteral("Suppression impossible")));
+        QCOMPARE(int(listWith(manage, 1)->tiles().size()), before);
+        QVERIFY(descriptionsOf(state().antecedentCategories).size() > 0);
+        bool kept = false;
+        for (const auto &c : state().antecedentCategories)
+            for (const auto &a : c->components)
+                kept = kept || a->id == antecedentId;
+        QVERIFY(kept);
+    }
+
+    void aFailedPageLoadKeepsTheRecordsList()
+    {
+        const int id = patientWithAntecedents();
+        PatientRecordPage *page = openRecord(id);
+        AntecedentsMenuCard *card = menuCard(page);
+        const int rows = int(card->antecedentRows().size());
+        QVERIFY(rows > 0);
+        // A severity the application does not know fails the whole reply.
+        OrderedJson broken = OrderedJson::parse(R"({"succeeded": true, "data": [{"medicalComponentCategoryId": 1,
+            "medicalComponentCategoryName": "Antécédents médicaux", "medicalComponentGroupByCategory": [{"id": 3,
+            "patientId": 1, "medicalComponentCategoryId": 1, "pathologyId": null, "description": "Asthme",
+            "codeCIM": "J45", "startDate": null, "endDate": null, "severity": 6, "note": ""}]}]})");
+        fixture->server().fail("GET", QStringLiteral("/api/v1/patients/:id/medical-components/:type"),
+                               Failure{.body = broken});
+        ManageAntecedentsPage *manage = openManagement(page);
+        QCOMPARE(manage->showing(), ManageAntecedentsPage::Showing::Failed);
+        QVERIFY(manage->errorText().startsWith(QStringLiteral("Impossible de récupérer les antécédents")));
+        QVERIFY(manage->categoryLists().isEmpty());
+        QVERIFY(manage->lifestyleCard()->isVisible());
+        QCOMPARE(int(card->antecedentRows().size()), rows);
+        const QList<RecordedRequest> asked =
+            fixture->server().requestsTo(QStringLiteral("/api/v1/patients/%1/medical-components/").arg(id));
+        QCOMPARE(asked.last().rawPath, QStringLiteral("/api/v1/patients/%1/medical-components/-1").arg(id).toUtf8());
+    }
+
+    void aPathologyOfDotsSendsNothing()
+    {
+        const int id = patientWithAntecedents();
+        AntecedentsMenuCard *card = menuCard(openRecord(id));
+        QTest::mouseClick(card->addButtons().first(), Qt::LeftButton);
+        AntecedentDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = shownDialog<AntecedentDialog>()));
+        typeIntoEditor(dialog->pathologyField()->editor(), QStringLiteral(".."));
+        // One request per keystroke of "diab/2", none for "." and "..".
+        typeIntoEditor(dialog->pathologyField()->editor(), QStringLiteral("diab/2"));
+        QTRY_COMPARE(fixture->server().requestsTo(QStringLiteral("/api/v1/pathologies/autocomplete/")).size(), 6);
+        for (const RecordedRequest &r : fixture->server().requestsTo(QStringLiteral("/api/v1/pathologies/autocomplete/")))
+            QVERIFY2(!r.rawPath.endsWith("/.") && !r.rawPath.endsWith("/.."), r.rawPath.constData());
+        QCOMPARE(fixture->server().requestsTo(QStringLiteral("/api/v1/pathologies/autocomplete/")).last().rawPath,
+                 QByteArray("/api/v1/pathologies/autocomplete/diab%2F2"));
+    }
+
+    void lifestyleEditsACopy_data()
+    {
+        QTest::addColumn<QString>("reply"); // "": the save is not tried
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("cancelled") << "" << "";
+        QTest::newRow("refused") << R"({"succeeded": false, "code": 400, "messages": ["Groupe sanguin refusé"], "data": false})"
+                                 << "Groupe sanguin refusé";
+        QTest::newRow("a success without its code") << R"({"succeeded": true, "messages": [], "data": true})"
+                                                    << "code";
+    }
+    void lifestyleEditsACopy()
+    {
+        QFETCH(QString, reply);
+        QFETCH(QString, shown);
+        const bool refused = !reply.isEmpty();
+        const int id = patientWithAntecedents();
+        AntecedentsMenuCard *card = menuCard(openRecord(id));
+        const Lifestyle before = state().patient.lifestyle;
+        if (refused)
+            fixture->server().fail("POST", QStringLiteral("/api/v1/patients/update-lifestyle"),
+                                   Failure{.body = OrderedJson::parse(reply.toStdString())});
+        QTest::mouseClick(card->lifestyleButton(), Qt::LeftButton);
+        LifestyleDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = shownDialog<LifestyleDialog>()));
+        LifestyleCard *edited = dialog->card();
+        (before.isAlcoholic ? edited->alcoholNo() : edited->alcoholYes())->click();
+        typeIntoEditor(edited->tobaccoField()->editor(), QStringLiteral("10 cigarettes par jour"));
+        QCOMPARE(state().patient.lifestyle, before);
+        if (refused) {
+            QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+            QTRY_VERIFY(antecedentToastText().contains(LifestyleCard::lifestyleFailure));
+            QVERIFY2(antecedentToastText().contains(shown), qPrintable(antecedentToastText()));
+            QTRY_VERIFY(!dialog->saveButton()->isBusy());
+            QVERIFY(shownDialog<LifestyleDialog>() == dialog);
+            QCOMPARE(edited->tobaccoField()->text(), QStringLiteral("10 cigarettes par jour"));
+        }
+        answerNextConfirmation(true);
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        QTRY_VERIFY(!shownDialog<LifestyleDialog>());
+        QCOMPARE(state().patient.lifestyle, before);
+        ManageAntecedentsPage *manage = openManagement(app->root->findChild<PatientRecordPage *>());
+        QCOMPARE(manage->lifestyleCard()->alcoholYes()->isChecked(), before.isAlcoholic);
+        QCOMPARE(manage->lifestyleCard()->tobaccoField()->text(), before.tobaccoConsumption);
+    }
+
+    void aSavedLifestyleReachesTheBackEndWithItsOccupation()
+    {
+        const int id = patientWithAntecedents();
+        PatientRecordPage *page = openRecord(id);
+        ManageAntecedentsPage *manage = openManagement(page);
+        LifestyleCard *card = manage->lifestyleCard();
+        chooseDropdownIndex(card->bloodTypeDropdown(), 8);
+        typeIntoEditor(card->occupationField()->editor(), QStringLiteral("Ingénieure agronome"));
+        typeIntoEditor(card->physicalActivityField()->editor(), QStringLiteral("Marche 30 min"));
+        card->smokerYes()->click();
+        QTest::mouseClick(manage->saveButton(), Qt::LeftButton);
+        QTRY_COMPARE(fixture->server().requestsTo(QStringLiteral("/api/v1/patients/save")).size(), 1);
+        const RecordedRequest lifestyle =
+            fixture->server().requestsTo(QStringLiteral("/api/v1/patients/update-lifestyle")).first();
+        const Json body = lifestyle.json();
+        QCOMPARE(body["bloodType"].get<int>(), 8);
+        QCOMPARE(body["isSmoker"].get<bool>(), true);
+        QVERIFY(!body.contains("occupation"));
+        QVERIFY(lifestyle.body.startsWith(QByteArray(R"({"patientId":)") + QByteArray::number(id)
+                                          + QByteArray(R"(,"isSmoker":true,"isAlcoholic":)")));
+        const Json saved = fixture->server().requestsTo(QStringLiteral("/api/v1/patients/save")).first().json();
+        QCOMPARE(QString::fromStdString(saved["occupation"].get<std::string>()), QStringLiteral("Ingénieure agronome"));
+        QCOMPARE(saved["id"].get<int>(), id);
+        QTRY_COMPARE(state().patient.occupation, QStringLiteral("Ingénieure agronome"));
+        QCOMPARE(state().patient.lifestyle.physicalActivity, QStringLiteral("Marche 30 min"));
+        // The back-end holds it: the next details say so.
+        QCOMPARE(patients().find(id)->occupation.value_or(QString()), QStringLiteral("Ingénieure agronome"));
+        QCOMPARE(patients().find(id)->bloodType, 8);
+    }
+
+    void aFailedOccupationSaveSaysSo()
+    {
+        const int id = patientWithAntecedents();
+        PatientRecordPage *page = openRecord(id);
+        ManageAntecedentsPage *manage = openManagement(page);
+        fixture->server().fail("POST", QStringLiteral("/api/v1/patients/save"), Failure{.status = 500});
+        typeIntoEditor(manage->lifestyleCard()->occupationField()->editor(), QStringLiteral("Enseignante"));
+        QTest::mouseClick(manage->saveButton(), Qt::LeftButton);
+        QTRY_VERIFY(antecedentToastText().contains(LifestyleCard::occupationFailure));
+        QVERIFY(state().patient.occupation != QStringLiteral("Enseignante"));
+        QCOMPARE(manage->lifestyleCard()->occupationField()->text(), QStringLiteral("Enseignante"));
+    }
+};
+
+QTEST_MAIN(TestAntecedents)
+#include "tst_antecedents.moc"

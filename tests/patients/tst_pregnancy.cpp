@@ -1,0 +1,381 @@
+// The pregnancy follow-up: its computations over calendar days, its dialogs
+// and its card, driven for real against the stand-in.
+#include "frame/core/Clock.h"
+#include "frame/routing/Router.h"
+#include "frame/state/RootStates.h"
+#include "frame/ui/controls/LabeledTextField.h"
+#include "frame/ui/controls/LoadingButton.h"
+#include "frame/ui/display/Toast.h"
+#include "patients/pregnancy/PregnancyCard.h"
+#include "patients/pregnancy/PregnancyDialog.h"
+#include "patients/pregnancy/PregnancyForm.h"
+#include "patients/record/PatientHistoryTab.h"
+#include "patients/record/PatientRecordPage.h"
+#include "patients/record/PatientRecordState.h"
+#include "patients/record/RecordPlaceholders.h"
+#include "standin/PatientStore.h"
+#include "standin/RecordStore.h"
+#include "tests/support/AppWindow.h"
+#include "tests/support/StandinFixture.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPointer>
+#include <QTest>
+#include <QTimeZone>
+#include <QToolButton>
+
+#include <ctime>
+
+using namespace standin;
+
+namespace {
+
+std::optional<QDate> dayOf(const QString &text)
+{
+    if (text.isEmpty())
+        return std::nullopt;
+    return QDate::fromString(text, QStringLiteral("dd/MM/yyyy"));
+}
+
+void typeIntoPregnancyField(LabeledTextField *field, const QString &text)
+{
+    auto *line = qobject_cast<QLineEdit *>(field->editor());
+    QVERIFY(line);
+    line->setFocus();
+    line->selectAll();
+    QTest::keyClick(line, Qt::Key_Backspace);
+    if (!text.isEmpty())
+        QTest::keyClicks(line, text);
+}
+
+QString pregnancyToastText()
+{
+    QStringList texts;
+    if (QWidget *toast = currentToast())
+        for (QLabel *label : toast->findChildren<QLabel *>())
+            texts << label->text();
+    return texts.join(QLatin1Char('|'));
+}
+
+PregnancyDialog *shownPregnancyDialog()
+{
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (auto *dialog = qobject_cast<PregnancyDialog *>(top))
+            if (dialog->isVisible())
+                return dialog;
+    return nullptr;
+}
+
+// Runs the rows once in the zone of the machine and once in a zone that
+// changes its clocks between the dates of the rows.
+class ZoneScope
+{
+public:
+    explicit ZoneScope(const QByteArray &zone) : m_old(qgetenv("TZ"))
+    {
+        qputenv("TZ", zone);
+        tzset();
+    }
+    ~ZoneScope()
+    {
+        if (m_old.isEmpty())
+            qunsetenv("TZ");
+        else
+            qputenv("TZ", m_old);
+        tzset();
+    }
+
+private:
+    QByteArray m_old;
+};
+
+} // namespace
+
+class TestPregnancy : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<StandinFixture> fixture;
+    std::unique_ptr<testing::AppWindow> app;
+
+    PatientRecordState &state() { return RootStates::get<PatientRecordState>(); }
+    PatientStore &patients() { return fixture->server().practice().part<PatientStore>(); }
+
+    // A woman of child-bearing age, not followed yet.
+    int womanNotFollowed()
+    {
+        for (const StoredPatient *p : patients().active())
+            if (p->gender == QStringLiteral("female") && !p->isPregnant && p->birthday && p->birthday->year() < 2000
+                && p->birthday->year() > 1985)
+                return p->id;
+        qFatal("no seeded woman fits");
+    }
+    int followedWoman()
+    {
+        for (const StoredPatient *p : patients().active())
+            if (p->isPregnant)
+                return p->id;
+        qFatal("no seeded pregnancy");
+    }
+
+    void openRecord(int id, QSize size = {1280, 800})
+    {
+        app = std::make_unique<testing::AppWindow>(size);
+        appRouter().go(QStringLiteral("/patient/%1/details").arg(id));
+        QTRY_VERIFY(!state().isLoading());
+    }
+    PatientHistoryTab *historyTab() const { return app->root->findChild<PatientHistoryTab *>(); }
+
+    PregnancyDialog *openCreation()
+    {
+        PatientHistoryTab *tab = nullptr;
+        [&] { QTRY_VERIFY((tab = historyTab())); }();
+        ActionTile *tile = tab->findChild<ActionTile *>(QStringLiteral("pregnancyTile"));
+        [&] { QVERIFY(tile && tile->isVisible()); }();
+        QTest::mouseClick(tile, Qt::LeftButton);
+        PregnancyDialog *dialog = nullptr;
+        [&] { QTRY_VERIFY((dialog = shownPregnancyDialog())); }();
+        return dialog;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        installClock(std::make_unique<FixedClock>(QDateTime(QDate(2024, 4, 15), QTime(9, 30))));
+        fixture = std::make_unique<StandinFixture>();
+        fixture->signInAs(QStringLiteral("dr.elamrani"));
+        appRouter().reset();
+    }
+    void cleanup()
+    {
+        // Deleting one dialog may delete another (its question): keep guards.
+        QList<QPointer<QWidget>> dialogs;
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (qobject_cast<QDialog *>(top))
+                dialogs << top;
+        for (const QPointer<QWidget> &dialog : dialogs)
+            delete dialog.data();
+        app.reset();
+        appRouter().reset();
+        fixture.reset();
+        installClock(nullptr);
+    }
+
+    void computations_data()
+    {
+        QTest::addColumn<QByteArray>("zone");
+        QTest::addColumn<QString>("lastPeriod");
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("today");
+        QTest::addColumn<QString>("term");
+        QTest::addColumn<int>("weeks"); // -100: none
+        QTest::addColumn<double>("progress");
+        for (const QByteArray &zone : {QByteArray("UTC"), QByteArray("Europe/Paris")}) {
+            const QByteArray z = zone + ": ";
+            QTest::newRow(z + "start gives the term 280 days on")
+                << zone << "" << "15/03/2024" << "15/04/2024" << "20/12/2024" << 4 << 31.0 / 280;
+            QTest::newRow(z + "last period, three months back") << zone << "15/01/2024" << "" << "15/04/2024"
+                                                                << "21/10/2024" << 13 << 0.325;
+            QTest::newRow(z + "30 February runs on to 1 March") << zone << "31/05/2023" << "" << "15/01/2024"
+                                                                << "08/03/2024" << 32 << 229.0 / 282;
+            QTest::newRow(z + "both: term from the start, progress from the period")
+                << zone << "01/02/2024" << "15/02/2024" << "15/04/2024" << "21/11/2024" << 8 << 74.0 / 294;
+            QTest::newRow(z + "a future start gives negative weeks and no progress")
+                << zone << "" << "20/04/2024" << "15/04/2024" << "25/01/2025" << -1 << -5.0 / 280;
+            QTest::newRow(z + "no date, nothing") << zone << "" << "" << "15/04/2024" << "" << -100 << 0.0;
+        }
+    }
+    void computations()
+    {
+        QFETCH(QByteArray, zone);
+        QFETCH(QString, lastPeriod);
+        QFETCH(QString, start);
+        QFETCH(QString, today);
+        QFETCH(QString, term);
+        QFETCH(int, weeks);
+        QFETCH(double, progress);
+        ZoneScope scope(zone);
+        PregnancyForm form = PregnancyForm::blank(7, QDateTime(QDate(2024, 4, 15), QTime(9, 0)));
+        form.lastPeriodDate = dayOf(lastPeriod);
+        form.startDatePregnancy = dayOf(start);
+        const QDate now = *dayOf(today);
+        QCOMPARE(form.estimatedTerm(), dayOf(term));
+        QCOMPARE(form.amenorrheaWeeks(now), weeks == -100 ? std::nullopt : std::optional<int>(weeks));
+        QVERIFY2(qAbs(form.pregnancyProgress(now) - progress) < 1e-9,
+                 qPrintable(QString::number(form.pregnancyProgress(now), 'g', 12)));
+    }
+
+    void theCreateBodyCarriesTheComputedTerm()
+    {
+        PregnancyForm form = PregnancyForm::blank(41, QDateTime(QDate(2024, 4, 15), QTime(9, 0)));
+        form.startDatePregnancy = QDate(2024, 3, 15);
+        const QByteArray body = QByteArray::fromStdString(form.toJson().dump());
+        QCOMPARE(body, QByteArray(R"({"pregnancyId":0,"patientId":41,"lastPeriodDate":null,"startDatePregnancy":"2024-03-15",)"
+                                  R"("fetuseNumber":0,"childNumber":0,"estimatedDeliveryDate":"2024-12-20","endDatePregnancy":null,)"
+                                  R"("outcomeType":null,"closeReason":null,"breastFeeding":false,)"
+                                  R"("startDateBreastFeeding":null,"endDateBreastFeeding":null})"));
+    }
+
+    void setPregnancyKeepsToTheOpenPatient()
+    {
+        const int id = womanNotFollowed();
+        openRecord(id);
+        Pregnancy other;
+        other.patientId = id + 1;
+        other.estimatedDeliveryDate = QDate(2024, 12, 20);
+        state().setPregnancy(other);
+        QVERIFY(!state().pregnancy);
+        QVERIFY(!state().patient.isPregnant);
+        Pregnancy own = other;
+        own.patientId = id;
+        state().setPregnancy(own);
+        QVERIFY(state().pregnancy);
+        QVERIFY(state().patient.isPregnant);
+    }
+
+    void theDialogFollowsWhatIsTyped()
+    {
+        openRecord(womanNotFollowed());
+        PregnancyDialog *dialog = openCreation();
+        QVERIFY(dialog->fetusField()); // 1280 px: the counts are offered
+        QVERIFY(!dialog->termLabel()->isVisible());
+        typeIntoPregnancyField(dialog->lastPeriodField(), QStringLiteral("15/01/2024"));
+        QCOMPARE(dialog->weeksLabel()->text(), QStringLiteral("Semaines aménorrhée: 13 semaines"));
+        QCOMPARE(dialog->termLabel()->text(), QStringLiteral("Estimation du terme : 21/10/2024"));
+        QVERIFY(dialog->progressBar()->isVisible());
+        QCOMPARE(dialog->progressBar()->value(), 325);
+        // Counts take digits only.
+        typeIntoPregnancyField(dialog->fetusField(), QStringLiteral("2a-"));
+        QCOMPARE(dialog->fetusField()->text(), QStringLiteral("2"));
+        QCOMPARE(dialog->form().fetuseNumber, 2);
+        // An emptied date is no date.
+        typeIntoPregnancyField(dialog->lastPeriodField(), QString());
+        QVERIFY(!dialog->termLabel()->isVisible());
+        QVERIFY(!dialog->progressBar()->isVisible());
+    }
+
+    void missingOrImpossibleDatesSendNothing_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("fieldMessage");
+        QTest::newRow("nothing typed") << "" << "";
+        QTest::newRow("31 February") << "31/02/2024" << LabeledTextField::invalidDateMessage;
+    }
+    void missingOrImpossibleDatesSendNothing()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, fieldMessage);
+        openRecord(womanNotFollowed());
+        PregnancyDialog *dialog = openCreation();
+        if (!typed.isEmpty())
+            typeIntoPregnancyField(dialog->startField(), typed);
+        QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+        if (fieldMessage.isEmpty())
+            QTRY_VERIFY(pregnancyToastText().contains(PregnancyDialog::missingDates));
+        else
+            QTRY_COMPARE(dialog->startField()->validationMessage(), fieldMessage);
+        QVERIFY(shownPregnancyDialog() == dialog);
+        QCOMPARE(dialog->startField()->text(), typed);
+        QVERIFY(fixture->server().requestsTo(QStringLiteral("/api/v1/pregnancies/")).isEmpty());
+    }
+
+    void aRefusedCreationKeepsTheDialogAndItsDates()
+    {
+        const int id = womanNotFollowed();
+        openRecord(id);
+        Failure refusal;
+        OrderedJson body;
+        body["succeeded"] = false;
+        body["messages"] = {"Dossier verrouillé", "Réessayez plus tard"};
+        body["data"] = nullptr;
+        refusal.body = body;
+        fixture->server().fail("POST", QStringLiteral("/api/v1/pregnancies/create"), refusal);
+        PregnancyDialog *dialog = openCreation();
+        typeIntoPregnancyField(dialog->startField(), QStringLiteral("15/03/2024"));
+        QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+        QTRY_VERIFY(pregnancyToastText().contains(QStringLiteral("Exception: Dossier verrouillé,Réessayez plus tard")));
+        QVERIFY(pregnancyToastText().contains(QStringLiteral("Erreur lors de la création du suivi de grossesse")));
+        QTRY_VERIFY(!dialog->saveButton()->isBusy());
+        QVERIFY(shownPregnancyDialog() == dialog);
+        QCOMPARE(dialog->startField()->text(), QStringLiteral("15/03/2024"));
+        QVERIFY(!state().pregnancy);
+    }
+
+    void aCreationShowsTheCard()
+    {
+        const int id = womanNotFollowed();
+        openRecord(id);
+        PregnancyCard *card = app->root->findChild<PregnancyCard *>();
+        QVERIFY(card);
+        QVERIFY(!card->isVisible());
+        PregnancyDialog *dialog = openCreation();
+        typeIntoPregnancyField(dialog->startField(), QStringLiteral("15/03/2024"));
+        QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+        QTRY_VERIFY(!shownPregnancyDialog());
+        const QList<RecordedRequest> sent = fixture->server().requestsTo(QStringLiteral("/api/v1/pregnancies/create"));
+        QCOMPARE(sent.size(), 1);
+        const Json body = sent.first().json();
+        QCOMPARE(body["patientId"].get<int>(), id);
+        QCOMPARE(QString::fromStdString(body["startDatePregnancy"].get<std::string>()), QStringLiteral("2024-03-15"));
+        QCOMPARE(QString::fromStdString(body["estimatedDeliveryDate"].get<std::string>()), QStringLiteral("2024-12-20"));
+        QVERIFY(body["lastPeriodDate"].is_null());
+        QTRY_VERIFY(card->isVisible());
+        QVERIFY(state().pregnancy);
+        QVERIFY(state().pregnancy->id > 0);
+        QCOMPARE(card->lastPeriodLabel()->text(), QStringLiteral("Dernières règles: Non renseignée"));
+        QCOMPARE(card->weeksLabel()->text(), QStringLiteral("(4 SA)"));
+        QCOMPARE(card->datesLabel()->text(),
+                 QStringLiteral("Début de grossesse: 15/03/2024 Estimation du terme: 20/12/2024"));
+        // What was saved comes back with the next details.
+        QVERIFY(patients().find(id)->isPregnant);
+    }
+
+    void theEditButtonNeedsAWideWindow_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("offered");
+        QTest::newRow("600 px") << 600 << false;
+        QTest::newRow("601 px") << 601 << true;
+    }
+    void theEditButtonNeedsAWideWindow()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, offered);
+        openRecord(followedWoman(), {1280, 800});
+        PregnancyCard *card = app->root->findChild<PregnancyCard *>();
+        QVERIFY(card);
+        app->window.resize(width, 800);
+        QTRY_COMPARE(app->window.width(), width);
+        QTRY_COMPARE(card->editButton()->isVisibleTo(card), offered);
+    }
+
+    void editingWorksOnACopy()
+    {
+        const int id = followedWoman();
+        openRecord(id);
+        PregnancyCard *card = app->root->findChild<PregnancyCard *>();
+        QTRY_VERIFY(card && card->isVisible());
+        const Pregnancy before = *state().pregnancy;
+        QTest::mouseClick(card->editButton(), Qt::LeftButton);
+        PregnancyDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = shownPregnancyDialog()));
+        typeIntoPregnancyField(dialog->startField(), QStringLiteral("01/04/2024"));
+        QCOMPARE(state().pregnancy->startDatePregnancy, before.startDatePregnancy);
+        delete dialog;
+        QCOMPARE(state().pregnancy->startDatePregnancy, before.startDatePregnancy);
+        QTest::mouseClick(card->editButton(), Qt::LeftButton);
+        QTRY_VERIFY((dialog = shownPregnancyDialog()));
+        typeIntoPregnancyField(dialog->startField(), QStringLiteral("01/04/2024"));
+        QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+        QTRY_VERIFY(!shownPregnancyDialog());
+        QCOMPARE(fixture->server().requestsTo(QStringLiteral("/api/v1/pregnancies/update")).size(), 1);
+        QCOMPARE(state().pregnancy->startDatePregnancy, QDate(2024, 4, 1));
+        QTRY_VERIFY(card->datesLabel()->text().startsWith(QStringLiteral("Début de grossesse: 01/04/2024")));
+    }
+};
+
+QTEST_MAIN(TestPregnancy)
+#include "tst_pregnancy.moc"
