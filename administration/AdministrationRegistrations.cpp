@@ -1,6 +1,8 @@
 #include "administration/office/GetMedicalOfficeUseCase.h"
 #include "administration/office/MedicalOfficeRepository.h"
 #include "administration/office/UpdateMedicalOfficeUseCase.h"
+#include "administration/templates/TemplateRepository.h"
+#include "administration/templates/TemplateUseCases.h"
 #include "administration/users/GetPractitionersUseCase.h"
 #include "administration/users/GetUsersUseCase.h"
 #include "administration/users/RegisterUserUseCase.h"
@@ -15,4 +17,9 @@ void registerAdministrationServices(ServiceLocator &locator)
     locator.registerLazySingleton<UpdateMedicalOfficeUseCase>();
     locator.registerLazySingleton<GetUsersUseCase>();
     locator.registerLazySingleton<RegisterUserUseCase>();
+    locator.registerLazySingleton<TemplateRepository>();
+    locator.registerLazySingleton<GetDocumentTemplatesUseCase>();
+    locator.registerLazySingleton<CreatePrescriptionTemplateUseCase>();
+    locator.registerLazySingleton<UpdatePrescriptionTemplateUseCase>();
+    locator.registerLazySingleton<DeletePrescriptionTemplateUseCase>();
 }

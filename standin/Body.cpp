@@ -36,4 +36,15 @@ bool isInt(const Json &body, const char *key)
     return body.is_object() && body.contains(key) && body[key].is_number_integer();
 }
 
+QString searchKey(const QString &text)
+{
+    const QString decomposed = text.normalized(QString::NormalizationForm_D);
+    QString out;
+    out.reserve(decomposed.size());
+    for (const QChar c : decomposed)
+        if (c.category() != QChar::Mark_NonSpacing)
+            out += c.toLower();
+    return out;
+}
+
 } // namespace standin

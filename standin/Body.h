@@ -19,5 +19,8 @@ std::optional<int> intOf(const Json &body, const char *key);
 std::string utf8(const QString &text);
 // Whether `key` holds a whole number.
 bool isInt(const Json &body, const char *key);
+// A text as searches compare it: lower case, accents dropped ("Échographie"
+// and "echo" meet).
+QString searchKey(const QString &text);
 
 } // namespace standin

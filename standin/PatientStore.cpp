@@ -1,3 +1,4 @@
+#include "standin/Body.h"
 #include "standin/PatientStore.h"
 
 #include <QRandomGenerator>
@@ -304,13 +305,7 @@ OrderedJson PatientStore::detailsJson(const StoredPatient &p)
 
 QString PatientStore::searchKey(const QString &value)
 {
-    const QString decomposed = value.normalized(QString::NormalizationForm_D);
-    QString out;
-    out.reserve(decomposed.size());
-    for (const QChar c : decomposed)
-        if (c.category() != QChar::Mark_NonSpacing)
-            out += c.toLower();
-    return out;
+    return standin::searchKey(value);
 }
 
 } // namespace standin

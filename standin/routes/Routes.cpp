@@ -14,6 +14,7 @@ void registerConsultationRoutes(StandinServer &server);
 void registerAssistantRoutes(StandinServer &server);
 void registerTranscriptionRoutes(StandinServer &server);
 void registerVaccinationRoutes(StandinServer &server);
+void registerTemplateRoutes(StandinServer &server);
 void registerMedicationRoutes(StandinServer &server);
 
 void registerAllRoutes(StandinServer &server)
@@ -29,6 +30,7 @@ void registerAllRoutes(StandinServer &server)
     registerAssistantRoutes(server);
     registerTranscriptionRoutes(server);
     registerVaccinationRoutes(server);
+    registerTemplateRoutes(server);
     registerMedicationRoutes(server);
 }
 

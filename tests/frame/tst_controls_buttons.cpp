@@ -351,8 +351,8 @@ private Q_SLOTS:
             searched << text;
             QList<PrescriptionTemplate> items;
             if (text.isEmpty() || text == QStringLiteral("bil"))
-                items = {{QStringLiteral("Bilan lipidique"), QStringLiteral("Biologie")},
-                         {QStringLiteral("Bilan thyroïdien"), QStringLiteral("Biologie")}};
+                items = {{1, QStringLiteral("Bilan lipidique"), QStringLiteral("Biologie")},
+                         {2, QStringLiteral("Bilan thyroïdien"), QStringLiteral("Biologie")}};
             return templatesLater(TemplateResult::success(items), 5);
         };
         auto *field = form.add(new TemplateSearchField(params));

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "administration/templates/TemplateRemoteDataSource.h"
+
+#include <memory>
+
+// One data source and one client for the whole run; every call is forwarded
+// unchanged. The prescription editors' template searches come through here
+// too, each added beside these four by the editors that need it.
+class TemplateRepository
+{
+public:
+    TemplateRepository();
+    explicit TemplateRepository(std::unique_ptr<TemplateRemoteDataSource> dataSource);
+    virtual ~TemplateRepository();
+
+    virtual QCoro::Task<ApiResult<QList<DocumentTemplate>>> getDocumentTemplates();
+    virtual QCoro::Task<ApiResult<>> createPrescriptionTemplate(PrescriptionTemplate item, QString resource);
+    virtual QCoro::Task<ApiResult<bool>> updatePrescriptionTemplate(qint64 id, QString title, QString model,
+                                                                    QString prescription, QString resource);
+    virtual QCoro::Task<ApiResult<bool>> deletePrescriptionTemplate(qint64 id, QString resource);
+
+    TemplateRemoteDataSource &dataSource() { return *m_dataSource; }
+
+private:
+    std::unique_ptr<TemplateRemoteDataSource> m_dataSource;
+};

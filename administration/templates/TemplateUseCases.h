@@ -1,0 +1,89 @@
+#pragma once
+
+#include "administration/templates/DocumentTemplate.h"
+#include "frame/net/ApiResult.h"
+
+#include <QCoro/QCoroTask>
+#include <QList>
+
+class TemplateRepository;
+
+struct CreatePrescriptionTemplateParams
+{
+    QString model;
+    QString title;
+    QString prescription;
+    DocumentType documentType = DocumentType::biologicalPrescription;
+};
+
+struct UpdatePrescriptionTemplateParams
+{
+    qint64 id = 0;
+    QString title;
+    QString model;
+    QString prescription;
+    DocumentType documentType = DocumentType::biologicalPrescription;
+};
+
+struct DeletePrescriptionTemplateParams
+{
+    qint64 id = 0;
+    DocumentType documentType = DocumentType::biologicalPrescription;
+};
+
+// The administration's template calls. None catches: a raised error reaches
+// the screen that asked, which reports it.
+class GetDocumentTemplatesUseCase
+{
+public:
+    GetDocumentTemplatesUseCase();
+    explicit GetDocumentTemplatesUseCase(TemplateRepository &repository);
+    virtual ~GetDocumentTemplatesUseCase() = default;
+
+    virtual QCoro::Task<ApiResult<QList<DocumentTemplate>>> call();
+
+private:
+    TemplateRepository &m_repository;
+};
+
+// Only biology, imaging and paramedical templates can be created; any other
+// kind sends nothing and fails with "Type de document inconnu", status 500.
+class CreatePrescriptionTemplateUseCase
+{
+public:
+    CreatePrescriptionTemplateUseCase();
+    explicit CreatePrescriptionTemplateUseCase(TemplateRepository &repository);
+    virtual ~CreatePrescriptionTemplateUseCase() = default;
+
+    virtual QCoro::Task<ApiResult<>> call(CreatePrescriptionTemplateParams params);
+
+private:
+    TemplateRepository &m_repository;
+};
+
+// Any kind without a resource sends nothing: "Unknown document type".
+class UpdatePrescriptionTemplateUseCase
+{
+public:
+    UpdatePrescriptionTemplateUseCase();
+    explicit UpdatePrescriptionTemplateUseCase(TemplateRepository &repository);
+    virtual ~UpdatePrescriptionTemplateUseCase() = default;
+
+    virtual QCoro::Task<ApiResult<bool>> call(UpdatePrescriptionTemplateParams params);
+
+private:
+    TemplateRepository &m_repository;
+};
+
+class DeletePrescriptionTemplateUseCase
+{
+public:
+    DeletePrescriptionTemplateUseCase();
+    explicit DeletePrescriptionTemplateUseCase(TemplateRepository &repository);
+    virtual ~DeletePrescriptionTemplateUseCase() = default;
+
+    virtual QCoro::Task<ApiResult<bool>> call(DeletePrescriptionTemplateParams params);
+
+private:
+    TemplateRepository &m_repository;
+};
