@@ -3,8 +3,17 @@
 #include "frame/services/Registrations.h"
 #include "frame/services/ServiceLocator.h"
 #include "prescriptions/medication/MedicationPrescriptionUseCases.h"
+#include "prescriptions/medication/MedicationUseCases.h"
 
 namespace {
+
+template<typename Source>
+std::unique_ptr<Source> madePrescriptionSource()
+{
+    auto source = std::make_unique<Source>();
+    source->initApiClient();
+    return source;
+}
 
 template<typename UseCase, typename Repository>
 void registerPrescriptionUseCase(ServiceLocator &locator)
@@ -21,6 +30,18 @@ void registerMedicationServices(ServiceLocator &locator)
     registerPrescriptionUseCase<GetPatientPrescriptionsUseCase, MedicationPrescriptionRepository>(locator);
     registerPrescriptionUseCase<DeletePrescriptionLineUseCase, MedicationPrescriptionRepository>(locator);
     registerPrescriptionUseCase<SuggestPosologyUseCase, MedicationPrescriptionRepository>(locator);
+
+    locator.registerLazySingleton<MedicationRepository>(
+        [] { return std::make_unique<MedicationRepository>(madePrescriptionSource<MedicationRemoteDataSource>()); });
+    locator.registerLazySingleton<MedicationTemplateRepository>([] {
+        return std::make_unique<MedicationTemplateRepository>(
+            madePrescriptionSource<MedicationTemplateRemoteDataSource>());
+    });
+    registerPrescriptionUseCase<SearchMedicationsUseCase, MedicationRepository>(locator);
+    registerPrescriptionUseCase<GetMedicationDetailsUseCase, MedicationRepository>(locator);
+    registerPrescriptionUseCase<SearchMedicationTemplatesUseCase, MedicationTemplateRepository>(locator);
+    registerPrescriptionUseCase<GetMedicationTemplateUseCase, MedicationTemplateRepository>(locator);
+    registerPrescriptionUseCase<CreateMedicationTemplateUseCase, MedicationTemplateRepository>(locator);
 }
 
 } // namespace
