@@ -1,8 +1,10 @@
 #include "prescriptions/PrescriptionsRegistration.h"
 
+#include "consultations/careplan/DocumentEditors.h"
 #include "frame/services/Registrations.h"
 #include "frame/services/ServiceLocator.h"
 #include "prescriptions/medication/MedicationPrescriptionUseCases.h"
+#include "prescriptions/medication/MedicationPrescriptionDialog.h"
 #include "prescriptions/medication/MedicationUseCases.h"
 
 namespace {
@@ -44,9 +46,27 @@ void registerMedicationServices(ServiceLocator &locator)
     registerPrescriptionUseCase<CreateMedicationTemplateUseCase, MedicationTemplateRepository>(locator);
 }
 
+// The care plan's editor of medication prescriptions.
+QWidget *makeMedicationEditor(DocumentEditorContext context)
+{
+    MedicationPrescriptionDialogParams params;
+    params.patientId = context.patientId;
+    if (context.document)
+        if (const auto *given = std::get_if<MedicationPrescription>(&*context.document))
+            params.prescription = *given;
+    auto validate = context.onValidate;
+    params.onValidate = [validate](MedicationPrescription prescription) {
+        if (validate)
+            validate(CarePlanDocument(std::move(prescription)));
+    };
+    params.onClose = context.onClose;
+    return new MedicationPrescriptionDialog(std::move(params));
+}
+
 } // namespace
 
 void registerPrescriptions()
 {
     ServiceRegistry::add(registerMedicationServices);
+    documentEditors::registerEditor(CarePlanKind::medication, &makeMedicationEditor);
 }
