@@ -56,9 +56,9 @@ QCoro::Task<QList<AutocompleteOption>> cities(QString text)
 QCoro::Task<ApiResult<QList<PrescriptionTemplate>>> templates(QString)
 {
     QList<PrescriptionTemplate> items = {
-        {QStringLiteral("Bilan lipidique"), QStringLiteral("Biologie")},
-        {QStringLiteral("Bilan thyroïdien"), QStringLiteral("Biologie")},
-        {QStringLiteral("Radiographie du thorax"), QStringLiteral("Imagerie")},
+        {1, QStringLiteral("Bilan lipidique"), QStringLiteral("Biologie")},
+        {2, QStringLiteral("Bilan thyroïdien"), QStringLiteral("Biologie")},
+        {3, QStringLiteral("Radiographie du thorax"), QStringLiteral("Imagerie")},
     };
     co_return ApiResult<QList<PrescriptionTemplate>>::success(items);
 }

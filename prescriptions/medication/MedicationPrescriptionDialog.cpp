@@ -8,6 +8,7 @@
 #include "prescriptions/medication/MedicationLineWidgets.h"
 #include "prescriptions/medication/MedicationPrescriptionState.h"
 #include "prescriptions/medication/MedicationSearchField.h"
+#include "prescriptions/medication/MedicationSideDialogs.h"
 
 #include <QEasingCurve>
 #include <QEvent>
@@ -79,6 +80,16 @@ MedicationPrescriptionDialog::MedicationPrescriptionDialog(MedicationPrescriptio
     header->addWidget(addTemplate);
     header->addWidget(m_cancel);
     connect(m_cancel, &QToolButton::clicked, this, [this] { askCancel(); });
+    connect(renew, &QToolButton::clicked, this, [this] {
+        auto *dialog = new PrescriptionRenewalDialog(m_params.patientId, m_state.prescription(), this);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->open();
+    });
+    connect(addTemplate, &QToolButton::clicked, this, [this] {
+        auto *dialog = new MedicationTemplateDialog(m_state.prescription(), this);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->open();
+    });
     column->addLayout(header);
     column->addWidget(rule(this));
 

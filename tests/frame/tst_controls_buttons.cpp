@@ -426,7 +426,7 @@ private Q_SLOTS:
         Form form;
         TemplateSearchFieldParams params;
         params.search = [](QString text) {
-            QList<PrescriptionTemplate> items{{text, QStringLiteral("m")}};
+            QList<PrescriptionTemplate> items{{0, text, QStringLiteral("m")}};
             return templatesLater(TemplateResult::success(items), text.size() == 1 ? 120 : 5);
         };
         auto *field = form.add(new TemplateSearchField(params));

@@ -11,12 +11,16 @@
 #include "prescriptions/medication/MedicationPrescriptionDialog.h"
 #include "prescriptions/medication/MedicationPrescriptionState.h"
 #include "prescriptions/medication/MedicationSearchField.h"
+#include "prescriptions/medication/MedicationSideDialogs.h"
+#include "frame/ui/controls/LabeledTextField.h"
+#include "standin/PatientStore.h"
 #include "standin/ConsultationStore.h"
 #include "standin/MedicationStore.h"
 #include "tests/support/StandinFixture.h"
 #include "tests/support/TestHelpers.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -371,6 +375,156 @@ private Q_SLOTS:
         open();
         QVERIFY(state().prescription().lines.isEmpty());
         QCOMPARE(state().prescription().id, 0);
+    }
+
+    void aPrescriptionIsSavedAsATemplate()
+    {
+        open();
+        const QList<QString> names = {QStringLiteral("Ibuprofène 400 mg, comprimé pelliculé"),
+                                      QStringLiteral("Paracétamol 1 g, comprimé effervescent")};
+        for (const QString &name : names)
+            state().addMedication(Medication::fromJson(Json::parse(medicationsJson(name))));
+        state().setPosology(1, QStringLiteral("1 comprimé 3 fois par jour pendant 5 jours"));
+        state().saveLine(1);
+        QTest::mouseClick(dialog->findChild<QToolButton *>("addTemplateButton"), Qt::LeftButton);
+        QTRY_VERIFY(qobject_cast<MedicationTemplateDialog *>(QApplication::activeModalWidget()));
+        auto *templateDialog = qobject_cast<MedicationTemplateDialog *>(QApplication::activeModalWidget());
+        QPointer<MedicationTemplateDialog> guard(templateDialog);
+
+        // No name: the toast, nothing sent.
+        QTest::mouseClick(templateDialog->validateButton(), Qt::LeftButton);
+        QTRY_VERIFY(toastText().contains(QStringLiteral("Veuillez choisir le nom du modèle")));
+        QVERIFY(requestsTo(QStringLiteral("/api/v1/ModelMedicalPrescriptions/create")).isEmpty());
+
+        // A name in use: refused, the dialog and the name stay, and a retry sends it again.
+        auto *name = qobject_cast<QLineEdit *>(templateDialog->nameField()->editor());
+        QVERIFY(name);
+        QTest::keyClicks(name, QStringLiteral("Lombalgie aiguë"));
+        QTest::mouseClick(templateDialog->validateButton(), Qt::LeftButton);
+        QTRY_VERIFY(toastText().contains(QStringLiteral("Un modèle portant ce nom existe déjà")));
+        QVERIFY(guard);
+        QCOMPARE(name->text(), QStringLiteral("Lombalgie aiguë"));
+        QTRY_VERIFY(!templateDialog->validateButton()->isBusy());
+        QTest::mouseClick(templateDialog->validateButton(), Qt::LeftButton);
+        QTRY_COMPARE(requestsTo(QStringLiteral("/api/v1/ModelMedicalPrescriptions/create")).size(), 2);
+        QCOMPARE(QString::fromStdString(
+                     requestsTo(QStringLiteral("/api/v1/ModelMedicalPrescriptions/create")).last().json().value(
+                         "model", std::string())),
+                 QStringLiteral("Lombalgie aiguë"));
+
+        name->selectAll();
+        QTest::keyClicks(name, QStringLiteral("Antalgie"));
+        QTRY_VERIFY(!templateDialog->validateButton()->isBusy());
+        QTest::mouseClick(templateDialog->validateButton(), Qt::LeftButton);
+        QTRY_VERIFY(!guard || !guard->isVisible());
+        const RecordedRequest sent = requestsTo(QStringLiteral("/api/v1/ModelMedicalPrescriptions/create")).last();
+        QCOMPARE(sent.method, QByteArray("POST"));
+        const OrderedJson body = OrderedJson::parse(sent.body.toStdString());
+        QCOMPARE(body["model"].get<std::string>(), std::string("Antalgie"));
+        QCOMPARE(body["lines"].size(), size_t(2));
+        QCOMPARE(body["lines"][0]["endDate"].get<std::string>(), std::string());
+        QCOMPARE(body["lines"][1]["endDate"].get<std::string>(), std::string("2025-03-10"));
+        QCOMPARE(body["lines"][0]["medication"]["denomination"].get<std::string>(), names[0].toStdString());
+        QCOMPARE(body["lines"][1]["medicationId"], body["lines"][1]["medication"]["id"]);
+    }
+
+    void earlierLinesAreRenewedOnce()
+    {
+        // A patient with at least two saved prescriptions.
+        auto &store = fixture->server().practice().part<MedicationStore>();
+        int patientId = 0;
+        QList<OrderedJson *> earlier;
+        for (const StoredPatient *p : fixture->server().practice().part<PatientStore>().active()) {
+            earlier = store.prescriptionsOf(p->id);
+            if (earlier.size() >= 3) {
+                patientId = p->id;
+                break;
+            }
+        }
+        QVERIFY(patientId > 0);
+        // The line already prescribed is that of the first earlier prescription's first drug.
+        const OrderedJson firstLine = (*earlier[0])["lines"][0];
+        MedicationPrescription given = savedPrescription();
+        given.lines[0].medication.id = firstLine["medicationId"].get<qint64>();
+        given.lines[0].medication.denomination = QString::fromStdString(firstLine["medicationName"].get<std::string>());
+        given.title = QStringLiteral("Ordonnance médicamenteuse du 05/03/2025");
+        host.reset();
+        host = std::make_unique<QWidget>();
+        host->resize(900, 800);
+        auto *layout = new QVBoxLayout(host.get());
+        MedicationPrescriptionDialogParams params;
+        params.patientId = patientId;
+        params.prescription = given;
+        params.onValidate = [this](MedicationPrescription p) { validated = std::move(p); };
+        dialog = new MedicationPrescriptionDialog(std::move(params), host.get());
+        layout->addWidget(dialog);
+        host->show();
+        QVERIFY(QTest::qWaitForWindowExposed(host.get()));
+
+        QTest::mouseClick(dialog->findChild<QToolButton *>("renewButton"), Qt::LeftButton);
+        QTRY_VERIFY(qobject_cast<PrescriptionRenewalDialog *>(QApplication::activeModalWidget()));
+        auto *renewal = qobject_cast<PrescriptionRenewalDialog *>(QApplication::activeModalWidget());
+        QTRY_VERIFY(renewal->isLoaded());
+        QCOMPARE(requestsTo(QStringLiteral("/api/v1/medicalPrescriptions/patient/")).size(), 1);
+        QList<QCheckBox *> boxes = renewal->content()->findChildren<QCheckBox *>("renewalLine");
+        QVERIFY(boxes.size() >= 2);
+        // The first box is a line of the same drug as the one held; pick another drug's line too.
+        QCheckBox *same = nullptr;
+        QCheckBox *other = nullptr;
+        for (QCheckBox *box : boxes) {
+            if (box->text().startsWith(given.lines[0].medication.denomination.value()))
+                same = same ? same : box;
+            else
+                other = other ? other : box;
+        }
+        QVERIFY(same && other);
+        same->click();
+        other->click();
+        QTest::mouseClick(renewal->renewButton(), Qt::LeftButton);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        const MedicationPrescription &now = state().prescription();
+        QCOMPARE(now.title, QStringLiteral("Ordonnance médicamenteuse du 05/03/2025 - Renouvellement"));
+        QCOMPARE(now.lines.size(), 2);
+        const PrescriptionLine &added = now.lines[1];
+        QCOMPARE(added.id, 0);
+        QCOMPARE(added.renewable, 1);
+        QCOMPARE(added.medicalPrescriptionId, given.id);
+        QVERIFY(!added.isEditing);
+        QVERIFY(added.startDate != QStringLiteral("2025-03-05"));
+        QCOMPARE(cardCount(), 2);
+
+        // Renewed again with nothing ticked: the title is marked once only.
+        QTest::mouseClick(dialog->findChild<QToolButton *>("renewButton"), Qt::LeftButton);
+        QTRY_VERIFY(qobject_cast<PrescriptionRenewalDialog *>(QApplication::activeModalWidget()));
+        renewal = qobject_cast<PrescriptionRenewalDialog *>(QApplication::activeModalWidget());
+        QTRY_VERIFY(renewal->isLoaded());
+        QTest::mouseClick(renewal->renewButton(), Qt::LeftButton);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(state().prescription().title, QStringLiteral("Ordonnance médicamenteuse du 05/03/2025 - Renouvellement"));
+        QCOMPARE(state().prescription().lines.size(), 2);
+    }
+
+    void theRenewalSaysWhenThereIsNothingOrAFailure_data()
+    {
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("none") << R"({"success": true, "data": []})" << "Aucune prescription médicale trouvée";
+        QTest::newRow("refused") << R"({"success": false, "message": "Dossier verrouillé", "data": null})"
+                                 << "Erreur: Dossier verrouillé";
+    }
+    void theRenewalSaysWhenThereIsNothingOrAFailure()
+    {
+        QFETCH(QString, body);
+        QFETCH(QString, message);
+        fixture->server().fail("GET", QStringLiteral("/api/v1/medicalPrescriptions/patient/:id"),
+                               Failure{.body = OrderedJson::parse(body.toStdString())});
+        open();
+        QTest::mouseClick(dialog->findChild<QToolButton *>("renewButton"), Qt::LeftButton);
+        QTRY_VERIFY(qobject_cast<PrescriptionRenewalDialog *>(QApplication::activeModalWidget()));
+        auto *renewal = qobject_cast<PrescriptionRenewalDialog *>(QApplication::activeModalWidget());
+        QTRY_VERIFY(renewal->isLoaded());
+        QCOMPARE(renewal->content()->findChild<QLabel *>("renewalMessage")->text(), message);
+        renewal->reject();
     }
 
 private:

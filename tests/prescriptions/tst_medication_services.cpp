@@ -130,6 +130,15 @@ private Q_SLOTS:
         }
     }
 
+    void aPosologyReplyWithoutBodyGivesNoSuggestion()
+    {
+        fail("GET", QStringLiteral("/api/v1/medicalPrescriptions/autocomplete-posology/:text/:medicationId"),
+             Failure{.status = 204});
+        const ApiResult<QStringList> read = await(use<SuggestPosologyUseCase>().call(3021, QStringLiteral("1 cp")));
+        QVERIFY(read.succeeded);
+        QVERIFY(read.data->isEmpty());
+    }
+
     void aMonographIsMarkdownAndItsErrorsAreFailures()
     {
         const qint64 id = medications().medicationNamed(QStringLiteral("Amoxicilline 1 g, comprimé dispersible"))
