@@ -1,6 +1,24 @@
 #include "consultations/ConsultationUseCases.h"
 
+#include "frame/net/ApiClient.h"
 #include "frame/services/ServiceLocator.h"
+
+QCoro::Task<ApiResult<int>> CreateConsultationUseCase::call(CreateConsultationParams params)
+{
+    QStringList reasons;
+    std::exception_ptr error;
+    try {
+        co_return co_await m_repository.createConsultation(std::move(params.consultation));
+    } catch (const ApiError &e) {
+        reasons = e.serverMessages();
+        error = std::current_exception();
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (!reasons.isEmpty())
+        co_return ApiResult<int>::failureWithMessages(reasons);
+    co_return ApiResult<int>::failure(errorText(error));
+}
 
 const QStringList &SuggestConsultationSubjectsUseCase::defaultConsultationSubjects()
 {

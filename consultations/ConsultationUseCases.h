@@ -17,15 +17,14 @@ struct ImagingPrescriptionIdParams { int id = 0; };
 struct BiologicalPrescriptionIdParams { int id = 0; };
 struct MedicationPrescriptionIdParams { qint64 id = 0; };
 
-// Any error on the way becomes a failure with its text.
+// Any error on the way becomes a failure with its text; a creation the
+// back-end refuses with a status and its reasons (400 with "messages")
+// shows those reasons, which tell the doctor what to change.
 class CreateConsultationUseCase
 {
 public:
     explicit CreateConsultationUseCase(ConsultationRepository &repository) : m_repository(repository) {}
-    QCoro::Task<ApiResult<int>> call(CreateConsultationParams params)
-    {
-        return guard::asFailure(m_repository.createConsultation(std::move(params.consultation)));
-    }
+    QCoro::Task<ApiResult<int>> call(CreateConsultationParams params);
 
 private:
     ConsultationRepository &m_repository;

@@ -17,17 +17,12 @@ void registerDictationServices(ServiceLocator &locator);
 
 namespace {
 
-// The consultation the next in-place panel shows, when it is not a new one.
-ConsultationPtr &nextInPlace()
-{
-    static ConsultationPtr consultation;
-    return consultation;
-}
-
 // The record starts a consultation as a seed (patient, practitioner, title);
 // the consultation itself lives with its page.
 ConsultationPtr fromSeed(const PendingConsultation &seed)
 {
+    if (seed.saved)
+        return seed.saved;
     auto c = std::make_shared<Consultation>(Consultation::withDefaults());
     c->id = seed.id;
     c->patientId = seed.patientId;
@@ -40,26 +35,25 @@ QWidget *consultationView(const RecordPanelContext &context)
 {
     auto &record = RootStates::get<PatientRecordState>();
     if (context.fullPage)
-        return new ConsultationPageCompact(fromSeed(record.newConsultation()), context.onClosed);
-    ConsultationPtr consultation = std::exchange(nextInPlace(), nullptr);
-    if (!consultation)
-        consultation = fromSeed(record.consultation.value_or(record.newConsultation()));
-    return new InProgressConsultation(consultation, context.onClosed);
+        return new ConsultationPageCompact(fromSeed(context.consultation.value_or(record.newConsultation())),
+                                           context.onClosed);
+    return new InProgressConsultation(fromSeed(record.consultation.value_or(record.newConsultation())),
+                                      context.onClosed);
 }
 
 } // namespace
 
-void openConsultationInPlace(ConsultationPtr consultation)
+PendingConsultation consultationSeed(ConsultationPtr consultation)
 {
-    if (!consultation)
-        return;
     PendingConsultation seed;
+    if (!consultation)
+        return seed;
     seed.id = consultation->id;
     seed.patientId = consultation->patientId;
     seed.userId = consultation->userId;
     seed.title = consultation->title;
-    nextInPlace() = std::move(consultation);
-    RootStates::get<PatientRecordState>().showConsultationInProgress(seed);
+    seed.saved = std::move(consultation);
+    return seed;
 }
 
 void registerConsultations()

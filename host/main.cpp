@@ -4,11 +4,12 @@
 
 #include <QApplication>
 
+// The program: the application, its window and its services, until the last
+// window closes.
 int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
-    QApplication::setOrganizationName(QStringLiteral("Velmor"));
-    QApplication::setApplicationName(QStringLiteral("Velmor"));
+    AppEntry::prepareApplication(application);
 
     app::registerApplication();
     AppEntry entry;

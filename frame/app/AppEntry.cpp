@@ -8,16 +8,35 @@
 #include "frame/theme/Theme.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QMessageBox>
 #include <QSettings>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include <algorithm>
+
 std::unique_ptr<LocalStorageService> AppEntry::defaultStorage()
 {
     return std::make_unique<LocalStorageService>(std::make_unique<QSettings>(),
                                                  std::make_unique<KeychainSecretStore>());
+}
+
+void AppEntry::prepareApplication(QApplication &application)
+{
+    QApplication::setOrganizationName(QStringLiteral("Velmor"));
+    QApplication::setApplicationName(QStringLiteral("Velmor"));
+    application.setQuitOnLastWindowClosed(true);
+}
+
+QRect AppEntry::startingFrame(const QRect &available)
+{
+    const int width = std::max(900, std::min(1280, available.width()));
+    const int height = std::max(600, std::min(800, available.height()));
+    return QRect(available.x() + (available.width() - width) / 2, available.y() + (available.height() - height) / 2,
+                 width, height);
 }
 
 void AppEntry::prepareWindow(QWidget *window)
@@ -52,6 +71,9 @@ QCoro::Task<> AppEntry::start(std::unique_ptr<LocalStorageService> storage)
     window->setObjectName(QStringLiteral("mainWindow"));
     window->setAttribute(Qt::WA_DeleteOnClose);
     m_window = window;
+    // The window has its frame before anything goes in.
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        window->setGeometry(startingFrame(screen->availableGeometry()));
     // The window set-up runs on its own; start-up does not wait for it.
     QPointer<QWidget> guarded(window);
     QTimer::singleShot(0, window, [guarded] {
@@ -87,8 +109,11 @@ QCoro::Task<> AppEntry::start(std::unique_ptr<LocalStorageService> storage)
     }
     if (!m_window)
         co_return;
+    // Putting the root view in keeps the frame the window was given.
+    const QRect frame = m_window->geometry();
     auto *layout = new QVBoxLayout(m_window);
     layout->setContentsMargins(0, 0, 0, 0);
     m_root = new RootApp(m_window);
     layout->addWidget(m_root);
+    m_window->setGeometry(frame);
 }

@@ -2,6 +2,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QPointer>
+#include <QRect>
 #include "frame/app/RootApp.h"
 
 #include <memory>
@@ -15,11 +16,22 @@ class RootApp;
 // for it, registers the services, and puts the root view in the window. A
 // failure while preparing the services shows a clear error dialog instead of
 // a blank window.
+class QApplication;
+
 class AppEntry
 {
 public:
     // The preferences and the credential store of the installed application.
     static std::unique_ptr<LocalStorageService> defaultStorage();
+
+    // What the program sets before anything else: the application's names,
+    // and that it ends when its last window closes (said outright: it is the
+    // rule of a desktop application here, whatever the platform's default).
+    static void prepareApplication(QApplication &application);
+
+    // Where the window opens: 1280 × 800 centred on the screen's available
+    // area, shrunk to fit a smaller screen but never below 900 × 600.
+    static QRect startingFrame(const QRect &available);
 
     // Completes once the root view is attached (or the error dialog shown).
     QCoro::Task<> start(std::unique_ptr<LocalStorageService> storage);

@@ -12,12 +12,40 @@
 #include <QRandomGenerator>
 #include <QTimer>
 
-ApiError::ApiError(Kind kind, QString text, int httpStatus)
+ApiError::ApiError(Kind kind, QString text, int httpStatus, QStringList serverMessages)
     : AppError(std::move(text))
     , m_kind(kind)
     , m_httpStatus(httpStatus)
+    , m_serverMessages(std::move(serverMessages))
 {
 }
+
+namespace {
+
+// The "messages" of a refused reply's envelope; nothing when the body is not
+// that envelope (a proxy's page, a list of other things).
+QStringList refusalMessages(const QByteArray &bytes)
+{
+    QStringList messages;
+    try {
+        const Json body = json::parse(bytes);
+        if (!body.is_object())
+            return {};
+        const auto it = body.find("messages");
+        if (it == body.end() || !it->is_array())
+            return {};
+        for (const Json &message : *it) {
+            if (!message.is_string())
+                return {};
+            messages << QString::fromStdString(message.get<std::string>());
+        }
+    } catch (...) {
+        return {};
+    }
+    return messages;
+}
+
+} // namespace
 
 ApiClient::ApiClient(Options options)
     : m_options(std::move(options))
@@ -263,7 +291,7 @@ QCoro::Task<ApiReply> ApiClient::send(QByteArray verb, QString path, std::option
         throw ApiError(ApiError::Kind::Transport, QStringLiteral("Impossible de joindre le serveur."));
     }
     if (status < 200 || status > 299)
-        throw ApiError(ApiError::Kind::Status, statusText(status), status);
+        throw ApiError(ApiError::Kind::Status, statusText(status), status, refusalMessages(bytes));
 
     ApiReply result;
     result.status = status;

@@ -25,14 +25,18 @@ class ApiError : public AppError
 public:
     enum class Kind { InvalidAddress, Insecure, Transport, Tls, Timeout, Status, Decode };
 
-    ApiError(Kind kind, QString text, int httpStatus = 0);
+    ApiError(Kind kind, QString text, int httpStatus = 0, QStringList serverMessages = {});
 
     Kind kind() const { return m_kind; }
     int httpStatus() const { return m_httpStatus; }
+    // A refused status's own explanation: the texts of the body's "messages"
+    // when the back-end wrote its envelope, else empty.
+    const QStringList &serverMessages() const { return m_serverMessages; }
 
 private:
     Kind m_kind;
     int m_httpStatus;
+    QStringList m_serverMessages;
 };
 
 // One part of a multipart upload.

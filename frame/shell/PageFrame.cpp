@@ -1,5 +1,7 @@
 #include "frame/shell/PageFrame.h"
 
+#include <algorithm>
+
 #include "frame/shell/TopBar.h"
 #include "frame/theme/Theme.h"
 
@@ -136,15 +138,29 @@ void PageFrame::showBottomSheet(QWidget *sheet)
     if (!sheet)
         return;
     sheet->setParent(this);
-    m_layout->addWidget(sheet);
+    sheet->setAutoFillBackground(true);
+    placeBottomSheet();
     sheet->show();
+    sheet->raise();
+}
+
+void PageFrame::placeBottomSheet()
+{
+    if (!m_sheet)
+        return;
+    // Laid over the body rather than beside it: the body's own minimum height
+    // would otherwise squeeze a sheet asked to fill most of the page.
+    const int top = m_topBar->isVisible() ? m_topBar->geometry().bottom() + 1 : 0;
+    const int available = std::max(0, height() - top);
+    const int wanted = std::max(m_sheet->minimumHeight(), m_sheet->sizeHint().height());
+    const int sheetHeight = std::min(available, wanted);
+    m_sheet->setGeometry(0, height() - sheetHeight, width(), sheetHeight);
 }
 
 void PageFrame::closeBottomSheet()
 {
     if (!m_sheet)
         return;
-    m_layout->removeWidget(m_sheet);
     m_sheet->hide();
     m_sheet->deleteLater();
     m_sheet = nullptr;
@@ -169,6 +185,7 @@ void PageFrame::updateLayout()
     m_topBar->setShowsMenu(narrow && m_drawer);
     if (!narrow || !m_drawer)
         closeDrawer();
+    placeBottomSheet();
     if (m_floating) {
         const QSize size = m_floating->sizeHint();
         const int bottom = m_sheet ? m_sheet->geometry().top() : height();

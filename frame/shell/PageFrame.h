@@ -28,8 +28,9 @@ public:
     void closeDrawer();
     bool isDrawerOpen() const;
 
-    // The page's bottom sheet: spans the width, as tall as its content. A
-    // new sheet replaces the one shown.
+    // The page's bottom sheet: spans the width and rises from the bottom over
+    // the page's body, as tall as its content or its minimum height, within
+    // the space under the top bar. A new sheet replaces the one shown.
     void showBottomSheet(QWidget *sheet);
     void closeBottomSheet();
     QWidget *bottomSheet() const { return m_sheet; }
@@ -51,5 +52,7 @@ private:
     QPointer<QWidget> m_floating;
     QPointer<QWidget> m_drawer;
     QWidget *m_drawerBarrier = nullptr;
+    void placeBottomSheet();
+
     QPointer<QWidget> m_sheet;
 };

@@ -6,6 +6,10 @@
 #include "consultations/assistant/AssistantBindings.h"
 #include "consultations/dictation/AudioRecorder.h"
 #include "consultations/dictation/DictationButton.h"
+#include "consultations/careplan/CarePlanPanel.h"
+#include "consultations/page/ConsultationForm.h"
+#include "consultations/page/ConsultationPage.h"
+#include "frame/ui/controls/AutocompleteField.h"
 #include "frame/services/ServiceLocator.h"
 #include "frame/state/RootStates.h"
 #include "frame/ui/controls/HtmlEditor.h"
@@ -42,24 +46,24 @@ void ask(SceneContext &c, AiAssistantChat *chat, const QString &prompt)
     c.waitUntil([chat, before] { return chat->messages().size() >= before + 2; });
 }
 
+// The care plan's assistant, opened from its button, after two questions.
 SceneRegistrar assistantChat("assistant-chat", [](SceneContext &c) -> QWidget * {
     c.signInAs(QStringLiteral("dr.elamrani"));
     const int id = patientOfTheDay(c);
     c.openApp({1280, 800}, QStringLiteral("/patient/%1/details").arg(id));
     c.waitUntil([] { return !RootStates::get<PatientRecordState>().isLoading(); });
     RootStates::get<PatientRecordState>().startNewConsultation();
+    c.waitUntil([&c] { return c.root()->findChild<InProgressConsultation *>() != nullptr; });
+    auto *page = c.root()->findChild<InProgressConsultation *>();
+    ConsultationForm *form = page->consultationBody()->form();
+    form->subjectField()->field()->editor()->setText(QStringLiteral("Suivi diabète de type 2"));
+    form->examinationEditor()->textEdit()->setHtml(
+        QStringLiteral("<p>Diabète de type 2 sous metformine, fatigue depuis un mois.</p>"));
+    form->examEditor()->textEdit()->setHtml(QStringLiteral("<p>TA 135/85 mmHg, poids 82 kg. Auscultation normale.</p>"));
     c.settle(400);
-
-    AiAssistantChatParams params;
-    params.onSend = consultationChat([id] {
-        return ConsultationTexts{QStringLiteral("Suivi diabète de type 2"),
-                                 QStringLiteral("<p>TA 135/85 mmHg, poids 82 kg. Auscultation normale.</p>"),
-                                 QStringLiteral("<p>Diabète de type 2 sous metformine, fatigue depuis un mois.</p>"), id};
-    });
-    params.onCopy = [](const QString &) {};
-    params.showClose = true;
-    auto *chat = new AiAssistantChat(std::move(params));
-    openSidePanel(chat, c.window());
+    QTest::mouseClick(page->consultationBody()->carePlan()->assistantButton(), Qt::LeftButton);
+    c.waitUntil([&c] { return c.window()->findChild<AiAssistantChat *>() != nullptr; });
+    auto *chat = c.window()->findChild<AiAssistantChat *>();
     c.settle(400);
     ask(c, chat, QStringLiteral("Extraire les données de suivi pour le patient"));
     ask(c, chat, QStringLiteral("Un courrier d'adressage à l'endocrinologue"));
@@ -67,55 +71,26 @@ SceneRegistrar assistantChat("assistant-chat", [](SceneContext &c) -> QWidget * 
     return nullptr;
 });
 
-// The observations card of a consultation, dictation on in both texts.
+// The observations of a consultation in progress while the doctor dictates.
 SceneRegistrar dictating("dictation-form", [](SceneContext &c) -> QWidget * {
     c.signInAs(QStringLiteral("dr.elamrani"));
     auto recorders = std::make_shared<std::unique_ptr<ScriptedAudioRecorders>>(std::make_unique<ScriptedAudioRecorders>());
     ScriptedAudioRecorders *scripted = recorders->get();
     serviceLocator().registerLazySingleton<AudioRecorders>([recorders] { return std::move(*recorders); });
-    c.openApp({1280, 800}, QStringLiteral("/patients"));
-    c.settle(300);
-
-    auto *page = new QWidget(c.window());
-    page->setObjectName(QStringLiteral("dictationScene"));
-    page->setAttribute(Qt::WA_StyledBackground);
-    page->setStyleSheet(QStringLiteral("#dictationScene { background: #FAFAFA; }"
-                                       "#observationsCard { background: white; border: 1px solid #E6E9EE; border-radius: 12px; }"));
-    page->setGeometry(c.window()->rect());
-    auto *outer = new QVBoxLayout(page);
-    outer->setContentsMargins(48, 32, 48, 32);
-    auto *card = new QFrame(page);
-    card->setObjectName(QStringLiteral("observationsCard"));
-    auto *column = new QVBoxLayout(card);
-    column->setContentsMargins(24, 20, 24, 24);
-    column->setSpacing(16);
-    auto *title = new QLabel(QStringLiteral("Observations médicales"), card);
-    title->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: bold; border: none;"));
-    column->addWidget(title);
-    LabeledTextFieldParams subject;
-    subject.label = QStringLiteral("Motif de consultation");
-    subject.initialValue = QStringLiteral("Contrôle tensionnel");
-    subject.required = false;
-    column->addWidget(new LabeledTextField(subject, card));
-    HtmlEditorParams questioning;
-    questioning.label = QStringLiteral("Interrogatoire");
-    questioning.html = QStringLiteral("<p>Patiente de 54 ans, hypertendue connue depuis 2019, sous amlodipine 5 mg.</p>"
-                                      "<p>Pas de céphalées, pas de douleur thoracique.</p>");
-    questioning.dictation = true;
-    questioning.height = 170;
-    auto *first = new HtmlEditor(questioning, card);
-    column->addWidget(first);
-    HtmlEditorParams exam;
-    exam.label = QStringLiteral("Examen et conclusion");
-    exam.html = QStringLiteral("<p>TA 14/9 aux deux bras, FC 76 bpm. Auscultation cardio-pulmonaire normale.</p>");
-    exam.dictation = true;
-    exam.height = 170;
-    auto *second = new HtmlEditor(exam, card);
-    column->addWidget(second);
-    outer->addWidget(card);
-    outer->addStretch();
-    page->show();
-    page->raise();
+    const int id = patientOfTheDay(c);
+    c.openApp({1280, 800}, QStringLiteral("/patient/%1/details").arg(id));
+    c.waitUntil([] { return !RootStates::get<PatientRecordState>().isLoading(); });
+    RootStates::get<PatientRecordState>().startNewConsultation();
+    c.waitUntil([&c] { return c.root()->findChild<InProgressConsultation *>() != nullptr; });
+    ConsultationForm *form = c.root()->findChild<InProgressConsultation *>()->consultationBody()->form();
+    form->subjectField()->field()->editor()->setText(QStringLiteral("Contrôle tensionnel"));
+    form->examinationEditor()->textEdit()->setHtml(
+        QStringLiteral("<p>Patiente de 54 ans, hypertendue connue depuis 2019, sous amlodipine 5 mg.</p>"
+                       "<p>Pas de céphalées, pas de douleur thoracique.</p>"));
+    form->examEditor()->textEdit()->setHtml(
+        QStringLiteral("<p>TA 14/9 aux deux bras, FC 76 bpm. Auscultation cardio-pulmonaire normale.</p>"));
+    HtmlEditor *first = form->examinationEditor();
+    HtmlEditor *second = form->examEditor();
     c.settle(300);
 
     // The second text's last dictation failed and waits to be sent again;

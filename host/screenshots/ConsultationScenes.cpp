@@ -31,7 +31,8 @@ QWidget *openSaved(SceneContext &c, QSize size)
     c.waitUntil([] { return !RootStates::get<PatientRecordState>().isLoading(); });
     const ApiResult<Consultation> read = QCoro::waitFor(fetchConsultationById(saved.id));
     if (read.succeeded && read.data)
-        openConsultationInPlace(std::make_shared<Consultation>(*read.data));
+        (void)RootStates::get<PatientRecordState>().openConsultation(
+            consultationSeed(std::make_shared<Consultation>(*read.data)), nullptr, false);
     c.settle(800);
     return nullptr;
 }
@@ -49,10 +50,11 @@ QWidget *openCompact(SceneContext &c, int tab)
     auto *record = c.root()->findChild<PatientRecordPage *>();
     if (!record || !read.data)
         return nullptr;
-    PageFrame *frame = record->pageFrame();
-    auto *page = new ConsultationPageCompact(std::make_shared<Consultation>(*read.data), [] {});
-    page->setMinimumHeight(frame->height() * 9 / 10);
-    frame->showBottomSheet(page);
+    (void)RootStates::get<PatientRecordState>().openConsultationFullPage(
+        record, consultationSeed(std::make_shared<Consultation>(*read.data)));
+    auto *page = record->findChild<ConsultationPageCompact *>();
+    if (!page)
+        return nullptr;
     page->tabs()->setCurrentIndex(tab);
     c.settle(600);
     return nullptr;

@@ -197,16 +197,5 @@ void PatientHistoryTab::runFullPageConsultation()
 {
     // A narrow window opens the new consultation as a full page over the
     // record; the record does not hold it.
-    PageFrame *page = PageFrame::of(this);
-    if (!page)
-        return;
-    RootStates::get<PatientRecordState>().startNewConsultationFullPage();
-    QPointer<PageFrame> pageGuard(page);
-    QWidget *sheet = RecordPanelRegistry::build(recordPanels::consultation, {[pageGuard] {
-        if (pageGuard)
-            pageGuard->closeBottomSheet();
-        (void)RootStates::get<PatientRecordState>().closeFullPageConsultation(true);
-    }, true});
-    sheet->setMinimumHeight(page->height() * 9 / 10);
-    page->showBottomSheet(sheet);
+    (void)RootStates::get<PatientRecordState>().startNewConsultationFullPage(this);
 }

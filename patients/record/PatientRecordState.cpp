@@ -1,5 +1,9 @@
 #include "patients/record/PatientRecordState.h"
 
+#include "patients/record/RecordPanelRegistry.h"
+
+#include "frame/shell/PageFrame.h"
+
 #include "frame/services/ServiceLocator.h"
 #include "frame/state/RootStates.h"
 #include "frame/storage/LocalStorageService.h"
@@ -390,6 +394,45 @@ PendingConsultation PatientRecordState::startNewConsultationFullPage()
     PendingConsultation c = newConsultation();
     notify();
     return c;
+}
+
+QCoro::Task<> PatientRecordState::openConsultation(PendingConsultation value, QWidget *context, bool fullPage)
+{
+    if (fullPage) {
+        co_await openConsultationFullPage(context, std::move(value));
+        co_return;
+    }
+    showConsultationInProgress(std::move(value));
+}
+
+QCoro::Task<> PatientRecordState::openConsultationFullPage(QWidget *context, PendingConsultation value)
+{
+    PageFrame *page = PageFrame::of(context);
+    if (!page)
+        co_return;
+    // The page's own consultation: the record keeps the one in place, if any.
+    RootStates::get<TrackingValuesState>().reset();
+    QPointer<PageFrame> pageGuard(page);
+    QPointer<PatientRecordState> self(this);
+    RecordPanelContext panelContext;
+    panelContext.fullPage = true;
+    panelContext.consultation = std::move(value);
+    panelContext.onClosed = [pageGuard, self] {
+        if (pageGuard)
+            pageGuard->closeBottomSheet();
+        if (self)
+            (void)self->closeFullPageConsultation(true);
+    };
+    QWidget *sheet = RecordPanelRegistry::build(recordPanels::consultation, panelContext);
+    if (!sheet)
+        co_return;
+    sheet->setMinimumHeight(page->height() * 9 / 10);
+    page->showBottomSheet(sheet);
+}
+
+QCoro::Task<> PatientRecordState::startNewConsultationFullPage(QWidget *context)
+{
+    co_await openConsultationFullPage(context, startNewConsultationFullPage());
 }
 
 QCoro::Task<> PatientRecordState::closeFullPageConsultation(bool result)

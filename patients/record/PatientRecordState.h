@@ -18,6 +18,8 @@
 #include <functional>
 #include <optional>
 
+class QWidget;
+
 // The lists shown beside the record, each loaded by its own request.
 enum class RecordList { antecedents, currentTreatments, trackingValues, todoTasks };
 
@@ -86,6 +88,12 @@ public:
     // new identity and the lists reload; never raises.
     PendingConsultation startNewConsultationFullPage();
     QCoro::Task<> closeFullPageConsultation(bool result);
+    // A consultation, new or saved (`saved` set), opened by a view: with the
+    // full-page flag as a page over the record (the view's page), otherwise
+    // in the record's panel.
+    QCoro::Task<> openConsultation(PendingConsultation consultation, QWidget *context, bool fullPage);
+    QCoro::Task<> openConsultationFullPage(QWidget *context, PendingConsultation consultation);
+    QCoro::Task<> startNewConsultationFullPage(QWidget *context);
 
     void setPregnancy(Pregnancy value);
     void setPatientDebt(bool hasDebt);

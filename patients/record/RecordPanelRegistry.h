@@ -1,10 +1,12 @@
 #pragma once
 
+#include "patients/record/PendingConsultation.h"
 #include "patients/record/RecordPanel.h"
 
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -15,6 +17,8 @@ struct RecordPanelContext
     std::function<void()> onClosed;
     // A view made as a full page over the record (narrow windows), not as its panel.
     bool fullPage = false;
+    // The consultation a full page shows (the record holds the one in place).
+    std::optional<PendingConsultation> consultation;
 };
 
 using RecordPanelFactory = std::function<QWidget *(const RecordPanelContext &context)>;

@@ -3,6 +3,7 @@
 // envelope in which only an explicit refusal fails.
 #include "administration/templates/DocumentTemplate.h"
 #include "administration/templates/TemplateUseCases.h"
+#include "frame/ui/controls/PrescriptionTemplate.h"
 #include "frame/services/ServiceLocator.h"
 #include "tests/support/StandinFixture.h"
 
@@ -103,7 +104,9 @@ private Q_SLOTS:
     void oneBadTemplateFailsTheWholeList()
     {
         Failure failure;
-        failure.mistypeKey = QStringLiteral("data.0.title");
+        failure.body = standin::OrderedJson::parse(
+            R"({"succeeded":true,"data":[{"id":1,"title":"Bilan","model":"Sang","prescription":"","documentType":4},)"
+            R"({"id":2,"title":null,"model":"Sang","prescription":"","documentType":4}]})");
         server().fail("GET", QStringLiteral("/api/v1/Administrations/models-documents"), failure);
         QVERIFY_THROWS_EXCEPTION(AppError, list());
     }

@@ -117,7 +117,7 @@ private:
     {
         openRecord();
         const ApiResult<Consultation> read = await(fetchConsultationById(store().consultations[index].id));
-        openConsultationInPlace(std::make_shared<Consultation>(*read.data));
+        (void)record().openConsultation(consultationSeed(std::make_shared<Consultation>(*read.data)), currentPanel(), false);
         return qobject_cast<InProgressConsultation *>(currentPanel());
     }
     static void type(HtmlEditor *editor, const QString &text)

@@ -103,6 +103,36 @@ private Q_SLOTS:
         QVERIFY(!result.messages.isEmpty());
     }
 
+    void aRefusedCreationSaysWhatTheBackEndSaid_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("malformed");
+        QTest::addColumn<QString>("message");
+        // A refused status whose body is the back-end's envelope gives its reasons.
+        QTest::newRow("400 with messages") << 400 << false << "Erreur simulée du serveur";
+        // Anything else keeps the client's own words.
+        QTest::newRow("unreadable success") << 0 << true << "";
+    }
+
+    void aRefusedCreationSaysWhatTheBackEndSaid()
+    {
+        QFETCH(int, status);
+        QFETCH(bool, malformed);
+        QFETCH(QString, message);
+        Failure failure;
+        failure.status = status;
+        failure.malformedBody = malformed;
+        fixture->server().fail("POST", QStringLiteral("/api/v1/consultations/create"), failure);
+        state().setConsultation(newConsultation());
+        const ApiResult<int> result = await(state().save());
+        QVERIFY(!result.succeeded);
+        QCOMPARE(result.messages.size(), 1);
+        if (!message.isEmpty())
+            QCOMPARE(result.messages.first(), message);
+        else
+            QVERIFY(!result.messages.first().isEmpty());
+    }
+
     void anEmptyMedicationPrescriptionBlocksTheSave()
     {
         ConsultationPtr c = newConsultation();

@@ -18,7 +18,11 @@
 #include <QMessageBox>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -123,6 +127,65 @@ private Q_SLOTS:
         QVERIFY(text.contains(QStringLiteral("Velmor n'a pas pu démarrer.")));
         QVERIFY(text.contains(QStringLiteral("trousseau illisible")));
         QCOMPARE(buttons, QStringList{QStringLiteral("Fermer")});
+    }
+
+    void theWindowOpensAtASensibleFrame_data()
+    {
+        QTest::addColumn<QRect>("available");
+        QTest::addColumn<QRect>("frame");
+        QTest::newRow("large screen") << QRect(0, 0, 1920, 1080) << QRect(320, 140, 1280, 800);
+        QTest::newRow("menu bar above") << QRect(0, 25, 1440, 875) << QRect(80, 62, 1280, 800);
+        QTest::newRow("short screen") << QRect(0, 0, 1366, 768) << QRect(43, 0, 1280, 768);
+        QTest::newRow("small screen") << QRect(0, 0, 1024, 640) << QRect(0, 0, 1024, 640);
+        QTest::newRow("below the minimum") << QRect(0, 0, 800, 500) << QRect(-50, -50, 900, 600);
+        QTest::newRow("second screen") << QRect(1920, 0, 2560, 1440) << QRect(2560, 320, 1280, 800);
+    }
+    void theWindowOpensAtASensibleFrame()
+    {
+        QFETCH(QRect, available);
+        QFETCH(QRect, frame);
+        QCOMPARE(AppEntry::startingFrame(available), frame);
+    }
+
+    void theProgramKeepsItsFrameAndEndsWithItsWindow()
+    {
+        StandinFixture fixture;
+        fixture.signInAs(QStringLiteral("dr.elamrani"));
+        AppEntry::prepareApplication(*qApp);
+        QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("Velmor"));
+        QVERIFY(qApp->quitOnLastWindowClosed());
+
+        // The program prepares the services itself, from the stored sign-in.
+        serviceLocator().reset();
+        RootStates::reset();
+        AppEntry entry;
+        await(entry.start(std::make_unique<LocalStorageService>(
+            std::make_unique<QSettings>(fixture.settingsPath(), QSettings::IniFormat),
+            std::make_unique<ScriptedSecretStore>(fixture.secretsHandle()))));
+        QVERIFY(entry.isStarted());
+        QTRY_VERIFY(entry.window()->isVisible());
+        QTRY_COMPARE(appRouter().location(), QStringLiteral("/"));
+        QCOMPARE(entry.window()->windowTitle(), QStringLiteral("Velmor"));
+        const QRect expected = AppEntry::startingFrame(QGuiApplication::primaryScreen()->availableGeometry());
+        QCOMPARE(entry.window()->size(), expected.size());
+        // Where the frame's corner lands is the window system's: some place
+        // the decorations at the corner asked for, some the contents.
+        const QWidget *shown = entry.window();
+        QVERIFY2(shown->geometry().topLeft() == expected.topLeft()
+                     || shown->frameGeometry().topLeft() == expected.topLeft(),
+                 qPrintable(QStringLiteral("%1,%2").arg(shown->x()).arg(shown->y())));
+
+        // Run as the program runs: its event loop ends when the window closes.
+        QSignalSpy lastClosed(qApp, &QGuiApplication::lastWindowClosed);
+        QPointer<QWidget> window = entry.window();
+        QTimer::singleShot(0, window, [window] { window->close(); });
+        QTimer::singleShot(20000, qApp, [] { QCoreApplication::exit(3); }); // never a hang
+        QCOMPARE(QApplication::exec(), 0);
+        QCOMPARE(lastClosed.size(), 1);
+        QVERIFY(qApp->quitOnLastWindowClosed());
+        QTRY_VERIFY(!window);
+        // The rest of this run has no window to end with.
+        qApp->setQuitOnLastWindowClosed(false);
     }
 
     void themeIsFrenchAndLightWithRoboto()

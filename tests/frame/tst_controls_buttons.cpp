@@ -404,6 +404,27 @@ private Q_SLOTS:
         QCOMPARE(rowTitles(field), rows);
     }
 
+    void clearingTheTemplateSearchClosesItAndCallsBackOnce()
+    {
+        Form form;
+        int cleared = 0;
+        TemplateSearchFieldParams params;
+        params.onClear = [&cleared] { ++cleared; };
+        params.search = [](QString) {
+            return templatesLater(
+                TemplateResult::success(QList<PrescriptionTemplate>{{3, QStringLiteral("Bilan martial"), QStringLiteral("Biologie")}}),
+                1);
+        };
+        auto *field = form.add(new TemplateSearchField(params));
+        QTest::mouseClick(field->editor(), Qt::LeftButton);
+        QTest::keyClicks(field->editor(), QStringLiteral("bil"));
+        QTRY_COMPARE(rowTitles(field), QStringList{QStringLiteral("Bilan martial")});
+        QTest::mouseClick(field->clearButton(), Qt::LeftButton);
+        QCOMPARE(cleared, 1);
+        QCOMPARE(field->editor()->text(), QString());
+        QTRY_VERIFY(!field->isSearchOpen());
+    }
+
     void choosingNoTemplateClosesAndEmptiesTheSearch()
     {
         Form form;
@@ -426,7 +447,7 @@ private Q_SLOTS:
         Form form;
         TemplateSearchFieldParams params;
         params.search = [](QString text) {
-            QList<PrescriptionTemplate> items{{0, text, QStringLiteral("m")}};
+            QList<PrescriptionTemplate> items{{1, text, QStringLiteral("m")}};
             return templatesLater(TemplateResult::success(items), text.size() == 1 ? 120 : 5);
         };
         auto *field = form.add(new TemplateSearchField(params));

@@ -25,6 +25,8 @@ public:
     standin::StandinServer &server() { return *m_server; }
     // What the credential store is told to answer, and what it was asked.
     ScriptedSecretStore::State &secrets() { return *m_secrets; }
+    // The same store's state, for a second store that the program itself makes.
+    std::shared_ptr<ScriptedSecretStore::State> secretsHandle() const { return m_secrets; }
     LocalStorageService &storage();
     QString settingsPath() const;
 

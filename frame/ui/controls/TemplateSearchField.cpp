@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
+#include <QToolButton>
 
 TemplateSearchField::TemplateSearchField(TemplateSearchFieldParams params, QWidget *parent)
     : QWidget(parent)
@@ -36,6 +37,19 @@ TemplateSearchField::TemplateSearchField(TemplateSearchFieldParams params, QWidg
     m_line->setStyleSheet(QStringLiteral("background: transparent; border: none; font-size: 15px;"));
     m_line->installEventFilter(this);
     row->addWidget(m_line, 1);
+    m_clear = new QToolButton(m_bar);
+    m_clear->setObjectName(QStringLiteral("clearSearch"));
+    m_clear->setIcon(controlicons::icon(controlicons::Glyph::Close, QColor(0x61, 0x61, 0x61)));
+    m_clear->setToolTip(QStringLiteral("Effacer"));
+    m_clear->setAutoRaise(true);
+    m_clear->setCursor(Qt::PointingHandCursor);
+    m_clear->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
+    row->addWidget(m_clear);
+    connect(m_clear, &QToolButton::clicked, this, [this] {
+        closeSearch();
+        if (m_params.onClear)
+            m_params.onClear();
+    });
     connect(m_line, &QLineEdit::textEdited, this, [this](const QString &text) {
         if (!isSearchOpen())
             m_list->open();

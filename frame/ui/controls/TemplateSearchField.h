@@ -10,6 +10,7 @@
 #include <functional>
 
 class QLineEdit;
+class QToolButton;
 #include "frame/ui/controls/SuggestionList.h"
 
 struct TemplateSearchFieldParams
@@ -18,6 +19,8 @@ struct TemplateSearchFieldParams
     std::function<void(const PrescriptionTemplate &)> onSelected;
     std::function<QCoro::Task<ApiResult<QList<PrescriptionTemplate>>>(QString)> search;
     std::function<void()> onTap;
+    // The bar's clear button: the text and the suggestions go, then this.
+    std::function<void()> onClear;
     bool autofocus = false;
 };
 
@@ -32,6 +35,7 @@ public:
     ~TemplateSearchField() override;
 
     QLineEdit *editor() const { return m_line; }
+    QToolButton *clearButton() const { return m_clear; }
     SuggestionList *suggestions() const { return m_list; }
     bool isSearchOpen() const;
 
@@ -51,6 +55,7 @@ private:
     TemplateSearchFieldParams m_params;
     QWidget *m_bar;
     QLineEdit *m_line;
+    QToolButton *m_clear = nullptr;
     QPointer<SuggestionList> m_list;
     quint64 m_generation = 0;
     bool m_shownOnce = false;
