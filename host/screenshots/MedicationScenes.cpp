@@ -42,7 +42,8 @@ MedicationPrescriptionDialog *openMedicationDialog(SceneContext &c)
     const ApiResult<Consultation> read = QCoro::waitFor(fetchConsultationById(saved.id));
     if (!read.succeeded || !read.data)
         return nullptr;
-    openConsultationInPlace(std::make_shared<Consultation>(*read.data));
+    (void)RootStates::get<PatientRecordState>().openConsultation(
+        consultationSeed(std::make_shared<Consultation>(*read.data)), nullptr, false);
     c.settle(600);
     auto *plan = c.root()->findChild<CarePlanPanel *>();
     if (!plan || !plan->newDocumentButton(QStringLiteral("Ordo médicale")))

@@ -44,7 +44,10 @@ private:
         appRouter().go(QStringLiteral("/patient/%1/details").arg(patientId));
         [&] { QTRY_VERIFY(!RootStates::get<PatientRecordState>().isLoading()); }();
         const ApiResult<Consultation> read = await(fetchConsultationById(store().consultations.first().id));
-        openConsultationInPlace(std::make_shared<Consultation>(*read.data));
+        QWidget *panel = app->root->findChild<PatientRecordPage *>()->panelHost()->currentView();
+        (void)RootStates::get<PatientRecordState>().openConsultation(
+            consultationSeed(std::make_shared<Consultation>(*read.data)), panel, false);
+        [&] { QTRY_VERIFY(app->root->findChild<InProgressConsultation *>()); }();
         return app->root->findChild<InProgressConsultation *>();
     }
     MedicationPrescriptionDialog *dialogOf(InProgressConsultation *page)
