@@ -407,10 +407,8 @@ private Q_SLOTS:
         QTRY_VERIFY(!templateDialog->validateButton()->isBusy());
         QTest::mouseClick(templateDialog->validateButton(), Qt::LeftButton);
         QTRY_COMPARE(requestsTo(QStringLiteral("/api/v1/ModelMedicalPrescriptions/create")).size(), 2);
-        QCOMPARE(QString::fromStdString(
-                     requestsTo(QStringLiteral("/api/v1/ModelMedicalPrescriptions/create")).last().json().value(
-                         "model", std::string())),
-                 QStringLiteral("Lombalgie aiguë"));
+        const Json retried = requestsTo(QStringLiteral("/api/v1/ModelMedicalPrescriptions/create")).last().json();
+        QCOMPARE(QString::fromStdString(retried["model"].get<std::string>()), QStringLiteral("Lombalgie aiguë"));
 
         name->selectAll();
         QTest::keyClicks(name, QStringLiteral("Antalgie"));
@@ -425,7 +423,7 @@ private Q_SLOTS:
         QCOMPARE(body["lines"][0]["endDate"].get<std::string>(), std::string());
         QCOMPARE(body["lines"][1]["endDate"].get<std::string>(), std::string("2025-03-10"));
         QCOMPARE(body["lines"][0]["medication"]["denomination"].get<std::string>(), names[0].toStdString());
-        QCOMPARE(body["lines"][1]["medicationId"], body["lines"][1]["medication"]["id"]);
+        QCOMPARE(body["lines"][1]["medicationId"].get<qint64>(), body["lines"][1]["medication"]["id"].get<qint64>());
     }
 
     void earlierLinesAreRenewedOnce()
