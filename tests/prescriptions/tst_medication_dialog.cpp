@@ -399,16 +399,16 @@ private Q_SLOTS:
         // A name in use: refused, the dialog and the name stay, and a retry sends it again.
         auto *name = qobject_cast<QLineEdit *>(templateDialog->nameField()->editor());
         QVERIFY(name);
-        QTest::keyClicks(name, QStringLiteral("Lombalgie aiguë"));
+        QTest::keyClicks(name, QStringLiteral("Cystite simple"));
         QTest::mouseClick(templateDialog->validateButton(), Qt::LeftButton);
         QTRY_VERIFY(toastText().contains(QStringLiteral("Un modèle portant ce nom existe déjà")));
         QVERIFY(guard);
-        QCOMPARE(name->text(), QStringLiteral("Lombalgie aiguë"));
+        QCOMPARE(name->text(), QStringLiteral("Cystite simple"));
         QTRY_VERIFY(!templateDialog->validateButton()->isBusy());
         QTest::mouseClick(templateDialog->validateButton(), Qt::LeftButton);
         QTRY_COMPARE(requestsTo(QStringLiteral("/api/v1/ModelMedicalPrescriptions/create")).size(), 2);
         const Json retried = requestsTo(QStringLiteral("/api/v1/ModelMedicalPrescriptions/create")).last().json();
-        QCOMPARE(QString::fromStdString(retried["model"].get<std::string>()), QStringLiteral("Lombalgie aiguë"));
+        QCOMPARE(QString::fromStdString(retried["model"].get<std::string>()), QStringLiteral("Cystite simple"));
 
         name->selectAll();
         QTest::keyClicks(name, QStringLiteral("Antalgie"));
