@@ -11,8 +11,18 @@
 #include "prescriptions/documents/TextPrescriptionUseCases.h"
 #include "prescriptions/letters/MedicalLetterDialog.h"
 #include "prescriptions/medication/MedicationPrescriptionUseCases.h"
+#include "prescriptions/medication/MedicationPrescriptionDialog.h"
+#include "prescriptions/medication/MedicationUseCases.h"
 
 namespace {
+
+template<typename Source>
+std::unique_ptr<Source> madePrescriptionSource()
+{
+    auto source = std::make_unique<Source>();
+    source->initApiClient();
+    return source;
+}
 
 template<typename UseCase, typename Repository>
 void registerPrescriptionUseCase(ServiceLocator &locator)
@@ -29,6 +39,35 @@ void registerMedicationServices(ServiceLocator &locator)
     registerPrescriptionUseCase<GetPatientPrescriptionsUseCase, MedicationPrescriptionRepository>(locator);
     registerPrescriptionUseCase<DeletePrescriptionLineUseCase, MedicationPrescriptionRepository>(locator);
     registerPrescriptionUseCase<SuggestPosologyUseCase, MedicationPrescriptionRepository>(locator);
+
+    locator.registerLazySingleton<MedicationRepository>(
+        [] { return std::make_unique<MedicationRepository>(madePrescriptionSource<MedicationRemoteDataSource>()); });
+    locator.registerLazySingleton<MedicationTemplateRepository>([] {
+        return std::make_unique<MedicationTemplateRepository>(
+            madePrescriptionSource<MedicationTemplateRemoteDataSource>());
+    });
+    registerPrescriptionUseCase<SearchMedicationsUseCase, MedicationRepository>(locator);
+    registerPrescriptionUseCase<GetMedicationDetailsUseCase, MedicationRepository>(locator);
+    registerPrescriptionUseCase<SearchMedicationTemplatesUseCase, MedicationTemplateRepository>(locator);
+    registerPrescriptionUseCase<GetMedicationTemplateUseCase, MedicationTemplateRepository>(locator);
+    registerPrescriptionUseCase<CreateMedicationTemplateUseCase, MedicationTemplateRepository>(locator);
+}
+
+// The care plan's editor of medication prescriptions.
+QWidget *makeMedicationEditor(DocumentEditorContext context)
+{
+    MedicationPrescriptionDialogParams params;
+    params.patientId = context.patientId;
+    if (context.document)
+        if (const auto *given = std::get_if<MedicationPrescription>(&*context.document))
+            params.prescription = *given;
+    auto validate = context.onValidate;
+    params.onValidate = [validate](MedicationPrescription prescription) {
+        if (validate)
+            validate(CarePlanDocument(std::move(prescription)));
+    };
+    params.onClose = context.onClose;
+    return new MedicationPrescriptionDialog(std::move(params));
 }
 
 void registerPrescriptionServices(ServiceLocator &locator)
@@ -104,4 +143,5 @@ void registerPrescriptions()
     documentEditors::registerEditor(CarePlanKind::paramedical, textPrescriptionEditor<ParamedicalPrescriptionDialog>());
     documentEditors::registerEditor(CarePlanKind::letter, &letterEditor);
     documentEditors::registerEditor(CarePlanKind::dentalCare, &dentalCareEditor);
+    documentEditors::registerEditor(CarePlanKind::medication, &makeMedicationEditor);
 }

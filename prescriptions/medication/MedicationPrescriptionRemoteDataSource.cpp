@@ -103,6 +103,9 @@ QCoro::Task<QStringList> MedicationPrescriptionRemoteDataSource::suggestPosology
     const ApiReply reply = co_await client().get(QStringLiteral("/api/v1/medicalPrescriptions/autocomplete-posology/")
                                                  + pathSegment(text) + QLatin1Char('/')
                                                  + QString::number(medicationId));
+    // A 204 has no body, so no suggestion to read.
+    if (!reply.body.is_object() && reply.status != 200)
+        co_return QStringList{};
     const Json &data = json::require(json::requireObject(reply.body), "data");
     if (!data.is_array())
         throw JsonError(QStringLiteral("Réponse du serveur invalide : « data » devrait être une liste."));

@@ -1,6 +1,8 @@
 // The medication requests against the stand-in back-end, checked as received.
 #include "frame/services/ServiceLocator.h"
 #include "prescriptions/medication/MedicationPrescriptionUseCases.h"
+#include "prescriptions/medication/MedicationUseCases.h"
+#include "prescriptions/medication/StopTreatmentUseCase.h"
 #include "standin/ConsultationStore.h"
 #include "standin/MedicationStore.h"
 #include "standin/PatientStore.h"
@@ -9,6 +11,24 @@
 #include <QTest>
 
 using namespace standin;
+
+namespace {
+
+// The keys in the order they were sent.
+QStringList keysOf(const OrderedJson &object)
+{
+    QStringList keys;
+    for (auto it = object.begin(); it != object.end(); ++it)
+        keys << QString::fromStdString(it.key());
+    return keys;
+}
+
+OrderedJson sentBody(const RecordedRequest &request)
+{
+    return OrderedJson::parse(request.body.toStdString());
+}
+
+} // namespace
 
 class TestMedicationServices : public QObject
 {
@@ -36,6 +56,266 @@ private Q_SLOTS:
         fixture->signInAs(QStringLiteral("dr.elamrani"));
     }
     void cleanup() { fixture.reset(); }
+
+    void theDrugDatabaseIsSearchedWithOneEncodedSegment()
+    {
+        const ApiResult<Medications> found = await(use<SearchMedicationsUseCase>().call(QStringLiteral("AMOXI")));
+        QVERIFY(found.succeeded);
+        QCOMPARE(lastRequest().method, QByteArray("GET"));
+        QCOMPARE(lastRequest().rawPath, QByteArray("/api/v1/medications/search/AMOXI"));
+        QVERIFY(!found.data->isEmpty() && found.data->size() <= 20);
+        for (const Medication &m : *found.data)
+            QVERIFY(m.denomination->startsWith(QStringLiteral("Amoxicilline")));
+        // Accents and case are ignored; a slash stays part of the text.
+        QVERIFY(!await(use<SearchMedicationsUseCase>().call(QStringLiteral("levothyrox"))).data->isEmpty());
+        await(use<SearchMedicationsUseCase>().call(QStringLiteral("500 mg/62")));
+        QCOMPARE(lastRequest().rawPath, QByteArray("/api/v1/medications/search/500%20mg%2F62"));
+    }
+
+    void repliesOfTheDrugDatabase_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<bool>("succeeded");
+        QTest::addColumn<int>("count");
+        QTest::newRow("200 with []") << 200 << R"({"succeeded": true, "data": []})" << true << 0;
+        QTest::newRow("204") << 204 << QString() << false << 0;
+    }
+    void repliesOfTheDrugDatabase()
+    {
+        QFETCH(int, status);
+        QFETCH(QString, body);
+        QFETCH(bool, succeeded);
+        QFETCH(int, count);
+        Failure failure;
+        if (body.isEmpty())
+            failure.status = status;
+        else
+            failure.body = OrderedJson::parse(body.toStdString());
+        fail("GET", QStringLiteral("/api/v1/medications/search/:text"), failure);
+        const ApiResult<Medications> found = await(use<SearchMedicationsUseCase>().call(QStringLiteral("amox")));
+        QCOMPARE(found.succeeded, succeeded);
+        QVERIFY(found.messages.isEmpty());
+        QCOMPARE(found.data.value_or(Medications()).size(), count);
+    }
+
+    void aReplyOfTheWrongShapeIsAnErrorNotAHalfList_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("body");
+        QTest::newRow("a medication without id")
+            << "/api/v1/medications/search/:text"
+            << R"({"data": [{"id": 1, "denomination": "A"}, {"denomination": "B"}]})";
+        QTest::newRow("a number among the posologies")
+            << "/api/v1/medicalPrescriptions/autocomplete-posology/:text/:medicationId"
+            << R"({"data": ["1 cp le matin", 2]})";
+        QTest::newRow("a patient's prescriptions as an object")
+            << "/api/v1/medicalPrescriptions/patient/:id" << R"({"success": true, "data": {"id": 1}})";
+    }
+    void aReplyOfTheWrongShapeIsAnErrorNotAHalfList()
+    {
+        QFETCH(QString, pattern);
+        QFETCH(QString, body);
+        fail("GET", pattern, Failure{.body = OrderedJson::parse(body.toStdString())});
+        try {
+            if (pattern.contains(QStringLiteral("search")))
+                await(use<SearchMedicationsUseCase>().call(QStringLiteral("amox")));
+            else if (pattern.contains(QStringLiteral("posology")))
+                await(use<SuggestPosologyUseCase>().call(3021, QStringLiteral("1 cp")));
+            else
+                await(use<GetPatientPrescriptionsUseCase>().call(1001));
+            QFAIL("the reply was read");
+        } catch (const JsonError &error) {
+            QVERIFY(QString::fromUtf8(error.what()).startsWith(QStringLiteral("Réponse du serveur")));
+        }
+    }
+
+    void aPosologyReplyWithoutBodyGivesNoSuggestion()
+    {
+        fail("GET", QStringLiteral("/api/v1/medicalPrescriptions/autocomplete-posology/:text/:medicationId"),
+             Failure{.status = 204});
+        const ApiResult<QStringList> read = await(use<SuggestPosologyUseCase>().call(3021, QStringLiteral("1 cp")));
+        QVERIFY(read.succeeded);
+        QVERIFY(read.data->isEmpty());
+    }
+
+    void aMonographIsMarkdownAndItsErrorsAreFailures()
+    {
+        const qint64 id = medications().medicationNamed(QStringLiteral("Amoxicilline 1 g, comprimé dispersible"))
+                              ->value("id", 0);
+        const ApiResult<QString> read = await(use<GetMedicationDetailsUseCase>().call(id));
+        QVERIFY(read.succeeded);
+        QCOMPARE(lastRequest().rawPath, QByteArray("/api/v1/medications/details/") + QByteArray::number(id));
+        QVERIFY(read.data->contains(QStringLiteral("## Indications")));
+        QVERIFY(read.data->contains(QStringLiteral("## Contre-indications")));
+        // Even a refused status comes back as a failure with its text.
+        const ApiResult<QString> missing = await(use<GetMedicationDetailsUseCase>().call(99));
+        QVERIFY(!missing.succeeded);
+        QVERIFY(missing.messages.join(QString()).contains(QStringLiteral("404")));
+    }
+
+    void aPatientsPrescriptionsHoldTheRecordsTreatments()
+    {
+        const int patientId = fixture->server().practice().part<PatientStore>().active().first()->id;
+        const ApiResult<PrescriptionSummaries> read = await(use<GetPatientPrescriptionsUseCase>().call(patientId));
+        QVERIFY2(read.succeeded, qPrintable(read.joinedMessages()));
+        QCOMPARE(lastRequest().rawPath, QByteArray("/api/v1/medicalPrescriptions/patient/") + QByteArray::number(patientId));
+        QVERIFY(read.data->size() >= 1 && read.data->size() <= 7);
+        // The consultation's prescription comes first; the record's treatments are lines of the latest earlier one.
+        const ApiResult<CurrentTreatments> treatments = await(
+            serviceLocator().get<MedicationPrescriptionRepository>().fetchCurrentTreatments(patientId));
+        QList<qint64> lineIds;
+        for (const PrescriptionSummary &p : *read.data)
+            for (const PrescriptionSummaryLine &l : p.lines)
+                lineIds << l.id;
+        for (const CurrentTreatment &t : *treatments.data)
+            QVERIFY2(lineIds.contains(t.id), qPrintable(QString::number(t.id)));
+    }
+
+    void prescriptionRepliesSayWhenTheyFail_data()
+    {
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<bool>("succeeded");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("success false") << R"({"success": false, "message": "Patient archivé", "data": []})" << false
+                                       << "Patient archivé";
+        QTest::newRow("no success, empty list") << R"({"data": []})" << true << QString();
+    }
+    void prescriptionRepliesSayWhenTheyFail()
+    {
+        QFETCH(QString, body);
+        QFETCH(bool, succeeded);
+        QFETCH(QString, message);
+        fail("GET", QStringLiteral("/api/v1/medicalPrescriptions/patient/:id"),
+             Failure{.body = OrderedJson::parse(body.toStdString())});
+        const ApiResult<PrescriptionSummaries> read = await(use<GetPatientPrescriptionsUseCase>().call(1001));
+        QCOMPARE(read.succeeded, succeeded);
+        if (!succeeded)
+            QCOMPARE(read.messages, QStringList{message});
+        else
+            QVERIFY(read.data->isEmpty());
+    }
+
+    void deletingAndStoppingLines()
+    {
+        const ApiResult<bool> unknown = await(use<DeletePrescriptionLineUseCase>().call(424242));
+        QCOMPARE(lastRequest().method, QByteArray("DELETE"));
+        QCOMPARE(lastRequest().rawPath, QByteArray("/api/v1/medicalPrescriptions/line/424242"));
+        QVERIFY(!unknown.succeeded);
+        QCOMPARE(unknown.messages, QStringList{"Ligne de prescription introuvable"});
+        QCOMPARE(unknown.data, std::optional<bool>(false));
+
+        const qsizetype before = fixture->server().requests().size();
+        QCOMPARE(await(use<StopTreatmentUseCase>().call(0)).data, std::optional<bool>(false));
+        QVERIFY(await(use<StopTreatmentUseCase>().call(0)).succeeded);
+        QCOMPARE(fixture->server().requests().size(), before);
+
+        // A deleted line of the latest prescription is no longer a treatment.
+        const int patientId = fixture->server().practice().part<PatientStore>().active().first()->id;
+        auto &repository = serviceLocator().get<MedicationPrescriptionRepository>();
+        const CurrentTreatments treatments = *await(repository.fetchCurrentTreatments(patientId)).data;
+        if (treatments.isEmpty())
+            QSKIP("the first patient takes no treatment");
+        QVERIFY(await(use<DeletePrescriptionLineUseCase>().call(treatments.first().id)).succeeded);
+        QCOMPARE(await(repository.fetchCurrentTreatments(patientId)).data->size(), treatments.size() - 1);
+    }
+
+    void templatesAreFoundFetchedAndCreated()
+    {
+        const ApiResult<PrescriptionTemplates> found =
+            await(use<SearchMedicationTemplatesUseCase>().call(QStringLiteral("angine")));
+        QVERIFY(found.succeeded);
+        QCOMPARE(lastRequest().rawPath, QByteArray("/api/v1/ModelMedicalPrescriptions/search/angine"));
+        QCOMPARE(found.data->size(), 1);
+        QCOMPARE(found.data->first().title, QStringLiteral("Angine bactérienne adulte"));
+
+        const ApiResult<MedicationTemplate> fetched =
+            await(use<GetMedicationTemplateUseCase>().call(found.data->first().id));
+        QVERIFY(fetched.succeeded);
+        QCOMPARE(lastRequest().rawPath,
+                 QByteArray("/api/v1/ModelMedicalPrescriptions/") + QByteArray::number(found.data->first().id));
+        QCOMPARE(fetched.data->lines.size(), 3);
+        QVERIFY(fetched.data->lines[0].medication.denomination->startsWith(QStringLiteral("Amoxicilline")));
+
+        MedicationTemplate created = *fetched.data;
+        created.model = QStringLiteral("Angine du soir");
+        const ApiResult<qint64> made = await(use<CreateMedicationTemplateUseCase>().call(created));
+        QVERIFY2(made.succeeded, qPrintable(made.joinedMessages()));
+        QVERIFY(made.data.value_or(0) > 0);
+        const RecordedRequest sent = lastRequest();
+        QCOMPARE(sent.method, QByteArray("POST"));
+        QCOMPARE(sent.rawPath, QByteArray("/api/v1/ModelMedicalPrescriptions/create"));
+        QCOMPARE(keysOf(sentBody(sent)), QStringList({"model", "longTermIllness", "chronic", "renewable", "lines"}));
+        QCOMPARE(keysOf(sentBody(sent)["lines"][0]),
+                 QStringList({"id", "createdBy", "createdDate", "updatedBy", "updatedDate", "longTermIllness",
+                              "chronic", "renewable", "medicalPrescriptionId", "posology", "packageQuantity",
+                              "medicationId", "startDate", "endDate", "treatmentDuration", "medication"}));
+
+        // The same name again is refused by the back-end.
+        const ApiResult<qint64> again = await(use<CreateMedicationTemplateUseCase>().call(created));
+        QVERIFY(!again.succeeded);
+        QCOMPARE(again.messages, QStringList{"Un modèle portant ce nom existe déjà"});
+    }
+
+    void aTemplateWithoutNameOrLinesSendsNothing_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<bool>("withLine");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no name, no line") << QString() << false << "Veuillez choisir le nom du modèle";
+        QTest::newRow("no name") << QString() << true << "Veuillez choisir le nom du modèle";
+        QTest::newRow("blank name") << "  " << true << "Veuillez choisir le nom du modèle";
+        QTest::newRow("no line") << "Antalgie" << false << "Veuillez ajouter au moins une ligne de prescription";
+    }
+    void aTemplateWithoutNameOrLinesSendsNothing()
+    {
+        QFETCH(QString, model);
+        QFETCH(bool, withLine);
+        QFETCH(QString, message);
+        MedicationTemplate t;
+        t.model = model;
+        if (withLine)
+            t.lines.append(MedicationTemplateLine{});
+        const ApiResult<qint64> result = await(use<CreateMedicationTemplateUseCase>().call(t));
+        QVERIFY(!result.succeeded);
+        QCOMPARE(result.messages, QStringList{message});
+        QCOMPARE(result.data, std::optional<qint64>(-1));
+        QVERIFY(fixture->server().requests().isEmpty());
+    }
+
+    void templateRepliesAreJudgedBySucceededAlone_data()
+    {
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<bool>("succeeded");
+        QTest::newRow("succeeded false") << R"({"succeeded": false, "messages": ["Modèle archivé"], "data": null})"
+                                         << false;
+        QTest::newRow("no succeeded") << R"({"data": []})" << true;
+        QTest::newRow("succeeded null") << R"({"succeeded": null, "data": []})" << true;
+    }
+    void templateRepliesAreJudgedBySucceededAlone()
+    {
+        QFETCH(QString, body);
+        QFETCH(bool, succeeded);
+        fail("GET", QStringLiteral("/api/v1/ModelMedicalPrescriptions/search/:text"),
+             Failure{.body = OrderedJson::parse(body.toStdString())});
+        const ApiResult<PrescriptionTemplates> found =
+            await(use<SearchMedicationTemplatesUseCase>().call(QStringLiteral("an")));
+        QCOMPARE(found.succeeded, succeeded);
+        if (!succeeded)
+            QCOMPARE(found.messages, QStringList{"Modèle archivé"});
+    }
+
+    void aCaughtErrorOfATemplateCreationIsAFailure()
+    {
+        fail("POST", QStringLiteral("/api/v1/ModelMedicalPrescriptions/create"), Failure{.status = 500});
+        MedicationTemplate t;
+        t.model = QStringLiteral("Antalgie");
+        t.lines.append(MedicationTemplateLine{});
+        const ApiResult<qint64> result = await(use<CreateMedicationTemplateUseCase>().call(t));
+        QVERIFY(!result.succeeded);
+        QCOMPARE(result.data, std::optional<qint64>(-1));
+        QVERIFY(result.messages.join(QString()).contains(QStringLiteral("500")));
+    }
 
     void aSavedPrescriptionIsReadBackByItsId()
     {

@@ -1,0 +1,536 @@
+// The medication prescription dialog, clicked and typed against the stand-in.
+#include "frame/core/Clock.h"
+#include "frame/state/RootStates.h"
+#include "frame/ui/controls/AppDropdown.h"
+#include "frame/ui/controls/AutocompleteField.h"
+#include "frame/ui/controls/HoverTile.h"
+#include "frame/ui/controls/LoadingButton.h"
+#include "frame/ui/controls/SuggestionList.h"
+#include "frame/ui/display/Toast.h"
+#include "prescriptions/medication/MedicationLineWidgets.h"
+#include "prescriptions/medication/MedicationPrescriptionDialog.h"
+#include "prescriptions/medication/MedicationPrescriptionState.h"
+#include "prescriptions/medication/MedicationSearchField.h"
+#include "prescriptions/medication/MedicationSideDialogs.h"
+#include "frame/ui/controls/LabeledTextField.h"
+#include "standin/PatientStore.h"
+#include "standin/ConsultationStore.h"
+#include "standin/MedicationStore.h"
+#include "tests/support/StandinFixture.h"
+#include "tests/support/TestHelpers.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+
+using namespace standin;
+
+namespace {
+
+QString toastText()
+{
+    QStringList texts;
+    if (QWidget *toast = currentToast())
+        for (QLabel *label : toast->findChildren<QLabel *>())
+            texts << label->text();
+    return texts.join(QLatin1Char('|'));
+}
+
+void answerNextQuestion(bool confirm)
+{
+    testing::onNextModal([confirm](QWidget *dialog) {
+        if (auto *button = dialog->findChild<QPushButton *>(confirm ? "confirmButton" : "cancelButton"))
+            button->click();
+    });
+}
+
+QStringList rowTitles(SuggestionList *list)
+{
+    QStringList titles;
+    for (QWidget *row : list->rows())
+        if (auto *tile = qobject_cast<HoverTile *>(row))
+            titles << tile->option().label;
+    return titles;
+}
+
+QString jsonText(const MedicationPrescription &p)
+{
+    return QString::fromStdString(p.toJson().dump());
+}
+
+} // namespace
+
+class TestMedicationDialog : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<StandinFixture> fixture;
+    std::unique_ptr<QWidget> host;
+    QPointer<MedicationPrescriptionDialog> dialog;
+    std::optional<MedicationPrescription> validated;
+    int closed = 0;
+
+    MedicationPrescriptionState &state() { return RootStates::get<MedicationPrescriptionState>(); }
+    QList<RecordedRequest> requestsTo(const QString &prefix) { return fixture->server().requestsTo(prefix); }
+
+    MedicationPrescriptionDialog *open(std::optional<MedicationPrescription> given = std::nullopt, int width = 900)
+    {
+        host = std::make_unique<QWidget>();
+        host->resize(width, 800);
+        auto *layout = new QVBoxLayout(host.get());
+        MedicationPrescriptionDialogParams params;
+        params.patientId = 1001;
+        params.prescription = std::move(given);
+        params.onValidate = [this](MedicationPrescription p) { validated = std::move(p); };
+        params.onClose = [this] { ++closed; };
+        dialog = new MedicationPrescriptionDialog(std::move(params), host.get());
+        layout->addWidget(dialog);
+        host->show();
+        if (!QTest::qWaitForWindowExposed(host.get()))
+            qFatal("the dialog did not show");
+        return dialog;
+    }
+    void typeInSearch(const QString &text) { QTest::keyClicks(dialog->searchField()->editor(), text); }
+    SuggestionList *suggestions() { return dialog->searchField()->suggestions(); }
+    bool hasRow(const QString &objectName)
+    {
+        for (QWidget *row : suggestions()->rows())
+            if (row->objectName() == objectName)
+                return true;
+        return false;
+    }
+    void pick(const QString &objectName, int index = 0)
+    {
+        QList<QWidget *> matching;
+        for (QWidget *row : suggestions()->rows())
+            if (row->objectName() == objectName)
+                matching << row;
+        QVERIFY(index < matching.size());
+        QTest::mouseClick(matching[index], Qt::LeftButton);
+    }
+    MedicationLineEditor *openEditor()
+    {
+        for (QWidget *row : dialog->lineWidgets())
+            if (auto *editor = qobject_cast<MedicationLineEditor *>(row))
+                return editor;
+        return nullptr;
+    }
+    int cardCount()
+    {
+        int count = 0;
+        for (QWidget *row : dialog->lineWidgets())
+            count += qobject_cast<MedicationLineCard *>(row) ? 1 : 0;
+        return count;
+    }
+    MedicationPrescription savedPrescription()
+    {
+        const StoredConsultation &held = fixture->server().practice().part<ConsultationStore>().consultations.first();
+        return MedicationPrescription::fromJson(Json::parse(held.body["medicalPrescriptions"][0].dump()));
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        fixture = std::make_unique<StandinFixture>();
+        fixture->signInAs(QStringLiteral("dr.elamrani"));
+        installClock(std::make_unique<FixedClock>(QDateTime(QDate(2025, 3, 5), QTime(10, 0))));
+        validated.reset();
+        closed = 0;
+    }
+    void cleanup()
+    {
+        host.reset();
+        installClock(nullptr);
+        fixture.reset();
+    }
+
+    void theTitleShortensBelow600Pixels_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("600") << 600 << "Ordonnance médicamenteuse";
+        QTest::newRow("599") << 599 << "Ordonance";
+    }
+    void theTitleShortensBelow600Pixels()
+    {
+        QFETCH(int, width);
+        QFETCH(QString, title);
+        open(std::nullopt, width);
+        QCOMPARE(dialog->title()->text(), title);
+        QVERIFY(dialog->lineWidgets().isEmpty());
+        QCOMPARE(dialog->adviceField()->findChild<QLabel *>("adviceText")->text(), QString());
+    }
+
+    void validatingNeedsAMedicationOrAnAdvice()
+    {
+        open();
+        QTest::mouseClick(dialog->validateButton(), Qt::LeftButton);
+        QTRY_VERIFY(toastText().contains(QStringLiteral("Erreur lors de la validation de l'ordonnance médicamenteuse")));
+        QVERIFY(toastText().contains(QStringLiteral("Veuillez ajouter au moins un médicament ou un conseil")));
+        QVERIFY(!validated);
+        QTest::mouseClick(dialog->adviceField(), Qt::LeftButton);
+        QTest::keyClicks(dialog->adviceField()->findChild<QPlainTextEdit *>("adviceEditor"), QStringLiteral("Repos"));
+        QTest::mouseClick(dialog->validateButton(), Qt::LeftButton);
+        QTRY_VERIFY(validated);
+        QVERIFY(validated->lines.isEmpty());
+        QCOMPARE(validated->advicePrescriptionLines.first().advice, QStringLiteral("Repos"));
+        QCOMPARE(validated->id, 0);
+    }
+
+    void oneCharacterFindsNothingAndTwoAskBoth()
+    {
+        open();
+        typeInSearch(QStringLiteral("a"));
+        QTRY_VERIFY(dialog->searchField()->isListOpen());
+        QCOMPARE(rowTitles(suggestions()), QStringList{"Aucun médicament ou modèle trouvé"});
+        QVERIFY(requestsTo(QStringLiteral("/api/v1/medications")).isEmpty());
+        QVERIFY(requestsTo(QStringLiteral("/api/v1/ModelMedicalPrescriptions")).isEmpty());
+        typeInSearch(QStringLiteral("n"));
+        QTRY_VERIFY(rowTitles(suggestions()).size() > 1);
+        QCOMPARE(requestsTo(QStringLiteral("/api/v1/medications/search/an")).size(), 1);
+        QCOMPARE(requestsTo(QStringLiteral("/api/v1/ModelMedicalPrescriptions/search/an")).size(), 1);
+        // Templates come first.
+        QCOMPARE(suggestions()->rows().first()->objectName(), QStringLiteral("templateSuggestion"));
+        // Tapping "nothing found" empties the bar.
+        QTest::keyClick(dialog->searchField()->editor(), Qt::Key_A, Qt::ControlModifier);
+        typeInSearch(QStringLiteral("zzzz"));
+        QTRY_COMPARE(rowTitles(suggestions()), QStringList{"Aucun médicament ou modèle trouvé"});
+        QTest::mouseClick(suggestions()->rows().first(), Qt::LeftButton);
+        QTRY_VERIFY(!dialog->searchField()->isListOpen());
+        QCOMPARE(dialog->searchField()->editor()->text(), QString());
+    }
+
+    void aLateAnswerToAnOlderTextIsDropped()
+    {
+        open();
+        fixture->server().fail("GET", QStringLiteral("/api/v1/medications/search/:text"),
+                               Failure{.delayMs = 600, .times = 1});
+        QSignalSpy completed(&dialog->searchField()->state(), &MedicationSearchState::searchCompleted);
+        typeInSearch(QStringLiteral("am"));
+        QTRY_COMPARE(requestsTo(QStringLiteral("/api/v1/medications/search")).size(), 1);
+        typeInSearch(QStringLiteral("ox"));
+        QTRY_VERIFY(hasRow(QStringLiteral("medicationSuggestion")));
+        const QStringList amox = rowTitles(suggestions());
+        for (const QString &title : amox)
+            QVERIFY2(title.startsWith(QStringLiteral("Amox")), qPrintable(title));
+        // The "am" answer arrives after: the list still answers "amox".
+        QTRY_VERIFY_WITH_TIMEOUT(
+            std::any_of(completed.begin(), completed.end(),
+                        [](const QList<QVariant> &args) { return args.value(0).toString() == QStringLiteral("am"); }),
+            5000);
+        QCOMPARE(rowTitles(suggestions()), amox);
+        QCOMPARE(dialog->searchField()->editor()->text(), QStringLiteral("amox"));
+    }
+
+    void aMedicationOpensItsLineOnce()
+    {
+        open();
+        typeInSearch(QStringLiteral("amoxicilline 1 g"));
+        QTRY_VERIFY(hasRow(QStringLiteral("medicationSuggestion")));
+        pick(QStringLiteral("medicationSuggestion"));
+        QTRY_VERIFY(openEditor());
+        QCOMPARE(dialog->lineWidgets().size(), 1);
+        QVERIFY(dialog->searchField()->editor()->text().startsWith(QStringLiteral("Amoxicilline 1 g")));
+        QVERIFY(state().prescription().lines[0].medication.cisCode.has_value());
+        // Chosen again, the same line opens.
+        state().collapseAllLines();
+        QCOMPARE(cardCount(), 1);
+        QTest::keyClick(dialog->searchField()->editor(), Qt::Key_Backspace);
+        QTRY_VERIFY(hasRow(QStringLiteral("medicationSuggestion")));
+        pick(QStringLiteral("medicationSuggestion"));
+        QTRY_VERIFY(openEditor());
+        QCOMPARE(dialog->lineWidgets().size(), 1);
+    }
+
+    void aTemplateAddsItsLinesCollapsed()
+    {
+        open();
+        typeInSearch(QStringLiteral("angine"));
+        QTRY_VERIFY(hasRow(QStringLiteral("templateSuggestion")));
+        pick(QStringLiteral("templateSuggestion"));
+        QTRY_COMPARE(cardCount(), 3);
+        QVERIFY(!openEditor());
+        QCOMPARE(dialog->searchField()->editor()->text(), QStringLiteral("Angine bactérienne adulte"));
+        for (const PrescriptionLine &line : state().prescription().lines)
+            QCOMPARE(line.id, 0);
+    }
+
+    void aTemplateWhoseFetchFailsAddsNothingAndSaysSo()
+    {
+        open();
+        fixture->server().fail("GET", QStringLiteral("/api/v1/ModelMedicalPrescriptions/:id"),
+                               Failure{.body = OrderedJson::parse(R"({"succeeded": false,
+                                   "messages": ["Modèle introuvable"], "data": null})")});
+        typeInSearch(QStringLiteral("lombalgie"));
+        QTRY_VERIFY(hasRow(QStringLiteral("templateSuggestion")));
+        pick(QStringLiteral("templateSuggestion"));
+        QTRY_VERIFY(toastText().contains(QStringLiteral("Erreur lors du chargement du modèle")));
+        QVERIFY(toastText().contains(QStringLiteral("Modèle introuvable")));
+        QVERIFY(dialog->lineWidgets().isEmpty());
+        QCOMPARE(dialog->searchField()->editor()->text(), QStringLiteral("Lombalgie aiguë"));
+    }
+
+    void thePosologyGivesTheDurationWhenTheFieldIsLeft()
+    {
+        open();
+        state().addMedication(Medication::fromJson(Json::parse(
+            medicationsJson(QStringLiteral("Ibuprofène 400 mg, comprimé pelliculé")))));
+        QTRY_VERIFY(openEditor());
+        MedicationLineEditor *editor = openEditor();
+        QLineEdit *posology = editor->posologyField()->editor();
+        posology->setFocus();
+        QTRY_VERIFY(posology->hasFocus());
+        QTest::keyClicks(posology, QStringLiteral("1 cp par jour pendant 5 jours"));
+        QCOMPARE(openEditor(), editor);
+        QVERIFY(posology->hasFocus());
+        QCOMPARE(posology->cursorPosition(), posology->text().size());
+        dialog->searchField()->editor()->setFocus();
+        QTRY_COMPARE(editor->duration()->value(), QVariant(5));
+        QCOMPARE(state().prescription().lines[0].endDate, std::optional<QString>("2025-03-10"));
+        // Choosing 14 leaves the end date.
+        QComboBox *durations = editor->duration()->comboBox();
+        durations->setFocus();
+        for (int i = 0; i < 9; ++i)
+            QTest::keyClick(durations, Qt::Key_Down);
+        QCOMPARE(state().prescription().lines[0].treatmentDuration, 14);
+        QCOMPARE(state().prescription().lines[0].endDate, std::optional<QString>("2025-03-10"));
+    }
+
+    void posologySuggestionsTravelAsOneSegment()
+    {
+        open();
+        state().addMedication(Medication::fromJson(Json::parse(
+            medicationsJson(QStringLiteral("Ibuprofène 400 mg, comprimé pelliculé")))));
+        QTRY_VERIFY(openEditor());
+        QLineEdit *posology = openEditor()->posologyField()->editor();
+        posology->setFocus();
+        QTest::keyClicks(posology, QStringLiteral("1"));
+        QVERIFY(requestsTo(QStringLiteral("/api/v1/medicalPrescriptions/autocomplete-posology")).isEmpty());
+        fixture->server().clearRequests();
+        posology->setText(QStringLiteral("1 cp/"));
+        QTest::keyClicks(posology, QStringLiteral("j"));
+        QTRY_COMPARE(requestsTo(QStringLiteral("/api/v1/medicalPrescriptions/autocomplete-posology")).size(), 1);
+        QVERIFY(requestsTo(QStringLiteral("/api/v1/medicalPrescriptions/autocomplete-posology"))
+                    .first()
+                    .rawPath.startsWith("/api/v1/medicalPrescriptions/autocomplete-posology/1%20cp%2Fj/"));
+    }
+
+    void aRefusedDeletionKeepsTheLineAndAnAcceptedOneIsNotBroughtBack()
+    {
+        MedicationPrescription given = savedPrescription();
+        const QString opening = jsonText(given);
+        PrescriptionLine unknown = given.lines[0];
+        unknown.id = 987654;
+        unknown.medication.id = 3999;
+        given.lines.append(unknown);
+        open(given);
+        state().expandLine(1);
+        QTRY_VERIFY(openEditor());
+        answerNextQuestion(true);
+        openEditor()->removeThisLine();
+        QTRY_VERIFY(toastText().contains(QStringLiteral("Erreur lors de la suppression de la ligne")));
+        QCOMPARE(dialog->lineWidgets().size(), 2);
+
+        state().expandLine(0);
+        QTRY_COMPARE(openEditor()->index(), 0);
+        answerNextQuestion(true);
+        openEditor()->removeThisLine();
+        QTRY_COMPARE(dialog->lineWidgets().size(), 1);
+        // Cancelled after the deletion: the consultation gets its prescription back without that line.
+        answerNextQuestion(true);
+        QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
+        QTRY_VERIFY(validated);
+        MedicationPrescription expected = MedicationPrescription::fromJson(Json::parse(opening.toStdString()));
+        expected.lines.clear();
+        expected.lines.append(unknown);
+        QCOMPARE(jsonText(*validated), jsonText(expected));
+    }
+
+    void cancellingKeepsOrDropsTheEdits()
+    {
+        MedicationPrescription given = savedPrescription();
+        const QString opening = jsonText(given);
+        open(given);
+        state().setAdvice(QStringLiteral("Changé"));
+        answerNextQuestion(false);
+        QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QTest::qWait(0);
+        QCOMPARE(closed, 0);
+        QCOMPARE(state().prescription().advicePrescriptionLines[0].advice, QStringLiteral("Changé"));
+        answerNextQuestion(true);
+        QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
+        QTRY_COMPARE(closed, 1);
+        QVERIFY(!validated);
+        QCOMPARE(jsonText(given), opening);
+        // The next opening starts empty.
+        open();
+        QVERIFY(state().prescription().lines.isEmpty());
+        QCOMPARE(state().prescription().id, 0);
+    }
+
+    void aPrescriptionIsSavedAsATemplate()
+    {
+        open();
+        const QList<QString> names = {QStringLiteral("Ibuprofène 400 mg, comprimé pelliculé"),
+                                      QStringLiteral("Paracétamol 1 g, comprimé effervescent")};
+        for (const QString &name : names)
+            state().addMedication(Medication::fromJson(Json::parse(medicationsJson(name))));
+        state().setPosology(1, QStringLiteral("1 comprimé 3 fois par jour pendant 5 jours"));
+        state().saveLine(1);
+        QTest::mouseClick(dialog->findChild<QToolButton *>("addTemplateButton"), Qt::LeftButton);
+        QTRY_VERIFY(qobject_cast<MedicationTemplateDialog *>(QApplication::activeModalWidget()));
+        auto *templateDialog = qobject_cast<MedicationTemplateDialog *>(QApplication::activeModalWidget());
+        QPointer<MedicationTemplateDialog> guard(templateDialog);
+
+        // No name: the toast, nothing sent.
+        QTest::mouseClick(templateDialog->validateButton(), Qt::LeftButton);
+        QTRY_VERIFY(toastText().contains(QStringLiteral("Veuillez choisir le nom du modèle")));
+        QVERIFY(requestsTo(QStringLiteral("/api/v1/ModelMedicalPrescriptions/create")).isEmpty());
+
+        // A name in use: refused, the dialog and the name stay, and a retry sends it again.
+        auto *name = qobject_cast<QLineEdit *>(templateDialog->nameField()->editor());
+        QVERIFY(name);
+        QTest::keyClicks(name, QStringLiteral("Cystite simple"));
+        QTest::mouseClick(templateDialog->validateButton(), Qt::LeftButton);
+        QTRY_VERIFY(toastText().contains(QStringLiteral("Un modèle portant ce nom existe déjà")));
+        QVERIFY(guard);
+        QCOMPARE(name->text(), QStringLiteral("Cystite simple"));
+        QTRY_VERIFY(!templateDialog->validateButton()->isBusy());
+        QTest::mouseClick(templateDialog->validateButton(), Qt::LeftButton);
+        QTRY_COMPARE(requestsTo(QStringLiteral("/api/v1/ModelMedicalPrescriptions/create")).size(), 2);
+        const Json retried = requestsTo(QStringLiteral("/api/v1/ModelMedicalPrescriptions/create")).last().json();
+        QCOMPARE(QString::fromStdString(retried["model"].get<std::string>()), QStringLiteral("Cystite simple"));
+
+        name->selectAll();
+        QTest::keyClicks(name, QStringLiteral("Antalgie"));
+        QTRY_VERIFY(!templateDialog->validateButton()->isBusy());
+        QTest::mouseClick(templateDialog->validateButton(), Qt::LeftButton);
+        QTRY_VERIFY(!guard || !guard->isVisible());
+        const RecordedRequest sent = requestsTo(QStringLiteral("/api/v1/ModelMedicalPrescriptions/create")).last();
+        QCOMPARE(sent.method, QByteArray("POST"));
+        const OrderedJson body = OrderedJson::parse(sent.body.toStdString());
+        QCOMPARE(body["model"].get<std::string>(), std::string("Antalgie"));
+        QCOMPARE(body["lines"].size(), size_t(2));
+        QCOMPARE(body["lines"][0]["endDate"].get<std::string>(), std::string());
+        QCOMPARE(body["lines"][1]["endDate"].get<std::string>(), std::string("2025-03-10"));
+        QCOMPARE(body["lines"][0]["medication"]["denomination"].get<std::string>(), names[0].toStdString());
+        QCOMPARE(body["lines"][1]["medicationId"].get<qint64>(), body["lines"][1]["medication"]["id"].get<qint64>());
+    }
+
+    void earlierLinesAreRenewedOnce()
+    {
+        // A patient with at least two saved prescriptions.
+        auto &store = fixture->server().practice().part<MedicationStore>();
+        int patientId = 0;
+        QList<OrderedJson *> earlier;
+        for (const StoredPatient *p : fixture->server().practice().part<PatientStore>().active()) {
+            earlier = store.prescriptionsOf(p->id);
+            if (earlier.size() >= 3) {
+                patientId = p->id;
+                break;
+            }
+        }
+        QVERIFY(patientId > 0);
+        // The line already prescribed is that of the first earlier prescription's first drug.
+        const OrderedJson firstLine = (*earlier[0])["lines"][0];
+        MedicationPrescription given = savedPrescription();
+        given.lines[0].medication.id = firstLine["medicationId"].get<qint64>();
+        given.lines[0].medication.denomination = QString::fromStdString(firstLine["medicationName"].get<std::string>());
+        given.title = QStringLiteral("Ordonnance médicamenteuse du 05/03/2025");
+        host.reset();
+        host = std::make_unique<QWidget>();
+        host->resize(900, 800);
+        auto *layout = new QVBoxLayout(host.get());
+        MedicationPrescriptionDialogParams params;
+        params.patientId = patientId;
+        params.prescription = given;
+        params.onValidate = [this](MedicationPrescription p) { validated = std::move(p); };
+        dialog = new MedicationPrescriptionDialog(std::move(params), host.get());
+        layout->addWidget(dialog);
+        host->show();
+        QVERIFY(QTest::qWaitForWindowExposed(host.get()));
+
+        QTest::mouseClick(dialog->findChild<QToolButton *>("renewButton"), Qt::LeftButton);
+        QTRY_VERIFY(qobject_cast<PrescriptionRenewalDialog *>(QApplication::activeModalWidget()));
+        auto *renewal = qobject_cast<PrescriptionRenewalDialog *>(QApplication::activeModalWidget());
+        QTRY_VERIFY(renewal->isLoaded());
+        QCOMPARE(requestsTo(QStringLiteral("/api/v1/medicalPrescriptions/patient/")).size(), 1);
+        QList<QCheckBox *> boxes = renewal->content()->findChildren<QCheckBox *>("renewalLine");
+        QVERIFY(boxes.size() >= 2);
+        // The first box is a line of the same drug as the one held; pick another drug's line too.
+        QCheckBox *same = nullptr;
+        QCheckBox *other = nullptr;
+        for (QCheckBox *box : boxes) {
+            if (box->text().startsWith(given.lines[0].medication.denomination.value()))
+                same = same ? same : box;
+            else
+                other = other ? other : box;
+        }
+        QVERIFY(same && other);
+        same->click();
+        other->click();
+        QTest::mouseClick(renewal->renewButton(), Qt::LeftButton);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        const MedicationPrescription &now = state().prescription();
+        QCOMPARE(now.title, QStringLiteral("Ordonnance médicamenteuse du 05/03/2025 - Renouvellement"));
+        QCOMPARE(now.lines.size(), 2);
+        const PrescriptionLine &added = now.lines[1];
+        QCOMPARE(added.id, 0);
+        QCOMPARE(added.renewable, 1);
+        QCOMPARE(added.medicalPrescriptionId, given.id);
+        QVERIFY(!added.isEditing);
+        QVERIFY(added.startDate != QStringLiteral("2025-03-05"));
+        QCOMPARE(cardCount(), 2);
+
+        // Renewed again with nothing ticked: the title is marked once only.
+        QTest::mouseClick(dialog->findChild<QToolButton *>("renewButton"), Qt::LeftButton);
+        QTRY_VERIFY(qobject_cast<PrescriptionRenewalDialog *>(QApplication::activeModalWidget()));
+        renewal = qobject_cast<PrescriptionRenewalDialog *>(QApplication::activeModalWidget());
+        QTRY_VERIFY(renewal->isLoaded());
+        QTest::mouseClick(renewal->renewButton(), Qt::LeftButton);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(state().prescription().title, QStringLiteral("Ordonnance médicamenteuse du 05/03/2025 - Renouvellement"));
+        QCOMPARE(state().prescription().lines.size(), 2);
+    }
+
+    void theRenewalSaysWhenThereIsNothingOrAFailure_data()
+    {
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("none") << R"({"success": true, "data": []})" << "Aucune prescription médicale trouvée";
+        QTest::newRow("refused") << R"({"success": false, "message": "Dossier verrouillé", "data": null})"
+                                 << "Erreur: Dossier verrouillé";
+    }
+    void theRenewalSaysWhenThereIsNothingOrAFailure()
+    {
+        QFETCH(QString, body);
+        QFETCH(QString, message);
+        fixture->server().fail("GET", QStringLiteral("/api/v1/medicalPrescriptions/patient/:id"),
+                               Failure{.body = OrderedJson::parse(body.toStdString())});
+        open();
+        QTest::mouseClick(dialog->findChild<QToolButton *>("renewButton"), Qt::LeftButton);
+        QTRY_VERIFY(qobject_cast<PrescriptionRenewalDialog *>(QApplication::activeModalWidget()));
+        auto *renewal = qobject_cast<PrescriptionRenewalDialog *>(QApplication::activeModalWidget());
+        QTRY_VERIFY(renewal->isLoaded());
+        QCOMPARE(renewal->content()->findChild<QLabel *>("renewalMessage")->text(), message);
+        renewal->reject();
+    }
+
+private:
+    std::string medicationsJson(const QString &name)
+    {
+        return fixture->server().practice().part<MedicationStore>().medicationNamed(name)->dump();
+    }
+};
+
+QTEST_MAIN(TestMedicationDialog)
+#include "tst_medication_dialog.moc"
