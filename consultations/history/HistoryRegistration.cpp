@@ -6,6 +6,7 @@
 #include "consultations/history/ConsultationHistoryRemoteDataSource.h"
 #include "consultations/ConsultationsRegistration.h"
 #include "consultations/page/ConsultationPageCompact.h"
+#include "patients/pregnancy/PregnancyCard.h"
 #include "consultations/printing/DocumentPdfRemoteDataSource.h"
 #include "frame/services/Registrations.h"
 #include "frame/services/ServiceLocator.h"
@@ -80,6 +81,8 @@ private:
             if (self)
                 co_await self->open(id);
         }, this);
+        // The pregnancy follow-up of the open patient heads the history.
+        m_history->pregnancySlot()->addWidget(new PregnancyCard(16, m_history));
         m_layout->addWidget(m_history);
     }
 

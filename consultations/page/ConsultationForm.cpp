@@ -1,5 +1,7 @@
 #include "consultations/page/ConsultationForm.h"
 
+#include "patients/pregnancy/PregnancyCard.h"
+
 #include "consultations/ConsultationState.h"
 #include "consultations/ConsultationUseCases.h"
 #include "frame/services/ServiceLocator.h"
@@ -53,15 +55,18 @@ QLabel *cardTitle(const QString &text, QWidget *parent)
 }
 
 // The place of a card another module fills; empty until then.
-QWidget *emptyPlace(const QString &name, QWidget *parent)
+// Above the observations: the open patient's pregnancy follow-up, which
+// shows itself only while she is followed.
+QWidget *pregnancyCardPlace(QWidget *parent)
 {
     auto *place = new QWidget(parent);
-    place->setObjectName(name);
+    place->setObjectName(QStringLiteral("pregnancyCardPlace"));
     auto *layout = new QVBoxLayout(place);
     layout->setContentsMargins(0, 0, 0, 0);
-    place->hide();
+    layout->addWidget(new PregnancyCard(12, place));
     return place;
 }
+
 
 } // namespace
 
@@ -101,7 +106,7 @@ ConsultationForm::ConsultationForm(ConsultationPtr consultation, QWidget *parent
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
-    m_pregnancyPlace = emptyPlace(QStringLiteral("pregnancyCardPlace"), this);
+    m_pregnancyPlace = pregnancyCardPlace(this);
     column->addWidget(m_pregnancyPlace);
 
     QFrame *card = raisedCard(this);
@@ -173,7 +178,7 @@ ConsultationObservationsView::ConsultationObservationsView(ConsultationPtr consu
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(12, 12, 12, 12);
     column->setSpacing(12);
-    column->addWidget(emptyPlace(QStringLiteral("pregnancyCardPlace"), this));
+    column->addWidget(pregnancyCardPlace(this));
     QFrame *card = raisedCard(this);
     auto *inner = new QVBoxLayout(card);
     inner->setContentsMargins(16, 14, 16, 16);

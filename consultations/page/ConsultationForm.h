@@ -41,7 +41,7 @@ public:
     ConsultationSubjectField *subjectField() const { return m_subject; }
     HtmlEditor *examinationEditor() const { return m_examination; }
     HtmlEditor *examEditor() const { return m_exam; }
-    // Where the pregnancy card takes its place once it exists.
+    // The open patient's pregnancy card, above the observations.
     QWidget *pregnancyPlace() const { return m_pregnancyPlace; }
 
 private:

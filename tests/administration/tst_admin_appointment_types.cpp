@@ -335,7 +335,9 @@ private Q_SLOTS:
         QWidget *card = page->itemOf(3);
         QTest::mousePress(card, Qt::LeftButton, {}, QPoint(card->width() / 2, card->height() - 6));
         QTRY_COMPARE(page->selectionChip()->text(), QStringLiteral("2 sélectionnés"));
-        QTest::mouseRelease(page->itemOf(3), Qt::LeftButton, {}, QPoint(card->width() / 2, card->height() - 6));
+        // Selecting rebuilds the cards: the release goes to the card shown now.
+        QWidget *pressed = page->itemOf(3);
+        QTest::mouseRelease(pressed, Qt::LeftButton, {}, QPoint(pressed->width() / 2, pressed->height() - 6));
         QVERIFY(!currentSidePanel());
         QVERIFY(page->itemOf(3)->property("selected").toBool());
         // A short press on an own card opens its form.

@@ -189,6 +189,8 @@ private Q_SLOTS:
             QCOMPARE(table->emptyText()->text(), QStringLiteral("Essayez de modifier vos critères de recherche"));
             QVERIFY(table->emptyCreateButton()->isHidden());
         } else if (scenario == QLatin1String("hiddenSelection")) {
+            // The click lands in the row's name column: wait until the row is laid out that wide.
+            QTRY_VERIFY(rowOf(table, QStringLiteral("dr.martin"))->width() > 400);
             QTest::mouseClick(rowOf(table, QStringLiteral("dr.martin")), Qt::LeftButton, {}, QPoint(400, 10));
             QCOMPARE(table->selectionChip()->text(), QStringLiteral("1 sélectionné"));
             QCOMPARE(table->deleteSelectedButton()->toolTip(), QStringLiteral("Supprimer (1)"));

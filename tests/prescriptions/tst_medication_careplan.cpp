@@ -72,7 +72,7 @@ private Q_SLOTS:
         InProgressConsultation *page = openSaved();
         QVERIFY(page);
         CarePlanPanel *plan = page->consultationBody()->carePlan();
-        const QString first = QString::fromStdString(page->consultation()->medicalPrescriptions.first().toJson().dump());
+        const QString first = QString::fromStdString(page->consultation()->medicalPrescriptions.first()->toJson().dump());
         QTest::mouseClick(plan->newDocumentButton(QStringLiteral("Ordo médicale")), Qt::LeftButton);
         QTRY_VERIFY(dialogOf(page));
         MedicationPrescriptionDialog *dialog = dialogOf(page);
@@ -83,7 +83,7 @@ private Q_SLOTS:
         QTest::mouseClick(dialog->validateButton(), Qt::LeftButton);
         QTRY_VERIFY(!dialogOf(page));
         QCOMPARE(page->consultation()->medicalPrescriptions.size(), 2);
-        QCOMPARE(page->consultation()->medicalPrescriptions.last().advicePrescriptionLines.first().advice,
+        QCOMPARE(page->consultation()->medicalPrescriptions.last()->advicePrescriptionLines.first().advice,
                  QStringLiteral("Repos trois jours"));
 
         // Opened again, it starts a new prescription: "Valider" would not add the last one twice.
@@ -98,7 +98,7 @@ private Q_SLOTS:
         QTest::mouseClick(dialogOf(page)->cancelButton(), Qt::LeftButton);
         QTRY_VERIFY(!dialogOf(page));
         QCOMPARE(page->consultation()->medicalPrescriptions.size(), 2);
-        QCOMPARE(QString::fromStdString(page->consultation()->medicalPrescriptions.first().toJson().dump()), first);
+        QCOMPARE(QString::fromStdString(page->consultation()->medicalPrescriptions.first()->toJson().dump()), first);
     }
 };
 
