@@ -8,7 +8,7 @@
 #include "frame/services/ServiceLocator.h"
 #include "frame/ui/controls/BusyIndicator.h"
 #include "frame/ui/display/SidePanel.h"
-#include "frame/ui/display/Toast.h"
+#include "prescriptions/medication/MedicationPrescriptionPreview.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -95,9 +95,7 @@ void openTextPrescription(QWidget *context, const QString &title, const QString 
 
 void openMedicationPrescription(QWidget *context, int id)
 {
-    Q_UNUSED(id);
-    showToast(context, NotificationVelmorType::info, QStringLiteral("Aperçu de l'ordonnance"),
-              QStringLiteral("Cette fonction arrive avec son module."));
+    openHistoryPreview(context, [id] { return new MedicationPrescriptionPreview(id); }, 0.8);
 }
 
 void openExternalDocument(QWidget *context, int id)

@@ -15,6 +15,7 @@
 #include "frame/state/RootStates.h"
 #include "frame/ui/controls/LabeledTextField.h"
 #include "patients/record/PatientRecordState.h"
+#include "prescriptions/medication/MedicationPrescriptionPreview.h"
 #include "standin/ConsultationStore.h"
 #include "standin/PatientStore.h"
 
@@ -122,5 +123,21 @@ static SceneRegistrar viewerScene("external_document_viewer", [](SceneContext &c
     context.patientId = stored.patientId;
     openEditorDialog(QStringLiteral("Document importé"), context, 0.9, c.window());
     c.settle(1200);
+    return nullptr;
+});
+
+static SceneRegistrar historyMedicationPreviewScene("history_medication_preview", [](SceneContext &c) -> QWidget * {
+    ConsultationHistoryList *list = openHistoryOf(c, 0);
+    if (!list || list->builtRows().size() < 2)
+        return nullptr;
+    auto *row = qobject_cast<ConsultationHistoryRow *>(list->builtRows().at(1));
+    if (!row || row->documentTiles().isEmpty())
+        return nullptr;
+    QTest::mouseClick(row->documentTiles().first(), Qt::LeftButton, {}, QPoint(20, 20));
+    c.waitUntil([&c] {
+        auto *preview = c.window()->findChild<MedicationPrescriptionPreview *>();
+        return preview && !preview->isLoading();
+    });
+    c.settle(900);
     return nullptr;
 });
