@@ -51,7 +51,7 @@ QWidget *openCompact(SceneContext &c, int tab)
     if (!record || !read.data)
         return nullptr;
     (void)RootStates::get<PatientRecordState>().openConsultationFullPage(
-        record, consultationSeed(std::make_shared<Consultation>(*read.data)));
+        record->pageFrame(), consultationSeed(std::make_shared<Consultation>(*read.data)));
     auto *page = record->findChild<ConsultationPageCompact *>();
     if (!page)
         return nullptr;

@@ -223,7 +223,7 @@ SceneRegistrar dentalNarrow("dental-care-narrow", [](SceneContext &c) -> QWidget
     if (!record || !read.data)
         return nullptr;
     (void)RootStates::get<PatientRecordState>().openConsultationFullPage(
-        record, consultationSeed(std::make_shared<Consultation>(*read.data)));
+        record->pageFrame(), consultationSeed(std::make_shared<Consultation>(*read.data)));
     auto *page = record->findChild<ConsultationPageCompact *>();
     if (!page)
         return nullptr;
