@@ -1,5 +1,7 @@
 #include "administration/appointmenttypes/AppointmentTypeFilterButton.h"
 
+#include "administration/AdminFilterParts.h"
+
 #include "administration/AdminIcons.h"
 #include "frame/theme/Theme.h"
 #include "frame/ui/controls/CancelEntryButton.h"
@@ -85,33 +87,14 @@ QWidget *AppointmentTypeFilterOverlay::buildPanel()
     column->setContentsMargins(24, 18, 18, 16);
     column->setSpacing(16);
 
-    auto *header = new QHBoxLayout;
-    auto *title = new QLabel(QStringLiteral("Filtrer les motifs de consultation"), panel);
-    title->setObjectName(QStringLiteral("filterTitle"));
-    title->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: bold; color: rgba(0,0,0,222);"));
-    m_close = new QToolButton(panel);
-    m_close->setObjectName(QStringLiteral("filterCloseButton"));
-    m_close->setIcon(theme::icon(adminicons::close, QColor(0x61, 0x61, 0x61), 22));
-    m_close->setIconSize(QSize(22, 22));
-    m_close->setToolTip(QStringLiteral("Fermer"));
-    m_close->setAutoRaise(true);
-    m_close->setCursor(Qt::PointingHandCursor);
+    m_close = adminfilter::addHeader(column, QStringLiteral("Filtrer les motifs de consultation"), panel);
     connect(m_close, &QToolButton::clicked, this, &AppointmentTypeFilterOverlay::dismiss);
-    header->addWidget(title, 1);
-    header->addWidget(m_close);
-    column->addLayout(header);
 
     auto *searchRow = new QHBoxLayout;
     searchRow->setSpacing(12);
     searchRow->addWidget(typeFilterCaption(QStringLiteral("Recherche : "), panel));
-    m_search = new QLineEdit(panel);
-    m_search->setObjectName(QStringLiteral("filterSearchField"));
-    m_search->setPlaceholderText(QStringLiteral("Rechercher un motif..."));
-    m_search->addAction(theme::icon(adminicons::search, QColor(0x75, 0x75, 0x75), 20), QLineEdit::LeadingPosition);
-    m_search->setText(m_draft.searchQuery.value_or(QString()));
-    m_search->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid #BDBDBD; border-radius: 8px; padding: 8px 10px;"
-                                           " font-size: 14px; background: white; }"
-                                           "QLineEdit:focus { border: 2px solid #107ACA; }"));
+    m_search = adminfilter::searchField(QStringLiteral("Rechercher un motif..."),
+                                        m_draft.searchQuery.value_or(QString()), panel);
     connect(m_search, &QLineEdit::textChanged, this, [this](const QString &text) {
         m_draft.searchQuery = text.isEmpty() ? std::nullopt : std::optional<QString>(text);
     });

@@ -155,8 +155,13 @@ private Q_SLOTS:
         QCOMPARE(created[0].body,
                  QByteArray(R"({"id":0,"title":"Bilan","model":"Sang","prescription":"","longTermIllness":false})"));
         QTRY_VERIFY(!section.pushed());
-        QTRY_VERIFY(section.list()->view() == DocumentTemplateList::View::Table && section.list()->pager());
-        QCOMPARE(section.list()->pager()->text(), QStringLiteral("1 - 3 sur 26"));
+        // The list reloads once the page has closed: wait for that reload's pager.
+        auto pagerText = [this] {
+            return section.list()->view() == DocumentTemplateList::View::Table && section.list()->pager()
+                ? section.list()->pager()->text()
+                : QString();
+        };
+        QTRY_COMPARE(pagerText(), QStringLiteral("1 - 3 sur 26"));
         QTest::mouseClick(section.list()->pager()->nextButton(), Qt::LeftButton);
         QTRY_VERIFY(section.list()->pager() && section.list()->pager()->nextButton());
         QTest::mouseClick(section.list()->pager()->nextButton(), Qt::LeftButton);
