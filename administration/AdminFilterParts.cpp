@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -41,6 +42,25 @@ QLineEdit *searchField(const QString &placeholder, const QString &text, QWidget 
                                          " font-size: 14px; background: white; }"
                                          "QLineEdit:focus { border: 2px solid #107ACA; }"));
     return search;
+}
+
+QScrollArea *rowsScrollArea(const QString &scrollName, const QString &name, QWidget *parent, QWidget *&host,
+                            QVBoxLayout *&rows)
+{
+    auto *scroll = new QScrollArea(parent);
+    scroll->setObjectName(scrollName);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    host = new QWidget;
+    host->setObjectName(name);
+    host->setStyleSheet(QStringLiteral("#%1 { background: white; }").arg(name));
+    rows = new QVBoxLayout(host);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(0);
+    rows->addStretch();
+    scroll->setWidget(host);
+    return scroll;
 }
 
 } // namespace adminfilter

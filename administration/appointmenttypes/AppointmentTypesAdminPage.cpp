@@ -1,5 +1,7 @@
 #include "administration/appointmenttypes/AppointmentTypesAdminPage.h"
 
+#include "administration/AdminFilterParts.h"
+
 #include "administration/AdminIcons.h"
 #include "administration/appointmenttypes/AppointmentTypeFilterButton.h"
 #include "administration/appointmenttypes/AppointmentTypeForms.h"
@@ -419,19 +421,8 @@ QWidget *AppointmentTypesAdminPage::buildTable()
     addTypeColumns(headerRow, new QWidget(header), cells[0], cells[1], cells[2], actions);
     cardLayout->addWidget(header);
 
-    auto *scroll = new QScrollArea(card);
-    scroll->setObjectName(QStringLiteral("typesScroll"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_rowsHost = new QWidget;
-    m_rowsHost->setObjectName(QStringLiteral("typesRows"));
-    m_rowsHost->setStyleSheet(QStringLiteral("#typesRows { background: white; }"));
-    m_rowsLayout = new QVBoxLayout(m_rowsHost);
-    m_rowsLayout->setContentsMargins(0, 0, 0, 0);
-    m_rowsLayout->setSpacing(0);
-    m_rowsLayout->addStretch();
-    scroll->setWidget(m_rowsHost);
+    QScrollArea *scroll = adminfilter::rowsScrollArea(QStringLiteral("typesScroll"), QStringLiteral("typesRows"), card, m_rowsHost,
+                                                      m_rowsLayout);
     cardLayout->addWidget(scroll, 1);
     return card;
 }

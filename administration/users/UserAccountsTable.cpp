@@ -1,5 +1,7 @@
 #include "administration/users/UserAccountsTable.h"
 
+#include "administration/AdminFilterParts.h"
+
 #include "administration/AdminIcons.h"
 #include "administration/users/UserCreationForm.h"
 #include "administration/users/UserFilterPanel.h"
@@ -253,19 +255,8 @@ UserAccountsTable::UserAccountsTable(QWidget *parent) : QWidget(parent)
     addColumns(headerRow, headingCells[0], headingCells[1], headingCells[2], actions);
     cardLayout->addWidget(header);
 
-    auto *scroll = new QScrollArea(card);
-    scroll->setObjectName(QStringLiteral("usersScroll"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_rowsHost = new QWidget;
-    m_rowsHost->setObjectName(QStringLiteral("usersRows"));
-    m_rowsHost->setStyleSheet(QStringLiteral("#usersRows { background: white; }"));
-    m_rowsLayout = new QVBoxLayout(m_rowsHost);
-    m_rowsLayout->setContentsMargins(0, 0, 0, 0);
-    m_rowsLayout->setSpacing(0);
-    m_rowsLayout->addStretch();
-    scroll->setWidget(m_rowsHost);
+    QScrollArea *scroll = adminfilter::rowsScrollArea(QStringLiteral("usersScroll"), QStringLiteral("usersRows"), card, m_rowsHost,
+                                                      m_rowsLayout);
     cardLayout->addWidget(scroll, 1);
     m_body->addWidget(card);
 
