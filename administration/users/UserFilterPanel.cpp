@@ -3,6 +3,7 @@
 #include "administration/AdminFilterParts.h"
 
 #include "administration/AdminIcons.h"
+#include "frame/ui/display/FloatingPlacement.h"
 #include "frame/theme/Theme.h"
 #include "frame/ui/controls/CancelEntryButton.h"
 #include "frame/ui/controls/LoadingButton.h"
@@ -71,12 +72,7 @@ UserFilterOverlay::UserFilterOverlay(QWidget *button, UserFilter filter, std::fu
 
 QPoint UserFilterOverlay::panelPosition(const QRect &buttonInWindow, int windowWidth)
 {
-    int left = buttonInWindow.left();
-    if (left + panelWidth > windowWidth)
-        left = windowWidth - panelWidth - 16;
-    if (left < 0)
-        left = 8;
-    return {left, buttonInWindow.bottom() + 1 + 8};
+    return {floatingPanelLeft(buttonInWindow.left(), windowWidth, panelWidth), buttonInWindow.bottom() + 1 + 8};
 }
 
 QWidget *UserFilterOverlay::buildPanel()
