@@ -65,6 +65,21 @@ QCoro::Task<ApiResult<QString>> raising(QString)
 
 } // namespace
 
+// Notes when a widget shows.
+class ShownClock : public QObject
+{
+public:
+    QElapsedTimer shown;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show)
+            shown.start();
+        return false;
+    }
+};
+
 class TestAssistant : public QObject
 {
     Q_OBJECT
@@ -352,10 +367,13 @@ private Q_SLOTS:
     {
         answerWith(chatPath, {{"succeeded", false}, {"message", "Quota"}, {"data", nullptr}});
         AiAssistantChat *chat = openChat();
+        // Timed from the moment it shows, not from when a poll notices it.
+        ShownClock clock;
+        chat->snackBar()->installEventFilter(&clock);
         say(chat, QStringLiteral("Bonjour"));
         QTRY_VERIFY(chat->snackBar()->isVisible());
-        QElapsedTimer shown;
-        shown.start();
+        QVERIFY(clock.shown.isValid());
+        const QElapsedTimer &shown = clock.shown;
         QCOMPARE(chat->snackBar()->text(), QStringLiteral("Erreur : [Error: Quota]"));
         QCOMPARE(chat->messages().size(), 1);
         QVERIFY(chat->messages()[0].isUser);
