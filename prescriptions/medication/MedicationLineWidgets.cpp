@@ -1,6 +1,7 @@
 #include "prescriptions/medication/MedicationLineWidgets.h"
 
 #include "frame/services/ServiceLocator.h"
+#include "frame/theme/Theme.h"
 #include "frame/ui/controls/AppDropdown.h"
 #include "frame/ui/controls/AutocompleteField.h"
 #include "frame/ui/display/Confirmation.h"
@@ -11,6 +12,7 @@
 
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -41,6 +43,14 @@ QList<DropdownItem> durationItems()
     return items;
 }
 
+// Material icons of the line editor and the advice.
+constexpr char16_t menuGlyph = 0xE5D4;    // more_vert
+constexpr char16_t detailsGlyph = 0xE88E; // info
+constexpr char16_t removeGlyph = 0xE872;  // delete
+constexpr char16_t saveGlyph = 0xE161;    // save
+constexpr char16_t editGlyph = 0xE3C9;    // edit
+constexpr char16_t closeGlyph = 0xE5CD;   // close
+
 // A value outside the list stays on the line; the list then shows none.
 QVariant shownValue(int value, int last)
 {
@@ -57,11 +67,19 @@ QLabel *plainLabel(const QString &text, const QString &style, QWidget *parent)
 }
 
 // A browser that loads nothing: no remote picture, no file, no style sheet.
+// A picture gets a transparent pixel, so no broken-image sign stands in its place.
 class OfflineBrowser : public QTextBrowser
 {
 public:
     using QTextBrowser::QTextBrowser;
-    QVariant loadResource(int, const QUrl &) override { return QVariant(); }
+    QVariant loadResource(int type, const QUrl &) override
+    {
+        if (type != QTextDocument::ImageResource)
+            return QVariant();
+        QImage blank(1, 1, QImage::Format_ARGB32);
+        blank.fill(Qt::transparent);
+        return blank;
+    }
 };
 
 } // namespace
@@ -135,15 +153,19 @@ MedicationLineEditor::MedicationLineEditor(int index, const PrescriptionLine &li
     header->addWidget(m_ald);
     auto *menuButton = new QToolButton(this);
     menuButton->setObjectName(QStringLiteral("lineMenuButton"));
-    menuButton->setText(QStringLiteral("⋮"));
+    menuButton->setIcon(theme::icon(menuGlyph, QColor(0x45, 0x5A, 0x64), 22));
+    menuButton->setIconSize(QSize(22, 22));
+    menuButton->setAccessibleName(QStringLiteral("Actions de la ligne"));
     menuButton->setAutoRaise(true);
     menuButton->setPopupMode(QToolButton::InstantPopup);
-    menuButton->setStyleSheet(QStringLiteral("QToolButton { font-size: 18px; padding: 0 6px; }"
+    menuButton->setStyleSheet(QStringLiteral("QToolButton { padding: 2px; }"
                                              "QToolButton::menu-indicator { image: none; }"));
     auto *menu = new QMenu(menuButton);
-    QAction *details = menu->addAction(QStringLiteral(" Voir les détails du médicament"));
+    QAction *details = menu->addAction(theme::icon(detailsGlyph, QColor(0x00, 0x77, 0xC2), 18),
+                                       QStringLiteral(" Voir les détails du médicament"));
     details->setObjectName(QStringLiteral("detailsAction"));
-    QAction *remove = menu->addAction(QStringLiteral(" Supprimer le médicament"));
+    QAction *remove = menu->addAction(theme::icon(removeGlyph, QColor(0xD3, 0x2F, 0x2F), 18),
+                                      QStringLiteral(" Supprimer le médicament"));
     remove->setObjectName(QStringLiteral("removeAction"));
     connect(details, &QAction::triggered, this, &MedicationLineEditor::showDetails);
     connect(remove, &QAction::triggered, this, [this] { removeThisLine(); });
@@ -183,6 +205,8 @@ MedicationLineEditor::MedicationLineEditor(int index, const PrescriptionLine &li
 
     auto *save = new QPushButton(QStringLiteral("Enregistrer"), this);
     save->setObjectName(QStringLiteral("saveLineButton"));
+    save->setIcon(theme::icon(saveGlyph, Qt::white, 18));
+    save->setIconSize(QSize(18, 18));
     save->setCursor(Qt::PointingHandCursor);
     save->setStyleSheet(QStringLiteral("QPushButton { background: #0077C2; color: white; border: none;"
                                        " border-radius: 8px; padding: 7px 18px; font-weight: bold; }"
@@ -273,7 +297,8 @@ AdviceField::AdviceField(std::optional<QString> advice, std::function<void(const
     auto *edit = new QToolButton(this);
     edit->setObjectName(QStringLiteral("editAdviceButton"));
     edit->setToolTip(QStringLiteral("Modifier"));
-    edit->setText(QStringLiteral("✎"));
+    edit->setIcon(theme::icon(editGlyph, QColor(0x00, 0x77, 0xC2), 20));
+    edit->setIconSize(QSize(20, 20));
     edit->setAutoRaise(true);
     connect(edit, &QToolButton::clicked, this, &AdviceField::startEditing);
     header->addWidget(edit);
@@ -343,7 +368,9 @@ MedicationDetailsPanel::MedicationDetailsPanel(Medication medication, QWidget *p
     header->addLayout(titles, 1);
     auto *close = new QToolButton(this);
     close->setObjectName(QStringLiteral("closeDetailsButton"));
-    close->setText(QStringLiteral("✕"));
+    close->setIcon(theme::icon(closeGlyph, QColor(0x45, 0x5A, 0x64), 22));
+    close->setIconSize(QSize(22, 22));
+    close->setToolTip(QStringLiteral("Fermer"));
     close->setAutoRaise(true);
     connect(close, &QToolButton::clicked, this, [this] { closePanel(this); });
     header->addWidget(close, 0, Qt::AlignTop);

@@ -1,6 +1,7 @@
 #include "prescriptions/medication/MedicationPrescriptionDialog.h"
 
 #include "frame/state/RootStates.h"
+#include "frame/theme/Theme.h"
 #include "frame/ui/controls/CancelEntryButton.h"
 #include "frame/ui/controls/LoadingButton.h"
 #include "frame/ui/display/Confirmation.h"
@@ -23,15 +24,22 @@
 
 namespace {
 
-QToolButton *headerButton(const QString &name, const QString &glyph, const QString &tooltip, QWidget *parent)
+// Material icons: autorenew, note_add, close.
+constexpr char16_t renewGlyph = 0xE863;
+constexpr char16_t addTemplateGlyph = 0xE89C;
+constexpr char16_t cancelGlyph = 0xE5CD;
+
+QToolButton *headerButton(const QString &name, char16_t glyph, const QString &tooltip, QWidget *parent)
 {
     auto *button = new QToolButton(parent);
     button->setObjectName(name);
-    button->setText(glyph);
+    button->setIcon(theme::icon(glyph, QColor(0x00, 0x77, 0xC2), 22));
+    button->setIconSize(QSize(22, 22));
     button->setToolTip(tooltip);
+    button->setAccessibleName(tooltip);
     button->setAutoRaise(true);
     button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(QStringLiteral("QToolButton { font-size: 17px; color: #0077C2; padding: 4px 6px; }"
+    button->setStyleSheet(QStringLiteral("QToolButton { padding: 4px; }"
                                          "QToolButton:hover { background: #E3F2FD; border-radius: 6px; }"));
     return button;
 }
@@ -70,11 +78,11 @@ MedicationPrescriptionDialog::MedicationPrescriptionDialog(MedicationPrescriptio
     m_title->setObjectName(QStringLiteral("medicationDialogTitle"));
     m_title->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: bold; color: #263238;"));
     header->addWidget(m_title, 1);
-    auto *renew = headerButton(QStringLiteral("renewButton"), QStringLiteral("⟳"),
+    auto *renew = headerButton(QStringLiteral("renewButton"), renewGlyph,
                                QStringLiteral("Renouveler l'ordonnance médicamenteuse"), this);
-    auto *addTemplate = headerButton(QStringLiteral("addTemplateButton"), QStringLiteral("＋"),
+    auto *addTemplate = headerButton(QStringLiteral("addTemplateButton"), addTemplateGlyph,
                                      QStringLiteral("Ajouter un modèle"), this);
-    m_cancel = headerButton(QStringLiteral("cancelPrescriptionButton"), QStringLiteral("✕"),
+    m_cancel = headerButton(QStringLiteral("cancelPrescriptionButton"), cancelGlyph,
                             QStringLiteral("Annuler"), this);
     header->addWidget(renew);
     header->addWidget(addTemplate);
@@ -162,6 +170,9 @@ void MedicationPrescriptionDialog::refresh()
             : new MedicationLineCard(i, line, [this](int index) { m_state.expandLine(index); });
         if (current) {
             m_linesLayout->replaceWidget(current, made);
+            // Hidden now: it may be the widget whose click brought us here, so it
+            // is deleted later, and until then it must not show over its successor.
+            current->hide();
             current->deleteLater();
             m_rows[i] = made;
         } else {

@@ -1,5 +1,6 @@
 #include "prescriptions/medication/MedicationSearchField.h"
 
+#include "frame/theme/Theme.h"
 #include "frame/ui/controls/ControlIcons.h"
 #include "frame/ui/controls/HoverTile.h"
 #include "frame/ui/controls/SuggestionList.h"
@@ -11,6 +12,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
+
+namespace {
+constexpr char16_t templateGlyph = 0xE873;   // description: a file
+constexpr char16_t medicationGlyph = 0xF033; // medication
+} // namespace
 
 MedicationSearchField::MedicationSearchField(MedicationSearchFieldParams params, QWidget *parent)
     : QWidget(parent), m_params(std::move(params)), m_bar(new QFrame(this)), m_line(new QLineEdit(m_bar))
@@ -95,6 +101,7 @@ void MedicationSearchField::showResults(const MedicationSearchResults &results, 
                                    [this, entry](const AutocompleteOption &) { chooseTemplate(entry); });
         tile->setObjectName(QStringLiteral("templateSuggestion"));
         tile->setSubtitle(QStringLiteral("(Modèle de prescription)"));
+        tile->setLeadingIcon(theme::icon(templateGlyph, QColor(0x60, 0x7D, 0x8B), 22));
         rows.append(tile);
     }
     for (const Medication &medication : results.medication) {
@@ -102,6 +109,7 @@ void MedicationSearchField::showResults(const MedicationSearchResults &results, 
                                    [this, medication](const AutocompleteOption &) { chooseMedication(medication); });
         tile->setObjectName(QStringLiteral("medicationSuggestion"));
         tile->setSubtitle(medication.pharmaceuticalForm.value_or(QString()));
+        tile->setLeadingIcon(theme::icon(medicationGlyph, QColor(0x00, 0x77, 0xC2), 22));
         rows.append(tile);
     }
     m_list->setRows(rows);

@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -36,7 +37,108 @@ QSize shareOfWindow(QWidget *parent, double width, double height)
     return {int(w->width() * width), int(w->height() * height)};
 }
 
+// One line of an earlier prescription: a tap anywhere on it toggles its box.
+class RenewalRow : public QFrame
+{
+public:
+    RenewalRow(const PrescriptionSummaryLine &line, std::function<void()> onTap, QWidget *parent)
+        : QFrame(parent), m_onTap(std::move(onTap))
+    {
+        setObjectName(QStringLiteral("renewalRow"));
+        setAttribute(Qt::WA_StyledBackground);
+        setCursor(Qt::PointingHandCursor);
+        setStyleSheet(QStringLiteral("#renewalRow { border-radius: 6px; } #renewalRow:hover { background: #F1F6FB; }"));
+        auto *row = new QHBoxLayout(this);
+        row->setContentsMargins(4, 4, 4, 4);
+        row->setSpacing(10);
+        box = new QCheckBox(this);
+        box->setObjectName(QStringLiteral("renewalLine"));
+        box->setAccessibleName(line.medicationName);
+        box->setFocusPolicy(Qt::StrongFocus);
+        row->addWidget(box, 0, Qt::AlignTop);
+        auto *texts = new QVBoxLayout;
+        texts->setSpacing(1);
+        texts->addWidget(sideDialogLabel(line.medicationName, QStringLiteral("font-size: 13px; color: #263238;"), this));
+        auto *subtitle = sideDialogLabel(QStringLiteral(" ") + line.posology,
+                                         QStringLiteral("font-size: 12px; font-style: italic; color: #607D8B;"), this);
+        subtitle->setObjectName(QStringLiteral("renewalPosology"));
+        texts->addWidget(subtitle);
+        row->addLayout(texts, 1);
+    }
+
+    QCheckBox *box = nullptr;
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        QFrame::mouseReleaseEvent(event);
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && m_onTap)
+            m_onTap();
+    }
+
+private:
+    std::function<void()> m_onTap;
+};
+
 } // namespace
+
+PreviousPrescriptionList::PreviousPrescriptionList(const PrescriptionSummaries &prescriptions, LineAction onTick,
+                                                   LineAction onUntick, QWidget *parent)
+    : QWidget(parent), m_onTick(std::move(onTick)), m_onUntick(std::move(onUntick))
+{
+    setObjectName(QStringLiteral("previousPrescriptionList"));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    for (const PrescriptionSummary &p : prescriptions) {
+        auto *card = new QFrame(this);
+        card->setObjectName(QStringLiteral("previousPrescription"));
+        card->setAttribute(Qt::WA_StyledBackground);
+        card->setStyleSheet(QStringLiteral("#previousPrescription { background: white; border: 1px solid #DDE1E6;"
+                                           " border-radius: 10px; }"));
+        auto *cardColumn = new QVBoxLayout(card);
+        cardColumn->setContentsMargins(14, 10, 14, 10);
+        cardColumn->setSpacing(2);
+        auto *header = new QHBoxLayout;
+        header->addWidget(sideDialogLabel(p.title, QStringLiteral("font-weight: bold; font-size: 14px;"), card), 1);
+        if (p.longTermIllness) {
+            auto *badge = sideDialogLabel(QStringLiteral("● ALD"),
+                                          QStringLiteral("color: #D32F2F; font-weight: bold; font-size: 12px;"), card);
+            badge->setObjectName(QStringLiteral("aldBadge"));
+            header->addWidget(badge);
+        }
+        cardColumn->addLayout(header);
+        for (const PrescriptionSummaryLine &line : p.lines) {
+            const int index = int(m_lines.size());
+            m_lines.append(line);
+            auto *row = new RenewalRow(line, [this, index] { toggle(index); }, card);
+            // The box draws the list's own state: a press on it toggles through the list too.
+            connect(row->box, &QCheckBox::clicked, this, [this, index] { toggle(index); });
+            m_boxes.append(row->box);
+            cardColumn->addWidget(row);
+        }
+        column->addWidget(card);
+    }
+}
+
+void PreviousPrescriptionList::toggle(int row)
+{
+    const PrescriptionSummaryLine &line = m_lines[row];
+    // Rows are told apart by position: two old prescriptions may hold equal lines.
+    QCheckBox *box = m_boxes[row];
+    const bool wasTicked = box->property("ticked").toBool();
+    box->setProperty("ticked", !wasTicked);
+    if (wasTicked) {
+        m_ticked.removeOne(line);
+        if (m_onUntick)
+            m_onUntick(line);
+    } else {
+        m_ticked.append(line);
+        if (m_onTick)
+            m_onTick(line);
+    }
+    box->setChecked(!wasTicked);
+}
 
 MedicationTemplateDialog::MedicationTemplateDialog(MedicationPrescription prescription, QWidget *parent)
     : QDialog(parent ? parent->window() : nullptr), m_prescription(std::move(prescription))
@@ -132,6 +234,7 @@ PrescriptionRenewalDialog::PrescriptionRenewalDialog(qint64 patientId, Medicatio
 
 void PrescriptionRenewalDialog::showMessage(const QString &text)
 {
+    m_list = nullptr;
     while (QLayoutItem *item = m_column->takeAt(0)) {
         delete item->widget();
         delete item;
@@ -149,39 +252,11 @@ void PrescriptionRenewalDialog::showList(const PrescriptionSummaries &prescripti
         delete item->widget();
         delete item;
     }
-    for (const PrescriptionSummary &p : prescriptions) {
-        auto *card = new QFrame(m_content);
-        card->setObjectName(QStringLiteral("previousPrescription"));
-        card->setAttribute(Qt::WA_StyledBackground);
-        card->setStyleSheet(QStringLiteral("#previousPrescription { background: white; border: 1px solid #DDE1E6;"
-                                           " border-radius: 10px; }"));
-        auto *cardColumn = new QVBoxLayout(card);
-        cardColumn->setContentsMargins(14, 10, 14, 10);
-        auto *header = new QHBoxLayout;
-        header->addWidget(sideDialogLabel(p.title, QStringLiteral("font-weight: bold; font-size: 14px;"), card), 1);
-        if (p.longTermIllness) {
-            auto *badge = sideDialogLabel(QStringLiteral("● ALD"),
-                                          QStringLiteral("color: #D32F2F; font-weight: bold; font-size: 12px;"), card);
-            badge->setObjectName(QStringLiteral("aldBadge"));
-            header->addWidget(badge);
-        }
-        cardColumn->addLayout(header);
-        for (const PrescriptionSummaryLine &line : p.lines) {
-            auto *box = new QCheckBox(card);
-            box->setObjectName(QStringLiteral("renewalLine"));
-            box->setText(line.medicationName + QStringLiteral("\n ") + line.posology);
-            box->setStyleSheet(QStringLiteral("QCheckBox { font-size: 13px; padding: 3px; }"));
-            connect(box, &QCheckBox::toggled, this, [line](bool on) {
-                auto &renewal = RootStates::get<PrescriptionRenewalState>();
-                if (on)
-                    renewal.tick(line);
-                else
-                    renewal.untick(line);
-            });
-            cardColumn->addWidget(box);
-        }
-        m_column->addWidget(card);
-    }
+    m_list = new PreviousPrescriptionList(
+        prescriptions, [](const PrescriptionSummaryLine &line) { RootStates::get<PrescriptionRenewalState>().tick(line); },
+        [](const PrescriptionSummaryLine &line) { RootStates::get<PrescriptionRenewalState>().untick(line); },
+        m_content);
+    m_column->addWidget(m_list);
     m_column->addStretch(1);
 }
 

@@ -5,9 +5,38 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class LabeledTextField;
 class LoadingButton;
+class QCheckBox;
 class QVBoxLayout;
+
+// The patient's earlier prescriptions, in the order received: each one's title
+// (and "ALD" badge) over its lines, a check box per line with the drug's name
+// and, in italics, its posology. A tap on a row toggles it; the list keeps its
+// own ticked lines and tells which one was ticked or unticked.
+class PreviousPrescriptionList : public QWidget
+{
+    Q_OBJECT
+
+public:
+    using LineAction = std::function<void(const PrescriptionSummaryLine &)>;
+    PreviousPrescriptionList(const PrescriptionSummaries &prescriptions, LineAction onTick, LineAction onUntick,
+                             QWidget *parent = nullptr);
+
+    QList<QCheckBox *> checkBoxes() const { return m_boxes; }
+    const QList<PrescriptionSummaryLine> &ticked() const { return m_ticked; }
+
+private:
+    void toggle(int row);
+
+    QList<PrescriptionSummaryLine> m_lines; // one per row, in the order shown
+    QList<QCheckBox *> m_boxes;
+    QList<PrescriptionSummaryLine> m_ticked;
+    LineAction m_onTick;
+    LineAction m_onUntick;
+};
 
 // "Créer un modèle d'ordonnance médicamenteuse": saves the prescription being
 // edited as a named template. A refusal keeps the dialog and the name.
@@ -40,6 +69,8 @@ public:
     bool isLoaded() const { return m_loaded; }
     LoadingButton *renewButton() const { return m_renew; }
     QWidget *content() const { return m_content; }
+    // The list once loaded with prescriptions, or nullptr.
+    PreviousPrescriptionList *list() const { return m_list; }
 
 private:
     QCoro::Task<> load(qint64 patientId, MedicationPrescription prescription);
@@ -48,6 +79,7 @@ private:
 
     QWidget *m_content;
     QVBoxLayout *m_column;
+    PreviousPrescriptionList *m_list = nullptr;
     LoadingButton *m_renew;
     bool m_loaded = false;
 };

@@ -12,6 +12,9 @@
 #include "prescriptions/medication/MedicationPrescriptionState.h"
 #include "prescriptions/medication/MedicationSearchField.h"
 #include "prescriptions/medication/MedicationSideDialogs.h"
+#include "prescriptions/medication/PrescriptionRenewalState.h"
+#include "frame/shell/PageFrame.h"
+#include "frame/ui/display/SidePanel.h"
 #include "frame/ui/controls/LabeledTextField.h"
 #include "standin/PatientStore.h"
 #include "standin/ConsultationStore.h"
@@ -19,7 +22,9 @@
 #include "tests/support/StandinFixture.h"
 #include "tests/support/TestHelpers.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QTextBrowser>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -464,20 +469,37 @@ private Q_SLOTS:
         auto *renewal = qobject_cast<PrescriptionRenewalDialog *>(QApplication::activeModalWidget());
         QTRY_VERIFY(renewal->isLoaded());
         QCOMPARE(requestsTo(QStringLiteral("/api/v1/medicalPrescriptions/patient/")).size(), 1);
-        QList<QCheckBox *> boxes = renewal->content()->findChildren<QCheckBox *>("renewalLine");
-        QVERIFY(boxes.size() >= 2);
+        QVERIFY(renewal->list());
+        QList<QCheckBox *> boxes = renewal->list()->checkBoxes();
+        QVERIFY(boxes.size() >= 3);
+        // Each row reads the drug's name over " " and its posology in italics.
+        auto *subtitle = boxes[0]->parentWidget()->findChild<QLabel *>("renewalPosology");
+        QVERIFY(subtitle);
+        QCOMPARE(subtitle->text(), QStringLiteral(" ") + QString::fromStdString(firstLine["posology"].get<std::string>()));
+        QVERIFY(subtitle->styleSheet().contains(QStringLiteral("italic")));
         // The first box is a line of the same drug as the one held; pick another drug's line too.
         QCheckBox *same = nullptr;
         QCheckBox *other = nullptr;
+        QCheckBox *third = nullptr;
         for (QCheckBox *box : boxes) {
-            if (box->text().startsWith(given.lines[0].medication.denomination.value()))
+            if (box->accessibleName() == given.lines[0].medication.denomination.value())
                 same = same ? same : box;
-            else
-                other = other ? other : box;
+            else if (!other)
+                other = box;
+            else if (!third && box->accessibleName() != other->accessibleName())
+                third = box;
         }
-        QVERIFY(same && other);
+        QVERIFY(same && other && third);
         same->click();
-        other->click();
+        // A tap on the row's text toggles its box as well.
+        QTest::mouseClick(other->parentWidget()->findChild<QLabel *>("renewalPosology"), Qt::LeftButton);
+        QVERIFY(other->isChecked());
+        // Ticked then unticked: nothing of it is renewed.
+        third->click();
+        QTest::mouseClick(third->parentWidget(), Qt::LeftButton);
+        QVERIFY(!third->isChecked());
+        QCOMPARE(renewal->list()->ticked().size(), 2);
+        QCOMPARE(RootStates::get<PrescriptionRenewalState>().selectedLines().size(), 2);
         QTest::mouseClick(renewal->renewButton(), Qt::LeftButton);
         QTRY_VERIFY(!QApplication::activeModalWidget());
         const MedicationPrescription &now = state().prescription();
@@ -500,6 +522,82 @@ private Q_SLOTS:
         QTRY_VERIFY(!QApplication::activeModalWidget());
         QCOMPARE(state().prescription().title, QStringLiteral("Ordonnance médicamenteuse du 05/03/2025 - Renouvellement"));
         QCOMPARE(state().prescription().lines.size(), 2);
+    }
+
+    void theMonographOpensBesideAbove600PixelsAndAsAFullPageOtherwise_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("beside");
+        QTest::newRow("600") << 600 << false;
+        QTest::newRow("601") << 601 << true;
+    }
+    void theMonographOpensBesideAbove600PixelsAndAsAFullPageOtherwise()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, beside);
+        // The dialog inside a page, as the consultation shows it.
+        auto *body = new QWidget;
+        auto *layout = new QVBoxLayout(body);
+        MedicationPrescriptionDialogParams params;
+        params.patientId = 1001;
+        dialog = new MedicationPrescriptionDialog(std::move(params), body);
+        layout->addWidget(dialog);
+        auto *page = new PageFrame(QStringLiteral("Consultation"), body);
+        host.reset(page);
+        host->resize(width, 800);
+        host->show();
+        QVERIFY(QTest::qWaitForWindowExposed(host.get()));
+        state().addMedication(Medication::fromJson(Json::parse(medicationsJson(QStringLiteral("Amoxicilline 1 g, comprimé dispersible")))));
+        QTRY_VERIFY(openEditor());
+        auto *details = openEditor()->findChild<QAction *>("detailsAction");
+        QVERIFY(details);
+        details->trigger();
+        if (beside) {
+            QTRY_VERIFY(currentSidePanel());
+            QVERIFY(currentSidePanel()->findChild<MedicationDetailsPanel *>());
+            QVERIFY(!page->bottomSheet());
+        } else {
+            QTRY_VERIFY(page->bottomSheet());
+            QVERIFY(qobject_cast<MedicationDetailsPanel *>(page->bottomSheet()));
+            QVERIFY(!currentSidePanel());
+        }
+        auto *panel = host->findChild<MedicationDetailsPanel *>();
+        QTRY_VERIFY(panel->isLoaded());
+        QVERIFY(panel->browser()->toPlainText().contains(QStringLiteral("Amoxicilline")));
+        QTest::mouseClick(panel->findChild<QToolButton *>("closeDetailsButton"), Qt::LeftButton);
+        QTRY_VERIFY(!host->findChild<MedicationDetailsPanel *>() || !host->findChild<MedicationDetailsPanel *>()->isVisible());
+    }
+
+    void aMonographLoadsNothingRemoteAndSaysWhenThereIsNone()
+    {
+        const QString base = fixture->server().baseUrl();
+        const std::string markdown = ("# Amoxicilline\n\n![Schéma](" + base + "/images/schema.png)\n\n<img src=\""
+                                      + base + "/images/raw.png\">\n\nPosologie usuelle : 1 g trois fois par jour.")
+                                         .toStdString();
+        fixture->server().fail("GET", QStringLiteral("/api/v1/medications/details/:id"),
+                               Failure{.body = OrderedJson{{"success", true}, {"message", ""}, {"data", markdown}}, .times = 1});
+        const Medication drug =
+            Medication::fromJson(Json::parse(medicationsJson(QStringLiteral("Amoxicilline 1 g, comprimé dispersible"))));
+        auto panel = std::make_unique<MedicationDetailsPanel>(drug);
+        panel->resize(560, 700);
+        panel->show();
+        QTRY_VERIFY(panel->isLoaded());
+        (void)panel->grab(); // laid out and painted: any picture would be asked for now
+        QTest::qWait(150);
+        QVERIFY(panel->browser()->toPlainText().contains(QStringLiteral("Posologie usuelle")));
+        QCOMPARE(requestsTo(QStringLiteral("/images/")).size(), 0);
+
+        // No monograph, an empty one, or a refusal: the same words.
+        const QList<Failure> none = {Failure{.body = OrderedJson{{"success", true}, {"message", ""}, {"data", ""}}},
+                                     Failure{.body = OrderedJson{{"success", true}, {"message", ""}, {"data", nullptr}}},
+                                     Failure{.status = 404}};
+        for (const Failure &failure : none) {
+            fixture->server().fail("GET", QStringLiteral("/api/v1/medications/details/:id"), failure);
+            panel = std::make_unique<MedicationDetailsPanel>(drug);
+            panel->show();
+            QTRY_VERIFY(panel->isLoaded());
+            QCOMPARE(panel->browser()->toPlainText().trimmed(), QStringLiteral("Aucune information disponible"));
+        }
     }
 
     void theRenewalSaysWhenThereIsNothingOrAFailure_data()

@@ -265,12 +265,8 @@ private Q_SLOTS:
             QStringLiteral("Imm. 7 & 8, Appt <B12>")));
         QCOMPARE(dialog->titleLine()->text(), QStringLiteral("Bilan semestriel diabète (ALD)"));
 
-        // Another template replaces them all again.
-        PrescriptionTemplate martial;
-        martial.title = QStringLiteral("Bilan martial");
-        martial.prescription = QStringLiteral("<ul><li>Ferritine</li></ul>");
-        dialog->state().applyTemplate(martial, *RootStates::get<ConsultationState>().consultation,
-                                      RootStates::get<PatientRecordState>().patient);
+        // Another template, typed at once into the same bar, replaces them all again.
+        chooseTemplate(dialog, QStringLiteral("martial"), QStringLiteral("Bilan martial"));
         QTRY_COMPARE(dialog->state().title, QStringLiteral("Bilan martial"));
         QVERIFY(!dialog->state().longTermIllness);
         QVERIFY(dialog->state().text.contains(QStringLiteral("Ferritine")));
@@ -283,7 +279,7 @@ private Q_SLOTS:
         const QList<RecordedRequest> searches =
             server().requestsTo(QStringLiteral("/api/v1/ModelBiologicalPrescriptions/search/"));
         QVERIFY(!searches.isEmpty());
-        QCOMPARE(searches.last().rawPath, QByteArray("/api/v1/ModelBiologicalPrescriptions/search/semestriel"));
+        QCOMPARE(searches.last().rawPath, QByteArray("/api/v1/ModelBiologicalPrescriptions/search/martial"));
     }
 
     void confirmingTheDiscardLeavesTheGivenPrescription()

@@ -7,6 +7,11 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+namespace {
+constexpr int leadingIconSize = 22;
+constexpr int tileMargin = 16;
+} // namespace
+
 HoverTile::HoverTile(AutocompleteOption option, std::function<void(const AutocompleteOption &)> onSelected,
                      QWidget *parent)
     : QWidget(parent)
@@ -18,7 +23,7 @@ HoverTile::HoverTile(AutocompleteOption option, std::function<void(const Autocom
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_Hover);
     auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(16, 10, 16, 10);
+    layout->setContentsMargins(tileMargin, 10, tileMargin, 10);
     layout->setSpacing(2);
     auto *title = new QLabel(m_option.label, this);
     title->setObjectName(QStringLiteral("tileTitle"));
@@ -41,6 +46,15 @@ void HoverTile::setSubtitle(const QString &subtitle)
         layout()->addWidget(m_subtitle);
     }
     m_subtitle->setText(subtitle);
+}
+
+void HoverTile::setLeadingIcon(const QIcon &icon)
+{
+    m_icon = icon;
+    QMargins margins = layout()->contentsMargins();
+    margins.setLeft(icon.isNull() ? tileMargin : tileMargin + leadingIconSize + 14);
+    layout()->setContentsMargins(margins);
+    update();
 }
 
 void HoverTile::enterEvent(QEnterEvent *event)
@@ -73,4 +87,6 @@ void HoverTile::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.fillRect(rect(), m_hovered ? theme::divider : QColor(Qt::white));
+    if (!m_icon.isNull())
+        m_icon.paint(&painter, QRect(tileMargin, (height() - leadingIconSize) / 2, leadingIconSize, leadingIconSize));
 }

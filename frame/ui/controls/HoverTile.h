@@ -2,6 +2,7 @@
 
 #include "frame/ui/controls/AutocompleteOption.h"
 
+#include <QIcon>
 #include <QWidget>
 
 #include <functional>
@@ -20,6 +21,8 @@ public:
 
     // A second line under the label (the template searches show the model there).
     void setSubtitle(const QString &subtitle);
+    // An icon before the texts, 22 px, vertically centred.
+    void setLeadingIcon(const QIcon &icon);
 
     const AutocompleteOption &option() const { return m_option; }
     bool isHovered() const { return m_hovered; }
@@ -34,5 +37,6 @@ private:
     AutocompleteOption m_option;
     std::function<void(const AutocompleteOption &)> m_onSelected;
     QLabel *m_subtitle = nullptr;
+    QIcon m_icon;
     bool m_hovered = false;
 };

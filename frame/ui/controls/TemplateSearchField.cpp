@@ -82,10 +82,13 @@ void TemplateSearchField::openSearch()
 
 void TemplateSearchField::closeSearch()
 {
-    ++m_generation;
+    const quint64 generation = ++m_generation;
     m_line->clear();
-    QTimer::singleShot(0, m_list, [list = m_list] {
-        if (list) {
+    // Closed after the row's click has been handled (the row belongs to the
+    // list), unless the user has typed again meanwhile: then the list stays
+    // for the answers to that text.
+    QTimer::singleShot(0, m_list, [this, list = m_list, generation] {
+        if (list && generation == m_generation) {
             list->close();
             list->clear();
         }
