@@ -31,6 +31,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -253,6 +255,32 @@ private Q_SLOTS:
         pick(QStringLiteral("medicationSuggestion"));
         QTRY_VERIFY(openEditor());
         QCOMPARE(dialog->lineWidgets().size(), 1);
+    }
+
+    void aChosenMedicationIsScrolledIntoView()
+    {
+        open();
+        host->resize(900, 520);
+        const QStringList earlier = {QStringLiteral("Paracétamol 1 g, comprimé effervescent"),
+                                     QStringLiteral("Ibuprofène 400 mg, comprimé pelliculé"),
+                                     QStringLiteral("Bisoprolol 2,5 mg, comprimé"), QStringLiteral("Ramipril 5 mg, gélule"),
+                                     QStringLiteral("Hélicidine 10 %, sirop")};
+        for (const QString &name : earlier) {
+            const int index = state().addMedication(Medication::fromJson(Json::parse(medicationsJson(name))));
+            state().setPosology(index, QStringLiteral("1 comprimé par jour"));
+            state().saveLine(index);
+        }
+        QCOMPARE(cardCount(), 5);
+        QScrollBar *bar = dialog->findChild<QScrollArea *>("medicationLinesScroll")->verticalScrollBar();
+        QTRY_VERIFY(bar->maximum() > 0);
+        QCOMPARE(bar->value(), 0);
+        typeInSearch(QStringLiteral("amoxicilline 1 g"));
+        QTRY_VERIFY(hasRow(QStringLiteral("medicationSuggestion")));
+        pick(QStringLiteral("medicationSuggestion"));
+        QTRY_VERIFY(openEditor());
+        // The new line is the last; the list scrolls down to it.
+        QTRY_VERIFY(bar->value() > 0);
+        QTRY_VERIFY(!openEditor()->visibleRegion().isEmpty());
     }
 
     void aTemplateAddsItsLinesCollapsed()
@@ -500,6 +528,7 @@ private Q_SLOTS:
         QVERIFY(!third->isChecked());
         QCOMPARE(renewal->list()->ticked().size(), 2);
         QCOMPARE(RootStates::get<PrescriptionRenewalState>().selectedLines().size(), 2);
+        const PrescriptionSummaryLine old = renewal->list()->ticked().at(1);
         QTest::mouseClick(renewal->renewButton(), Qt::LeftButton);
         QTRY_VERIFY(!QApplication::activeModalWidget());
         const MedicationPrescription &now = state().prescription();
@@ -510,6 +539,12 @@ private Q_SLOTS:
         QCOMPARE(added.renewable, 1);
         QCOMPARE(added.medicalPrescriptionId, given.id);
         QVERIFY(!added.isEditing);
+        // The old prescription's dates and duration, unchanged.
+        QCOMPARE(added.medication.id, old.medicationId);
+        QCOMPARE(added.posology, old.posology);
+        QCOMPARE(added.startDate, old.startDate);
+        QCOMPARE(added.endDate, old.endDate);
+        QCOMPARE(added.treatmentDuration, old.treatmentDuration);
         QVERIFY(added.startDate != QStringLiteral("2025-03-05"));
         QCOMPARE(cardCount(), 2);
 
