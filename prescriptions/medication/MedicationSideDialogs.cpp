@@ -164,16 +164,22 @@ MedicationTemplateDialog::MedicationTemplateDialog(MedicationPrescription prescr
     column->addWidget(m_name);
     auto *actions = new QHBoxLayout;
     actions->addStretch(1);
-    actions->addWidget(new CancelEntryButton(
+    m_cancel = new CancelEntryButton(
         [this] {
             RootStates::get<MedicationTemplateFormState>().setTemplateName(QString());
-            reject();
+            QDialog::reject();
         },
-        this));
+        this);
+    actions->addWidget(m_cancel);
     m_validate = new LoadingButton(QStringLiteral("Valider"), [this] { return save(); }, this);
     m_validate->setObjectName(QStringLiteral("saveTemplateButton"));
     actions->addWidget(m_validate);
     column->addLayout(actions);
+}
+
+void MedicationTemplateDialog::reject()
+{
+    m_cancel->click();
 }
 
 QCoro::Task<> MedicationTemplateDialog::save()
@@ -219,7 +225,8 @@ PrescriptionRenewalDialog::PrescriptionRenewalDialog(qint64 patientId, Medicatio
     column->addWidget(scroll, 1);
     auto *actions = new QHBoxLayout;
     actions->addStretch(1);
-    actions->addWidget(new CancelEntryButton([this] { reject(); }, this));
+    m_cancel = new CancelEntryButton([this] { QDialog::reject(); }, this);
+    actions->addWidget(m_cancel);
     m_renew = new LoadingButton(QStringLiteral("Renouveler"), [this]() -> QCoro::Task<> {
         auto &renewal = RootStates::get<PrescriptionRenewalState>();
         RootStates::get<MedicationPrescriptionState>().setPrescription(renewal.applyRenewal());
@@ -230,6 +237,11 @@ PrescriptionRenewalDialog::PrescriptionRenewalDialog(qint64 patientId, Medicatio
     actions->addWidget(m_renew);
     column->addLayout(actions);
     load(patientId, std::move(prescription));
+}
+
+void PrescriptionRenewalDialog::reject()
+{
+    m_cancel->click();
 }
 
 void PrescriptionRenewalDialog::showMessage(const QString &text)

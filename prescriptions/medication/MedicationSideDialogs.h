@@ -9,6 +9,7 @@
 
 class LabeledTextField;
 class LoadingButton;
+class QAbstractButton;
 class QCheckBox;
 class QVBoxLayout;
 
@@ -49,11 +50,15 @@ public:
     LabeledTextField *nameField() const { return m_name; }
     LoadingButton *validateButton() const { return m_validate; }
 
+    // Escape and the window's close button ask as the cancel button does.
+    void reject() override;
+
 private:
     QCoro::Task<> save();
 
     MedicationPrescription m_prescription;
     LabeledTextField *m_name;
+    QAbstractButton *m_cancel;
     LoadingButton *m_validate;
 };
 
@@ -72,6 +77,9 @@ public:
     // The list once loaded with prescriptions, or nullptr.
     PreviousPrescriptionList *list() const { return m_list; }
 
+    // Escape and the window's close button ask as the cancel button does.
+    void reject() override;
+
 private:
     QCoro::Task<> load(qint64 patientId, MedicationPrescription prescription);
     void showList(const PrescriptionSummaries &prescriptions);
@@ -80,6 +88,7 @@ private:
     QWidget *m_content;
     QVBoxLayout *m_column;
     PreviousPrescriptionList *m_list = nullptr;
+    QAbstractButton *m_cancel;
     LoadingButton *m_renew;
     bool m_loaded = false;
 };

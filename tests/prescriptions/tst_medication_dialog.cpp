@@ -438,6 +438,13 @@ private Q_SLOTS:
         QVERIFY(guard);
         QCOMPARE(name->text(), QStringLiteral("Cystite simple"));
         QTRY_VERIFY(!templateDialog->validateButton()->isBusy());
+        // Escape asks first; declining keeps the dialog and the name.
+        answerNextQuestion(false);
+        QTest::keyClick(name, Qt::Key_Escape);
+        QTRY_VERIFY(QApplication::activeModalWidget() == templateDialog);
+        QTest::qWait(0);
+        QVERIFY(guard && guard->isVisible());
+        QCOMPARE(name->text(), QStringLiteral("Cystite simple"));
         QTest::mouseClick(templateDialog->validateButton(), Qt::LeftButton);
         QTRY_COMPARE(requestsTo(QStringLiteral("/api/v1/ModelMedicalPrescriptions/create")).size(), 2);
         const Json retried = requestsTo(QStringLiteral("/api/v1/ModelMedicalPrescriptions/create")).last().json();
@@ -655,7 +662,10 @@ private Q_SLOTS:
         auto *renewal = qobject_cast<PrescriptionRenewalDialog *>(QApplication::activeModalWidget());
         QTRY_VERIFY(renewal->isLoaded());
         QCOMPARE(renewal->content()->findChild<QLabel *>("renewalMessage")->text(), message);
-        renewal->reject();
+        // Escape asks as "Annuler" does, then closes.
+        answerNextQuestion(true);
+        QTest::keyClick(renewal, Qt::Key_Escape);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
     }
 
 private:
