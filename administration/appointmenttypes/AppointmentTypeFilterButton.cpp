@@ -6,11 +6,9 @@
 #include "frame/theme/Theme.h"
 #include "frame/ui/controls/CancelEntryButton.h"
 #include "frame/ui/controls/LoadingButton.h"
-#include "frame/ui/display/FloatingPlacement.h"
 
 #include <QEvent>
-#include <QGraphicsDropShadowEffect>
-#include <QHBoxLayout>
+#include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,28 +19,13 @@
 
 namespace {
 
+// One width for the captions lines the rows up.
+constexpr int typeFilterCaptionWidth = 92;
+constexpr int typeFilterChipPadding = 12;
+
 QPushButton *typeFilterChip(const QString &text, QWidget *parent)
 {
-    auto *chip = new QPushButton(text, parent);
-    chip->setObjectName(QStringLiteral("typeFilterChip"));
-    chip->setCheckable(true);
-    chip->setCursor(Qt::PointingHandCursor);
-    chip->setStyleSheet(QStringLiteral(
-        "QPushButton { border: 1px solid #BDBDBD; border-radius: 16px; padding: 6px 12px; background: white;"
-        " color: rgba(0,0,0,222); font-size: 13px; }"
-        "QPushButton:hover { background: #F5F5F5; }"
-        "QPushButton:checked { background: #E3F2FD; border-color: #2196F3; color: #1565C0; font-weight: 600; }"
-        "QPushButton:focus { border-color: #107ACA; }"));
-    chip->setMinimumWidth(chip->sizeHint().width());
-    return chip;
-}
-
-QLabel *typeFilterCaption(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setFixedWidth(92);
-    label->setStyleSheet(QStringLiteral("font-size: 14px; font-weight: 600; color: rgba(0,0,0,222);"));
-    return label;
+    return adminfilter::filterChip(text, QStringLiteral("typeFilterChip"), typeFilterChipPadding, parent);
 }
 
 } // namespace
@@ -70,45 +53,27 @@ AppointmentTypeFilterOverlay::AppointmentTypeFilterOverlay(QWidget *button, Appo
 
 QPoint AppointmentTypeFilterOverlay::panelPosition(const QRect &buttonInWindow, int windowWidth)
 {
-    return {floatingPanelLeft(buttonInWindow.left(), windowWidth, panelWidth), buttonInWindow.bottom() + 1 + 8};
+    return adminfilter::panelPosition(buttonInWindow, windowWidth, panelWidth);
 }
 
 QWidget *AppointmentTypeFilterOverlay::buildPanel()
 {
-    auto *panel = new QFrame(this);
-    panel->setObjectName(QStringLiteral("appointmentTypeFilterPanel"));
-    panel->setStyleSheet(QStringLiteral("#appointmentTypeFilterPanel { background: white; border-radius: 16px; }"));
-    auto *shadow = new QGraphicsDropShadowEffect(panel);
-    shadow->setBlurRadius(28);
-    shadow->setOffset(0, 6);
-    shadow->setColor(QColor(0, 0, 0, 60));
-    panel->setGraphicsEffect(shadow);
-    auto *column = new QVBoxLayout(panel);
-    column->setContentsMargins(24, 18, 18, 16);
-    column->setSpacing(16);
+    QVBoxLayout *column = nullptr;
+    QFrame *panel = adminfilter::floatingPanel(QStringLiteral("appointmentTypeFilterPanel"), this, column);
 
     m_close = adminfilter::addHeader(column, QStringLiteral("Filtrer les motifs de consultation"), panel);
     connect(m_close, &QToolButton::clicked, this, &AppointmentTypeFilterOverlay::dismiss);
 
-    auto *searchRow = new QHBoxLayout;
-    searchRow->setSpacing(12);
-    searchRow->addWidget(typeFilterCaption(QStringLiteral("Recherche : "), panel));
-    m_search = adminfilter::searchField(QStringLiteral("Rechercher un motif..."),
-                                        m_draft.searchQuery.value_or(QString()), panel);
-    connect(m_search, &QLineEdit::textChanged, this, [this](const QString &text) {
-        m_draft.searchQuery = text.isEmpty() ? std::nullopt : std::optional<QString>(text);
-    });
-    searchRow->addWidget(m_search, 1);
-    column->addLayout(searchRow);
+    m_search = adminfilter::addSearchRow(column, typeFilterCaptionWidth, QStringLiteral("Rechercher un motif..."),
+                                         m_draft.searchQuery, panel);
 
-    auto *typeRow = new QHBoxLayout;
-    typeRow->setSpacing(8);
-    typeRow->addWidget(typeFilterCaption(QStringLiteral("Type : "), panel));
+    QLabel *typeCaption = adminfilter::rowCaption(QStringLiteral("Type : "), typeFilterCaptionWidth, panel);
     m_chips.append({typeFilterChip(QStringLiteral("Tous"), panel), std::nullopt});
     for (const AppointmentType &type : defaultAppointmentTypes())
         m_chips.append({typeFilterChip(type.name, panel), type});
+    QList<QPushButton *> chips;
     for (const auto &[chip, type] : std::as_const(m_chips)) {
-        typeRow->addWidget(chip);
+        chips.append(chip);
         const std::optional<AppointmentType> choice = type;
         connect(chip, &QPushButton::clicked, this, [this, choice] {
             // Choosing the chosen type again unchooses it; "Tous" always clears.
@@ -119,26 +84,18 @@ QWidget *AppointmentTypeFilterOverlay::buildPanel()
             refreshChips();
         });
     }
-    typeRow->addStretch();
-    column->addLayout(typeRow);
+    adminfilter::addChipRow(column, typeCaption, chips);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    auto *cancel = new CancelEntryButton([this] {
-        m_search->clear();
-        hand(AppointmentTypeFilter{});
-    }, panel);
-    cancel->setObjectName(QStringLiteral("filterCancelButton"));
-    m_cancel = cancel;
-    auto *apply = new LoadingButton(QStringLiteral("Appliquer"), [this]() -> QCoro::Task<> {
-        hand(m_draft);
-        co_return;
-    }, panel);
-    apply->setObjectName(QStringLiteral("filterApplyButton"));
-    m_apply = apply;
-    buttons->addWidget(cancel);
-    buttons->addWidget(apply);
-    column->addLayout(buttons);
+    const adminfilter::FilterButtons buttons = adminfilter::addButtons(
+        column,
+        [this] {
+            m_search->clear();
+            hand(AppointmentTypeFilter{});
+        },
+        [this] { hand(m_draft); }, panel);
+    buttons.cancel->setObjectName(QStringLiteral("filterCancelButton"));
+    m_cancel = buttons.cancel;
+    m_apply = buttons.apply;
 
     refreshChips();
     return panel;
@@ -183,8 +140,7 @@ void AppointmentTypeFilterOverlay::dismiss()
 
 void AppointmentTypeFilterOverlay::paintEvent(QPaintEvent *)
 {
-    QPainter painter(this);
-    painter.fillRect(rect(), QColor(0, 0, 0, 26));
+    adminfilter::paintBarrier(this);
 }
 
 void AppointmentTypeFilterOverlay::mousePressEvent(QMouseEvent *event)

@@ -1,6 +1,6 @@
 #include "administration/appointmenttypes/AppointmentTypesAdminPage.h"
 
-#include "administration/AdminFilterParts.h"
+#include "administration/AdminTableParts.h"
 
 #include "administration/AdminIcons.h"
 #include "administration/appointmenttypes/AppointmentTypeFilterButton.h"
@@ -421,7 +421,7 @@ QWidget *AppointmentTypesAdminPage::buildTable()
     addTypeColumns(headerRow, new QWidget(header), cells[0], cells[1], cells[2], actions);
     cardLayout->addWidget(header);
 
-    QScrollArea *scroll = adminfilter::rowsScrollArea(QStringLiteral("typesScroll"), QStringLiteral("typesRows"), card, m_rowsHost,
+    QScrollArea *scroll = admintable::rowsScrollArea(QStringLiteral("typesScroll"), QStringLiteral("typesRows"), card, m_rowsHost,
                                                       m_rowsLayout);
     cardLayout->addWidget(scroll, 1);
     return card;

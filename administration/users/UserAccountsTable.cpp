@@ -1,6 +1,6 @@
 #include "administration/users/UserAccountsTable.h"
 
-#include "administration/AdminFilterParts.h"
+#include "administration/AdminTableParts.h"
 
 #include "administration/AdminIcons.h"
 #include "administration/users/UserCreationForm.h"
@@ -255,7 +255,7 @@ UserAccountsTable::UserAccountsTable(QWidget *parent) : QWidget(parent)
     addColumns(headerRow, headingCells[0], headingCells[1], headingCells[2], actions);
     cardLayout->addWidget(header);
 
-    QScrollArea *scroll = adminfilter::rowsScrollArea(QStringLiteral("usersScroll"), QStringLiteral("usersRows"), card, m_rowsHost,
+    QScrollArea *scroll = admintable::rowsScrollArea(QStringLiteral("usersScroll"), QStringLiteral("usersRows"), card, m_rowsHost,
                                                       m_rowsLayout);
     cardLayout->addWidget(scroll, 1);
     m_body->addWidget(card);

@@ -3,13 +3,9 @@
 #include "administration/AdminFilterParts.h"
 
 #include "administration/AdminIcons.h"
-#include "frame/ui/display/FloatingPlacement.h"
 #include "frame/theme/Theme.h"
-#include "frame/ui/controls/CancelEntryButton.h"
-#include "frame/ui/controls/LoadingButton.h"
 
-#include <QGraphicsDropShadowEffect>
-#include <QHBoxLayout>
+#include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,30 +19,18 @@ namespace {
 const QStringList roleNames = {QStringLiteral("Administrateur"), QStringLiteral("Docteur"),
                                QStringLiteral("Secretaire"), QStringLiteral("Remplaçant")};
 
-const char *chipStyle = "QPushButton { border: 1px solid #BDBDBD; border-radius: 16px; padding: 6px 10px;"
-                        " background: white; color: rgba(0,0,0,222); font-size: 13px; }"
-                        "QPushButton:hover { background: #F5F5F5; }"
-                        "QPushButton:checked { background: #E3F2FD; border-color: #2196F3; color: #1565C0;"
-                        " font-weight: 600; }"
-                        "QPushButton:focus { border-color: #107ACA; }";
+// One width for the captions lines the rows up.
+constexpr int userFilterCaptionWidth = 78;
+constexpr int userFilterChipPadding = 10;
 
 QPushButton *makeChip(const QString &text, const QString &name, QWidget *parent)
 {
-    auto *chip = new QPushButton(text, parent);
-    chip->setObjectName(name);
-    chip->setCheckable(true);
-    chip->setCursor(Qt::PointingHandCursor);
-    chip->setStyleSheet(QString::fromLatin1(chipStyle));
-    chip->setMinimumWidth(chip->sizeHint().width());
-    return chip;
+    return adminfilter::filterChip(text, name, userFilterChipPadding, parent);
 }
 
 QLabel *rowLabel(const QString &text, QWidget *parent)
 {
-    auto *label = new QLabel(text, parent);
-    label->setFixedWidth(78);
-    label->setStyleSheet(QStringLiteral("font-size: 14px; font-weight: 600; color: rgba(0,0,0,222);"));
-    return label;
+    return adminfilter::rowCaption(text, userFilterCaptionWidth, parent);
 }
 
 } // namespace
@@ -72,45 +56,25 @@ UserFilterOverlay::UserFilterOverlay(QWidget *button, UserFilter filter, std::fu
 
 QPoint UserFilterOverlay::panelPosition(const QRect &buttonInWindow, int windowWidth)
 {
-    return {floatingPanelLeft(buttonInWindow.left(), windowWidth, panelWidth), buttonInWindow.bottom() + 1 + 8};
+    return adminfilter::panelPosition(buttonInWindow, windowWidth, panelWidth);
 }
 
 QWidget *UserFilterOverlay::buildPanel()
 {
-    auto *panel = new QFrame(this);
-    panel->setObjectName(QStringLiteral("userFilterPanel"));
-    panel->setStyleSheet(QStringLiteral("#userFilterPanel { background: white; border-radius: 16px; }"));
-    auto *shadow = new QGraphicsDropShadowEffect(panel);
-    shadow->setBlurRadius(28);
-    shadow->setOffset(0, 6);
-    shadow->setColor(QColor(0, 0, 0, 60));
-    panel->setGraphicsEffect(shadow);
-    auto *column = new QVBoxLayout(panel);
-    column->setContentsMargins(24, 18, 18, 16);
-    column->setSpacing(16);
+    QVBoxLayout *column = nullptr;
+    QFrame *panel = adminfilter::floatingPanel(QStringLiteral("userFilterPanel"), this, column);
 
     QToolButton *close = adminfilter::addHeader(column, QStringLiteral("Filtrer les utilisateurs"), panel);
     connect(close, &QToolButton::clicked, this, &QWidget::deleteLater);
 
-    auto *searchRow = new QHBoxLayout;
-    searchRow->setSpacing(12);
-    searchRow->addWidget(rowLabel(QStringLiteral("Recherche : "), panel));
-    m_search = adminfilter::searchField(QStringLiteral("Rechercher par nom ou email..."),
-                                        m_draft.searchQuery.value_or(QString()), panel);
-    connect(m_search, &QLineEdit::textChanged, this, [this](const QString &text) {
-        m_draft.searchQuery = text.isEmpty() ? std::nullopt : std::optional<QString>(text);
-    });
-    searchRow->addWidget(m_search, 1);
-    column->addLayout(searchRow);
+    m_search = adminfilter::addSearchRow(column, userFilterCaptionWidth, QStringLiteral("Rechercher par nom ou email..."),
+                                         m_draft.searchQuery, panel);
 
-    auto *roleRow = new QHBoxLayout;
-    roleRow->setSpacing(8);
-    roleRow->addWidget(rowLabel(QStringLiteral("Rôle : "), panel));
+    QLabel *roleCaption = rowLabel(QStringLiteral("Rôle : "), panel);
     m_roleChips.append(makeChip(QStringLiteral("Tous"), QStringLiteral("roleAll"), panel));
     for (const QString &role : roleNames)
         m_roleChips.append(makeChip(role, QStringLiteral("role") + role, panel));
     for (int i = 0; i < m_roleChips.size(); ++i) {
-        roleRow->addWidget(m_roleChips[i]);
         connect(m_roleChips[i], &QPushButton::clicked, this, [this, i] {
             if (i == 0 || m_draft.role == roleNames[i - 1])
                 m_draft.role.reset();
@@ -119,17 +83,13 @@ QWidget *UserFilterOverlay::buildPanel()
             refreshChips();
         });
     }
-    roleRow->addStretch();
-    column->addLayout(roleRow);
+    adminfilter::addChipRow(column, roleCaption, m_roleChips);
 
-    auto *statusRow = new QHBoxLayout;
-    statusRow->setSpacing(8);
-    statusRow->addWidget(rowLabel(QStringLiteral("Statut : "), panel));
+    QLabel *statusCaption = rowLabel(QStringLiteral("Statut : "), panel);
     m_statusChips = {makeChip(QStringLiteral("Tous"), QStringLiteral("statusAll"), panel),
                      makeChip(QStringLiteral("Actifs"), QStringLiteral("statusActive"), panel),
                      makeChip(QStringLiteral("Inactifs"), QStringLiteral("statusInactive"), panel)};
     for (int i = 0; i < m_statusChips.size(); ++i) {
-        statusRow->addWidget(m_statusChips[i]);
         connect(m_statusChips[i], &QPushButton::clicked, this, [this, i] {
             const bool wanted = i == 1;
             if (i == 0 || m_draft.isActive == wanted)
@@ -139,23 +99,9 @@ QWidget *UserFilterOverlay::buildPanel()
             refreshChips();
         });
     }
-    statusRow->addStretch();
-    column->addLayout(statusRow);
+    adminfilter::addChipRow(column, statusCaption, m_statusChips);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    auto *cancel = new CancelEntryButton([this] { apply(UserFilter{}); }, panel);
-    auto *applyButton = new LoadingButton(
-        QStringLiteral("Appliquer"),
-        [this]() -> QCoro::Task<> {
-            apply(m_draft);
-            co_return;
-        },
-        panel);
-    applyButton->setObjectName(QStringLiteral("filterApplyButton"));
-    buttons->addWidget(cancel);
-    buttons->addWidget(applyButton);
-    column->addLayout(buttons);
+    adminfilter::addButtons(column, [this] { apply(UserFilter{}); }, [this] { apply(m_draft); }, panel);
 
     refreshChips();
     return panel;
@@ -187,8 +133,7 @@ void UserFilterOverlay::apply(const UserFilter &filter)
 
 void UserFilterOverlay::paintEvent(QPaintEvent *)
 {
-    QPainter painter(this);
-    painter.fillRect(rect(), QColor(0, 0, 0, 26));
+    adminfilter::paintBarrier(this);
 }
 
 void UserFilterOverlay::mousePressEvent(QMouseEvent *event)
