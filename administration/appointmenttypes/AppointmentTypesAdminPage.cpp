@@ -6,9 +6,7 @@
 #include "administration/appointmenttypes/AppointmentTypeFilterButton.h"
 #include "administration/appointmenttypes/AppointmentTypeForms.h"
 #include "frame/theme/Theme.h"
-#include "frame/ui/controls/BusyIndicator.h"
 #include "frame/ui/controls/LoadingButton.h"
-#include "frame/ui/display/Confirmation.h"
 #include "frame/ui/display/LoadErrorView.h"
 #include "frame/ui/display/SidePanel.h"
 #include "frame/ui/display/Toast.h"
@@ -48,11 +46,6 @@ constexpr int actionsWidth = 96;
 
 enum BodyIndex { spinnerIndex, emptyIndex, errorIndex, tableIndex, cardsIndex };
 
-QString typeRgba(const QColor &c, double alpha)
-{
-    return QStringLiteral("rgba(%1,%2,%3,%4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(alpha);
-}
-
 // The colour a tinted chip writes its text in: the type's own, darkened when
 // it is too light to read on white (a yellow "#fff176").
 QColor readableOn(const QColor &colour)
@@ -76,8 +69,8 @@ QLabel *defaultBadgeLabel(QWidget *parent)
     badge->setObjectName(QStringLiteral("defaultBadge"));
     badge->setStyleSheet(QStringLiteral("color: %1; background: %2; border: 1px solid %3; border-radius: 8px;"
                                         " padding: 1px 8px; font-size: 11px; font-weight: 600;")
-                             .arg(defaultBadge.darker(130).name(), typeRgba(defaultBadge, 0.12),
-                                  typeRgba(defaultBadge, 0.45)));
+                             .arg(defaultBadge.darker(130).name(), admintable::rgba(defaultBadge, 0.12),
+                                  admintable::rgba(defaultBadge, 0.45)));
     badge->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     return badge;
 }
@@ -116,7 +109,7 @@ QLabel *typeChip(const AppointmentType &type, QWidget *parent)
     chip->setTextFormat(Qt::PlainText);
     chip->setStyleSheet(QStringLiteral("color: %1; background: %2; border: 1px solid %3; border-radius: 12px;"
                                        " padding: 3px 10px; font-size: 12px; font-weight: 500;")
-                            .arg(readableOn(colour).name(), typeRgba(colour, 0.12), typeRgba(colour, 0.6)));
+                            .arg(readableOn(colour).name(), admintable::rgba(colour, 0.12), admintable::rgba(colour, 0.6)));
     chip->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     return chip;
 }
@@ -281,10 +274,7 @@ AppointmentTypesAdminPage::AppointmentTypesAdminPage(QWidget *parent) : QWidget(
     m_newType->setIcon(theme::icon(adminicons::add, Qt::white, 20));
     m_newType->setMinimumWidth(m_newType->sizeHint().width());
     toolbar->addWidget(m_newType);
-    m_chip = new QLabel(this);
-    m_chip->setObjectName(QStringLiteral("selectionChip"));
-    m_chip->setStyleSheet(QStringLiteral("background: rgba(33,150,243,0.10); border-radius: 12px; padding: 5px 12px;"
-                                         " color: #1565C0; font-size: 13px; font-weight: 600;"));
+    m_chip = admintable::selectionChip(this);
     toolbar->addWidget(m_chip, 0, Qt::AlignVCenter);
     toolbar->addStretch();
     m_filterButton = new AppointmentTypeFilterButton(m_state.filter, [this](const AppointmentTypeFilter &filter) {
@@ -304,14 +294,7 @@ AppointmentTypesAdminPage::AppointmentTypesAdminPage(QWidget *parent) : QWidget(
     m_body->installEventFilter(this);
     column->addWidget(m_body, 1);
 
-    auto *pending = new QWidget;
-    auto *pendingLayout = new QVBoxLayout(pending);
-    auto *spinner = new BusyIndicator(36);
-    spinner->setObjectName(QStringLiteral("typesSpinner"));
-    pendingLayout->addStretch();
-    pendingLayout->addWidget(spinner, 0, Qt::AlignCenter);
-    pendingLayout->addStretch();
-    m_body->insertWidget(spinnerIndex, pending);
+    m_body->insertWidget(spinnerIndex, admintable::spinnerPage(QStringLiteral("typesSpinner")));
     m_body->insertWidget(emptyIndex, buildEmpty());
     m_error = new LoadErrorView(QStringLiteral("Impossible de charger les motifs de consultation"));
     connect(m_error, &LoadErrorView::retryRequested, this, [this] { load(); });
@@ -345,53 +328,21 @@ AppointmentTypesAdminPage::AppointmentTypesAdminPage(QWidget *parent) : QWidget(
 
 QWidget *AppointmentTypesAdminPage::buildEmpty()
 {
-    auto *empty = new QWidget;
-    empty->setObjectName(QStringLiteral("typesEmptyState"));
-    auto *layout = new QVBoxLayout(empty);
-    layout->setSpacing(10);
-    auto *icon = new QLabel(empty);
-    icon->setObjectName(QStringLiteral("emptyIcon"));
-    icon->setAlignment(Qt::AlignCenter);
-    m_emptyTitle = new QLabel(empty);
-    m_emptyTitle->setObjectName(QStringLiteral("emptyTitle"));
-    m_emptyTitle->setAlignment(Qt::AlignCenter);
+    const admintable::EmptyState empty = admintable::emptyState(QStringLiteral("typesEmptyState"),
+                                                                QStringLiteral("Créer un motif"));
+    empty.icon->setObjectName(QStringLiteral("emptyIcon"));
+    m_emptyTitle = empty.title;
     m_emptyTitle->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: 600; color: rgba(0,0,0,222);"));
-    m_emptyText = new QLabel(empty);
-    m_emptyText->setObjectName(QStringLiteral("emptyText"));
-    m_emptyText->setAlignment(Qt::AlignCenter);
-    m_emptyText->setStyleSheet(QStringLiteral("font-size: 14px; color: #757575;"));
-    m_emptyCreate = new QPushButton(theme::icon(adminicons::add, Qt::white, 20), QStringLiteral("Créer un motif"), empty);
-    m_emptyCreate->setObjectName(QStringLiteral("emptyCreateButton"));
-    m_emptyCreate->setCursor(Qt::PointingHandCursor);
-    m_emptyCreate->setStyleSheet(QStringLiteral("QPushButton { background: #2196F3; color: white; border: none; border-radius: 8px;"
-                                                " padding: 10px 20px; font-size: 14px; font-weight: 600; }"
-                                                "QPushButton:hover { background: #1E88E5; }"));
+    m_emptyText = empty.text;
+    m_emptyCreate = empty.create;
     connect(m_emptyCreate, &QPushButton::clicked, this, [this] { openCreate(); });
-    layout->addStretch();
-    layout->addWidget(icon);
-    layout->addWidget(m_emptyTitle);
-    layout->addWidget(m_emptyText);
-    layout->addSpacing(8);
-    layout->addWidget(m_emptyCreate, 0, Qt::AlignCenter);
-    layout->addStretch();
-    return empty;
+    return empty.page;
 }
 
 QWidget *AppointmentTypesAdminPage::buildTable()
 {
-    auto *card = new QFrame;
-    card->setObjectName(QStringLiteral("typesTableCard"));
-    card->setStyleSheet(QStringLiteral("#typesTableCard { background: white; border: 1px solid #E0E0E0; border-radius: 12px; }"));
-    auto *cardLayout = new QVBoxLayout(card);
-    cardLayout->setContentsMargins(1, 1, 1, 1);
-    cardLayout->setSpacing(0);
-    auto *header = new QFrame(card);
-    header->setObjectName(QStringLiteral("typesHeader"));
-    header->setStyleSheet(QStringLiteral("#typesHeader { background: #F5F5F5; border: none; border-bottom: 1px solid #E0E0E0;"
-                                         " border-top-left-radius: 11px; border-top-right-radius: 11px; }"));
-    auto *headerRow = new QHBoxLayout(header);
-    headerRow->setContentsMargins(8, 6, 16, 6);
-    headerRow->setSpacing(12);
+    const admintable::TableCard table = admintable::tableCard(QStringLiteral("typesTableCard"), QStringLiteral("typesHeader"));
+    QFrame *header = table.header;
     const QList<QPair<QString, AppointmentTypesAdminState::SortKey>> sortable = {
         {QStringLiteral("Motif"), AppointmentTypesAdminState::SortKey::name},
         {QStringLiteral("Type"), AppointmentTypesAdminState::SortKey::category},
@@ -415,16 +366,13 @@ QWidget *AppointmentTypesAdminPage::buildTable()
             cellLayout->addStretch();
         cells.append(cell);
     }
-    auto *actions = new QLabel(QStringLiteral("Actions"), header);
-    actions->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    actions->setStyleSheet(QStringLiteral("font-size: 13px; font-weight: 600; color: rgba(0,0,0,222);"));
-    addTypeColumns(headerRow, new QWidget(header), cells[0], cells[1], cells[2], actions);
-    cardLayout->addWidget(header);
+    QLabel *actions = admintable::actionsHeading(header);
+    addTypeColumns(table.headerRow, new QWidget(header), cells[0], cells[1], cells[2], actions);
 
-    QScrollArea *scroll = admintable::rowsScrollArea(QStringLiteral("typesScroll"), QStringLiteral("typesRows"), card, m_rowsHost,
-                                                      m_rowsLayout);
-    cardLayout->addWidget(scroll, 1);
-    return card;
+    QScrollArea *scroll = admintable::rowsScrollArea(QStringLiteral("typesScroll"), QStringLiteral("typesRows"), table.card,
+                                                     m_rowsHost, m_rowsLayout);
+    table.column->addWidget(scroll, 1);
+    return table.card;
 }
 
 QPushButton *AppointmentTypesAdminPage::heading(AppointmentTypesAdminState::SortKey key) const
@@ -599,23 +547,18 @@ QWidget *AppointmentTypesAdminPage::buildRow(const AppointmentType &type)
     auto *row = new QFrame(m_rowsHost);
     row->setObjectName(QStringLiteral("typeRow"));
     row->setProperty("typeId", type.id);
-    row->setStyleSheet(selected ? QStringLiteral("#typeRow { background: rgba(33,150,243,0.05); border: none;"
-                                                 " border-bottom: 1px solid #EEEEEE; }")
-                                : QStringLiteral("#typeRow { background: white; border: none; border-bottom: 1px solid #EEEEEE; }"));
+    row->setStyleSheet(admintable::rowStyleSheet(QStringLiteral("typeRow"), selected));
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(8, 10, 16, 10);
     layout->setSpacing(12);
 
-    auto *checkHost = new QWidget(row);
-    auto *checkLayout = new QHBoxLayout(checkHost);
-    checkLayout->setContentsMargins(0, 0, 0, 0);
-    auto *check = new QCheckBox(checkHost);
+    QWidget *checkHost = nullptr;
+    QCheckBox *check = admintable::centredCheckBox(row, checkHost);
     check->setObjectName(QStringLiteral("rowCheck"));
     check->setChecked(selected);
     check->setToolTip(QStringLiteral("Sélectionner"));
     const qint64 id = type.id;
     connect(check, &QCheckBox::clicked, this, [this, id] { m_state.toggleSelection(id); });
-    checkLayout->addWidget(check, 0, Qt::AlignCenter);
 
     auto *nameCell = new PressableFrame(locked ? std::function<void()>() : [this, type] { openEdit(type); }, nullptr, row);
     nameCell->setObjectName(QStringLiteral("nameCell"));
@@ -768,17 +711,10 @@ QCoro::Task<> AppointmentTypesAdminPage::openCreate()
     if (m_panelOpen)
         co_return;
     QPointer<AppointmentTypesAdminPage> self(this);
-    m_panelOpen = true;
     auto *form = new AppointmentTypeCreateForm([self](AppointmentType type) -> QCoro::Task<bool> {
         return self ? self->createFlow(std::move(type)) : savedNowhere();
     });
-    try {
-        co_await openSidePanel(form, this);
-    } catch (...) {
-        // However the panel went, another one may open.
-    }
-    if (self)
-        m_panelOpen = false;
+    co_await showForm(form);
 }
 
 QCoro::Task<> AppointmentTypesAdminPage::openEdit(AppointmentType type)
@@ -786,10 +722,16 @@ QCoro::Task<> AppointmentTypesAdminPage::openEdit(AppointmentType type)
     if (m_panelOpen || AppointmentTypesAdminState::isProtected(type))
         co_return;
     QPointer<AppointmentTypesAdminPage> self(this);
-    m_panelOpen = true;
     auto *form = new AppointmentTypeEditForm(type, [self](AppointmentType edited) -> QCoro::Task<bool> {
         return self ? self->updateFlow(std::move(edited)) : savedNowhere();
     });
+    co_await showForm(form);
+}
+
+QCoro::Task<> AppointmentTypesAdminPage::showForm(QWidget *form)
+{
+    QPointer<AppointmentTypesAdminPage> self(this);
+    m_panelOpen = true;
     try {
         co_await openSidePanel(form, this);
     } catch (...) {
@@ -837,17 +779,9 @@ QCoro::Task<bool> AppointmentTypesAdminPage::updateFlow(AppointmentType type)
 QCoro::Task<> AppointmentTypesAdminPage::deleteFlow(AppointmentType type)
 {
     QPointer<AppointmentTypesAdminPage> self(this);
-    ConfirmationTexts texts;
-    texts.title = QStringLiteral("Supprimer le motif");
-    texts.text = QStringLiteral("Êtes-vous sûr de vouloir supprimer le motif '") + type.name + QStringLiteral("' ?");
-    texts.cancelLabel = QStringLiteral("Annuler");
-    texts.confirmLabel = QStringLiteral("Supprimer");
-    bool confirmed = false;
-    try {
-        confirmed = co_await askConfirmation(this, texts);
-    } catch (...) {
-        confirmed = false;
-    }
+    const QString question = QStringLiteral("Êtes-vous sûr de vouloir supprimer le motif '") + type.name
+                             + QStringLiteral("' ?");
+    const bool confirmed = co_await admintable::confirmDeletion(this, QStringLiteral("Supprimer le motif"), question);
     if (!self || !confirmed)
         co_return;
     const ApiResult<bool> result = co_await m_state.remove(type.id);

@@ -74,6 +74,8 @@ private:
     QWidget *buildEmpty();
     int cardColumns() const;
     QCoro::Task<> load();
+    // Shows a creation or edition form in the side panel; one at a time.
+    QCoro::Task<> showForm(QWidget *form);
     QCoro::Task<bool> createFlow(AppointmentType type);
     QCoro::Task<bool> updateFlow(AppointmentType type);
     QCoro::Task<> deleteFlow(AppointmentType type);

@@ -6,9 +6,7 @@
 #include "administration/users/UserCreationForm.h"
 #include "administration/users/UserFilterPanel.h"
 #include "frame/theme/Theme.h"
-#include "frame/ui/controls/BusyIndicator.h"
 #include "frame/ui/controls/LoadingButton.h"
-#include "frame/ui/display/Confirmation.h"
 #include "frame/ui/display/SidePanel.h"
 #include "frame/ui/display/Toast.h"
 
@@ -54,11 +52,6 @@ protected:
 private:
     QString m_full;
 };
-
-QString rgba(const QColor &c, double alpha)
-{
-    return QStringLiteral("rgba(%1,%2,%3,%4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(alpha);
-}
 
 QToolButton *iconButton(char16_t glyph, const QColor &colour, int size, const QString &tip, QWidget *parent)
 {
@@ -128,10 +121,7 @@ UserAccountsTable::UserAccountsTable(QWidget *parent) : QWidget(parent)
     m_newUser->setObjectName(QStringLiteral("newUserButton"));
     m_newUser->setIcon(theme::icon(adminicons::personAdd, Qt::white, 20));
     toolbar->addWidget(m_newUser);
-    m_chip = new QLabel(this);
-    m_chip->setObjectName(QStringLiteral("selectionChip"));
-    m_chip->setStyleSheet(QStringLiteral("background: rgba(33,150,243,0.10); border-radius: 12px; padding: 5px 12px;"
-                                         " color: #1565C0; font-size: 13px; font-weight: 600;"));
+    m_chip = admintable::selectionChip(this);
     toolbar->addWidget(m_chip, 0, Qt::AlignVCenter);
     toolbar->addStretch();
     m_filterPanel = new UserFilterPanel(m_state.filter, [this](const UserFilter &filter) { m_state.setFilter(filter); }, this);
@@ -150,72 +140,31 @@ UserAccountsTable::UserAccountsTable(QWidget *parent) : QWidget(parent)
     column->addWidget(m_body, 1);
 
     // 0: loading.
-    auto *pending = new QWidget;
-    auto *pendingLayout = new QVBoxLayout(pending);
-    auto *spinner = new BusyIndicator(36);
-    spinner->setObjectName(QStringLiteral("usersSpinner"));
-    pendingLayout->addStretch();
-    pendingLayout->addWidget(spinner, 0, Qt::AlignCenter);
-    pendingLayout->addStretch();
-    m_body->addWidget(pending);
+    m_body->addWidget(admintable::spinnerPage(QStringLiteral("usersSpinner")));
 
     // 1: no row to show, or a first load that failed.
-    auto *empty = new QWidget;
-    empty->setObjectName(QStringLiteral("usersEmptyState"));
-    auto *emptyLayout = new QVBoxLayout(empty);
-    emptyLayout->setSpacing(10);
-    m_emptyIcon = new QLabel(empty);
-    m_emptyIcon->setAlignment(Qt::AlignCenter);
-    m_emptyTitle = new QLabel(empty);
-    m_emptyTitle->setObjectName(QStringLiteral("emptyTitle"));
+    const admintable::EmptyState empty = admintable::emptyState(QStringLiteral("usersEmptyState"),
+                                                                QStringLiteral("Créer un utilisateur"));
+    m_emptyIcon = empty.icon;
+    m_emptyTitle = empty.title;
     m_emptyTitle->setTextFormat(Qt::PlainText);
     m_emptyTitle->setWordWrap(true);
-    m_emptyTitle->setAlignment(Qt::AlignCenter);
-    m_emptyText = new QLabel(empty);
-    m_emptyText->setObjectName(QStringLiteral("emptyText"));
+    m_emptyText = empty.text;
     m_emptyText->setTextFormat(Qt::PlainText);
-    m_emptyText->setAlignment(Qt::AlignCenter);
-    m_emptyText->setStyleSheet(QStringLiteral("font-size: 14px; color: #757575;"));
-    m_emptyCreate = new QPushButton(theme::icon(adminicons::add, Qt::white, 20), QStringLiteral("Créer un utilisateur"), empty);
-    m_emptyCreate->setObjectName(QStringLiteral("emptyCreateButton"));
-    m_emptyCreate->setCursor(Qt::PointingHandCursor);
-    m_emptyCreate->setStyleSheet(QStringLiteral("QPushButton { background: #2196F3; color: white; border: none; border-radius: 8px;"
-                                                " padding: 10px 20px; font-size: 14px; font-weight: 600; }"
-                                                "QPushButton:hover { background: #1E88E5; }"));
+    m_emptyCreate = empty.create;
     connect(m_emptyCreate, &QPushButton::clicked, this, [this] { openCreation(); });
-    emptyLayout->addStretch();
-    emptyLayout->addWidget(m_emptyIcon);
-    emptyLayout->addWidget(m_emptyTitle);
-    emptyLayout->addWidget(m_emptyText);
-    emptyLayout->addSpacing(8);
-    emptyLayout->addWidget(m_emptyCreate, 0, Qt::AlignCenter);
-    emptyLayout->addStretch();
-    m_body->addWidget(empty);
+    m_body->addWidget(empty.page);
 
     // 2: the table.
-    auto *card = new QFrame;
-    card->setObjectName(QStringLiteral("usersCard"));
-    card->setStyleSheet(QStringLiteral("#usersCard { background: white; border: 1px solid #E0E0E0; border-radius: 12px; }"));
-    auto *cardLayout = new QVBoxLayout(card);
-    cardLayout->setContentsMargins(1, 1, 1, 1);
-    cardLayout->setSpacing(0);
-    auto *header = new QFrame(card);
-    header->setObjectName(QStringLiteral("usersHeader"));
-    header->setStyleSheet(QStringLiteral("#usersHeader { background: #F5F5F5; border: none; border-bottom: 1px solid #E0E0E0;"
-                                         " border-top-left-radius: 11px; border-top-right-radius: 11px; }"));
-    auto *headerRow = new QHBoxLayout(header);
-    headerRow->setContentsMargins(8, 6, 16, 6);
-    headerRow->setSpacing(12);
-    auto *checkHost = new QWidget(header);
+    const admintable::TableCard table = admintable::tableCard(QStringLiteral("usersCard"), QStringLiteral("usersHeader"));
+    QFrame *header = table.header;
+    QWidget *checkHost = nullptr;
+    m_selectAll = admintable::centredCheckBox(header, checkHost);
     checkHost->setFixedWidth(checkColumnWidth);
-    auto *checkLayout = new QHBoxLayout(checkHost);
-    checkLayout->setContentsMargins(0, 0, 0, 0);
-    m_selectAll = new QCheckBox(checkHost);
     m_selectAll->setObjectName(QStringLiteral("selectAllBox"));
     m_selectAll->setToolTip(QStringLiteral("Tout sélectionner"));
     connect(m_selectAll, &QCheckBox::clicked, this, [this] { m_state.toggleAll(); });
-    checkLayout->addWidget(m_selectAll, 0, Qt::AlignCenter);
-    headerRow->addWidget(checkHost);
+    table.headerRow->addWidget(checkHost);
     const QList<QPair<QString, UserAccountsState::SortColumn>> sortable = {
         {QStringLiteral("Nom d'utilisateur"), UserAccountsState::SortColumn::userName},
         {QStringLiteral("Email"), UserAccountsState::SortColumn::email},
@@ -248,17 +197,14 @@ UserAccountsTable::UserAccountsTable(QWidget *parent) : QWidget(parent)
         headingCells.append(cell);
     }
     headingCells[2]->setMinimumWidth(roleColumnMinWidth);
-    auto *actions = new QLabel(QStringLiteral("Actions"), header);
-    actions->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QLabel *actions = admintable::actionsHeading(header);
     actions->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    actions->setStyleSheet(QStringLiteral("font-size: 13px; font-weight: 600; color: rgba(0,0,0,222);"));
-    addColumns(headerRow, headingCells[0], headingCells[1], headingCells[2], actions);
-    cardLayout->addWidget(header);
+    addColumns(table.headerRow, headingCells[0], headingCells[1], headingCells[2], actions);
 
-    QScrollArea *scroll = admintable::rowsScrollArea(QStringLiteral("usersScroll"), QStringLiteral("usersRows"), card, m_rowsHost,
-                                                      m_rowsLayout);
-    cardLayout->addWidget(scroll, 1);
-    m_body->addWidget(card);
+    QScrollArea *scroll = admintable::rowsScrollArea(QStringLiteral("usersScroll"), QStringLiteral("usersRows"), table.card,
+                                                     m_rowsHost, m_rowsLayout);
+    table.column->addWidget(scroll, 1);
+    m_body->addWidget(table.card);
 
     connect(&m_state, &UserAccountsState::changed, this, &UserAccountsTable::refresh);
     connect(&m_state, &UserAccountsState::loadFailed, this, [this](const QString &message) {
@@ -362,23 +308,18 @@ QWidget *UserAccountsTable::buildRow(const UserSummary &user)
 {
     const bool selected = m_state.selectedIds.contains(user.userId);
     auto *row = new UserRow(user.userId, [this](int id) { m_state.toggle(id); }, m_rowsHost);
-    row->setStyleSheet(selected ? QStringLiteral("#userRow { background: rgba(33,150,243,0.05); border: none;"
-                                                 " border-bottom: 1px solid #EEEEEE; }")
-                                : QStringLiteral("#userRow { background: white; border: none; border-bottom: 1px solid #EEEEEE; }"));
+    row->setStyleSheet(admintable::rowStyleSheet(QStringLiteral("userRow"), selected));
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(8, 10, 16, 10);
     layout->setSpacing(12);
 
-    auto *checkHost = new QWidget(row);
+    QWidget *checkHost = nullptr;
+    QCheckBox *check = admintable::centredCheckBox(row, checkHost);
     checkHost->setFixedWidth(checkColumnWidth);
-    auto *checkLayout = new QHBoxLayout(checkHost);
-    checkLayout->setContentsMargins(0, 0, 0, 0);
-    auto *check = new QCheckBox(checkHost);
     check->setObjectName(QStringLiteral("rowCheck"));
     check->setChecked(selected);
     const int id = user.userId;
     connect(check, &QCheckBox::clicked, this, [this, id] { m_state.toggle(id); });
-    checkLayout->addWidget(check, 0, Qt::AlignCenter);
     layout->addWidget(checkHost);
 
     auto *nameCell = new QWidget(row);
@@ -414,7 +355,7 @@ QWidget *UserAccountsTable::buildRow(const UserSummary &user)
     chip->setTextFormat(Qt::PlainText);
     chip->setStyleSheet(QStringLiteral("color: %1; background: %2; border: 1px solid %3; border-radius: 12px;"
                                        " padding: 3px 10px; font-size: 12px; font-weight: 500;")
-                            .arg(colour.name(), rgba(colour, 0.1), rgba(colour, 0.3)));
+                            .arg(colour.name(), admintable::rgba(colour, 0.1), admintable::rgba(colour, 0.3)));
     roleLayout->addWidget(chip);
     roleLayout->addStretch();
 
@@ -452,17 +393,9 @@ QCoro::Task<> UserAccountsTable::openCreation()
 QCoro::Task<> UserAccountsTable::askDeleteOne(UserSummary user)
 {
     QPointer<UserAccountsTable> self(this);
-    ConfirmationTexts texts;
-    texts.title = QStringLiteral("Confirmer la suppression");
-    texts.text = QStringLiteral("Voulez-vous vraiment supprimer l'utilisateur \"") + user.userName + QStringLiteral("\" ?");
-    texts.cancelLabel = QStringLiteral("Annuler");
-    texts.confirmLabel = QStringLiteral("Supprimer");
-    bool confirmed = false;
-    try {
-        confirmed = co_await askConfirmation(this, texts);
-    } catch (...) {
-        confirmed = false;
-    }
+    const QString question = QStringLiteral("Voulez-vous vraiment supprimer l'utilisateur \"") + user.userName
+                             + QStringLiteral("\" ?");
+    const bool confirmed = co_await admintable::confirmDeletion(this, QStringLiteral("Confirmer la suppression"), question);
     if (!self || !confirmed)
         co_return;
     reportNothingDeleted();
@@ -474,18 +407,10 @@ QCoro::Task<> UserAccountsTable::askDeleteSelected()
     const int count = int(m_state.selectedIds.size());
     if (count == 0)
         co_return;
-    ConfirmationTexts texts;
-    texts.title = QStringLiteral("Confirmer la suppression");
-    texts.text = QStringLiteral("Voulez-vous vraiment supprimer ") + QString::number(count) + QStringLiteral(" utilisateur")
-                 + (count >= 2 ? QStringLiteral("s") : QString()) + QStringLiteral(" ?");
-    texts.cancelLabel = QStringLiteral("Annuler");
-    texts.confirmLabel = QStringLiteral("Supprimer");
-    bool confirmed = false;
-    try {
-        confirmed = co_await askConfirmation(this, texts);
-    } catch (...) {
-        confirmed = false;
-    }
+    const QString question = QStringLiteral("Voulez-vous vraiment supprimer ") + QString::number(count)
+                             + QStringLiteral(" utilisateur") + (count >= 2 ? QStringLiteral("s") : QString())
+                             + QStringLiteral(" ?");
+    const bool confirmed = co_await admintable::confirmDeletion(this, QStringLiteral("Confirmer la suppression"), question);
     if (!self || !confirmed)
         co_return;
     m_state.clearSelection();
