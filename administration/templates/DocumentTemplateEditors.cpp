@@ -42,6 +42,57 @@ QString templatePageErrorText(const std::exception &error)
     return QString::fromUtf8(error.what());
 }
 
+// What a save brought back, or why it brought nothing.
+template<typename T>
+struct TemplateSaveOutcome
+{
+    std::optional<ApiResult<T>> result;
+    QString error;
+};
+
+template<typename T>
+QCoro::Task<TemplateSaveOutcome<T>> runTemplateSave(std::function<QCoro::Task<ApiResult<T>>()> save)
+{
+    TemplateSaveOutcome<T> outcome;
+    try {
+        outcome.result = co_await save();
+    } catch (const std::exception &raised) {
+        outcome.error = templatePageErrorText(raised);
+    } catch (...) {
+        outcome.error = QStringLiteral("Erreur inconnue");
+    }
+    co_return outcome;
+}
+
+// The toasts of a save: when it raised, when the back-end refused it (its
+// first message, or `refusedText`), and when it was done.
+struct TemplateSaveTexts
+{
+    QString raisedTitle;
+    QString refusedTitle;
+    QString refusedText;
+    QString savedTitle;
+    QString savedText;
+};
+
+// Tells how a save went; true when it was done.
+template<typename T>
+bool reportTemplateSave(QWidget *page, const TemplateSaveOutcome<T> &outcome, const TemplateSaveTexts &texts)
+{
+    if (!outcome.result) {
+        showToast(page, NotificationVelmorType::error, texts.raisedTitle,
+                  QStringLiteral("Une erreur inattendue s'est produite: ") + outcome.error);
+        return false;
+    }
+    if (!outcome.result->succeeded) {
+        showToast(page, NotificationVelmorType::error, texts.refusedTitle,
+                  outcome.result->messages.isEmpty() ? texts.refusedText : outcome.result->messages.first());
+        return false;
+    }
+    showToast(page, NotificationVelmorType::success, texts.savedTitle, texts.savedText);
+    return true;
+}
+
 // The black layer of a pending save: it takes every press and key on what it covers.
 class TemplateBusyLayer : public QWidget
 {
@@ -446,32 +497,21 @@ QCoro::Task<> DocumentTemplateCreatePage::createDocumentTemplate()
     params.prescription = m_contentHtml;
     params.documentType = kind();
     const QString name = m_nameText;
-    std::optional<ApiResult<>> result;
-    QString error;
-    try {
-        result = co_await serviceLocator().get<CreatePrescriptionTemplateUseCase>().call(params);
-    } catch (const std::exception &raised) {
-        error = templatePageErrorText(raised);
-    } catch (...) {
-        error = QStringLiteral("Erreur inconnue");
-    }
+    const std::function<QCoro::Task<ApiResult<>>()> save = [params] {
+        return serviceLocator().get<CreatePrescriptionTemplateUseCase>().call(params);
+    };
+    const TemplateSaveOutcome<NoValue> outcome = co_await runTemplateSave(save);
     if (!self)
         co_return;
     setBusy(false);
-    if (!result) {
-        showToast(this, NotificationVelmorType::error, QStringLiteral("Une erreur s'est produite veuillez réessayer plus tard."),
-                  QStringLiteral("Une erreur inattendue s'est produite: ") + error);
-        co_return;
-    }
-    if (!result->succeeded) {
-        showToast(this, NotificationVelmorType::error, QStringLiteral("Erreur lors de la création"),
-                  result->messages.isEmpty() ? QStringLiteral("Une erreur est survenue lors de la création du modèle")
-                                             : result->messages.first());
-        co_return;
-    }
-    showToast(this, NotificationVelmorType::success, QStringLiteral("Modèle créé avec succès"),
-              QStringLiteral("Le modèle '") + name + QStringLiteral("' a été créé"));
-    closePage();
+    TemplateSaveTexts texts;
+    texts.raisedTitle = QStringLiteral("Une erreur s'est produite veuillez réessayer plus tard.");
+    texts.refusedTitle = QStringLiteral("Erreur lors de la création");
+    texts.refusedText = QStringLiteral("Une erreur est survenue lors de la création du modèle");
+    texts.savedTitle = QStringLiteral("Modèle créé avec succès");
+    texts.savedText = QStringLiteral("Le modèle '") + name + QStringLiteral("' a été créé");
+    if (reportTemplateSave(this, outcome, texts))
+        closePage();
 }
 
 // ---- DocumentTemplateEditPage ------------------------------------------------
@@ -532,30 +572,19 @@ QCoro::Task<> DocumentTemplateEditPage::updateDocumentTemplate()
     params.prescription = m_contentHtml;
     params.documentType = kind();
     const QString name = m_nameText;
-    std::optional<ApiResult<bool>> result;
-    QString error;
-    try {
-        result = co_await serviceLocator().get<UpdatePrescriptionTemplateUseCase>().call(params);
-    } catch (const std::exception &raised) {
-        error = templatePageErrorText(raised);
-    } catch (...) {
-        error = QStringLiteral("Erreur inconnue");
-    }
+    const std::function<QCoro::Task<ApiResult<bool>>()> save = [params] {
+        return serviceLocator().get<UpdatePrescriptionTemplateUseCase>().call(params);
+    };
+    const TemplateSaveOutcome<bool> outcome = co_await runTemplateSave(save);
     if (!self)
         co_return;
     setBusy(false);
-    if (!result) {
-        showToast(this, NotificationVelmorType::error, QStringLiteral("Une erreur s'est produite"),
-                  QStringLiteral("Une erreur inattendue s'est produite: ") + error);
-        co_return;
-    }
-    if (!result->succeeded) {
-        showToast(this, NotificationVelmorType::error, QStringLiteral("Erreur lors de la mise à jour du modèle"),
-                  result->messages.isEmpty() ? QStringLiteral("Une erreur inconnue est survenue")
-                                             : result->messages.first());
-        co_return;
-    }
-    showToast(this, NotificationVelmorType::success, QStringLiteral("Modèle mis à jour"),
-              QStringLiteral("Le modèle '") + name + QStringLiteral("' a été mis à jour avec succès"));
-    closePage();
+    TemplateSaveTexts texts;
+    texts.raisedTitle = QStringLiteral("Une erreur s'est produite");
+    texts.refusedTitle = QStringLiteral("Erreur lors de la mise à jour du modèle");
+    texts.refusedText = QStringLiteral("Une erreur inconnue est survenue");
+    texts.savedTitle = QStringLiteral("Modèle mis à jour");
+    texts.savedText = QStringLiteral("Le modèle '") + name + QStringLiteral("' a été mis à jour avec succès");
+    if (reportTemplateSave(this, outcome, texts))
+        closePage();
 }
