@@ -1,6 +1,7 @@
 // Laying out and painting the agenda's month and week views with 2,000
 // appointments in one month, beside the floor: QPainter filling the same
 // rectangles into an image of the same size. The goal is one 16 ms frame.
+#include "BenchSupport.h"
 #include "agenda/calendar/CalendarController.h"
 #include "agenda/calendar/MonthView.h"
 #include "agenda/calendar/TimeGridView.h"
@@ -9,7 +10,6 @@
 #include "frame/theme/Theme.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
 #include <QRandomGenerator>
@@ -18,7 +18,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -151,45 +150,29 @@ BENCHMARK(BM_MonthFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WeekView)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WeekFloor)->Unit(benchmark::kMillisecond);
 
-// The median of a few runs, in milliseconds.
-template<typename F>
-double medianMs(F work, int runs = 31)
-{
-    QList<double> times;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        times.append(timer.nsecsElapsed() / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[runs / 2];
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    bench::preferOffscreenPlatform();
     QApplication app(argc, argv);
     theme::apply(app);
     Fixture f;
     fixture = &f;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    bench::runRegisteredBenchmarks(argc, argv);
     const QList<QRectF> monthRects = f.monthRects();
     const QList<QRectF> weekRects = f.weekRects();
-    const double month = medianMs([&] { f.paintMonth(); });
-    const double monthFloor = medianMs([&] { f.fill(monthRects); });
-    const double week = medianMs([&] { f.paintWeek(); });
-    const double weekFloor = medianMs([&] { f.fill(weekRects); });
-    std::printf("\n2,000 appointments in March 2026, view %d x %d px (median of 31)\n", viewSize.width(),
-                viewSize.height());
+    const int runs = 31;
+    const double month = bench::medianMilliseconds([&] { f.paintMonth(); }, runs);
+    const double monthFloor = bench::medianMilliseconds([&] { f.fill(monthRects); }, runs);
+    const double week = bench::medianMilliseconds([&] { f.paintWeek(); }, runs);
+    const double weekFloor = bench::medianMilliseconds([&] { f.fill(weekRects); }, runs);
+    std::printf("\n2,000 appointments in March 2026, view %d x %d px (median of %d)\n", viewSize.width(),
+                viewSize.height(), runs);
     std::printf("month view: layout + paint %.2f ms; floor (%lld fills) %.2f ms; ratio %.1f\n", month,
                 static_cast<long long>(monthRects.size()), monthFloor, month / monthFloor);
     std::printf("week view:  layout + paint %.2f ms; floor (%lld fills) %.2f ms; ratio %.1f\n", week,
                 static_cast<long long>(weekRects.size()), weekFloor, week / weekFloor);
     std::printf("goal: each within one 16 ms frame: %s\n", month < 16 && week < 16 ? "met" : "NOT met");
-    benchmark::Shutdown();
     return 0;
 }

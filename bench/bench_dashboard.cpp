@@ -2,6 +2,7 @@
 // 1280 × 800, beside reading the bytes alone, at 100 and 2,000 appointments.
 // The schedule lays out and paints only the rows in view, so the 2,000
 // figure should stay within twice the 100 one.
+#include "BenchSupport.h"
 #include "frame/net/Json.h"
 
 #include <nlohmann/json.hpp>
@@ -10,13 +11,11 @@
 #include "patients/dashboard/DashboardLayout.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QRandomGenerator>
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -99,42 +98,28 @@ void BM_FirstFrame(benchmark::State &state)
 BENCHMARK(BM_ReadReply)->Arg(100)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FirstFrame)->Arg(100)->Arg(2000)->Unit(benchmark::kMillisecond);
 
-template<typename F>
-double medianMs(F work, int runs = 21)
-{
-    QList<double> times;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        times.append(timer.nsecsElapsed() / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[runs / 2];
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    bench::preferOffscreenPlatform();
     QApplication app(argc, argv);
     theme::apply(app);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    bench::runRegisteredBenchmarks(argc, argv);
+    const int runs = 21;
     double frames[2] = {0, 0};
     int slot = 0;
-    std::printf("\nDashboard reply to first frame at %d x %d px (median of 21)\n", frameSize.width(), frameSize.height());
+    std::printf("\nDashboard reply to first frame at %d x %d px (median of %d)\n", frameSize.width(), frameSize.height(),
+                runs);
     for (int count : {100, 2000}) {
         const QByteArray bytes = replyBytes(count);
-        const double read = medianMs([&] { benchmark::DoNotOptimize(readReply(bytes)); });
-        const double frame = medianMs([&] { firstFrame(bytes); });
+        const double read = bench::medianMilliseconds([&] { benchmark::DoNotOptimize(readReply(bytes)); }, runs);
+        const double frame = bench::medianMilliseconds([&] { firstFrame(bytes); }, runs);
         frames[slot++] = frame;
         std::printf("%5d appointments (%lld bytes): bytes to first frame %.2f ms; reading alone %.2f ms; ratio %.1f\n",
                     count, static_cast<long long>(bytes.size()), frame, read, frame / read);
     }
     std::printf("2,000 against 100: %.2f times; goal within 2: %s\n", frames[1] / frames[0],
                 frames[1] <= 2 * frames[0] ? "met" : "NOT met");
-    benchmark::Shutdown();
     return 0;
 }

@@ -2,6 +2,7 @@
 // consultations read into groups, beside parsing its bytes alone (goal: at
 // most twice), and the history list filled with them and first painted,
 // beside a QListView of 500 text rows (goal: at most three times).
+#include "BenchSupport.h"
 #include "consultations/history/ConsultationHistoryList.h"
 #include "frame/net/Json.h"
 #include "frame/net/Replies.h"
@@ -12,10 +13,7 @@
 #include <QListView>
 #include <QStringListModel>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <vector>
 
 namespace {
 
@@ -165,37 +163,21 @@ BENCHMARK(historyRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(historyList)->Unit(benchmark::kMillisecond);
 BENCHMARK(bareListView)->Unit(benchmark::kMillisecond);
 
-template<typename F>
-double medianOf(F work, int runs)
-{
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        work();
-        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::preferOffscreenPlatform();
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    bench::runRegisteredBenchmarks(argc, argv);
 
     // One of each first, so that neither pays for the first polish alone.
     intoHistoryList();
     intoBareListView();
-    const double parse = medianOf(parseOnly, 31);
-    const double read = medianOf(readIntoGroups, 31);
-    const double list = medianOf(intoHistoryList, 31);
-    const double bare = medianOf(intoBareListView, 31);
+    const double parse = bench::medianMilliseconds(parseOnly, 31);
+    const double read = bench::medianMilliseconds(readIntoGroups, 31);
+    const double list = bench::medianMilliseconds(intoHistoryList, 31);
+    const double bare = bench::medianMilliseconds(intoBareListView, 31);
     std::printf("\n%-44s %10s %10s %8s %6s\n", "500 consultations", "ours (ms)", "base (ms)", "ratio", "goal");
     std::printf("%-44s %10.2f %10.2f %8.2f %6s\n", "search reply read into groups / parsed", read, parse,
                 read / parse, "2");

@@ -1,3 +1,4 @@
+#include "BenchSupport.h"
 #include "frame/net/RemoteDataSource.h"
 #include "patients/PatientListItem.h"
 #include "standin/PatientStore.h"
@@ -6,7 +7,6 @@
 
 #include <QCoreApplication>
 
-#include <chrono>
 #include <cstdio>
 
 namespace {
@@ -42,6 +42,12 @@ const QByteArray &reply()
     return bytes;
 }
 
+QList<PatientListItem> readPatients()
+{
+    const Json body = json::parse(reply());
+    return replies::list<PatientListItem>(body["data"], PatientListItem::fromJson);
+}
+
 void parseOnly(benchmark::State &state)
 {
     for (auto _ : state) {
@@ -53,8 +59,7 @@ void parseOnly(benchmark::State &state)
 void parseAndRead(benchmark::State &state)
 {
     for (auto _ : state) {
-        const Json body = json::parse(reply());
-        QList<PatientListItem> items = replies::list<PatientListItem>(body["data"], PatientListItem::fromJson);
+        QList<PatientListItem> items = readPatients();
         benchmark::DoNotOptimize(items);
     }
 }
@@ -62,35 +67,16 @@ void parseAndRead(benchmark::State &state)
 BENCHMARK(parseOnly)->Unit(benchmark::kMicrosecond);
 BENCHMARK(parseAndRead)->Unit(benchmark::kMicrosecond);
 
-// Mean of one run of `work`, in microseconds, for the closing ratio line.
-template<typename F>
-double meanMicroseconds(F work, int runs)
-{
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < runs; ++i)
-        work();
-    const auto elapsed = std::chrono::steady_clock::now() - start;
-    return std::chrono::duration<double, std::micro>(elapsed).count() / runs;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    bench::runRegisteredBenchmarks(argc, argv);
 
     const int runs = 200;
-    const double parse = meanMicroseconds([] { benchmark::DoNotOptimize(json::parse(reply())); }, runs);
-    const double read = meanMicroseconds(
-        [] {
-            const Json body = json::parse(reply());
-            auto items = replies::list<PatientListItem>(body["data"], PatientListItem::fromJson);
-            benchmark::DoNotOptimize(items);
-        },
-        runs);
+    const double parse = bench::meanMicroseconds([] { benchmark::DoNotOptimize(json::parse(reply())); }, runs);
+    const double read = bench::meanMicroseconds([] { benchmark::DoNotOptimize(readPatients()); }, runs);
     std::printf("reply of 1000 patients, %lld bytes\n", static_cast<long long>(reply().size()));
     std::printf("parse bytes only:          %9.1f us\n", parse);
     std::printf("parse and read to entities: %9.1f us\n", read);

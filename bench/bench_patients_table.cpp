@@ -1,6 +1,7 @@
 // A page of patients into the patients table and its first paint, beside a
 // bare QTableView over the same strings: the table must stay within twice
 // the bare view's time at every page size.
+#include "BenchSupport.h"
 #include "patients/list/PatientListState.h"
 #include "patients/list/PatientsTable.h"
 #include "standin/PatientStore.h"
@@ -12,9 +13,7 @@
 #include <QHeaderView>
 #include <QTableView>
 
-#include <algorithm>
 #include <array>
-#include <chrono>
 #include <cstdio>
 #include <map>
 #include <vector>
@@ -137,30 +136,13 @@ void bareTableView(benchmark::State &state)
 BENCHMARK(patientsTable)->Arg(10)->Arg(1000)->Arg(50000)->Unit(benchmark::kMillisecond);
 BENCHMARK(bareTableView)->Arg(10)->Arg(1000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
-// Median of `runs` runs of `work`, in milliseconds.
-template<typename F>
-double medianMilliseconds(F work, int runs)
-{
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        work();
-        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::preferOffscreenPlatform();
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    bench::runRegisteredBenchmarks(argc, argv);
 
     std::printf("\n%8s %16s %16s %8s\n", "rows", "PatientsTable", "bare QTableView", "ratio");
     for (int rows : {10, 1000, 50000}) {
@@ -169,9 +151,9 @@ int main(int argc, char **argv)
         // One of each first, so that neither pays for the first polish alone.
         intoPatientsTable(input);
         intoBareView(input);
-        const double ours = medianMilliseconds([&] { intoPatientsTable(input); }, runs);
-        const double bare = medianMilliseconds([&] { intoBareView(input); }, runs);
-        const double store = medianMilliseconds(
+        const double ours = bench::medianMilliseconds([&] { intoPatientsTable(input); }, runs);
+        const double bare = bench::medianMilliseconds([&] { intoBareView(input); }, runs);
+        const double store = bench::medianMilliseconds(
             [&] {
                 PatientListState state;
                 state.storePage(input.page);

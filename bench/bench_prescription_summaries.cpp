@@ -1,6 +1,7 @@
 // Reading 300 saved prescriptions of 4 lines each into PrescriptionSummary,
 // beside parsing the same bytes alone: what the renewal list pays for a
 // patient with a long history.
+#include "BenchSupport.h"
 #include "frame/net/Json.h"
 #include "frame/net/Replies.h"
 #include "prescriptions/medication/PrescriptionSummary.h"
@@ -10,7 +11,6 @@
 #include <QCoreApplication>
 #include <QDate>
 
-#include <chrono>
 #include <cstdio>
 
 namespace {
@@ -93,30 +93,18 @@ void parseAndReadSummaries(benchmark::State &state)
 BENCHMARK(parseSummariesOnly)->Unit(benchmark::kMicrosecond);
 BENCHMARK(parseAndReadSummaries)->Unit(benchmark::kMicrosecond);
 
-template<typename F>
-double meanMicrosecondsOf(F work, int runs)
-{
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < runs; ++i)
-        work();
-    const auto elapsed = std::chrono::steady_clock::now() - start;
-    return std::chrono::duration<double, std::micro>(elapsed).count() / runs;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    bench::runRegisteredBenchmarks(argc, argv);
 
     if (readSummaries().size() != 300)
         return 1;
     const int runs = 200;
-    const double parse = meanMicrosecondsOf([] { benchmark::DoNotOptimize(json::parse(summariesReply())); }, runs);
-    const double read = meanMicrosecondsOf([] { benchmark::DoNotOptimize(readSummaries()); }, runs);
+    const double parse = bench::meanMicroseconds([] { benchmark::DoNotOptimize(json::parse(summariesReply())); }, runs);
+    const double read = bench::meanMicroseconds([] { benchmark::DoNotOptimize(readSummaries()); }, runs);
     std::printf("reply of 300 prescriptions of 4 lines, %lld bytes\n", static_cast<long long>(summariesReply().size()));
     std::printf("parse bytes only:                   %9.1f us\n", parse);
     std::printf("parse and read to PrescriptionSummary: %9.1f us\n", read);

@@ -1,6 +1,7 @@
 // The template pages convert the whole document to HTML at every change of
 // the editor. This measures that conversion on a 40-page template, beside a
 // floor measured in the same run: reading the same document's plain text.
+#include "BenchSupport.h"
 #include "frame/ui/controls/HtmlEditor.h"
 #include "frame/ui/controls/HtmlFragmentWriter.h"
 
@@ -10,10 +11,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <vector>
 
 namespace {
 
@@ -91,33 +89,17 @@ void BM_KeystrokeInEditor(benchmark::State &state)
 }
 BENCHMARK(BM_KeystrokeInEditor)->Unit(benchmark::kMillisecond)->Iterations(50);
 
-template<typename F>
-double medianMilliseconds(F work, int runs)
-{
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        work();
-        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::preferOffscreenPlatform();
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    bench::runRegisteredBenchmarks(argc, argv);
 
     const QTextDocument &doc = document();
-    const double convert = medianMilliseconds([&] { benchmark::DoNotOptimize(htmlfragment::write(doc)); }, 31);
-    const double floor = medianMilliseconds([&] { benchmark::DoNotOptimize(doc.toPlainText()); }, 31);
+    const double convert = bench::medianMilliseconds([&] { benchmark::DoNotOptimize(htmlfragment::write(doc)); }, 31);
+    const double floor = bench::medianMilliseconds([&] { benchmark::DoNotOptimize(doc.toPlainText()); }, 31);
     std::printf("\n%d pages, %d characters: to HTML %.2f ms, plain text %.3f ms, ratio %.1f\n", pages,
                 doc.characterCount(), convert, floor, convert / floor);
     return 0;

@@ -53,20 +53,29 @@ void registerMedicationServices(ServiceLocator &locator)
     registerPrescriptionUseCase<CreateMedicationTemplateUseCase, MedicationTemplateRepository>(locator);
 }
 
+// What every care plan editor takes from its context: the document it opens
+// when it is of its own kind, its closing, and its validation handed back to
+// the care plan as a care plan document.
+template<typename Params, typename Document>
+Params carePlanEditorParams(const DocumentEditorContext &context, std::optional<Document> Params::*document)
+{
+    Params params;
+    if (context.document)
+        if (const auto *given = std::get_if<Document>(&*context.document))
+            params.*document = *given;
+    params.onClose = context.onClose;
+    params.onValidate = [onValidate = context.onValidate](Document done) {
+        if (onValidate)
+            onValidate(CarePlanDocument(std::move(done)));
+    };
+    return params;
+}
+
 // The care plan's editor of medication prescriptions.
 QWidget *makeMedicationEditor(DocumentEditorContext context)
 {
-    MedicationPrescriptionDialogParams params;
+    auto params = carePlanEditorParams(context, &MedicationPrescriptionDialogParams::prescription);
     params.patientId = context.patientId;
-    if (context.document)
-        if (const auto *given = std::get_if<MedicationPrescription>(&*context.document))
-            params.prescription = *given;
-    auto validate = context.onValidate;
-    params.onValidate = [validate](MedicationPrescription prescription) {
-        if (validate)
-            validate(CarePlanDocument(std::move(prescription)));
-    };
-    params.onClose = context.onClose;
     return new MedicationPrescriptionDialog(std::move(params));
 }
 
@@ -89,47 +98,22 @@ template<typename Dialog>
 documentEditors::Factory textPrescriptionEditor()
 {
     return [](DocumentEditorContext context) -> QWidget * {
-        TextPrescriptionDialogParams params;
-        if (context.document)
-            if (const auto *given = std::get_if<TextPrescription>(&*context.document))
-                params.prescription = *given;
+        auto params = carePlanEditorParams(context, &TextPrescriptionDialogParams::prescription);
         params.consultationId = context.consultationId;
-        params.onClose = context.onClose;
-        params.onValidate = [onValidate = context.onValidate](TextPrescription done) {
-            if (onValidate)
-                onValidate(CarePlanDocument(std::move(done)));
-        };
         return new Dialog(std::move(params));
     };
 }
 
 QWidget *letterEditor(DocumentEditorContext context)
 {
-    MedicalLetterDialogParams params;
-    if (context.document)
-        if (const auto *given = std::get_if<MedicalLetter>(&*context.document))
-            params.letter = *given;
+    auto params = carePlanEditorParams(context, &MedicalLetterDialogParams::letter);
     params.consultationId = context.consultationId;
-    params.onClose = context.onClose;
-    params.onValidate = [onValidate = context.onValidate](MedicalLetter done) {
-        if (onValidate)
-            onValidate(CarePlanDocument(std::move(done)));
-    };
     return new MedicalLetterDialog(std::move(params));
 }
 
 QWidget *dentalCareEditor(DocumentEditorContext context)
 {
-    DentalCareDialogParams params;
-    if (context.document)
-        if (const auto *given = std::get_if<DentalCare>(&*context.document))
-            params.dentalCare = *given;
-    params.onClose = context.onClose;
-    params.onValidate = [onValidate = context.onValidate](DentalCare done) {
-        if (onValidate)
-            onValidate(CarePlanDocument(std::move(done)));
-    };
-    return new DentalCareDialog(std::move(params));
+    return new DentalCareDialog(carePlanEditorParams(context, &DentalCareDialogParams::dentalCare));
 }
 
 } // namespace

@@ -190,7 +190,12 @@ int main(int argc, char *argv[])
         if (!target)
             target = context.window();
         const QString file = QDir(out).filePath(name + QStringLiteral(".png"));
-        if (!target || !shot(target, wholeWindow).save(file)) {
+        const bool saved = target && shot(target, wholeWindow).save(file);
+        // Whatever the scene left open (a dialog, a popup) must not show in the next one.
+        for (QWidget *other : QApplication::topLevelWidgets())
+            if (other != context.window() && other->isVisible())
+                other->hide();
+        if (!saved) {
             std::fprintf(stderr, "scene %s: nothing saved\n", qPrintable(name));
             ++failures;
             continue;

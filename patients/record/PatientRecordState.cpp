@@ -98,6 +98,33 @@ void PatientRecordState::storeList(const ApiResult<T> &result, T &target, Record
     }
 }
 
+// One list of the open record, asked for with its use case. Only a reply of
+// the record still open lands; what the request raised is shown in the list,
+// which keeps what it held, and then stops the caller or not.
+template<typename UseCase, typename Params, typename T>
+QCoro::Task<> PatientRecordState::loadListFor(quint64 generation, Params params, T PatientRecordState::*target,
+                                              RecordList list, QString failure, WhenRaised whenRaised)
+{
+    QPointer<PatientRecordState> self(this);
+    auto &useCase = serviceLocator().get<UseCase>();
+    std::exception_ptr error;
+    ApiResult<T> result;
+    try {
+        result = co_await useCase.call(params);
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (!stillCurrent(self, generation))
+        co_return;
+    if (error) {
+        setListError(list, withDetails(failure, {errorText(error)}));
+        if (whenRaised == WhenRaised::passOn)
+            std::rethrow_exception(error);
+        co_return;
+    }
+    storeList(result, this->*target, list, failure);
+}
+
 void PatientRecordState::setListError(RecordList list, std::optional<QString> text)
 {
     if (text)
@@ -214,14 +241,10 @@ QCoro::Task<> PatientRecordState::loadCurrentTreatments()
 
 QCoro::Task<> PatientRecordState::loadCurrentTreatmentsFor(quint64 generation)
 {
-    QPointer<PatientRecordState> self(this);
-    auto &useCase = serviceLocator().get<GetCurrentTreatmentsUseCase>();
-    const GetCurrentTreatmentsParams params{patientId.value_or(0)};
-    const ApiResult<CurrentTreatments> result = co_await useCase.call(params);
-    if (!stillCurrent(self, generation))
-        co_return;
-    storeList(result, currentTreatments, RecordList::currentTreatments,
-              QStringLiteral("Impossible de récupérer les traitements en cours"));
+    return loadListFor<GetCurrentTreatmentsUseCase>(
+        generation, GetCurrentTreatmentsParams{patientId.value_or(0)}, &PatientRecordState::currentTreatments,
+        RecordList::currentTreatments, QStringLiteral("Impossible de récupérer les traitements en cours"),
+        WhenRaised::passOn);
 }
 
 QCoro::Task<> PatientRecordState::loadAntecedentCategories()
@@ -231,25 +254,10 @@ QCoro::Task<> PatientRecordState::loadAntecedentCategories()
 
 QCoro::Task<> PatientRecordState::loadAntecedentCategoriesFor(quint64 generation)
 {
-    QPointer<PatientRecordState> self(this);
-    auto &useCase = serviceLocator().get<GetPatientMedicalComponentsUseCase>();
-    const GetPatientMedicalComponentsParams params{patientId.value_or(0), 5};
-    std::exception_ptr error;
-    ApiResult<MedicalComponentCategories> result;
-    try {
-        result = co_await useCase.call(params);
-    } catch (...) {
-        error = std::current_exception();
-    }
-    if (!stillCurrent(self, generation))
-        co_return;
-    if (error) {
-        setListError(RecordList::antecedents,
-                     withDetails(QStringLiteral("Impossible de récupérer les antécédents"), {errorText(error)}));
-        std::rethrow_exception(error);
-    }
-    storeList(result, antecedentCategories, RecordList::antecedents,
-              QStringLiteral("Impossible de récupérer les antécédents"));
+    return loadListFor<GetPatientMedicalComponentsUseCase>(
+        generation, GetPatientMedicalComponentsParams{patientId.value_or(0), 5},
+        &PatientRecordState::antecedentCategories, RecordList::antecedents,
+        QStringLiteral("Impossible de récupérer les antécédents"), WhenRaised::passOn);
 }
 
 QCoro::Task<> PatientRecordState::loadTrackingValues()
@@ -259,14 +267,10 @@ QCoro::Task<> PatientRecordState::loadTrackingValues()
 
 QCoro::Task<> PatientRecordState::loadTrackingValuesFor(quint64 generation)
 {
-    QPointer<PatientRecordState> self(this);
-    auto &useCase = serviceLocator().get<GetPatientTrackingValuesUseCase>();
-    const GetPatientTrackingValuesParams params{patientId.value_or(0)};
-    const ApiResult<TrackingDataValues> result = co_await useCase.call(params);
-    if (!stillCurrent(self, generation))
-        co_return;
-    storeList(result, trackingValues, RecordList::trackingValues,
-              QStringLiteral("Impossible de récupérer les données de suivi"));
+    return loadListFor<GetPatientTrackingValuesUseCase>(
+        generation, GetPatientTrackingValuesParams{patientId.value_or(0)}, &PatientRecordState::trackingValues,
+        RecordList::trackingValues, QStringLiteral("Impossible de récupérer les données de suivi"),
+        WhenRaised::passOn);
 }
 
 QCoro::Task<> PatientRecordState::loadTodoTasks()
@@ -276,26 +280,11 @@ QCoro::Task<> PatientRecordState::loadTodoTasks()
 
 QCoro::Task<> PatientRecordState::loadTodoTasksFor(quint64 generation)
 {
-    QPointer<PatientRecordState> self(this);
-    auto &useCase = serviceLocator().get<GetActiveTodoTasksUseCase>();
-    const GetActiveTodoTasksParams params{patientId.value_or(0)};
-    std::exception_ptr error;
-    ApiResult<TodoTasks> result;
-    try {
-        result = co_await useCase.call(params);
-    } catch (...) {
-        error = std::current_exception();
-    }
-    if (!stillCurrent(self, generation))
-        co_return;
     // A failed refresh keeps the notes shown before, and says that they may be stale.
-    if (error) {
-        setListError(RecordList::todoTasks,
-                     withDetails(QStringLiteral("Impossible de récupérer les tâches"), {errorText(error)}));
-        co_return;
-    }
-    todoTasks = result.succeeded && result.data ? *result.data : TodoTasks{};
-    setListError(RecordList::todoTasks, std::nullopt);
+    return loadListFor<GetActiveTodoTasksUseCase>(generation, GetActiveTodoTasksParams{patientId.value_or(0)},
+                                                  &PatientRecordState::todoTasks, RecordList::todoTasks,
+                                                  QStringLiteral("Impossible de récupérer les tâches"),
+                                                  WhenRaised::keepShown);
 }
 
 QCoro::Task<> PatientRecordState::reloadPatientData()

@@ -158,6 +158,13 @@ private:
     void setListError(RecordList list, std::optional<QString> text);
     template<typename T>
     void storeList(const ApiResult<T> &result, T &target, RecordList list, const QString &failure);
+    // What a list's load does once its request has raised and the list says
+    // why: the raise goes on to its caller (it stops the record's opening), or
+    // the list keeps what it showed and the load ends there.
+    enum class WhenRaised { passOn, keepShown };
+    template<typename UseCase, typename Params, typename T>
+    QCoro::Task<> loadListFor(quint64 generation, Params params, T PatientRecordState::*target, RecordList list,
+                              QString failure, WhenRaised whenRaised);
 
     quint64 m_generation = 0;
     QHash<RecordList, QString> m_listErrors;

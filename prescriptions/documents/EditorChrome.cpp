@@ -1,10 +1,58 @@
 #include "prescriptions/documents/EditorChrome.h"
 
+#include "frame/ui/controls/CancelEntryButton.h"
+#include "frame/ui/display/Confirmation.h"
 #include "patients/record/RecordIcons.h"
 
+#include <QBoxLayout>
 #include <QFrame>
 #include <QLabel>
+#include <QPointer>
 #include <QToolButton>
+
+namespace {
+
+// The question behind an editor's discard button; it lives as the button's
+// child, so no answer lands once the editor is gone.
+class DiscardQuestion : public QObject
+{
+public:
+    DiscardQuestion(ConfirmationTexts texts, std::function<void()> onDiscard, QToolButton *button)
+        : QObject(button)
+        , m_button(button)
+        , m_texts(std::move(texts))
+        , m_onDiscard(std::move(onDiscard))
+    {
+        connect(button, &QToolButton::clicked, this, [this] {
+            if (!m_asking)
+                ask();
+        });
+    }
+
+private:
+    QCoro::Task<> ask()
+    {
+        QPointer<DiscardQuestion> self(this);
+        m_asking = true;
+        bool confirmed = false;
+        try {
+            confirmed = co_await askConfirmation(m_button, m_texts);
+        } catch (...) {
+        }
+        if (!self)
+            co_return;
+        m_asking = false;
+        if (confirmed)
+            m_onDiscard();
+    }
+
+    QToolButton *m_button;
+    ConfirmationTexts m_texts;
+    std::function<void()> m_onDiscard;
+    bool m_asking = false;
+};
+
+} // namespace
 
 namespace editorchrome {
 
@@ -51,6 +99,28 @@ QToolButton *textButton(char16_t glyph, const QString &label, const QColor &colo
                                          "QToolButton:disabled { color: #B0BEC5; }")
                               .arg(colour.name()));
     return button;
+}
+
+QToolButton *discardButton(const ConfirmationTexts &texts, std::function<void()> onDiscard, QWidget *parent)
+{
+    QToolButton *button = textButton(0xE5CD, QStringLiteral("Annuler"), QColor(0xD3, 0x2F, 0x2F), parent);
+    button->setObjectName(QStringLiteral("discardButton"));
+    new DiscardQuestion(texts, std::move(onDiscard), button);
+    return button;
+}
+
+LoadingButton *addValidateRow(QBoxLayout *column, std::function<void()> onCancel, LoadingButton::Action onValidate,
+                              const QString &validateName, QWidget *parent)
+{
+    auto *actions = new QHBoxLayout;
+    actions->addStretch(1);
+    actions->addWidget(new CancelEntryButton(std::move(onCancel), parent));
+    auto *validate = new LoadingButton(QStringLiteral("Valider"), std::move(onValidate), parent);
+    validate->setObjectName(validateName);
+    validate->setButtonWidth(150);
+    actions->addWidget(validate);
+    column->addLayout(actions);
+    return validate;
 }
 
 } // namespace editorchrome

@@ -1,8 +1,14 @@
 #pragma once
 
+#include "frame/ui/controls/LoadingButton.h"
+
 #include <QColor>
 #include <QString>
 
+#include <functional>
+
+struct ConfirmationTexts;
+class QBoxLayout;
 class QFrame;
 class QLabel;
 class QToolButton;
@@ -16,5 +22,14 @@ QFrame *card(const QString &objectName, QWidget *parent = nullptr);
 QLabel *heading(const QString &text, QWidget *parent);
 QLabel *note(const QString &text, QWidget *parent);
 QToolButton *textButton(char16_t glyph, const QString &label, const QColor &colour, QWidget *parent);
+
+// The red "Annuler" of an editor's header, named "discardButton": a click asks
+// `texts`, one question at a time, and runs `onDiscard` once it is confirmed.
+QToolButton *discardButton(const ConfirmationTexts &texts, std::function<void()> onDiscard, QWidget *parent);
+
+// The foot of an editor added to `column`: "Annuler", which runs `onCancel`
+// once confirmed, then a "Valider" named `validateName` that runs `onValidate`.
+LoadingButton *addValidateRow(QBoxLayout *column, std::function<void()> onCancel, LoadingButton::Action onValidate,
+                              const QString &validateName, QWidget *parent);
 
 } // namespace editorchrome

@@ -3,7 +3,6 @@
 #include "consultations/ConsultationState.h"
 #include "frame/services/ServiceLocator.h"
 #include "frame/state/RootStates.h"
-#include "frame/ui/controls/CancelEntryButton.h"
 #include "frame/ui/controls/HtmlEditor.h"
 #include "frame/ui/controls/LoadingButton.h"
 #include "frame/ui/controls/RichTextSection.h"
@@ -72,12 +71,12 @@ TextPrescriptionDialog::TextPrescriptionDialog(TextPrescriptionState &state, Sea
     connect(m_addTemplate, &QToolButton::clicked, this,
             [this] { DocumentTemplateDialog::open(this, m_state.text, m_state.kind().templateType); });
     header->addWidget(m_addTemplate, 0, Qt::AlignTop);
-    m_discard = editorchrome::textButton(0xE5CD, QStringLiteral("Annuler"), QColor(0xD3, 0x2F, 0x2F), this);
-    m_discard->setObjectName(QStringLiteral("discardButton"));
-    connect(m_discard, &QToolButton::clicked, this, [this] {
-        if (!m_asking)
-            askDiscard();
-    });
+    ConfirmationTexts discard;
+    discard.title = kind.discardHeading;
+    discard.text = kind.discardFirstLine + QStringLiteral("\n\nToutes les données saisies seront perdues.");
+    discard.cancelLabel = QStringLiteral("ANNULER");
+    discard.confirmLabel = QStringLiteral("CONFIRMER");
+    m_discard = editorchrome::discardButton(discard, [this] { closeWithoutSaving(); }, this);
     header->addWidget(m_discard, 0, Qt::AlignTop);
     column->addLayout(header);
 
@@ -98,14 +97,8 @@ TextPrescriptionDialog::TextPrescriptionDialog(TextPrescriptionState &state, Sea
     m_section = new RichTextSection(section, this);
     column->addWidget(m_section, 1);
 
-    auto *actions = new QHBoxLayout;
-    actions->addStretch(1);
-    actions->addWidget(new CancelEntryButton([this] { closeWithoutSaving(); }, this));
-    m_validate = new LoadingButton(QStringLiteral("Valider"), [this] { return validate(); }, this);
-    m_validate->setObjectName(QStringLiteral("validatePrescriptionButton"));
-    m_validate->setButtonWidth(150);
-    actions->addWidget(m_validate);
-    column->addLayout(actions);
+    m_validate = editorchrome::addValidateRow(column, [this] { closeWithoutSaving(); }, [this] { return validate(); },
+                                              QStringLiteral("validatePrescriptionButton"), this);
 
     connect(&m_state, &StateHolder::changed, this, &TextPrescriptionDialog::refresh);
     refresh();
@@ -131,27 +124,6 @@ void TextPrescriptionDialog::closeWithoutSaving()
     m_state.reset(m_params.prescription);
     if (m_params.onClose)
         m_params.onClose();
-}
-
-QCoro::Task<> TextPrescriptionDialog::askDiscard()
-{
-    QPointer<TextPrescriptionDialog> self(this);
-    m_asking = true;
-    ConfirmationTexts texts;
-    texts.title = m_state.kind().discardHeading;
-    texts.text = m_state.kind().discardFirstLine + QStringLiteral("\n\nToutes les données saisies seront perdues.");
-    texts.cancelLabel = QStringLiteral("ANNULER");
-    texts.confirmLabel = QStringLiteral("CONFIRMER");
-    bool confirmed = false;
-    try {
-        confirmed = co_await askConfirmation(this, texts);
-    } catch (...) {
-    }
-    if (!self)
-        co_return;
-    m_asking = false;
-    if (confirmed)
-        closeWithoutSaving();
 }
 
 QCoro::Task<> TextPrescriptionDialog::validate()

@@ -50,7 +50,6 @@ public:
 private:
     void refresh();
     void chooseTemplate(const PrescriptionTemplate &chosen);
-    QCoro::Task<> askDiscard();
     QCoro::Task<> validate();
     void closeWithoutSaving();
 
@@ -63,7 +62,6 @@ private:
     LoadingButton *m_validate;
     QLabel *m_titleLine;
     QLabel *m_longTermIllness;
-    bool m_asking = false;
 };
 
 class BiologyPrescriptionDialog : public TextPrescriptionDialog

@@ -3,7 +3,6 @@
 #include "consultations/ConsultationState.h"
 #include "frame/state/RootStates.h"
 #include "frame/ui/controls/BusyIndicator.h"
-#include "frame/ui/controls/CancelEntryButton.h"
 #include "frame/ui/controls/HtmlEditor.h"
 #include "frame/ui/controls/LoadingButton.h"
 #include "frame/ui/controls/RichTextSection.h"
@@ -62,12 +61,11 @@ MedicalLetterDialog::MedicalLetterDialog(MedicalLetterDialogParams params, QWidg
     auto *header = new QHBoxLayout;
     header->addWidget(editorchrome::heading(QStringLiteral("Courrier médical"), this));
     header->addStretch(1);
-    m_discard = editorchrome::textButton(0xE5CD, QStringLiteral("Annuler"), QColor(0xD3, 0x2F, 0x2F), this);
-    m_discard->setObjectName(QStringLiteral("discardButton"));
-    connect(m_discard, &QToolButton::clicked, this, [this] {
-        if (!m_asking)
-            askDiscard();
-    });
+    ConfirmationTexts discard;
+    discard.title = QStringLiteral("Courrier médical");
+    discard.text = QStringLiteral("Êtes-vous sûr de vouloir annuler ce courrier ?\n\nToutes les données saisies seront "
+                                  "perdues.");
+    m_discard = editorchrome::discardButton(discard, [this] { closeWithoutSaving(); }, this);
     header->addWidget(m_discard);
     column->addLayout(header);
 
@@ -111,14 +109,8 @@ MedicalLetterDialog::MedicalLetterDialog(MedicalLetterDialogParams params, QWidg
     m_section = new RichTextSection(section, this);
     column->addWidget(m_section, 1);
 
-    auto *actions = new QHBoxLayout;
-    actions->addStretch(1);
-    actions->addWidget(new CancelEntryButton([this] { closeWithoutSaving(); }, this));
-    m_validate = new LoadingButton(QStringLiteral("Valider"), [this] { return validate(); }, this);
-    m_validate->setObjectName(QStringLiteral("validateLetterButton"));
-    m_validate->setButtonWidth(150);
-    actions->addWidget(m_validate);
-    column->addLayout(actions);
+    m_validate = editorchrome::addValidateRow(column, [this] { closeWithoutSaving(); }, [this] { return validate(); },
+                                              QStringLiteral("validateLetterButton"), this);
 
     connect(&m_state, &StateHolder::changed, this, &MedicalLetterDialog::refresh);
     refresh();
@@ -234,26 +226,6 @@ void MedicalLetterDialog::closeWithoutSaving()
     m_state.reset(m_params.letter);
     if (m_params.onClose)
         m_params.onClose();
-}
-
-QCoro::Task<> MedicalLetterDialog::askDiscard()
-{
-    QPointer<MedicalLetterDialog> self(this);
-    m_asking = true;
-    ConfirmationTexts texts;
-    texts.title = QStringLiteral("Courrier médical");
-    texts.text = QStringLiteral("Êtes-vous sûr de vouloir annuler ce courrier ?\n\nToutes les données saisies seront "
-                                "perdues.");
-    bool confirmed = false;
-    try {
-        confirmed = co_await askConfirmation(this, texts);
-    } catch (...) {
-    }
-    if (!self)
-        co_return;
-    m_asking = false;
-    if (confirmed)
-        closeWithoutSaving();
 }
 
 QCoro::Task<> MedicalLetterDialog::validate()

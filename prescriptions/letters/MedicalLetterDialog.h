@@ -50,7 +50,6 @@ private:
     void setGenerating(bool generating);
     QCoro::Task<> confirmReplacement(std::function<void()> take);
     QCoro::Task<> generate(QString prompt);
-    QCoro::Task<> askDiscard();
     QCoro::Task<> validate();
     void closeWithoutSaving();
     void placeCover();
@@ -63,5 +62,4 @@ private:
     QToolButton *m_discard;
     LoadingButton *m_validate;
     bool m_generating = false;
-    bool m_asking = false;
 };

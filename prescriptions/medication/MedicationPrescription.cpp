@@ -33,6 +33,44 @@ OrderedJson isoOrNull(const std::optional<QDateTime> &value)
     return value ? OrderedJson(prescriptionDates::isoText(*value)) : OrderedJson(nullptr);
 }
 
+// Who wrote a line or an advice and when, alike on each of them and on the wire.
+template<typename Line>
+void readLineAuthors(Line &line, const Json &object)
+{
+    line.createdBy = json::optionalInt64(object, "createdBy");
+    line.createdDate = prescriptionDates::readIso(object, "createdDate");
+    line.updatedBy = json::optionalInt64(object, "updatedBy");
+    line.updatedDate = prescriptionDates::readIso(object, "updatedDate");
+}
+
+template<typename Line>
+void writeLineAuthors(OrderedJson &out, const Line &line)
+{
+    out["createdBy"] = json::orNull(line.createdBy);
+    out["createdDate"] = isoOrNull(line.createdDate);
+    out["updatedBy"] = json::orNull(line.updatedBy);
+    out["updatedDate"] = isoOrNull(line.updatedDate);
+}
+
+// The long-term illness, chronic and renewal flags that a prescription, a
+// template and each of their lines carry, in this order on the wire. A
+// template's line may leave out its renewal, so it reads them its own way.
+template<typename Item>
+void readCoverageFlags(Item &item, const Json &object)
+{
+    item.longTermIllness = json::requireBool(object, "longTermIllness");
+    item.chronic = json::requireBool(object, "chronic");
+    item.renewable = json::requireInt(object, "renewable");
+}
+
+template<typename Item>
+void writeCoverageFlags(OrderedJson &out, const Item &item)
+{
+    out["longTermIllness"] = item.longTermIllness;
+    out["chronic"] = item.chronic;
+    out["renewable"] = item.renewable;
+}
+
 using MedicationText = std::optional<QString> Medication::*;
 constexpr std::pair<const char *, MedicationText> medicationTexts[] = {
     {"cisCode", &Medication::cisCode},
@@ -90,13 +128,8 @@ PrescriptionLine PrescriptionLine::fromJson(const Json &json)
     const Json &object = json::requireObject(json, "ligne de prescription");
     PrescriptionLine line;
     line.id = json::requireInt64(object, "id");
-    line.createdBy = json::optionalInt64(object, "createdBy");
-    line.createdDate = prescriptionDates::readIso(object, "createdDate");
-    line.updatedBy = json::optionalInt64(object, "updatedBy");
-    line.updatedDate = prescriptionDates::readIso(object, "updatedDate");
-    line.longTermIllness = json::requireBool(object, "longTermIllness");
-    line.chronic = json::requireBool(object, "chronic");
-    line.renewable = json::requireInt(object, "renewable");
+    readLineAuthors(line, object);
+    readCoverageFlags(line, object);
     line.medicalPrescriptionId = json::requireInt64(object, "medicalPrescriptionId");
     line.posology = json::requireString(object, "posology");
     line.packageQuantity = json::requireInt(object, "packageQuantity");
@@ -115,13 +148,8 @@ OrderedJson PrescriptionLine::toJson() const
 {
     OrderedJson out = OrderedJson::object();
     out["id"] = id;
-    out["createdBy"] = json::orNull(createdBy);
-    out["createdDate"] = isoOrNull(createdDate);
-    out["updatedBy"] = json::orNull(updatedBy);
-    out["updatedDate"] = isoOrNull(updatedDate);
-    out["longTermIllness"] = longTermIllness;
-    out["chronic"] = chronic;
-    out["renewable"] = renewable;
+    writeLineAuthors(out, *this);
+    writeCoverageFlags(out, *this);
     out["medicalPrescriptionId"] = medicalPrescriptionId;
     out["posology"] = posology;
     out["packageQuantity"] = packageQuantity;
@@ -138,13 +166,8 @@ AdviceLine AdviceLine::fromJson(const Json &json)
     AdviceLine a;
     a.id = json::requireInt64(object, "id");
     a.advice = json::requireString(object, "advice");
-    a.createdBy = json::optionalInt64(object, "createdBy");
-    a.createdDate = prescriptionDates::readIso(object, "createdDate");
-    a.updatedBy = json::optionalInt64(object, "updatedBy");
-    a.updatedDate = prescriptionDates::readIso(object, "updatedDate");
-    a.longTermIllness = json::requireBool(object, "longTermIllness");
-    a.chronic = json::requireBool(object, "chronic");
-    a.renewable = json::requireInt(object, "renewable");
+    readLineAuthors(a, object);
+    readCoverageFlags(a, object);
     return a;
 }
 
@@ -153,13 +176,8 @@ OrderedJson AdviceLine::toJson() const
     OrderedJson out = OrderedJson::object();
     out["id"] = id;
     out["advice"] = advice;
-    out["createdBy"] = json::orNull(createdBy);
-    out["createdDate"] = isoOrNull(createdDate);
-    out["updatedBy"] = json::orNull(updatedBy);
-    out["updatedDate"] = isoOrNull(updatedDate);
-    out["longTermIllness"] = longTermIllness;
-    out["chronic"] = chronic;
-    out["renewable"] = renewable;
+    writeLineAuthors(out, *this);
+    writeCoverageFlags(out, *this);
     return out;
 }
 
@@ -177,9 +195,7 @@ MedicationPrescription MedicationPrescription::fromJson(const Json &json)
     const Json &object = json::requireObject(json, "ordonnance médicamenteuse");
     MedicationPrescription p = withDefaults(json::requireInt64(object, "id"));
     p.title = json::requireString(object, "title");
-    p.longTermIllness = json::requireBool(object, "longTermIllness");
-    p.chronic = json::requireBool(object, "chronic");
-    p.renewable = json::requireInt(object, "renewable");
+    readCoverageFlags(p, object);
     p.lines.clear();
     for (const Json &line : json::requireArray(object, "lines"))
         p.lines.append(PrescriptionLine::fromJson(line));
@@ -199,9 +215,7 @@ OrderedJson MedicationPrescription::toJson() const
     out["title"] = title;
     // The back-end expects the type as it was named on the client that wrote it first.
     out["documentType"] = "DocumentType.medicalPrescription";
-    out["longTermIllness"] = longTermIllness;
-    out["chronic"] = chronic;
-    out["renewable"] = renewable;
+    writeCoverageFlags(out, *this);
     OrderedJson lineArray = OrderedJson::array();
     for (const PrescriptionLine &line : lines)
         lineArray.push_back(line.toJson());
@@ -244,10 +258,7 @@ MedicationTemplateLine MedicationTemplateLine::fromJson(const Json &json)
     const Json &object = json::requireObject(json, "ligne de modèle");
     MedicationTemplateLine t;
     t.id = json::requireInt64(object, "id");
-    t.createdBy = json::optionalInt64(object, "createdBy");
-    t.createdDate = prescriptionDates::readIso(object, "createdDate");
-    t.updatedBy = json::optionalInt64(object, "updatedBy");
-    t.updatedDate = prescriptionDates::readIso(object, "updatedDate");
+    readLineAuthors(t, object);
     t.longTermIllness = json::requireBool(object, "longTermIllness");
     t.chronic = json::requireBool(object, "chronic");
     t.renewable = json::optionalInt(object, "renewable").value_or(0);
@@ -266,13 +277,8 @@ OrderedJson MedicationTemplateLine::toJson() const
 {
     OrderedJson out = OrderedJson::object();
     out["id"] = id;
-    out["createdBy"] = json::orNull(createdBy);
-    out["createdDate"] = isoOrNull(createdDate);
-    out["updatedBy"] = json::orNull(updatedBy);
-    out["updatedDate"] = isoOrNull(updatedDate);
-    out["longTermIllness"] = longTermIllness;
-    out["chronic"] = chronic;
-    out["renewable"] = renewable;
+    writeLineAuthors(out, *this);
+    writeCoverageFlags(out, *this);
     out["medicalPrescriptionId"] = medicalPrescriptionId;
     out["posology"] = posology;
     out["packageQuantity"] = packageQuantity;
@@ -289,9 +295,7 @@ MedicationTemplate MedicationTemplate::fromJson(const Json &json)
     const Json &object = json::requireObject(json, "modèle d'ordonnance");
     MedicationTemplate t;
     t.model = json::requireString(object, "model");
-    t.longTermIllness = json::requireBool(object, "longTermIllness");
-    t.chronic = json::requireBool(object, "chronic");
-    t.renewable = json::requireInt(object, "renewable");
+    readCoverageFlags(t, object);
     auto lines = object.find("lines");
     if (lines != object.end() && !lines->is_null()) {
         if (!lines->is_array())
@@ -306,9 +310,7 @@ OrderedJson MedicationTemplate::toJson() const
 {
     OrderedJson out = OrderedJson::object();
     out["model"] = model;
-    out["longTermIllness"] = longTermIllness;
-    out["chronic"] = chronic;
-    out["renewable"] = renewable;
+    writeCoverageFlags(out, *this);
     OrderedJson lineArray = OrderedJson::array();
     for (const MedicationTemplateLine &line : lines)
         lineArray.push_back(line.toJson());

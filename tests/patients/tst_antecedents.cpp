@@ -22,6 +22,7 @@
 #include "patients/record/RecordSectionTile.h"
 #include "standin/PatientStore.h"
 #include "standin/RecordStore.h"
+#include "tests/patients/PatientTestSupport.h"
 #include "tests/support/AppWindow.h"
 #include "tests/support/StandinFixture.h"
 #include "tests/support/TestHelpers.h"
@@ -36,6 +37,7 @@
 #include <QTest>
 #include <QToolButton>
 
+using namespace patienttests;
 using namespace standin;
 
 namespace {
@@ -75,23 +77,6 @@ void typeIntoEditor(QWidget *editor, const QString &text)
     QTest::keyClick(area, Qt::Key_Backspace);
     if (!text.isEmpty())
         keyClicksWithAccents(area, text);
-}
-
-QString antecedentToastText()
-{
-    QStringList texts;
-    if (QWidget *toast = currentToast())
-        for (QLabel *label : toast->findChildren<QLabel *>())
-            texts << label->text();
-    return texts.join(QLatin1Char('|'));
-}
-
-void answerNextConfirmation(bool confirm)
-{
-    testing::onNextModal([confirm](QWidget *dialog) {
-        if (auto *button = dialog->findChild<QPushButton *>(confirm ? "confirmButton" : "cancelButton"))
-            button->click();
-    });
 }
 
 template<typename T>
@@ -192,13 +177,7 @@ private Q_SLOTS:
     }
     void cleanup()
     {
-        // Deleting one dialog may delete another (its question): keep guards.
-        QList<QPointer<QWidget>> dialogs;
-        for (QWidget *top : QApplication::topLevelWidgets())
-            if (qobject_cast<QDialog *>(top))
-                dialogs << top;
-        for (const QPointer<QWidget> &dialog : dialogs)
-            delete dialog.data();
+        deleteOpenDialogs();
         app.reset();
         appRouter().reset();
         fixture.reset();
@@ -313,8 +292,8 @@ private Q_SLOTS:
         QTRY_VERIFY((dialog = shownDialog<AntecedentDialog>()));
         typeIntoEditor(dialog->pathologyField()->editor(), existing);
         QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
-        QTRY_VERIFY(antecedentToastText().contains(QStringLiteral("Cette pathologie est déjà enregistrée pour ce patient")));
-        QVERIFY(antecedentToastText().contains(QStringLiteral("Erreur lors de l'ajout de l'antécédent")));
+        QTRY_VERIFY(toastText().contains(QStringLiteral("Cette pathologie est déjà enregistrée pour ce patient")));
+        QVERIFY(toastText().contains(QStringLiteral("Erreur lors de l'ajout de l'antécédent")));
         QTRY_VERIFY(!dialog->saveButton()->isBusy());
         QVERIFY(shownDialog<AntecedentDialog>() == dialog);
         QCOMPARE(dialog->pathologyField()->text(), existing);
@@ -401,13 +380,13 @@ private Q_SLOTS:
         typeIntoEditor(dialog->startField()->editor(), QStringLiteral("02/02/2020"));
         if (refused) {
             QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
-            QTRY_VERIFY(antecedentToastText().contains(QStringLiteral("Antécédent verrouillé")));
-            QVERIFY(antecedentToastText().contains(QStringLiteral("Erreur lors de la modification d'élément médical")));
+            QTRY_VERIFY(toastText().contains(QStringLiteral("Antécédent verrouillé")));
+            QVERIFY(toastText().contains(QStringLiteral("Erreur lors de la modification d'élément médical")));
             QTRY_VERIFY(!dialog->saveButton()->isBusy());
             QVERIFY(shownDialog<AntecedentDialog>() == dialog);
             QCOMPARE(dialog->pathologyField()->text(), QStringLiteral("Nom changé"));
         }
-        answerNextConfirmation(true);
+        answerNextQuestion(true);
         QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
         QTRY_VERIFY(!shownDialog<AntecedentDialog>());
         // Every view shows what the back-end holds.
@@ -435,10 +414,10 @@ private Q_SLOTS:
         // The first deletion answers late; the second one is done by then.
         fixture->server().fail("DELETE", QStringLiteral("/api/v1/medicalComponents/delete/:id"),
                                Failure{.delayMs = 500, .times = 1});
-        answerNextConfirmation(true);
+        answerNextQuestion(true);
         QTest::mouseClick(list->tiles()[0]->deleteButton(), Qt::LeftButton);
         QTRY_COMPARE(fixture->server().requestsTo(QStringLiteral("/api/v1/medicalComponents/delete/")).size(), 1);
-        answerNextConfirmation(true);
+        answerNextQuestion(true);
         QTest::mouseClick(list->tiles()[1]->deleteButton(), Qt::LeftButton);
         const auto remaining = [&] {
             QList<int> ids;
@@ -475,10 +454,10 @@ private Q_SLOTS:
         fixture->server().fail("DELETE", QStringLiteral("/api/v1/medicalComponents/delete/:id"),
                                Failure{.body = OrderedJson::parse(
                                            R"({"succeeded": false, "message": "Suppression impossible", "data": false})")});
-        answerNextConfirmation(true);
+        answerNextQuestion(true);
         QTest::mouseClick(list->tiles().first()->deleteButton(), Qt::LeftButton);
-        QTRY_VERIFY(antecedentToastText().contains(QStringLiteral("Erreur lors de la suppression d'élément médical")));
-        QVERIFY(antecedentToastText().contains(QStringLiteral("Suppression impossible")));
+        QTRY_VERIFY(toastText().contains(QStringLiteral("Erreur lors de la suppression d'élément médical")));
+        QVERIFY(toastText().contains(QStringLiteral("Suppression impossible")));
         QCOMPARE(int(listWith(manage, 1)->tiles().size()), before);
         QVERIFY(descriptionsOf(state().antecedentCategories).size() > 0);
         bool kept = false;
@@ -560,13 +539,13 @@ private Q_SLOTS:
         QCOMPARE(state().patient.lifestyle, before);
         if (refused) {
             QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
-            QTRY_VERIFY(antecedentToastText().contains(LifestyleCard::lifestyleFailure));
-            QVERIFY2(antecedentToastText().contains(shown), qPrintable(antecedentToastText()));
+            QTRY_VERIFY(toastText().contains(LifestyleCard::lifestyleFailure));
+            QVERIFY2(toastText().contains(shown), qPrintable(toastText()));
             QTRY_VERIFY(!dialog->saveButton()->isBusy());
             QVERIFY(shownDialog<LifestyleDialog>() == dialog);
             QCOMPARE(edited->tobaccoField()->text(), QStringLiteral("10 cigarettes par jour"));
         }
-        answerNextConfirmation(true);
+        answerNextQuestion(true);
         QTest::keyClick(dialog, Qt::Key_Escape);
         QTRY_VERIFY(!shownDialog<LifestyleDialog>());
         QCOMPARE(state().patient.lifestyle, before);
@@ -613,7 +592,7 @@ private Q_SLOTS:
         fixture->server().fail("POST", QStringLiteral("/api/v1/patients/save"), Failure{.status = 500});
         typeIntoEditor(manage->lifestyleCard()->occupationField()->editor(), QStringLiteral("Enseignante"));
         QTest::mouseClick(manage->saveButton(), Qt::LeftButton);
-        QTRY_VERIFY(antecedentToastText().contains(LifestyleCard::occupationFailure));
+        QTRY_VERIFY(toastText().contains(LifestyleCard::occupationFailure));
         QVERIFY(state().patient.occupation != QStringLiteral("Enseignante"));
         QCOMPARE(manage->lifestyleCard()->occupationField()->text(), QStringLiteral("Enseignante"));
     }

@@ -15,6 +15,7 @@
 #include "patients/record/RecordPlaceholders.h"
 #include "standin/PatientStore.h"
 #include "standin/RecordStore.h"
+#include "tests/patients/PatientTestSupport.h"
 #include "tests/support/AppWindow.h"
 #include "tests/support/StandinFixture.h"
 
@@ -28,6 +29,7 @@
 
 #include <ctime>
 
+using namespace patienttests;
 using namespace standin;
 
 namespace {
@@ -48,15 +50,6 @@ void typeIntoPregnancyField(LabeledTextField *field, const QString &text)
     QTest::keyClick(line, Qt::Key_Backspace);
     if (!text.isEmpty())
         QTest::keyClicks(line, text);
-}
-
-QString pregnancyToastText()
-{
-    QStringList texts;
-    if (QWidget *toast = currentToast())
-        for (QLabel *label : toast->findChildren<QLabel *>())
-            texts << label->text();
-    return texts.join(QLatin1Char('|'));
 }
 
 PregnancyDialog *shownPregnancyDialog()
@@ -151,13 +144,7 @@ private Q_SLOTS:
     }
     void cleanup()
     {
-        // Deleting one dialog may delete another (its question): keep guards.
-        QList<QPointer<QWidget>> dialogs;
-        for (QWidget *top : QApplication::topLevelWidgets())
-            if (qobject_cast<QDialog *>(top))
-                dialogs << top;
-        for (const QPointer<QWidget> &dialog : dialogs)
-            delete dialog.data();
+        deleteOpenDialogs();
         app.reset();
         appRouter().reset();
         fixture.reset();
@@ -274,7 +261,7 @@ private Q_SLOTS:
             typeIntoPregnancyField(dialog->startField(), typed);
         QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
         if (fieldMessage.isEmpty())
-            QTRY_VERIFY(pregnancyToastText().contains(PregnancyDialog::missingDates));
+            QTRY_VERIFY(toastText().contains(PregnancyDialog::missingDates));
         else
             QTRY_COMPARE(dialog->startField()->validationMessage(), fieldMessage);
         QVERIFY(shownPregnancyDialog() == dialog);
@@ -296,8 +283,8 @@ private Q_SLOTS:
         PregnancyDialog *dialog = openCreation();
         typeIntoPregnancyField(dialog->startField(), QStringLiteral("15/03/2024"));
         QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
-        QTRY_VERIFY(pregnancyToastText().contains(QStringLiteral("Exception: Dossier verrouillé,Réessayez plus tard")));
-        QVERIFY(pregnancyToastText().contains(QStringLiteral("Erreur lors de la création du suivi de grossesse")));
+        QTRY_VERIFY(toastText().contains(QStringLiteral("Exception: Dossier verrouillé,Réessayez plus tard")));
+        QVERIFY(toastText().contains(QStringLiteral("Erreur lors de la création du suivi de grossesse")));
         QTRY_VERIFY(!dialog->saveButton()->isBusy());
         QVERIFY(shownPregnancyDialog() == dialog);
         QCOMPARE(dialog->startField()->text(), QStringLiteral("15/03/2024"));

@@ -1,6 +1,7 @@
 // The record's administrative tab: it edits a copy of the patient, and only a
 // successful save reaches the record.
 #include "frame/app/RootApp.h"
+#include "tests/patients/PatientTestSupport.h"
 #include "tests/support/AppWindow.h"
 #include "frame/routing/Router.h"
 #include "frame/state/RootStates.h"
@@ -28,18 +29,10 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+using namespace patienttests;
 using namespace standin;
 
 namespace {
-
-QString toastText()
-{
-    QStringList texts;
-    if (QWidget *toast = currentToast())
-        for (QLabel *label : toast->findChildren<QLabel *>())
-            texts << label->text();
-    return texts.join(QLatin1Char('|'));
-}
 
 void confirmNextQuestion()
 {

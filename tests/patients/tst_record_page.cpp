@@ -1,5 +1,6 @@
 // The patient record page, driven for real against the stand-in back-end.
 #include "frame/app/RootApp.h"
+#include "tests/patients/PatientTestSupport.h"
 #include "tests/support/AppWindow.h"
 #include "frame/net/ApiSettings.h"
 #include "frame/routing/Router.h"
@@ -32,28 +33,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+using namespace patienttests;
 using namespace standin;
-
-namespace {
-
-QString toastText()
-{
-    QStringList texts;
-    if (QWidget *toast = currentToast())
-        for (QLabel *label : toast->findChildren<QLabel *>())
-            texts << label->text();
-    return texts.join(QLatin1Char('|'));
-}
-
-void confirmNextQuestion(bool confirm)
-{
-    testing::onNextModal([confirm](QWidget *dialog) {
-        if (auto *button = dialog->findChild<QPushButton *>(confirm ? "confirmButton" : "cancelButton"))
-            button->click();
-    });
-}
-
-} // namespace
 
 class TestRecordPage : public QObject
 {
@@ -248,7 +229,7 @@ private Q_SLOTS:
         const int firstId = recordOf(id).treatments.first().id;
         const QString stopPath = QStringLiteral("/api/v1/medicalPrescriptions/line/%1/stop-treatment").arg(firstId);
 
-        confirmNextQuestion(false);
+        answerNextQuestion(false);
         QTest::mouseClick(static_cast<QToolButton *>(section->stopButtons().first()), Qt::LeftButton);
         QTest::qWait(300);
         QCOMPARE(fixture->server().requestsTo(stopPath).size(), 0);
@@ -256,13 +237,13 @@ private Q_SLOTS:
 
         fixture->server().fail("PUT", QStringLiteral("/api/v1/medicalPrescriptions/line/:id/stop-treatment"),
                                Failure{.status = 500, .times = 1});
-        confirmNextQuestion(true);
+        answerNextQuestion(true);
         QTest::mouseClick(static_cast<QToolButton *>(section->stopButtons().first()), Qt::LeftButton);
         QTRY_COMPARE(fixture->server().requestsTo(stopPath).size(), 1);
         QTRY_VERIFY(toastText().contains(QStringLiteral("Le traitement n'a pas pu être arrêté")));
         QCOMPARE(section->stopButtons().size(), before);
 
-        confirmNextQuestion(true);
+        answerNextQuestion(true);
         QTest::mouseClick(static_cast<QToolButton *>(section->stopButtons().first()), Qt::LeftButton);
         QTRY_COMPARE(section->stopButtons().size(), before - 1);
         const RecordedRequest sent = fixture->server().requestsTo(stopPath).last();
@@ -328,7 +309,7 @@ private Q_SLOTS:
         TodoTasksCard *card = historyTab()->todoCard();
         const int todoId = recordOf(id).todos.first().id;
         const int before = int(card->notes().size());
-        confirmNextQuestion(true);
+        answerNextQuestion(true);
         QTest::mouseClick(card->deleteButtons().first(), Qt::LeftButton);
         QTRY_COMPARE(card->notes().size(), before - 1);
         const RecordedRequest sent = fixture->server().requests().last();
@@ -386,7 +367,7 @@ private Q_SLOTS:
         QTest::mouseClick(historyTab()->consultationButton(), Qt::LeftButton);
         QCOMPARE(record->panelHost()->currentView()->objectName(), QStringLiteral("consultationPanel"));
         // Closing the consultation asks, then goes back to the history and reloads the lists.
-        confirmNextQuestion(true);
+        answerNextQuestion(true);
         auto *frame = qobject_cast<PatientRecordFrame *>(record->panelHost()->currentView());
         QVERIFY(frame);
         QTest::mouseClick(static_cast<QToolButton *>(frame->closeButton()), Qt::LeftButton);
@@ -480,7 +461,7 @@ private Q_SLOTS:
     {
         const int id = store().active().first()->id;
         PatientRecordPage *record = open(id);
-        confirmNextQuestion(false);
+        answerNextQuestion(false);
         QTest::mouseClick(record->header()->archiveButton(), Qt::LeftButton);
         QTRY_VERIFY(!QApplication::activeModalWidget());
         QTest::qWait(100);
@@ -507,7 +488,7 @@ private Q_SLOTS:
             return count;
         };
         const qsizetype requests = recordRequests();
-        confirmNextQuestion(true);
+        answerNextQuestion(true);
         // The consultation's own close button, whichever view the consultations give.
         QWidget *sheet = frame->bottomSheet();
         QVERIFY(sheet);

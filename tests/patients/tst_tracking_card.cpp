@@ -15,6 +15,7 @@
 #include "patients/tracking/TrackingValuesState.h"
 #include "standin/PatientStore.h"
 #include "standin/TrackingStore.h"
+#include "tests/patients/PatientTestSupport.h"
 #include "tests/support/StandinFixture.h"
 #include "tests/support/TestHelpers.h"
 
@@ -29,6 +30,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+using namespace patienttests;
 using namespace standin;
 
 namespace {
@@ -49,14 +51,6 @@ QStringList shownDescriptions(TrackingDataCard *card)
     for (QWidget *row : card->rows())
         out << card->fieldOf(row)->params().label;
     return out;
-}
-
-void answerNextQuestion(bool confirm)
-{
-    testing::onNextModal([confirm](QWidget *dialog) {
-        if (auto *button = dialog->findChild<QPushButton *>(confirm ? "confirmButton" : "cancelButton"))
-            button->click();
-    });
 }
 
 } // namespace

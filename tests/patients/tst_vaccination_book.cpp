@@ -16,6 +16,7 @@
 #include "patients/vaccination/VaccinePicker.h"
 #include "standin/PatientStore.h"
 #include "standin/VaccinationStore.h"
+#include "tests/patients/PatientTestSupport.h"
 #include "tests/support/AppWindow.h"
 #include "tests/support/StandinFixture.h"
 #include "tests/support/TestHelpers.h"
@@ -28,6 +29,7 @@
 #include <QTest>
 #include <QToolButton>
 
+using namespace patienttests;
 using namespace standin;
 
 namespace {
@@ -51,24 +53,6 @@ QString labelTexts(QWidget *root)
         if (label->isVisibleTo(root))
             texts << label->text();
     return texts.join(QLatin1Char('|'));
-}
-
-// The toast keeps its message behind an expander: every label counts.
-QString toastTexts()
-{
-    QStringList texts;
-    if (QWidget *toast = currentToast())
-        for (QLabel *label : toast->findChildren<QLabel *>())
-            texts << label->text();
-    return texts.join(QLatin1Char('|'));
-}
-
-void answerNextQuestion(bool confirm)
-{
-    testing::onNextModal([confirm](QWidget *dialog) {
-        if (auto *button = dialog->findChild<QPushButton *>(confirm ? "confirmButton" : "cancelButton"))
-            button->click();
-    });
 }
 
 VaccineInjectionForm *openForm()
@@ -266,7 +250,7 @@ private Q_SLOTS:
         answerNextQuestion(true);
         QTest::mouseClick(book->entries().first()->findChild<QToolButton *>("deleteInjectionButton"), Qt::LeftButton);
         QTRY_VERIFY(currentToast());
-        const QString toast = toastTexts();
+        const QString toast = toastText();
         QVERIFY(toast.contains(QStringLiteral("Erreur lors de la suppression de l'injection")));
         QVERIFY(toast.contains(message));
         QCOMPARE(book->entries().size(), before);

@@ -19,6 +19,7 @@
 #include "standin/PatientStore.h"
 #include "standin/ConsultationStore.h"
 #include "standin/MedicationStore.h"
+#include "tests/prescriptions/PrescriptionTestSupport.h"
 #include "tests/support/StandinFixture.h"
 #include "tests/support/TestHelpers.h"
 
@@ -37,26 +38,10 @@
 #include <QTest>
 #include <QToolButton>
 
+using namespace prescriptiontests;
 using namespace standin;
 
 namespace {
-
-QString toastText()
-{
-    QStringList texts;
-    if (QWidget *toast = currentToast())
-        for (QLabel *label : toast->findChildren<QLabel *>())
-            texts << label->text();
-    return texts.join(QLatin1Char('|'));
-}
-
-void answerNextQuestion(bool confirm)
-{
-    testing::onNextModal([confirm](QWidget *dialog) {
-        if (auto *button = dialog->findChild<QPushButton *>(confirm ? "confirmButton" : "cancelButton"))
-            button->click();
-    });
-}
 
 QStringList rowTitles(SuggestionList *list)
 {
