@@ -1,6 +1,7 @@
 // Scenes of the consultation: the side-by-side page with a saved consultation
 // and its documents, and the three tabs of the tabbed page.
 #include "host/screenshots/Scenes.h"
+#include "host/screenshots/SeededConsultation.h"
 
 #include "consultations/ConsultationState.h"
 #include "consultations/ConsultationsRegistration.h"
@@ -23,16 +24,8 @@ namespace {
 // The seeded diabetes follow-up, opened in place in its patient's record.
 QWidget *openSaved(SceneContext &c, QSize size)
 {
-    c.signInAs(QStringLiteral("dr.elamrani"));
-    auto &store = c.server().practice().part<standin::ConsultationStore>();
-    const standin::StoredConsultation &saved = store.consultations.first();
-    const int patientId = saved.body["patientId"].get<int>();
-    c.openApp(size, QStringLiteral("/patient/%1/details").arg(patientId));
-    c.waitUntil([] { return !RootStates::get<PatientRecordState>().isLoading(); });
-    const ApiResult<Consultation> read = QCoro::waitFor(fetchConsultationById(saved.id));
-    if (read.succeeded && read.data)
-        (void)RootStates::get<PatientRecordState>().openConsultation(
-            consultationSeed(std::make_shared<Consultation>(*read.data)), nullptr, false);
+    if (std::shared_ptr<Consultation> saved = openSeededConsultationRecord(c, size))
+        (void)RootStates::get<PatientRecordState>().openConsultation(consultationSeed(saved), nullptr, false);
     c.settle(800);
     return nullptr;
 }
@@ -40,18 +33,11 @@ QWidget *openSaved(SceneContext &c, QSize size)
 // The tabbed page of a narrow window on the saved consultation, one tab shown.
 QWidget *openCompact(SceneContext &c, int tab)
 {
-    c.signInAs(QStringLiteral("dr.elamrani"));
-    auto &store = c.server().practice().part<standin::ConsultationStore>();
-    const standin::StoredConsultation &saved = store.consultations.first();
-    const int patientId = saved.body["patientId"].get<int>();
-    c.openApp({560, 860}, QStringLiteral("/patient/%1/details").arg(patientId));
-    c.waitUntil([] { return !RootStates::get<PatientRecordState>().isLoading(); });
-    const ApiResult<Consultation> read = QCoro::waitFor(fetchConsultationById(saved.id));
+    const std::shared_ptr<Consultation> saved = openSeededConsultationRecord(c, {560, 860});
     auto *record = c.root()->findChild<PatientRecordPage *>();
-    if (!record || !read.data)
+    if (!record || !saved)
         return nullptr;
-    (void)RootStates::get<PatientRecordState>().openConsultationFullPage(
-        record->pageFrame(), consultationSeed(std::make_shared<Consultation>(*read.data)));
+    (void)RootStates::get<PatientRecordState>().openConsultationFullPage(record->pageFrame(), consultationSeed(saved));
     auto *page = record->findChild<ConsultationPageCompact *>();
     if (!page)
         return nullptr;

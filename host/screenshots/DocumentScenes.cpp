@@ -2,6 +2,7 @@
 // a template, the letter's ready-made requests and its drafting, the dental
 // care editor wide and narrow, and the template dialog refusing a name.
 #include "host/screenshots/Scenes.h"
+#include "host/screenshots/SeededConsultation.h"
 
 #include "consultations/ConsultationUseCases.h"
 #include "consultations/ConsultationsRegistration.h"
@@ -55,16 +56,8 @@ void typeDocumentText(QWidget *widget, const QString &text)
 // The seeded diabetes follow-up, opened in place with its care plan beside it.
 CarePlanPanel *openSavedCarePlan(SceneContext &c, QSize size)
 {
-    c.signInAs(QStringLiteral("dr.elamrani"));
-    auto &store = c.server().practice().part<standin::ConsultationStore>();
-    const standin::StoredConsultation &saved = store.consultations.first();
-    const int patientId = saved.body["patientId"].get<int>();
-    c.openApp(size, QStringLiteral("/patient/%1/details").arg(patientId));
-    c.waitUntil([] { return !RootStates::get<PatientRecordState>().isLoading(); });
-    const ApiResult<Consultation> read = QCoro::waitFor(fetchConsultationById(saved.id));
-    if (read.succeeded && read.data)
-        (void)RootStates::get<PatientRecordState>().openConsultation(
-            consultationSeed(std::make_shared<Consultation>(*read.data)), nullptr, false);
+    if (std::shared_ptr<Consultation> saved = openSeededConsultationRecord(c, size))
+        (void)RootStates::get<PatientRecordState>().openConsultation(consultationSeed(saved), nullptr, false);
     c.waitUntil([&c] { return c.root()->findChild<CarePlanPanel *>() != nullptr; });
     c.settle(500);
     return c.root()->findChild<CarePlanPanel *>();
@@ -210,20 +203,11 @@ SceneRegistrar dentalWide("dental-care-wide", [](SceneContext &c) { return denta
 // A narrow window: the tabbed consultation page, its dental entry opened as a
 // page of its own from the documents of the care plan.
 SceneRegistrar dentalNarrow("dental-care-narrow", [](SceneContext &c) -> QWidget * {
-    c.signInAs(QStringLiteral("dr.elamrani"));
-    auto &store = c.server().practice().part<standin::ConsultationStore>();
-    if (store.consultations.size() < 2)
-        return nullptr;
-    const standin::StoredConsultation &saved = store.consultations[1];
-    const int patientId = saved.body["patientId"].get<int>();
-    c.openApp({560, 900}, QStringLiteral("/patient/%1/details").arg(patientId));
-    c.waitUntil([] { return !RootStates::get<PatientRecordState>().isLoading(); });
-    const ApiResult<Consultation> read = QCoro::waitFor(fetchConsultationById(saved.id));
+    const std::shared_ptr<Consultation> saved = openSeededConsultationRecord(c, {560, 900}, 1);
     auto *record = c.root()->findChild<PatientRecordPage *>();
-    if (!record || !read.data)
+    if (!record || !saved)
         return nullptr;
-    (void)RootStates::get<PatientRecordState>().openConsultationFullPage(
-        record->pageFrame(), consultationSeed(std::make_shared<Consultation>(*read.data)));
+    (void)RootStates::get<PatientRecordState>().openConsultationFullPage(record->pageFrame(), consultationSeed(saved));
     auto *page = record->findChild<ConsultationPageCompact *>();
     if (!page)
         return nullptr;

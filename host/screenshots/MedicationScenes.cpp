@@ -2,6 +2,7 @@
 // open line and two collapsed ones, its search suggestions, the renewal, the
 // template dialog and a monograph.
 #include "host/screenshots/Scenes.h"
+#include "host/screenshots/SeededConsultation.h"
 
 #include "consultations/ConsultationUseCases.h"
 #include "consultations/ConsultationsRegistration.h"
@@ -33,17 +34,10 @@ Medication catalogueDrug(SceneContext &c, const char *name)
 // The seeded consultation opened in place, its care plan's "Ordo médicale" pressed.
 MedicationPrescriptionDialog *openMedicationDialog(SceneContext &c)
 {
-    c.signInAs(QStringLiteral("dr.elamrani"));
-    auto &store = c.server().practice().part<standin::ConsultationStore>();
-    const standin::StoredConsultation &saved = store.consultations.first();
-    const int patientId = saved.body["patientId"].get<int>();
-    c.openApp({1440, 900}, QStringLiteral("/patient/%1/details").arg(patientId));
-    c.waitUntil([] { return !RootStates::get<PatientRecordState>().isLoading(); });
-    const ApiResult<Consultation> read = QCoro::waitFor(fetchConsultationById(saved.id));
-    if (!read.succeeded || !read.data)
+    const std::shared_ptr<Consultation> saved = openSeededConsultationRecord(c, {1440, 900});
+    if (!saved)
         return nullptr;
-    (void)RootStates::get<PatientRecordState>().openConsultation(
-        consultationSeed(std::make_shared<Consultation>(*read.data)), nullptr, false);
+    (void)RootStates::get<PatientRecordState>().openConsultation(consultationSeed(saved), nullptr, false);
     c.settle(600);
     auto *plan = c.root()->findChild<CarePlanPanel *>();
     if (!plan || !plan->newDocumentButton(QStringLiteral("Ordo médicale")))

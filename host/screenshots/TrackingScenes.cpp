@@ -1,6 +1,7 @@
 // Scenes of the tracking values of a consultation (the card, the add-value
 // dialog with its suggestions, the chart) and of the dashboard.
 #include "host/screenshots/Scenes.h"
+#include "host/screenshots/SeededConsultation.h"
 
 #include "consultations/ConsultationUseCases.h"
 #include "consultations/ConsultationsRegistration.h"
@@ -28,16 +29,9 @@ namespace {
 // The seeded consultation opened in its patient's record, its measures typed.
 TrackingDataCard *openTrackedConsultation(SceneContext &c, QSize size)
 {
-    c.signInAs(QStringLiteral("dr.elamrani"));
-    auto &store = c.server().practice().part<standin::ConsultationStore>();
-    const standin::StoredConsultation &saved = store.consultations.first();
-    const int patientId = saved.body["patientId"].get<int>();
-    c.openApp(size, QStringLiteral("/patient/%1/details").arg(patientId));
-    c.waitUntil([] { return !RootStates::get<PatientRecordState>().isLoading(); });
-    const ApiResult<Consultation> read = QCoro::waitFor(fetchConsultationById(saved.id));
-    if (!read.succeeded || !read.data)
+    const std::shared_ptr<Consultation> consultation = openSeededConsultationRecord(c, size);
+    if (!consultation)
         return nullptr;
-    auto consultation = std::make_shared<Consultation>(*read.data);
     consultation->trackingDataValues.clear();
     (void)RootStates::get<PatientRecordState>().openConsultation(consultationSeed(consultation), nullptr, false);
     auto &tracking = RootStates::get<TrackingValuesState>();
