@@ -97,7 +97,15 @@ AntecedentDialog::AntecedentDialog(AntecedentDialogParams params, QWidget *windo
     start.keyboardType = FieldKind::Date;
     start.required = false;
     start.initialValue = m_antecedent.startDate ? formatDate(*m_antecedent.startDate) : QString();
-    start.onChanged = [this](const QString &) { setError({}); };
+    start.onChanged = [this](const QString &text) {
+        setError({});
+        // "Fin" offers no date before the start typed here.
+        if (!m_end)
+            return;
+        const std::optional<QDate> begun =
+            text.trimmed().isEmpty() ? std::nullopt : LabeledTextField::readDate(text.trimmed());
+        m_end->setFirstDate(begun.value_or(LabeledTextFieldParams().firstDate));
+    };
     m_start = new LabeledTextField(start, this);
     m_start->setObjectName(QStringLiteral("antecedentStart"));
     dates->addWidget(m_start, 1);

@@ -35,6 +35,8 @@
 #include <QRadioButton>
 #include <QPointer>
 #include <QTest>
+#include <QDialog>
+#include <QCalendarWidget>
 #include <QToolButton>
 
 using namespace patienttests;
@@ -352,6 +354,38 @@ private Q_SLOTS:
         QCOMPARE(QString::fromStdString(sent.json()["endDate"].dump()),
                  sentEnd == QStringLiteral("null") ? sentEnd : QLatin1Char('"') + sentEnd + QLatin1Char('"'));
         QTRY_VERIFY(!shownDialog<AntecedentDialog>());
+    }
+
+    void theEndPickerOffersNothingBeforeTheTypedStart()
+    {
+        const int id = patientWithAntecedents();
+        PatientRecordPage *page = openRecord(id);
+        ManageAntecedentsPage *manage = openManagement(page);
+        AntecedentCategoryList *list = listWith(manage, 1);
+        QVERIFY(list);
+        list->tiles().first()->openEditor();
+        AntecedentDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = shownDialog<AntecedentDialog>()));
+        const auto firstOffered = [dialog]() -> QDate {
+            dialog->endField()->findChild<QToolButton *>(QStringLiteral("pickerButton"))->click();
+            QWidget *picker = nullptr;
+            if (!QTest::qWaitFor([&picker] {
+                    picker = QApplication::activeModalWidget();
+                    return picker && picker->objectName() == QStringLiteral("datePickerDialog");
+                }))
+                return {};
+            const QDate first = picker->findChild<QCalendarWidget *>()->minimumDate();
+            QPointer<QWidget> gone(picker);
+            qobject_cast<QDialog *>(picker)->reject();
+            // Dismissed and let go of: the field takes a new pick from now on.
+            QTest::qWaitFor([&gone] { return !gone; });
+            return first;
+        };
+        typeIntoEditor(dialog->startField()->editor(), QStringLiteral("10/03/2020"));
+        QCOMPARE(firstOffered(), QDate(2020, 3, 10));
+        // Emptied, the start no longer bounds the end.
+        typeIntoEditor(dialog->startField()->editor(), QString());
+        QCOMPARE(firstOffered(), LabeledTextFieldParams().firstDate);
     }
 
     void cancellingOrARefusalLeavesTheOldValues_data()

@@ -69,6 +69,8 @@ public:
     // for its text or makes it required in place; the typing stays.
     void setLabel(const QString &label);
     void setRequired(bool required);
+    // The earliest date the picker offers (another field's date may move it).
+    void setFirstDate(const QDate &first) { m_params.firstDate = first; }
 
     // The message the form would show, empty when the field is valid.
     QString validationMessage() const;
