@@ -2,7 +2,9 @@
 
 #include "frame/core/Clock.h"
 
+#include <QHeaderView>
 #include <QPainter>
+#include <QTableView>
 #include <QTextCharFormat>
 
 namespace {
@@ -30,7 +32,18 @@ MiniMonthCalendar::MiniMonthCalendar(QWidget *parent) : QCalendarWidget(parent)
         "QCalendarWidget QToolButton::menu-indicator { image: none; }"
         "QCalendarWidget QAbstractItemView { background: white; selection-background-color: transparent;"
         " selection-color: black; outline: 0; }"));
-    setMinimumHeight(220);
+    QTextCharFormat header;
+    QFont headerFont = font();
+    headerFont.setPixelSize(11);
+    header.setFont(headerFont);
+    setHeaderTextFormat(header);
+    // Its own hint asks for more than the side column gives at 1280 px; seven
+    // columns of day numbers and short day names fit in much less.
+    setMinimumSize(196, 220);
+    if (auto *table = findChild<QTableView *>(QStringLiteral("qt_calendar_calendarview"))) {
+        table->horizontalHeader()->setMinimumSectionSize(24);
+        table->verticalHeader()->setMinimumSectionSize(20);
+    }
 }
 
 void MiniMonthCalendar::paintCell(QPainter *painter, const QRect &rect, QDate date) const
