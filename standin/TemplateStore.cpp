@@ -58,10 +58,10 @@ const SeedTemplate seedTemplates[] = {
      "<p>Radiographie du thorax de face, debout, en inspiration.</p><p>Renseignements cliniques : [MOTIF_CONSULTATION]</p>",
      templateKindImaging},
     {"Échographie abdomino-pelvienne", "Échographie",
-     "<p>&Eacute;chographie abdomino-pelvienne pour [NOM_PATIENT] [PRENOM_PATIENT].</p><p>Diagnostic : [DIAGNOSTIC]</p>",
+     "<p>Échographie abdomino-pelvienne pour [NOM_PATIENT] [PRENOM_PATIENT].</p><p>Diagnostic : [DIAGNOSTIC]</p>",
      templateKindImaging},
     {"Échographie obstétricale du premier trimestre", "Échographie",
-     "<p>&Eacute;chographie de datation et mesure de la clart&eacute; nucale.</p>", templateKindImaging},
+     "<p>Échographie de datation et mesure de la clart&eacute; nucale.</p>", templateKindImaging},
     {"Radiographie du rachis lombaire", "Radiologie",
      "<p>Radiographie du rachis lombaire face et profil.</p><ul><li>Lombalgie &gt; 6 semaines</li></ul>", templateKindImaging},
     {"Mammographie bilatérale", "Radiologie",
@@ -101,7 +101,7 @@ const SeedTemplate seedTemplates[] = {
      "<p>Motif : [MOTIF_CONSULTATION]</p><p>Le [DATE_AUJOURD_HUI] &agrave; [HEURE_ACTUELLE]</p>",
      templateKindBiology, true},
     {"Échographie rénale de suivi (ALD)", "Échographie",
-     "<p>&Eacute;chographie r&eacute;nale et des voies urinaires pour [NOM_PATIENT] [PRENOM_PATIENT].</p>"
+     "<p>Échographie r&eacute;nale et des voies urinaires pour [NOM_PATIENT] [PRENOM_PATIENT].</p>"
      "<p>Renseignements cliniques : [OBSERVATIONS]</p>",
      templateKindImaging, true},
     {"Kinésithérapie respiratoire (ALD)", "Kinésithérapie",
