@@ -23,6 +23,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QPointer>
 #include <QTest>
 #include <QToolButton>
 
@@ -253,9 +254,17 @@ private Q_SLOTS:
         QCOMPARE(d->currentDocument().title, QStringLiteral("b.pdf"));
         // Cancelled: nothing goes.
         QTest::mouseClick(d->selectAllBox(), Qt::LeftButton);
-        answerImportQuestion(false);
+        bool asked = false;
+        QPointer<QWidget> question;
+        testing::onNextModal([&asked, &question](QWidget *dialog) {
+            asked = true;
+            question = dialog;
+            dialog->findChild<QPushButton *>("cancelButton")->click();
+        });
         QTest::mouseClick(d->deleteButton(), Qt::LeftButton);
-        QTRY_VERIFY(!QApplication::activeModalWidget());
+        // The question is let go of only once the dialog has heard the answer:
+        // until then a second press would be taken for the same deletion.
+        QTRY_VERIFY(asked && !question);
         QCOMPARE(d->documents().size(), 1);
         answerImportQuestion(true);
         QTest::mouseClick(d->deleteButton(), Qt::LeftButton);
