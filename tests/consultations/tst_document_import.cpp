@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QPointer>
+#include <functional>
 #include <QTest>
 #include <QToolButton>
 
@@ -47,6 +48,23 @@ void answerImportQuestion(bool confirm)
         if (auto *button = dialog->findChild<QPushButton *>(confirm ? "confirmButton" : "cancelButton"))
             button->click();
     });
+}
+
+// Answers the question `ask` raises and waits until it is let go of: the
+// dialog hears the answer on its next turn of the event loop, and a press
+// before then is taken for the question already asked.
+void answerImportQuestionAndWait(bool confirm, const std::function<void()> &ask)
+{
+    bool asked = false;
+    QPointer<QWidget> question;
+    testing::onNextModal([confirm, &asked, &question](QWidget *dialog) {
+        asked = true;
+        question = dialog;
+        if (auto *button = dialog->findChild<QPushButton *>(confirm ? "confirmButton" : "cancelButton"))
+            button->click();
+    });
+    ask();
+    QTRY_VERIFY(asked && !question);
 }
 
 void typeNote(ExternalDocumentForm *form, const QString &text)
@@ -254,17 +272,7 @@ private Q_SLOTS:
         QCOMPARE(d->currentDocument().title, QStringLiteral("b.pdf"));
         // Cancelled: nothing goes.
         QTest::mouseClick(d->selectAllBox(), Qt::LeftButton);
-        bool asked = false;
-        QPointer<QWidget> question;
-        testing::onNextModal([&asked, &question](QWidget *dialog) {
-            asked = true;
-            question = dialog;
-            dialog->findChild<QPushButton *>("cancelButton")->click();
-        });
-        QTest::mouseClick(d->deleteButton(), Qt::LeftButton);
-        // The question is let go of only once the dialog has heard the answer:
-        // until then a second press would be taken for the same deletion.
-        QTRY_VERIFY(asked && !question);
+        answerImportQuestionAndWait(false, [d] { QTest::mouseClick(d->deleteButton(), Qt::LeftButton); });
         QCOMPARE(d->documents().size(), 1);
         answerImportQuestion(true);
         QTest::mouseClick(d->deleteButton(), Qt::LeftButton);
@@ -288,9 +296,8 @@ private Q_SLOTS:
         QTRY_VERIFY(frame->isVisible());
         QCOMPARE(frame->width(), 1080);
         QPointer<ImportDialogFrame> guard(frame);
-        answerImportQuestion(false);
-        QTest::keyClick(frame, Qt::Key_Escape);
-        QTRY_VERIFY(QApplication::activeModalWidget() == frame);
+        answerImportQuestionAndWait(false, [frame] { QTest::keyClick(frame, Qt::Key_Escape); });
+        QVERIFY(QApplication::activeModalWidget() == frame);
         QVERIFY(guard && frame->isVisible());
         answerImportQuestion(true);
         frame->close();

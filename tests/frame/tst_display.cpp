@@ -13,6 +13,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <optional>
+#include <QPointer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -188,6 +190,28 @@ private Q_SLOTS:
         const QVariant value = await(std::move(task));
         QCOMPARE(value.typeId(), QMetaType::QString);
         QCOMPARE(value.toString(), QString());
+    }
+
+    void aPanelAnswersEvenWhenItGoesAtOnce()
+    {
+        QWidget *w = window({1200, 700});
+        std::optional<QVariant> heard;
+        auto listen = [&heard](QCoro::Task<QVariant> task) -> QCoro::Task<> { heard = co_await std::move(task); };
+        // Closed and gone before the event loop turns again: the answer still arrives.
+        auto *view = new QLabel(QStringLiteral("Détail"));
+        QCoro::Task<> first = listen(openSidePanel(view, w));
+        QPointer<QWidget> overlay = currentSidePanel();
+        QVERIFY(overlay);
+        closePanel(view, QStringLiteral("enregistré"));
+        delete overlay.data();
+        QTRY_VERIFY(heard.has_value());
+        QCOMPARE(heard->toString(), QStringLiteral("enregistré"));
+        // Gone with its window, never closed: the caller hears "" rather than nothing.
+        heard.reset();
+        QCoro::Task<> second = listen(openSidePanel(new QLabel(QStringLiteral("Détail")), w));
+        m_window.reset();
+        QTRY_VERIFY(heard.has_value());
+        QCOMPARE(heard->toString(), QString());
     }
 
     void sidePanelCoversWindowsOfExactlySixHundred()

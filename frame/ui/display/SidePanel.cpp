@@ -11,6 +11,8 @@
 #include <QPropertyAnimation>
 #include <QVBoxLayout>
 
+#include <memory>
+
 namespace {
 
 constexpr int panelWidth = 600;
@@ -134,8 +136,21 @@ QCoro::Task<QVariant> openSidePanel(QWidget *view, QWidget *context)
     }
     QPointer<SidePanelOverlay> overlay = new SidePanelOverlay(view, window, false);
     shownPanel() = overlay;
-    const QVariant value = co_await qCoro(overlay.data(), &SidePanelOverlay::closed);
+    auto outcome = std::make_unique<SidePanelOutcome>();
+    SidePanelOutcome *kept = outcome.get();
+    QObject::connect(overlay.data(), &SidePanelOverlay::closed, kept, &SidePanelOutcome::settle);
+    // A panel that goes with its window, never closed, still answers.
+    QObject::connect(overlay.data(), &QObject::destroyed, kept, [kept] { kept->settle(QString()); });
+    const QVariant value = co_await qCoro(kept, &SidePanelOutcome::settled);
     co_return value;
+}
+
+void SidePanelOutcome::settle(const QVariant &value)
+{
+    if (m_settled)
+        return;
+    m_settled = true;
+    Q_EMIT settled(value);
 }
 
 void openFullPage(std::function<QWidget *()> builder, QWidget *context)

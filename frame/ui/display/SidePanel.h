@@ -21,6 +21,24 @@ void closePanel(QWidget *from, const QVariant &value = QString());
 // The side panel on screen, or nullptr (tests read it).
 QWidget *currentSidePanel();
 
+// What an open side panel was closed with, kept by the caller that awaits it:
+// the overlay goes away as soon as it closes, and an answer bound to it could
+// be dropped with it before the caller has heard it.
+class SidePanelOutcome : public QObject
+{
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+    void settle(const QVariant &value);
+
+Q_SIGNALS:
+    void settled(const QVariant &value);
+
+private:
+    bool m_settled = false;
+};
+
 // The overlay of one side panel: the barrier and the panel.
 class SidePanelOverlay : public QWidget
 {
