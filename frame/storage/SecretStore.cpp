@@ -4,6 +4,8 @@
 #include <QDebug>
 #include <qt6keychain/keychain.h>
 
+#include <memory>
+
 QCoro::Task<std::optional<QString>> MemorySecretStore::read(QString key)
 {
     auto it = m_values.constFind(key);
@@ -38,14 +40,24 @@ bool isServiceMissing(QKeychain::Error error)
         || error == QKeychain::AccessDenied;
 }
 
+// A job kept until this call has read its outcome: one that deletes itself as
+// it finishes could take with it the resumption that was to read it.
+struct DeleteJobLater
+{
+    void operator()(QObject *job) const { job->deleteLater(); }
+};
+template<typename Job>
+using KeychainJob = std::unique_ptr<Job, DeleteJobLater>;
+
 } // namespace
 
 QCoro::Task<std::optional<QString>> KeychainSecretStore::read(QString key)
 {
     if (m_unavailable)
         co_return co_await m_memory.read(key);
-    auto *job = new QKeychain::ReadPasswordJob(m_service);
-    job->setAutoDelete(true);
+    const KeychainJob<QKeychain::ReadPasswordJob> owned(new QKeychain::ReadPasswordJob(m_service));
+    QKeychain::ReadPasswordJob *job = owned.get();
+    job->setAutoDelete(false);
     job->setKey(key);
     job->start();
     co_await qCoro(job, &QKeychain::Job::finished);
@@ -64,8 +76,9 @@ QCoro::Task<bool> KeychainSecretStore::write(QString key, QString value)
 {
     if (m_unavailable)
         co_return co_await m_memory.write(key, value);
-    auto *job = new QKeychain::WritePasswordJob(m_service);
-    job->setAutoDelete(true);
+    const KeychainJob<QKeychain::WritePasswordJob> owned(new QKeychain::WritePasswordJob(m_service));
+    QKeychain::WritePasswordJob *job = owned.get();
+    job->setAutoDelete(false);
     job->setKey(key);
     job->setTextData(value);
     job->start();
@@ -84,8 +97,9 @@ QCoro::Task<bool> KeychainSecretStore::remove(QString key)
     co_await m_memory.remove(key);
     if (m_unavailable)
         co_return true;
-    auto *job = new QKeychain::DeletePasswordJob(m_service);
-    job->setAutoDelete(true);
+    const KeychainJob<QKeychain::DeletePasswordJob> owned(new QKeychain::DeletePasswordJob(m_service));
+    QKeychain::DeletePasswordJob *job = owned.get();
+    job->setAutoDelete(false);
     job->setKey(key);
     job->start();
     co_await qCoro(job, &QKeychain::Job::finished);
