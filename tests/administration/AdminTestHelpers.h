@@ -12,15 +12,7 @@
 
 namespace admintest {
 
-// Every text of the toast on screen, joined with "|"; "" when none shows.
-inline QString toastText()
-{
-    QStringList texts;
-    if (QWidget *toast = currentToast())
-        for (QLabel *label : toast->findChildren<QLabel *>())
-            texts << label->text();
-    return texts.join(QLatin1Char('|'));
-}
+using testing::toastText;
 
 // Types a text key by key; letters outside ASCII (é, à…) arrive as the
 // text of their key, as a French keyboard sends them.

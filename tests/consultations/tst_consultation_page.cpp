@@ -44,22 +44,9 @@ namespace {
 
 const QString dictated = QStringLiteral("<b>TA 13/8</b>");
 
-QString toastText()
-{
-    QStringList texts;
-    if (QWidget *toast = currentToast())
-        for (QLabel *label : toast->findChildren<QLabel *>())
-            texts << label->text();
-    return texts.join(QLatin1Char('|'));
-}
+using testing::toastText;
 
-void answerNextQuestion(bool confirm)
-{
-    testing::onNextModal([confirm](QWidget *dialog) {
-        if (auto *button = dialog->findChild<QPushButton *>(confirm ? "confirmButton" : "cancelButton"))
-            button->click();
-    });
-}
+using testing::answerNextQuestion;
 
 // A stand-in for subsystem 4's editors: it renames the document it was given
 // and validates it when its button is clicked.

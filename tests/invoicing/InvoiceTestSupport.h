@@ -93,13 +93,7 @@ inline void choose(AppDropdown *dropdown, const QString &label)
     Q_EMIT combo->activated(index);
 }
 
-inline void answerNextQuestion(bool confirm)
-{
-    testing::onNextModal([confirm](QWidget *dialog) {
-        if (auto *button = dialog->findChild<QPushButton *>(confirm ? "confirmButton" : "cancelButton"))
-            button->click();
-    });
-}
+using testing::answerNextQuestion;
 
 // A seeded patient with a birthday and no invoice yet.
 inline int freshPatient(standin::StandinServer &server)

@@ -14,25 +14,9 @@
 
 namespace patienttests {
 
-// Every text of the toast on screen, joined with "|": the toast keeps its
-// message behind an expander, so every label counts.
-inline QString toastText()
-{
-    QStringList texts;
-    if (QWidget *toast = currentToast())
-        for (QLabel *label : toast->findChildren<QLabel *>())
-            texts << label->text();
-    return texts.join(QLatin1Char('|'));
-}
+using testing::toastText;
 
-// Confirms or cancels the next question asked in a modal dialog.
-inline void answerNextQuestion(bool confirm)
-{
-    testing::onNextModal([confirm](QWidget *dialog) {
-        if (auto *button = dialog->findChild<QPushButton *>(confirm ? "confirmButton" : "cancelButton"))
-            button->click();
-    });
-}
+using testing::answerNextQuestion;
 
 // Deletes the dialogs a test left open. Deleting one dialog may delete
 // another (its question): keep guards.

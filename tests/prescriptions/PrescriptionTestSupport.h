@@ -30,22 +30,9 @@ inline void typeText(QWidget *widget, const QString &text)
     }
 }
 
-inline QString toastText()
-{
-    QStringList texts;
-    if (QWidget *toast = currentToast())
-        for (QLabel *label : toast->findChildren<QLabel *>())
-            texts << label->text();
-    return texts.join(QLatin1Char('|'));
-}
+using testing::toastText;
 
-inline void answerNextQuestion(bool confirm)
-{
-    testing::onNextModal([confirm](QWidget *dialog) {
-        if (auto *button = dialog->findChild<QPushButton *>(confirm ? "confirmButton" : "cancelButton"))
-            button->click();
-    });
-}
+using testing::answerNextQuestion;
 
 // A window holding one editor, as the side panel or a page holds it.
 struct EditorWindow

@@ -1,6 +1,11 @@
 #pragma once
 
+#include "frame/ui/display/Toast.h"
+
 #include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QStringList>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -28,6 +33,26 @@ inline void onNextModal(std::function<void(QWidget *)> action, int timeoutMs = 5
         }
     });
     timer->start(20);
+}
+
+// Every text of the toast on screen, joined with "|"; "" when none shows.
+// The toast keeps its message behind an expander, so every label counts.
+inline QString toastText()
+{
+    QStringList texts;
+    if (QWidget *toast = currentToast())
+        for (QLabel *label : toast->findChildren<QLabel *>())
+            texts << label->text();
+    return texts.join(QLatin1Char('|'));
+}
+
+// Confirms or cancels the next question asked in a modal dialog.
+inline void answerNextQuestion(bool confirm)
+{
+    onNextModal([confirm](QWidget *dialog) {
+        if (auto *button = dialog->findChild<QPushButton *>(confirm ? "confirmButton" : "cancelButton"))
+            button->click();
+    });
 }
 
 } // namespace testing
