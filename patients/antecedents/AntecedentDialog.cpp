@@ -97,14 +97,11 @@ AntecedentDialog::AntecedentDialog(AntecedentDialogParams params, QWidget *windo
     start.keyboardType = FieldKind::Date;
     start.required = false;
     start.initialValue = m_antecedent.startDate ? formatDate(*m_antecedent.startDate) : QString();
-    start.onChanged = [this](const QString &text) {
+    start.onChanged = [this](const QString &) {
         setError({});
         // "Fin" offers no date before the start typed here.
-        if (!m_end)
-            return;
-        const std::optional<QDate> begun =
-            text.trimmed().isEmpty() ? std::nullopt : LabeledTextField::readDate(text.trimmed());
-        m_end->setFirstDate(begun.value_or(LabeledTextFieldParams().firstDate));
+        if (m_start && m_end)
+            m_end->setFirstDate(antecedentDateOf(m_start).value_or(LabeledTextFieldParams().firstDate));
     };
     m_start = new LabeledTextField(start, this);
     m_start->setObjectName(QStringLiteral("antecedentStart"));

@@ -37,12 +37,11 @@ QSize shareOfWindow(QWidget *parent, double width, double height)
     return {int(w->width() * width), int(w->height() * height)};
 }
 
-// One line of an earlier prescription: a tap anywhere on it toggles its box.
+// One line of an earlier prescription: a tap anywhere on it clicks its box.
 class RenewalRow : public QFrame
 {
 public:
-    RenewalRow(const PrescriptionSummaryLine &line, std::function<void()> onTap, QWidget *parent)
-        : QFrame(parent), m_onTap(std::move(onTap))
+    RenewalRow(const PrescriptionSummaryLine &line, QWidget *parent) : QFrame(parent)
     {
         setObjectName(QStringLiteral("renewalRow"));
         setAttribute(Qt::WA_StyledBackground);
@@ -72,12 +71,9 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override
     {
         QFrame::mouseReleaseEvent(event);
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && m_onTap)
-            m_onTap();
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+            box->click();
     }
-
-private:
-    std::function<void()> m_onTap;
 };
 
 } // namespace
@@ -111,9 +107,8 @@ PreviousPrescriptionList::PreviousPrescriptionList(const PrescriptionSummaries &
         for (const PrescriptionSummaryLine &line : p.lines) {
             const int index = int(m_lines.size());
             m_lines.append(line);
-            auto *row = new RenewalRow(line, [this, index] { toggle(index); }, card);
-            // The box draws the list's own state: a press on it toggles through the list too.
-            connect(row->box, &QCheckBox::clicked, this, [this, index] { toggle(index); });
+            auto *row = new RenewalRow(line, card);
+            connect(row->box, &QCheckBox::clicked, this, [this, index](bool ticked) { toggle(index, ticked); });
             m_boxes.append(row->box);
             cardColumn->addWidget(row);
         }
@@ -121,23 +116,18 @@ PreviousPrescriptionList::PreviousPrescriptionList(const PrescriptionSummaries &
     }
 }
 
-void PreviousPrescriptionList::toggle(int row)
+void PreviousPrescriptionList::toggle(int row, bool ticked)
 {
     const PrescriptionSummaryLine &line = m_lines[row];
-    // Rows are told apart by position: two old prescriptions may hold equal lines.
-    QCheckBox *box = m_boxes[row];
-    const bool wasTicked = box->property("ticked").toBool();
-    box->setProperty("ticked", !wasTicked);
-    if (wasTicked) {
-        m_ticked.removeOne(line);
-        if (m_onUntick)
-            m_onUntick(line);
-    } else {
+    if (ticked) {
         m_ticked.append(line);
         if (m_onTick)
             m_onTick(line);
+    } else {
+        m_ticked.removeOne(line);
+        if (m_onUntick)
+            m_onUntick(line);
     }
-    box->setChecked(!wasTicked);
 }
 
 MedicationTemplateDialog::MedicationTemplateDialog(MedicationPrescription prescription, QWidget *parent)

@@ -30,7 +30,8 @@ public:
     const QList<PrescriptionSummaryLine> &ticked() const { return m_ticked; }
 
 private:
-    void toggle(int row);
+    // Rows are told apart by position: two old prescriptions may hold equal lines.
+    void toggle(int row, bool ticked);
 
     QList<PrescriptionSummaryLine> m_lines; // one per row, in the order shown
     QList<QCheckBox *> m_boxes;

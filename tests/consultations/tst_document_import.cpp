@@ -42,13 +42,6 @@ SelectedFile fileNamed(const QString &name)
     return {name, QByteArray("contenu")};
 }
 
-void answerImportQuestion(bool confirm)
-{
-    testing::onNextModal([confirm](QWidget *dialog) {
-        if (auto *button = dialog->findChild<QPushButton *>(confirm ? "confirmButton" : "cancelButton"))
-            button->click();
-    });
-}
 
 // Answers the question `ask` raises and waits until it is let go of: the
 // dialog hears the answer on its next turn of the event loop, and a press
@@ -251,7 +244,7 @@ private Q_SLOTS:
         typeNote(d->form(), QStringLiteral("Premier"));
         d->list()->item(1)->setCheckState(Qt::Checked);
         QCOMPARE(d->selectedIndexes(), QList<int>{1});
-        answerImportQuestion(true);
+        testing::answerNextQuestion(true);
         QTest::mouseClick(d->deleteButton(), Qt::LeftButton);
         QTRY_COMPARE(d->documents().size(), 2);
         QCOMPARE(d->documents().at(0).note, QStringLiteral("Premier"));
@@ -265,7 +258,7 @@ private Q_SLOTS:
         DocumentImportDialog *d = shownDialog();
         d->addFiles({fileNamed(QStringLiteral("a.pdf")), fileNamed(QStringLiteral("b.pdf"))});
         d->list()->item(0)->setCheckState(Qt::Checked);
-        answerImportQuestion(true);
+        testing::answerNextQuestion(true);
         QTest::mouseClick(d->deleteButton(), Qt::LeftButton);
         QTRY_COMPARE(d->documents().size(), 1);
         QCOMPARE(d->currentIndex(), 0);
@@ -274,7 +267,7 @@ private Q_SLOTS:
         QTest::mouseClick(d->selectAllBox(), Qt::LeftButton);
         answerImportQuestionAndWait(false, [d] { QTest::mouseClick(d->deleteButton(), Qt::LeftButton); });
         QCOMPARE(d->documents().size(), 1);
-        answerImportQuestion(true);
+        testing::answerNextQuestion(true);
         QTest::mouseClick(d->deleteButton(), Qt::LeftButton);
         QTRY_COMPARE(d->documents().size(), 0);
         QCOMPARE(d->currentIndex(), -1);
@@ -299,7 +292,7 @@ private Q_SLOTS:
         answerImportQuestionAndWait(false, [frame] { QTest::keyClick(frame, Qt::Key_Escape); });
         QVERIFY(QApplication::activeModalWidget() == frame);
         QVERIFY(guard && frame->isVisible());
-        answerImportQuestion(true);
+        testing::answerNextQuestion(true);
         frame->close();
         QTRY_VERIFY(!guard);
         QVERIFY(saved.isEmpty());

@@ -7,6 +7,7 @@
 #include "frame/ui/controls/LoadingButton.h"
 #include "frame/ui/display/Toast.h"
 #include "tests/support/StandinFixture.h"
+#include "tests/support/TestHelpers.h"
 
 #include <QDialog>
 #include <QFile>
@@ -60,16 +61,7 @@ private:
         QApplication::sendEvent(target, &dropped);
     }
 
-    static QString toastText()
-    {
-        QWidget *toast = currentToast();
-        if (!toast)
-            return {};
-        QStringList texts;
-        for (QLabel *label : toast->findChildren<QLabel *>())
-            texts << label->text();
-        return texts.join(QLatin1Char('|'));
-    }
+    static QString toastText() { return testing::toastText(); }
 
 private Q_SLOTS:
     void init()
