@@ -33,6 +33,11 @@ QCoro::Task<ApiResult<int>> ConsultationRemoteDataSource::updateConsultation(Con
         const ApiReply reply =
             co_await client().put(QStringLiteral("/api/v1/consultations/update"), consultation.toJson());
         co_return savedIdentifier(reply);
+    } catch (const ApiError &e) {
+        // A refused update gives the back-end's reasons, as a refused creation does.
+        if (!e.serverMessages().isEmpty())
+            co_return ApiResult<int>::failureWithMessages(e.serverMessages());
+        error = std::current_exception();
     } catch (...) {
         error = std::current_exception();
     }

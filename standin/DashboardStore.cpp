@@ -1,139 +1,126 @@
 #include "standin/DashboardStore.h"
 
 #include "standin/AppointmentStore.h"
+#include "standin/InvoiceStore.h"
 #include "standin/PatientStore.h"
+#include "standin/RecordStore.h"
 
-#include <QRandomGenerator>
+#include <QMap>
+
+#include <algorithm>
 
 namespace standin {
 
 namespace {
 
-struct DashboardSlot
-{
-    int dayOffset; // from today
-    int hour;
-    int minute;
-    int typeId;
-    const char *description;
-};
-
-// Two weeks of the practice, Monday to Saturday, about two a day.
-const DashboardSlot dashboardSlots[] = {
-    {0, 9, 0, 1, "Consultation de suivi"},
-    {0, 10, 30, 8, "Bilan annuel"},
-    {0, 14, 0, 1, "Douleurs lombaires"},
-    {1, 9, 30, 2, "Visite à domicile"},
-    {1, 11, 0, 3, "Échographie abdominale"},
-    {1, 16, 0, 7, "Suivi de grossesse, 2e trimestre"},
-    {2, 8, 30, 4, "Rappel DTP"},
-    {2, 15, 30, 1, "Renouvellement d'ordonnance"},
-    {3, 9, 0, 9, "Certificat d'aptitude au sport"},
-    {3, 10, 0, 1, "Contrôle tension artérielle"},
-    {3, 17, 0, 5, "Bilan pédiatrique"},
-    {4, 9, 0, 1, "Consultation"},
-    {4, 12, 0, 0, "Réunion d'équipe"},
-    {5, 10, 0, 6, "Vaccination du nourrisson"},
-    {7, 9, 0, 1, "Suivi diabète"},
-    {7, 11, 30, 3, "ECG de repos"},
-    {8, 0, 0, 8, "Bilan de santé complet"}, // the whole day
-    {9, 9, 30, 1, "Consultation de contrôle"},
-    {9, 14, 30, 7, "Suivi de grossesse"},
-    {10, 10, 0, 2, "Visite post-opératoire"},
-    {10, 16, 30, 1, "Résultats d'analyses"},
-    {11, 9, 0, 4, "Vaccin antigrippal"},
-    {11, 11, 0, 1, "Toux persistante"},
-    {12, 10, 0, 5, "Bilan pédiatrique"},
-    {13, 9, 30, 1, "Consultation"},
-};
-
-const char *const dashboardNotes[] = {
-    "Rappeler pour les résultats du bilan sanguin",
-    "Envoyer le courrier au cardiologue",
-    "Renouveler l'ordonnance du traitement de fond",
-    "Demander le compte rendu de l'échographie",
-};
-
 std::string dashboardDate(const QDateTime &moment)
 {
-    return moment.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")).toStdString();
+    return AppointmentStore::dateText(moment).toStdString();
+}
+
+// Centimes to the whole dirhams the dashboard reports, rounded to the nearest.
+qint64 wholeDirhams(qint64 centimes)
+{
+    return (centimes >= 0 ? centimes + 50 : centimes - 50) / 100;
 }
 
 } // namespace
 
 DashboardStore::DashboardStore(Practice &practice) : m_practice(practice) {}
 
-OrderedJson DashboardStore::dashboardJson() const
+OrderedJson DashboardStore::dashboardJson(const User *user) const
 {
     const AppointmentStore &agenda = m_practice.part<AppointmentStore>();
-    const QList<const StoredPatient *> active = m_practice.part<PatientStore>().active();
+    PatientStore &patients = m_practice.part<PatientStore>();
     const QDate today = agenda.today();
-    auto fullName = [](const StoredPatient *p) { return p->lastName + QLatin1Char(' ') + p->firstName; };
+
+    // The agenda's own appointments of the two weeks from today: the
+    // practitioner's when a practitioner asks, the whole practice's otherwise.
+    QList<const StoredAppointment *> shown;
+    const bool ownAgenda = user && user->practitioner;
+    for (const StoredAppointment &a : agenda.appointments)
+        if (a.start.date() >= today && a.start.date() < today.addDays(14) && (!ownAgenda || a.practitionerId == user->id))
+            shown << &a;
+    std::stable_sort(shown.begin(), shown.end(),
+                     [](const StoredAppointment *l, const StoredAppointment *r) { return l->start < r->start; });
 
     OrderedJson appointments = OrderedJson::array();
-    int id = 9000;
-    int patientIndex = 0;
-    for (const DashboardSlot &slot : dashboardSlots) {
-        const StoredAppointmentType *type = agenda.findType(slot.typeId == 0 ? 1 : slot.typeId);
-        const bool allDay = slot.hour == 0;
-        const bool meeting = slot.typeId == 0;
-        const StoredPatient *patient =
-            meeting || active.isEmpty() ? nullptr : active[patientIndex++ % int(active.size())];
-        const QDateTime start(today.addDays(slot.dayOffset), allDay ? QTime(0, 0) : QTime(slot.hour, slot.minute));
-        const int duration = allDay ? 24 * 60 - 1 : (meeting ? 60 : (type ? type->duration : 30));
-        OrderedJson a;
-        a["id"] = ++id;
-        a["startDate"] = dashboardDate(start);
-        a["endDate"] = dashboardDate(start.addSecs(qint64(duration) * 60));
-        a["patientId"] = patient ? patient->id : 0;
-        a["patientFullName"] = patient ? fullName(patient).toStdString() : std::string();
-        a["medicalOfficeId"] = 1;
-        a["appointmentStatus"] = slot.dayOffset == 0 && slot.hour < 10 ? 2 : 1;
-        a["description"] = slot.description;
-        a["place"] = meeting ? "Salle de réunion" : "Cabinet";
-        a["isAllDay"] = allDay;
-        a["appointmentTypeName"] = meeting ? "Réunion" : (type ? type->name.toStdString() : std::string("Consultation"));
-        a["appointmentTypeIsDefault"] = slot.typeId <= 4;
-        a["appointmentTypeDuration"] = duration;
-        a["appointmentTypeColor"] = meeting ? "#546E7A" : (type ? type->color.toStdString() : std::string("#0077C2"));
-        a["appointmentTypeId"] = meeting ? 1 : slot.typeId;
-        a["userId"] = 2;
-        a["userFullName"] = "Dr Benali Salma";
-        appointments.push_back(a);
+    QList<int> seen;
+    for (const StoredAppointment *a : shown) {
+        const StoredAppointmentType *type = agenda.findType(a->typeId);
+        const User *practitioner = m_practice.findUser(a->practitionerId);
+        OrderedJson out;
+        out["id"] = a->id;
+        out["startDate"] = dashboardDate(a->start);
+        out["endDate"] = dashboardDate(a->end);
+        out["patientId"] = a->patientId;
+        out["patientFullName"] = a->patientFullName ? a->patientFullName->toStdString() : std::string();
+        out["medicalOfficeId"] = a->medicalOfficeId;
+        out["appointmentStatus"] = a->status;
+        out["description"] = a->description.toStdString();
+        out["place"] = a->place.toStdString();
+        out["isAllDay"] = a->isAllDay;
+        out["appointmentTypeName"] = type ? type->name.toStdString() : std::string("Consultation");
+        out["appointmentTypeIsDefault"] = type ? type->isDefault : true;
+        out["appointmentTypeDuration"] = type ? type->duration : 30;
+        out["appointmentTypeColor"] = type ? type->color.toStdString() : std::string("#0077C2");
+        out["appointmentTypeId"] = a->typeId;
+        out["userId"] = a->practitionerId;
+        out["userFullName"] = practitioner ? (QStringLiteral("Dr ") + practitioner->lastName + QLatin1Char(' ')
+                                              + practitioner->firstName).toStdString()
+                                           : std::string();
+        appointments.push_back(out);
+        if (a->patientId > 0 && !seen.contains(a->patientId))
+            seen << a->patientId;
     }
 
+    // The month's invoices, as the invoice list holds them.
     OrderedJson invoice;
     OrderedJson statuses = OrderedJson::array();
-    if (monthWithoutInvoices) {
-        invoice["paymentStatuses"] = statuses;
-        invoice["totalPaidAmount"] = 0;
-        invoice["totalAmount"] = 0;
-        invoice["totalRemainingAmount"] = 0;
-        invoice["totalInvoices"] = 0;
-    } else {
-        // Amounts in dirhams, centimes included, as the back-end sums them.
-        const struct { int status; double total; double paid; } parts[] = {
-            {0, 3150.00, 0.0}, {1, 5400.50, 2400.00}, {2, 9900.00, 9900.00}};
-        for (const auto &p : parts) {
-            OrderedJson s;
-            s["paymentStatus"] = p.status;
-            s["totalAmount"] = p.total;
-            s["totalPaidAmount"] = p.paid;
-            statuses.push_back(s);
+    qint64 total = 0;
+    qint64 paid = 0;
+    int count = 0;
+    QMap<int, QPair<qint64, qint64>> byStatus;
+    if (!monthWithoutInvoices) {
+        for (const StoredInvoice &each : m_practice.part<InvoiceStore>().invoices) {
+            const QDate issued = each.issueDate.date();
+            if (issued.year() != today.year() || issued.month() != today.month())
+                continue;
+            ++count;
+            total += each.total();
+            paid += each.paid();
+            byStatus[each.status()].first += each.total();
+            byStatus[each.status()].second += each.paid();
         }
-        invoice["paymentStatuses"] = statuses;
-        invoice["totalPaidAmount"] = 12300.00;
-        invoice["totalAmount"] = 18450.50;
-        invoice["totalRemainingAmount"] = 6150.50;
-        invoice["totalInvoices"] = 37;
     }
+    for (auto it = byStatus.cbegin(); it != byStatus.cend(); ++it) {
+        OrderedJson part;
+        part["paymentStatus"] = it.key();
+        part["totalAmount"] = wholeDirhams(it.value().first);
+        part["totalPaidAmount"] = wholeDirhams(it.value().second);
+        statuses.push_back(part);
+    }
+    invoice["paymentStatuses"] = statuses;
+    invoice["totalPaidAmount"] = wholeDirhams(paid);
+    invoice["totalAmount"] = wholeDirhams(total);
+    invoice["totalRemainingAmount"] = qMax<qint64>(0, wholeDirhams(total) - wholeDirhams(paid));
+    invoice["totalInvoices"] = count;
 
+    // The to-do notes of the records of the patients seen these two weeks.
     OrderedJson todos = OrderedJson::array();
-    for (int i = 0; i < int(std::size(dashboardNotes)) && i < active.size(); ++i) {
-        OrderedJson t;
-        t["notes"] = dashboardNotes[i];
-        t["patientFullName"] = fullName(active[active.size() - 1 - i]).toStdString();
-        todos.push_back(t);
+    RecordStore &records = m_practice.part<RecordStore>();
+    for (int patientId : std::as_const(seen)) {
+        const StoredPatient *patient = patients.find(patientId);
+        if (!patient)
+            continue;
+        for (const StoredTodo &todo : records.recordOf(patientId, patient->isPregnant).todos) {
+            OrderedJson t;
+            t["notes"] = todo.notes.toStdString();
+            t["patientFullName"] = (patient->lastName + QLatin1Char(' ') + patient->firstName).toStdString();
+            todos.push_back(t);
+        }
+        if (todos.size() >= maximumTodos)
+            break;
     }
 
     OrderedJson data;

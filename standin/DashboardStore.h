@@ -6,9 +6,10 @@
 
 namespace standin {
 
-// What the dashboard's one request answers: the appointments of the two
-// weeks from today (the agenda's today), the month's invoice totals and the
-// to-do notes with their patients.
+// What the dashboard's one request answers, read from the rest of the
+// practice: the agenda's appointments of the two weeks from today (the
+// agenda's today), the totals of the month's invoices in whole dirhams, and
+// the to-do notes of the records of the patients expected.
 class DashboardStore
 {
 public:
@@ -17,7 +18,10 @@ public:
     // A month in which nothing was invoiced yet: every total is 0.
     bool monthWithoutInvoices = false;
 
-    OrderedJson dashboardJson() const;
+    // `user` is who asks: a practitioner sees the appointments of their own agenda.
+    OrderedJson dashboardJson(const User *user = nullptr) const;
+
+    static constexpr size_t maximumTodos = 8;
 
 private:
     Practice &m_practice;

@@ -329,7 +329,7 @@ void MedicationStore::seedPrescriptions(int patientId)
         return;
     m_seededPatients.append(patientId);
     const StoredPatient *patient = m_practice.part<PatientStore>().find(patientId);
-    if (!patient)
+    if (!patient || patient->createdHere)
         return;
     const StoredRecord &record = m_practice.part<RecordStore>().recordOf(patientId, patient->isPregnant);
     QRandomGenerator random(quint32(104729u * quint32(patientId) + 31u));

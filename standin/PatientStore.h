@@ -48,6 +48,9 @@ struct StoredPatient
     bool hasDebt = false;
     int createdBy = 0;
     QDateTime createdDate;
+    // Created through the API during the run: its record starts empty (no
+    // treatments, measurements, notes or prescriptions), as a new patient's does.
+    bool createdHere = false;
 };
 
 // The practice's patients and the country list. Seeded with the same 260

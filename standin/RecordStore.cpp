@@ -1,5 +1,7 @@
 #include "standin/RecordStore.h"
 
+#include "standin/PatientStore.h"
+
 #include <QRandomGenerator>
 
 #include <cmath>
@@ -108,7 +110,7 @@ QString isoDateTime(const QDateTime &moment)
 
 } // namespace
 
-RecordStore::RecordStore(Practice &) {}
+RecordStore::RecordStore(Practice &practice) : m_practice(practice) {}
 
 StoredRecord &RecordStore::recordOf(int patientId, bool pregnant)
 {
@@ -163,6 +165,8 @@ StoredRecord RecordStore::seed(int patientId, bool pregnant)
 {
     QRandomGenerator random(quint32(7919u * quint32(patientId) + 17u));
     StoredRecord record;
+    if (const StoredPatient *patient = m_practice.part<PatientStore>().find(patientId); patient && patient->createdHere)
+        return record;
     const QDateTime base(QDate(2026, 11, 30), QTime(9, 30));
 
     const int treatmentCount = int(random.bounded(4)); // 0 to 3

@@ -95,6 +95,7 @@ public:
 private:
     StoredRecord seed(int patientId, bool pregnant);
 
+    Practice &m_practice;
     QHash<int, StoredRecord> m_records;
     int m_lastTodoId = 5000;
     int m_lastAntecedentId = 900000;

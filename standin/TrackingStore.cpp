@@ -81,7 +81,7 @@ QList<StoredTrackingValue> &TrackingStore::seriesOf(int patientId, int definitio
         if (s.id == definitionId && s.high > s.low)
             seed = &s;
     const StoredPatient *patient = m_practice.part<PatientStore>().find(patientId);
-    if (seed && patient) {
+    if (seed && patient && !patient->createdHere) {
         QRandomGenerator random(quint32(104729u * quint32(patientId) + 31u * quint32(definitionId)));
         const int count = 6 + int(random.bounded(7)); // 6 to 12
         const QDateTime last(QDate(2026, 11, 30), QTime(9, 30));

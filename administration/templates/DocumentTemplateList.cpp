@@ -3,6 +3,7 @@
 #include "administration/AdminIcons.h"
 #include "administration/templates/DocumentTemplateEditors.h"
 #include "administration/templates/DocumentTemplatePage.h"
+#include "administration/templates/TemplateResource.h"
 #include "administration/templates/TemplateUseCases.h"
 #include "frame/core/Enums.h"
 #include "frame/services/ServiceLocator.h"
@@ -517,31 +518,35 @@ void DocumentTemplateList::fillTable(const QList<DocumentTemplate> &items)
         layout->setContentsMargins(8, 0, 0, 0);
         layout->setSpacing(4);
         auto *view = templateRowButton(0xE8F4, theme::primary, QStringLiteral("viewButton"), QStringLiteral("Voir"), actions);
-        auto *edit = templateRowButton(0xE3C9, theme::textSecondary, QStringLiteral("editButton"),
-                                       QStringLiteral("Modifier"), actions);
-        auto *remove = templateRowButton(adminicons::deleteIcon, theme::error, QStringLiteral("deleteButton"),
-                                         QStringLiteral("Supprimer"), actions);
         connect(view, &QToolButton::clicked, this, [self, item] {
             if (self) {
                 QCoro::Task<> running = self->showPreview(item);
                 (void)running;
             }
         });
-        connect(edit, &QToolButton::clicked, this, [self, item] {
-            if (self) {
-                QCoro::Task<> running = self->editTemplate(item);
-                (void)running;
-            }
-        });
-        connect(remove, &QToolButton::clicked, this, [self, item] {
-            if (self) {
-                QCoro::Task<> running = self->askDeletion(item);
-                (void)running;
-            }
-        });
         layout->addWidget(view);
-        layout->addWidget(edit);
-        layout->addWidget(remove);
+        // Only the kinds the back-end lets the practice write can be changed
+        // or deleted here; the others (medication, letters…) are read only.
+        if (templateResourceOf(item.documentType)) {
+            auto *edit = templateRowButton(0xE3C9, theme::textSecondary, QStringLiteral("editButton"),
+                                           QStringLiteral("Modifier"), actions);
+            auto *remove = templateRowButton(adminicons::deleteIcon, theme::error, QStringLiteral("deleteButton"),
+                                             QStringLiteral("Supprimer"), actions);
+            connect(edit, &QToolButton::clicked, this, [self, item] {
+                if (self) {
+                    QCoro::Task<> running = self->editTemplate(item);
+                    (void)running;
+                }
+            });
+            connect(remove, &QToolButton::clicked, this, [self, item] {
+                if (self) {
+                    QCoro::Task<> running = self->askDeletion(item);
+                    (void)running;
+                }
+            });
+            layout->addWidget(edit);
+            layout->addWidget(remove);
+        }
         layout->addStretch();
         m_table->setCellWidget(row, 3, actions);
     }

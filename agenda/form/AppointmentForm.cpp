@@ -84,7 +84,11 @@ AppointmentForm::AppointmentForm(Appointment appointment, AppointmentFormActions
         column->addWidget(divider(this));
 
     if (m_state.showsPractitionerPicker()) {
-        m_picker = new PractitionerPicker([this](const UserSummary &user) { m_state.choosePractitioner(user.userId); }, this);
+        m_picker = new PractitionerPicker(
+            [this](const std::optional<UserSummary> &user) {
+                m_state.choosePractitioner(user ? std::optional<qint64>(user->userId) : std::nullopt);
+            },
+            this);
         m_picker->setObjectName(QStringLiteral("appointmentPractitionerPicker"));
         column->addWidget(m_picker);
     }

@@ -119,7 +119,7 @@ CalendarPage::CalendarPage(QWidget *parent) : QWidget(parent)
     side->setContentsMargins(12, 16, 12, 16);
     side->setSpacing(16);
     if (m_isSecretary) {
-        m_selector = new PractitionerPicker([this](const UserSummary &user) { switchPractitioner(user); }, m_sideContent);
+        m_selector = new PractitionerPicker([this](const std::optional<UserSummary> &user) { switchPractitioner(user); }, m_sideContent);
         m_selector->setObjectName(QStringLiteral("practitionerAgendaSelector"));
         side->addWidget(m_selector);
     } else {

@@ -121,9 +121,12 @@ QCoro::Task<> ConsultationCard::edit()
     if (!goOn)
         co_return;
     // The consultation opens in place as the one in progress; the card goes.
+    // A narrow window has no room beside the record: there it takes the page,
+    // as every consultation started in a narrow window does.
     ConsultationPtr consultation = std::make_shared<Consultation>(*m_consultation);
     QWidget *context = parentWidget();
+    const bool narrow = window()->width() < 600;
     closePanel(this);
     co_await RootStates::get<PatientRecordState>().openConsultation(consultationSeed(std::move(consultation)), context,
-                                                                   false);
+                                                                   narrow);
 }

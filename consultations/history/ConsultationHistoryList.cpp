@@ -43,7 +43,7 @@ QWidget *historyEmptyState(QWidget *parent)
     message->setStyleSheet(QStringLiteral("font-size: 13px; color: #607D8B;"));
     column->addWidget(message);
     column->addSpacing(20);
-    auto *animation = new LottieView(QStringLiteral(":/lotties/medical_animation.json"), empty);
+    auto *animation = new LottieView(QStringLiteral(":/assets/lotties/medical_animation.json"), empty);
     animation->setFixedSize(200, 200);
     column->addWidget(animation, 0, Qt::AlignCenter);
     auto *hint = new QLabel(ConsultationHistoryList::emptyHint, empty);

@@ -7,6 +7,7 @@
 #include "consultations/printing/DocumentDialog.h"
 #include "frame/services/ServiceLocator.h"
 #include "frame/ui/controls/BusyIndicator.h"
+#include "frame/ui/display/SheetDrag.h"
 #include "frame/ui/display/SidePanel.h"
 #include "prescriptions/medication/MedicationPrescriptionPreview.h"
 
@@ -15,6 +16,9 @@
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
+#include <optional>
+#include <utility>
+
 namespace {
 
 bool opensInSidePanel(QWidget *context)
@@ -22,18 +26,27 @@ bool opensInSidePanel(QWidget *context)
     return context && context->window() && context->window()->width() > history::wideWidth;
 }
 
-// The preview in the side panel, or in a sheet of `share` of the window's height.
-void openHistoryPreview(QWidget *context, std::function<QWidget *()> build, double share)
+struct SheetShares
+{
+    double opening = 0.8;
+    // Set, the sheet is dragged by its top between these shares.
+    std::optional<std::pair<double, double>> dragged;
+};
+
+// The preview in the side panel, or in a sheet of a share of the window's height.
+void openHistoryPreview(QWidget *context, std::function<QWidget *()> build, SheetShares shares)
 {
     if (opensInSidePanel(context)) {
         (void)openSidePanel(build(), context);
         return;
     }
-    const int height = context && context->window() ? int(context->window()->height() * share) : 0;
-    openFullPage([build, height] {
+    const int height = context && context->window() ? int(context->window()->height() * shares.opening) : 0;
+    openFullPage([build, height, shares] {
         QWidget *view = build();
         if (height > 0)
             view->setMinimumHeight(height);
+        if (shares.dragged)
+            sheetdrag::makeDraggable(view, shares.opening, shares.dragged->first, shares.dragged->second);
         return view;
     }, context);
 }
@@ -90,12 +103,14 @@ namespace historyPreviews {
 
 void openTextPrescription(QWidget *context, const QString &title, const QString &html)
 {
-    openHistoryPreview(context, [title, html] { return new TextPrescriptionPreview(title, html); }, 0.8);
+    openHistoryPreview(context, [title, html] { return new TextPrescriptionPreview(title, html); }, SheetShares{});
 }
 
 void openMedicationPrescription(QWidget *context, int id)
 {
-    openHistoryPreview(context, [id] { return new MedicationPrescriptionPreview(id); }, 0.8);
+    // A medication prescription rises to 90 % of the window and is dragged between half and 95 %.
+    openHistoryPreview(context, [id] { return new MedicationPrescriptionPreview(id); },
+                       SheetShares{0.9, std::pair(0.5, 0.95)});
 }
 
 void openExternalDocument(QWidget *context, int id)

@@ -12,10 +12,8 @@
 #include "frame/services/ServiceLocator.h"
 #include "frame/shell/PageFrame.h"
 #include "frame/state/RootStates.h"
-#include "frame/storage/LocalStorageService.h"
 #include "frame/ui/display/SidePanel.h"
 #include "frame/ui/display/Toast.h"
-#include "patients/record/PatientHistoryTab.h"
 #include "patients/record/PatientRecordState.h"
 #include "patients/record/RecordPanelRegistry.h"
 
@@ -86,27 +84,9 @@ private:
         m_layout->addWidget(m_history);
     }
 
-    bool wideTab() const
-    {
-        for (QWidget *w = parentWidget(); w; w = w->parentWidget())
-            if (auto *tab = qobject_cast<PatientHistoryTab *>(w))
-                return tab->isWide();
-        return width() >= 600;
-    }
-
     QCoro::Task<> open(int id)
     {
         QPointer<RecordConsultationHistory> self(this);
-        const bool secretary =
-            isSecretaryRole(serviceLocator().get<LocalStorageService>().getString(QStringLiteral("role")));
-        // Narrow windows open the consultation itself as a full page; a
-        // secretary only ever reads it.
-        const bool asPage = !wideTab() && !secretary;
-        if (asPage) {
-            const bool goOn = co_await confirmLeavingConsultationInProgress(this);
-            if (!self || !goOn)
-                co_return;
-        }
         const ApiResult<Consultation> result = co_await fetchConsultationById(id);
         if (!self)
             co_return;
@@ -115,12 +95,9 @@ private:
                       QStringLiteral("Veuillez réessayer plus tard."));
             co_return;
         }
-        auto consultation = std::make_shared<Consultation>(*result.data);
-        if (!asPage) {
-            (void)openSidePanel(new ConsultationCard(consultation), this);
-            co_return;
-        }
-        co_await RootStates::get<PatientRecordState>().openConsultationFullPage(this, consultationSeed(consultation));
+        // Every window reads the saved consultation first; editing it is the
+        // card's own action.
+        (void)openSidePanel(new ConsultationCard(std::make_shared<Consultation>(*result.data)), this);
     }
 
     QVBoxLayout *m_layout;

@@ -8,13 +8,13 @@
 #include "frame/state/RootStates.h"
 #include "frame/ui/controls/AutocompleteField.h"
 #include "frame/ui/controls/HtmlEditor.h"
+#include "frame/ui/display/SheetDrag.h"
 #include "patients/record/RecordIcons.h"
 
 #include <QEvent>
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPointer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -299,6 +299,7 @@ ObservationSheet::ObservationSheet(ConsultationPtr consultation, ConsultationObs
     column->setContentsMargins(18, 10, 18, 14);
     column->setSpacing(8);
     auto *grip = new QFrame(this);
+    grip->setObjectName(QStringLiteral("sheetGrip"));
     grip->setFixedSize(44, 5);
     grip->setStyleSheet(QStringLiteral("background: #CFD8DC; border-radius: 2px; border: none;"));
     column->addWidget(grip, 0, Qt::AlignHCenter);
@@ -348,10 +349,15 @@ ObservationSheet::ObservationSheet(ConsultationPtr consultation, ConsultationObs
     m_editor = new HtmlEditor(params, this);
     m_editor->setObjectName(QStringLiteral("sheetEditor"));
     column->addWidget(m_editor, 1);
+    // The editor is at most 70 % of the window tall; a taller sheet leaves
+    // the rest empty under it.
+    column->addStretch(1);
+    setCursor(Qt::ArrowCursor);
 
     if (parent)
         parent->installEventFilter(this);
     connect(&formState(), &StateHolder::changed, this, &ObservationSheet::refresh);
+    sheetdrag::makeDraggable(this, openingShare, minimumShare, maximumShare);
     place();
 }
 
@@ -379,12 +385,24 @@ bool ObservationSheet::eventFilter(QObject *watched, QEvent *event)
     return QFrame::eventFilter(watched, event);
 }
 
+int ObservationSheet::windowHeight() const
+{
+    return window() ? window()->height() : (parentWidget() ? parentWidget()->height() : height());
+}
+
 void ObservationSheet::place()
 {
     QWidget *host = parentWidget();
     if (!host)
         return;
-    // Opens at 90 % of the height it covers.
-    const int height = host->height() * 9 / 10;
-    setGeometry(0, host->height() - height, host->width(), height);
+    // A share of the window's height, within the page it covers.
+    const int wanted = int(windowHeight() * share());
+    const int sheetHeight = qMax(0, qMin(wanted, host->height()));
+    setGeometry(0, host->height() - sheetHeight, host->width(), sheetHeight);
+    m_editor->setMaximumHeight(qMax(m_editor->minimumSizeHint().height(), int(windowHeight() * 0.7)));
+}
+
+double ObservationSheet::share() const
+{
+    return sheetdrag::shareOf(this);
 }

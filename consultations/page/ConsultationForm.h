@@ -104,11 +104,19 @@ public:
     HtmlEditor *editor() const { return m_editor; }
     QWidget *closeButton() const { return m_close; }
 
+    // The sheet's height as a share of the window's: it opens at 90 % and is
+    // dragged by its top between 50 % and 95 %.
+    static constexpr double openingShare = 0.9;
+    static constexpr double minimumShare = 0.5;
+    static constexpr double maximumShare = 0.95;
+    double share() const;
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void place();
+    int windowHeight() const;
     void refresh();
     QString fieldText() const;
 

@@ -34,6 +34,8 @@ public:
     void showBottomSheet(QWidget *sheet);
     void closeBottomSheet();
     QWidget *bottomSheet() const { return m_sheet; }
+    // Places the sheet again, after its minimum height changed (dragged).
+    void placeBottomSheet();
 
     // The frame enclosing a widget, or nullptr.
     static PageFrame *of(QWidget *widget);
@@ -52,7 +54,6 @@ private:
     QPointer<QWidget> m_floating;
     QPointer<QWidget> m_drawer;
     QWidget *m_drawerBarrier = nullptr;
-    void placeBottomSheet();
 
     QPointer<QWidget> m_sheet;
 };

@@ -251,7 +251,7 @@ SceneRegistrar controls("controls-gallery", [](SceneContext &c) -> QWidget * {
     FileDropZone *dragging = nullptr;
     {
         rich->addWidget(caption(QStringLiteral("Sélection du praticien")));
-        picker = new PractitionerPicker([](const UserSummary &) {});
+        picker = new PractitionerPicker([](const std::optional<UserSummary> &) {});
         rich->addWidget(picker);
         HtmlEditorParams h;
         h.label = QStringLiteral("Observation");
@@ -298,7 +298,7 @@ SceneRegistrar controls("controls-gallery", [](SceneContext &c) -> QWidget * {
     once.status = 500;
     once.times = 1;
     c.server().fail("GET", QStringLiteral("/api/v1/users/practitioners"), once);
-    auto *failed = new PractitionerPicker([](const UserSummary &) {});
+    auto *failed = new PractitionerPicker([](const std::optional<UserSummary> &) {});
     rich->insertWidget(rich->indexOf(picker) + 1, failed);
     c.waitUntil([failed] { return failed->phase() == PractitionerPicker::Phase::Failed; });
     if (auto *header = picker->findChild<QWidget *>(QStringLiteral("pickerHeader"))) {

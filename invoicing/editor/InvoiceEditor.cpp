@@ -229,12 +229,15 @@ void InvoiceEditor::rateTyped(const QString &text)
 {
     ServiceLineForm &line = m_form.lines.first();
     m_rateReadable = line.setRateFromText(text);
-    if (m_rateReadable) {
+    // A rate that cannot be sent (negative, absurdly large) stays where it was
+    // typed, under its message: the total and the payment keep the last rate
+    // that could be billed.
+    if (m_rateReadable && !money::problem(line.rate.value)) {
         // What is billed is what is paid, unless the user says otherwise.
         m_amountReadable = m_form.payments.first().setAmountFromText(text);
         showAmount();
+        m_total->setInitialValue(line.rate.text());
     }
-    m_total->setInitialValue(line.rate.text());
     checkAmounts();
 }
 

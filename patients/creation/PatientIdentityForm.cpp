@@ -1,5 +1,7 @@
 #include "patients/creation/PatientIdentityForm.h"
 
+#include "frame/core/Clock.h"
+
 #include "frame/state/RootStates.h"
 #include "frame/text/MessageCatalogue.h"
 #include "frame/theme/Theme.h"
@@ -159,6 +161,11 @@ LabeledTextField *PatientIdentityForm::addField(const QString &name, const QStri
     params.capitalization = words ? Capitalization::Words : Capitalization::None;
     params.keyboardType = date ? FieldKind::Date : FieldKind::Text;
     params.readOnly = readOnly;
+    if (date) {
+        // Nobody is born tomorrow: a birth date in the future is refused where it is typed.
+        params.lastDate = appClock().today();
+        params.outOfRangeMessage = QStringLiteral("La date de naissance ne peut pas être dans le futur");
+    }
     auto *field = new LabeledTextField(params);
     field->setObjectName(name);
     // Grid position follows the order of the form: two fields a row, the

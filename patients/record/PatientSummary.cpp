@@ -37,7 +37,8 @@ QString patientAgeText(const Patient &patient, const QDate &today)
     if (patient.birthday.isEmpty())
         return {};
     const std::optional<QDate> birth = readBirthday(patient.birthday);
-    if (!birth)
+    // A birth date after today has no age to show ("-1 ans" would be read as one).
+    if (!birth || *birth > today)
         return {};
     const int years = wholeYears(*birth, today);
     if (years == 1)

@@ -14,6 +14,8 @@
 #include "prescriptions/letters/MedicalLetterState.h"
 
 #include <QEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -34,6 +36,73 @@ bool consultationOpen()
     const ConsultationPtr &open = letterConsultation().consultation;
     return open && open->patientId != 0;
 }
+
+// The layer of "Ajouter un modèle": the back-end keeps no letter templates,
+// so it says so over the window; a click outside its card or Escape closes it.
+class LetterTemplateLayer : public QWidget
+{
+public:
+    explicit LetterTemplateLayer(QWidget *window) : QWidget(window)
+    {
+        setObjectName(QStringLiteral("letterTemplateLayer"));
+        setAttribute(Qt::WA_StyledBackground);
+        setAttribute(Qt::WA_DeleteOnClose);
+        setStyleSheet(QStringLiteral("#letterTemplateLayer { background: rgba(0, 0, 0, 110); }"
+                                     "#letterTemplateCard { background: white; border-radius: 12px; }"));
+        setFocusPolicy(Qt::StrongFocus);
+        m_card = new QFrame(this);
+        m_card->setObjectName(QStringLiteral("letterTemplateCard"));
+        auto *column = new QVBoxLayout(m_card);
+        column->setContentsMargins(24, 20, 24, 20);
+        auto *text = new QLabel(unavailableText, m_card);
+        text->setObjectName(QStringLiteral("letterTemplateText"));
+        text->setWordWrap(true);
+        text->setStyleSheet(QStringLiteral("font-size: 14px; color: #37474F;"));
+        column->addWidget(text);
+        setGeometry(window->rect());
+        window->installEventFilter(this);
+        place();
+        show();
+        raise();
+        setFocus();
+    }
+
+    static inline const QString unavailableText =
+        QStringLiteral("Les modèles de courrier ne peuvent pas être enregistrés pour le moment.");
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == parentWidget() && event->type() == QEvent::Resize) {
+            setGeometry(parentWidget()->rect());
+            place();
+        }
+        return QWidget::eventFilter(watched, event);
+    }
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        if (!m_card->geometry().contains(event->position().toPoint()))
+            close();
+    }
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (event->key() == Qt::Key_Escape)
+            close();
+        else
+            QWidget::keyPressEvent(event);
+    }
+
+private:
+    void place()
+    {
+        const int width = qMin(420, qMax(200, this->width() - 40));
+        m_card->setFixedWidth(width);
+        m_card->adjustSize();
+        m_card->move((this->width() - width) / 2, (height() - m_card->height()) / 2);
+    }
+
+    QFrame *m_card;
+};
 
 } // namespace
 
@@ -61,6 +130,10 @@ MedicalLetterDialog::MedicalLetterDialog(MedicalLetterDialogParams params, QWidg
     auto *header = new QHBoxLayout;
     header->addWidget(editorchrome::heading(QStringLiteral("Courrier médical"), this));
     header->addStretch(1);
+    m_addTemplate = editorchrome::textButton(0xE145, QStringLiteral("Ajouter un modèle"), QColor(0x10, 0x7A, 0xCA), this);
+    m_addTemplate->setObjectName(QStringLiteral("addTemplateButton"));
+    connect(m_addTemplate, &QToolButton::clicked, this, [this] { new LetterTemplateLayer(window()); });
+    header->addWidget(m_addTemplate);
     ConfirmationTexts discard;
     discard.title = QStringLiteral("Courrier médical");
     discard.text = QStringLiteral("Êtes-vous sûr de vouloir annuler ce courrier ?\n\nToutes les données saisies seront "

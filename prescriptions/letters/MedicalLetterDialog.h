@@ -37,6 +37,7 @@ public:
     LetterTitlePicker *titlePicker() const { return m_picker; }
     RichTextSection *textSection() const { return m_section; }
     QToolButton *discardButton() const { return m_discard; }
+    QToolButton *addTemplateButton() const { return m_addTemplate; }
     LoadingButton *validateButton() const { return m_validate; }
     QWidget *generatingCover() const { return m_cover; }
     bool isGenerating() const { return m_generating; }
@@ -60,6 +61,7 @@ private:
     QWidget *m_cover;
     RichTextSection *m_section;
     QToolButton *m_discard;
+    QToolButton *m_addTemplate;
     LoadingButton *m_validate;
     bool m_generating = false;
 };

@@ -7,9 +7,11 @@
 
 namespace prescriptionDates {
 
+// Written back as it was read: a zone the back-end gave ("Z", "+01:00") is
+// kept, a time without zone stays without one.
 QString isoText(const QDateTime &value)
 {
-    return value.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
+    return value.toString(Qt::ISODateWithMs);
 }
 
 std::optional<QDateTime> readIso(const Json &object, const char *key)

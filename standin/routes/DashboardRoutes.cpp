@@ -8,7 +8,7 @@ void registerDashboardRoutes(StandinServer &server)
 {
     StandinServer *s = &server;
     server.route("GET", QStringLiteral("/api/v1/dashboard/get"), Access::SignedIn,
-                 [s](Request &) { return ok(s->practice().part<DashboardStore>().dashboardJson()); });
+                 [s](Request &request) { return ok(s->practice().part<DashboardStore>().dashboardJson(request.user)); });
 }
 
 } // namespace standin

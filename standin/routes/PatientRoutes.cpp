@@ -133,6 +133,7 @@ void registerPatientRoutes(StandinServer &server)
         patient.bloodType = intOf(request.body, "bloodType").value_or(8);
         patient.createdBy = intOf(request.body, "createdBy").value_or(request.user ? request.user->id : 0);
         patient.createdDate = QDateTime::currentDateTime();
+        patient.createdHere = true;
         patients.patients.append(patient);
         return ok(patient.id);
     });

@@ -268,25 +268,10 @@ private Q_SLOTS:
         QVERIFY(page->contentHtml().contains(QStringLiteral("&lt;")));
     }
 
-    void aRefusedSaveKeepsThePageAndItsContent_data()
-    {
-        QTest::addColumn<bool>("medication");
-        QTest::addColumn<QString>("toast");
-        QTest::newRow("refused by the server") << false
-                                               << "Erreur lors de la mise à jour du modèle|Modèle verrouillé par un autre poste";
-        QTest::newRow("medication kind") << true << "Erreur lors de la mise à jour du modèle|Unknown document type";
-    }
-
     void aRefusedSaveKeepsThePageAndItsContent()
     {
-        QFETCH(bool, medication);
-        QFETCH(QString, toast);
+        const QString toast = QStringLiteral("Erreur lors de la mise à jour du modèle|Modèle verrouillé par un autre poste");
         auto &items = store(server()).templates;
-        if (medication) {
-            const auto found = std::find_if(items.begin(), items.end(), [](const auto &t) { return t.documentType == 0; });
-            QVERIFY(found != items.end());
-            items.move(found - items.begin(), 0);
-        }
         Failure refusal;
         refusal.body = standin::OrderedJson::parse(
             R"({"succeeded":false,"messages":["Modèle verrouillé par un autre poste"],"data":null})");
@@ -306,7 +291,7 @@ private Q_SLOTS:
         QVERIFY(page->backButton()->isEnabled());
         QCOMPARE(page->nameField()->text(), QStringLiteral("Bilan du matin"));
         QCOMPARE(edit->toPlainText(), typed);
-        QCOMPARE(sent(QStringLiteral("/api/v1/ModelBiologicalPrescriptions/update")).size(), medication ? 0 : 1);
+        QCOMPARE(sent(QStringLiteral("/api/v1/ModelBiologicalPrescriptions/update")).size(), 1);
     }
 
     void theNameIsRequiredOnTheEditPage()

@@ -286,22 +286,38 @@ private Q_SLOTS:
         QCOMPARE(section.list()->pager()->text(), QStringLiteral("1 - 3 sur 24"));
     }
 
-    void aMedicationTemplateCannotBeDeleted()
+    // The back-end writes the templates of three kinds only: the others are
+    // offered to be seen, never to be changed or deleted.
+    void onlyWritableKindsOfferChangeAndDeletion_data()
     {
+        QTest::addColumn<int>("documentType");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<bool>("writable");
+        QTest::newRow("medication") << 0 << "Ordonnance médicale" << false;
+        QTest::newRow("letter") << 3 << "Lettre médicale" << false;
+        QTest::newRow("biology") << 4 << "Ordonnance biologique" << true;
+    }
+    void onlyWritableKindsOfferChangeAndDeletion()
+    {
+        QFETCH(int, documentType);
+        QFETCH(QString, label);
+        QFETCH(bool, writable);
         auto &items = store(server()).templates;
-        const auto medication = std::find_if(items.begin(), items.end(), [](const auto &t) { return t.documentType == 0; });
-        QVERIFY(medication != items.end());
-        items.move(medication - items.begin(), 0);
+        auto found = std::find_if(items.begin(), items.end(), [&](const auto &t) { return t.documentType == documentType; });
+        if (found == items.end()) {
+            items.prepend(items.first());
+            items.first().id = 9001;
+            items.first().documentType = documentType;
+            items.first().title = QStringLiteral("Modèle %1").arg(documentType);
+        } else {
+            items.move(found - items.begin(), 0);
+        }
         const QString title = items.first().title;
         QVERIFY(openLoaded());
-        QCOMPARE(section.list()->table()->item(0, 1)->text(), QStringLiteral("Ordonnance médicale"));
-        server().clearRequests();
-        confirmNextQuestion();
-        QTest::mouseClick(section.rowButton(title, QStringLiteral("deleteButton")), Qt::LeftButton);
-        QTRY_VERIFY(toastShows(QStringLiteral("Erreur lors de la suppression"), QStringLiteral("Unknown document type")));
-        QVERIFY(server().requests().isEmpty());
-        QCOMPARE(section.list()->view(), DocumentTemplateList::View::Table);
-        QCOMPARE(section.rowOf(title), 0);
+        QCOMPARE(section.list()->table()->item(0, 1)->text(), label);
+        QVERIFY(section.rowButton(title, QStringLiteral("viewButton")));
+        QCOMPARE(bool(section.rowButton(title, QStringLiteral("editButton"))), writable);
+        QCOMPARE(bool(section.rowButton(title, QStringLiteral("deleteButton"))), writable);
     }
 
     void aRefusedDeletionKeepsTheRow()

@@ -138,7 +138,7 @@ private Q_SLOTS:
         // The practitioner picker asks the administration's lookup, or says it has none.
         QWidget window;
         auto *layout = new QVBoxLayout(&window);
-        auto *picker = new PractitionerPicker([](const UserSummary &) {});
+        auto *picker = new PractitionerPicker([](const std::optional<UserSummary> &) {});
         layout->addWidget(picker);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));

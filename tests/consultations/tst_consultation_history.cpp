@@ -489,9 +489,18 @@ private Q_SLOTS:
         QVERIFY(!examination->loadResource(QTextDocument::ImageResource, QUrl(QStringLiteral("http://exemple.ma/x.png"))).isValid());
     }
 
+    // Narrow windows too read the consultation first: editing is the card's
+    // own action, never what a tap on the history does.
+    void theRecordOpensATappedConsultationInTheSidePanel_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("wide") << QSize(1400, 900);
+        QTest::newRow("narrow") << QSize(560, 900);
+    }
     void theRecordOpensATappedConsultationInTheSidePanel()
     {
-        testing::AppWindow app({1400, 900});
+        QFETCH(QSize, size);
+        testing::AppWindow app(size);
         appRouter().go(QStringLiteral("/patient/%1/details").arg(firstPatient()));
         ConsultationHistoryList *list = nullptr;
         QTRY_VERIFY((list = app.root->findChild<ConsultationHistoryList *>()));
@@ -504,7 +513,9 @@ private Q_SLOTS:
         ConsultationCard *card = nullptr;
         QTRY_VERIFY((card = currentSidePanel()->findChild<ConsultationCard *>()));
         QVERIFY(card->editButton());
+        QVERIFY(card->isVisible());
         QTRY_VERIFY(!list->isOpening());
+        QVERIFY(!RootStates::get<PatientRecordState>().hasConsultationInProgress);
         QCOMPARE(requestsTo(QStringLiteral("/api/v1/consultations/%1").arg(row->consultationId())).size(), 1);
         closePanel(card);
         QTRY_VERIFY(!currentSidePanel());

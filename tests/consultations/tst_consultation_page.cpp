@@ -35,6 +35,8 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QMouseEvent>
+#include <QApplication>
 #include <QTest>
 #include <QToolButton>
 
@@ -326,6 +328,37 @@ private Q_SLOTS:
         QTRY_VERIFY(sheet->editor()->textEdit()->toPlainText().endsWith(dictated));
         QVERIFY(sheet->editor()->textEdit()->toPlainText().startsWith(QStringLiteral("Fievre a 39")));
         QVERIFY(page->consultation()->examination.contains(QStringLiteral("Fievre a 39")));
+
+        // The sheet opens at 90 % of the window (within the page it covers),
+        // its editor at most 70 % of the window, and its grip drags it
+        // between 50 % and 95 %.
+        const int windowHeight = sheet->window()->height();
+        QCOMPARE(sheet->height(), qMin(int(windowHeight * 0.9), sheet->parentWidget()->height()));
+        QVERIFY(sheet->editor()->height() <= int(windowHeight * 0.7));
+        QVERIFY(sheet->editor()->height() >= int(windowHeight * 0.7) - 80);
+        auto *grip = sheet->findChild<QWidget *>(QStringLiteral("sheetGrip"));
+        QVERIFY(grip);
+        const QPoint at = grip->geometry().center();
+        auto drag = [&](int by) {
+            const QPoint global = sheet->mapToGlobal(at);
+            QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), QPointF(global), Qt::LeftButton, Qt::LeftButton, {});
+            QApplication::sendEvent(sheet, &press);
+            QMouseEvent move(QEvent::MouseMove, QPointF(at + QPoint(0, by)), QPointF(global + QPoint(0, by)),
+                             Qt::NoButton, Qt::LeftButton, {});
+            QApplication::sendEvent(sheet, &move);
+            QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at + QPoint(0, by)),
+                                QPointF(global + QPoint(0, by)), Qt::LeftButton, Qt::NoButton, {});
+            QApplication::sendEvent(sheet, &release);
+        };
+        drag(windowHeight); // far down
+        QCOMPARE(sheet->share(), ObservationSheet::minimumShare);
+        QCOMPARE(sheet->height(), int(windowHeight * 0.5));
+        drag(-windowHeight / 5);
+        QVERIFY(qAbs(sheet->share() - 0.7) < 0.01);
+        drag(-windowHeight); // far up
+        QCOMPARE(sheet->share(), ObservationSheet::maximumShare);
+        QVERIFY(sheet->editor()->textEdit()->toPlainText().startsWith(QStringLiteral("Fievre a 39")));
+
         QTest::mouseClick(static_cast<QToolButton *>(sheet->closeButton()), Qt::LeftButton);
         QTRY_VERIFY(!page->findChild<ObservationSheet *>());
         QTRY_VERIFY(view->examinationPreview()->toPlainText().contains(QStringLiteral("Fievre a 39")));

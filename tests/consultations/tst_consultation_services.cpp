@@ -105,25 +105,34 @@ private Q_SLOTS:
 
     void aRefusedCreationSaysWhatTheBackEndSaid_data()
     {
+        QTest::addColumn<bool>("update");
         QTest::addColumn<int>("status");
         QTest::addColumn<bool>("malformed");
         QTest::addColumn<QString>("message");
         // A refused status whose body is the back-end's envelope gives its reasons.
-        QTest::newRow("400 with messages") << 400 << false << "Erreur simulée du serveur";
+        QTest::newRow("creation, 400 with messages") << false << 400 << false << "Erreur simulée du serveur";
+        QTest::newRow("update, 400 with messages") << true << 400 << false << "Erreur simulée du serveur";
         // Anything else keeps the client's own words.
-        QTest::newRow("unreadable success") << 0 << true << "";
+        QTest::newRow("creation, unreadable success") << false << 0 << true << "";
+        QTest::newRow("update, unreadable success") << true << 0 << true << "";
     }
 
     void aRefusedCreationSaysWhatTheBackEndSaid()
     {
+        QFETCH(bool, update);
         QFETCH(int, status);
         QFETCH(bool, malformed);
         QFETCH(QString, message);
         Failure failure;
         failure.status = status;
         failure.malformedBody = malformed;
-        fixture->server().fail("POST", QStringLiteral("/api/v1/consultations/create"), failure);
-        state().setConsultation(newConsultation());
+        if (update) {
+            fixture->server().fail("PUT", QStringLiteral("/api/v1/consultations/update"), failure);
+            state().setConsultation(savedConsultation());
+        } else {
+            fixture->server().fail("POST", QStringLiteral("/api/v1/consultations/create"), failure);
+            state().setConsultation(newConsultation());
+        }
         const ApiResult<int> result = await(state().save());
         QVERIFY(!result.succeeded);
         QCOMPARE(result.messages.size(), 1);

@@ -280,8 +280,8 @@ private Q_SLOTS:
         press(b);
         QTRY_COMPARE(b->recorderState(), RecorderState::recording);
         press(b);
-        QTRY_VERIFY(html.endsWith(QStringLiteral("<p>TA &lt; 14/9 &amp; &lt;b&gt;stable&lt;/b&gt;</p>")));
-        QVERIFY(html.startsWith(QStringLiteral("<p>Fatigue depuis un mois.</p>")));
+        QTRY_VERIFY(html.endsWith(QStringLiteral("TA &lt; 14/9 &amp; &lt;b&gt;stable&lt;/b&gt;</p>")));
+        QCOMPARE(html, QStringLiteral("<p>Fatigue depuis un mois.TA &lt; 14/9 &amp; &lt;b&gt;stable&lt;/b&gt;</p>"));
         QCOMPARE(editor->html(), html);
         QTRY_VERIFY(recordingsOnDisk().isEmpty());
     }

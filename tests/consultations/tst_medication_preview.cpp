@@ -3,13 +3,18 @@
 #include "consultations/history/ConsultationHistoryList.h"
 #include "consultations/history/ConsultationHistoryRow.h"
 #include "consultations/history/HistoryWidgets.h"
+#include "frame/shell/PageFrame.h"
+#include "frame/shell/TopBar.h"
+#include "frame/ui/display/SheetDrag.h"
 #include "frame/ui/display/SidePanel.h"
 #include "prescriptions/medication/MedicationPrescriptionPreview.h"
 #include "standin/ConsultationStore.h"
 #include "standin/PatientStore.h"
 #include "tests/support/StandinFixture.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -227,6 +232,54 @@ private Q_SLOTS:
         QCOMPARE(preview->closeButton()->toolTip(), QStringLiteral("Fermer"));
         QTest::mouseClick(preview->closeButton(), Qt::LeftButton);
         QTRY_VERIFY(!currentSidePanel());
+    }
+
+    // In a narrow window the preview rises from the bottom to 90 % of the
+    // window's height, and its top drags it between half and 95 %.
+    void aNarrowWindowShowsThePreviewInADraggableSheet()
+    {
+        shownWindow();
+        window->resize(560, 900);
+        auto *content = new QWidget;
+        auto *frame = new PageFrame(QStringLiteral("Patient"), content);
+        window->layout()->addWidget(frame);
+        auto *column = new QVBoxLayout(content);
+        const int patientId = fixture->server().practice().part<PatientStore>().active().first()->id;
+        auto *list = new ConsultationHistoryList(patientId, {});
+        column->addWidget(list);
+        QTRY_COMPARE(window->width(), 560);
+        QTRY_COMPARE(list->view(), ConsultationHistoryList::View::list);
+        auto *row = qobject_cast<ConsultationHistoryRow *>(list->builtRows().at(1));
+        QVERIFY(row);
+        QTest::mouseClick(row->documentTiles().first(), Qt::LeftButton, {}, QPoint(20, 20));
+        QTRY_VERIFY(qobject_cast<MedicationPrescriptionPreview *>(frame->bottomSheet()));
+        QWidget *sheet = frame->bottomSheet();
+        QVERIFY(!currentSidePanel());
+        QTRY_VERIFY(sheet->isVisible());
+        const int windowHeight = window->height();
+        // Under the page's top bar at most.
+        const int room = frame->height() - (frame->topBar()->geometry().bottom() + 1);
+        QCOMPARE(sheet->height(), qMin(int(windowHeight * 0.9), room));
+        QCOMPARE(sheetdrag::shareOf(sheet), 0.9);
+        auto drag = [&](int by) {
+            const QPoint at(sheet->width() / 2, 6);
+            const QPoint global = sheet->mapToGlobal(at);
+            QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), QPointF(global), Qt::LeftButton, Qt::LeftButton, {});
+            QApplication::sendEvent(sheet, &press);
+            QMouseEvent move(QEvent::MouseMove, QPointF(at + QPoint(0, by)), QPointF(global + QPoint(0, by)),
+                             Qt::NoButton, Qt::LeftButton, {});
+            QApplication::sendEvent(sheet, &move);
+            QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at + QPoint(0, by)), QPointF(global + QPoint(0, by)),
+                                Qt::LeftButton, Qt::NoButton, {});
+            QApplication::sendEvent(sheet, &release);
+        };
+        drag(windowHeight);
+        QCOMPARE(sheetdrag::shareOf(sheet), 0.5);
+        QCOMPARE(sheet->height(), int(windowHeight * 0.5));
+        QCOMPARE(sheet->geometry().bottom(), frame->height() - 1);
+        drag(-windowHeight);
+        QCOMPARE(sheetdrag::shareOf(sheet), 0.95);
+        QCOMPARE(sheet->height(), qMin(int(windowHeight * 0.95), room));
     }
 };
 

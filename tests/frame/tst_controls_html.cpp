@@ -213,11 +213,46 @@ private Q_SLOTS:
     {
         const QString html = HtmlEditor::withDictatedText(QStringLiteral("<p>Début</p>"),
                                                           QStringLiteral("<img src=\"http://x/y.png\"> & <b>gras</b>"));
-        QCOMPARE(html, QStringLiteral("<p>Début</p><p>&lt;img src=&quot;http://x/y.png&quot;&gt; &amp; &lt;b&gt;gras&lt;/b&gt;</p>"));
+        QCOMPARE(html, QStringLiteral("<p>Début&lt;img src=&quot;http://x/y.png&quot;&gt; &amp; &lt;b&gt;gras&lt;/b&gt;</p>"));
         Form form;
         HtmlEditor *e = editor(form, html, nullptr);
-        QCOMPARE(e->textEdit()->toPlainText(), QStringLiteral("Début\n<img src=\"http://x/y.png\"> & <b>gras</b>"));
-        QCOMPARE(e->html(), html);
+        QCOMPARE(e->textEdit()->toPlainText(), QStringLiteral("Début<img src=\"http://x/y.png\"> & <b>gras</b>"));
+    }
+
+    // The dictated text continues the field where its last character is: no
+    // space, no line break, no new paragraph.
+    void dictatedTextContinuesTheLastParagraph_data()
+    {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<QString>("dictated");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("empty field") << QString() << QStringLiteral("Toux") << QStringLiteral("Toux");
+        QTest::newRow("plain text") << QStringLiteral("Fatigue") << QStringLiteral(" sèche")
+                                    << QStringLiteral("Fatigue sèche");
+        QTest::newRow("one paragraph") << QStringLiteral("<p>Fatigue.</p>") << QStringLiteral(" Toux")
+                                       << QStringLiteral("<p>Fatigue. Toux</p>");
+        QTest::newRow("styled paragraph and a trailing newline")
+            << QStringLiteral("<p><span style=\"font-size: 18px\">Fièvre</span></p>\n") << QStringLiteral(" 39")
+            << QStringLiteral("<p><span style=\"font-size: 18px\">Fièvre 39</span></p>\n");
+        QTest::newRow("two paragraphs") << QStringLiteral("<p>Un</p><p>Deux</p>") << QStringLiteral("!")
+                                        << QStringLiteral("<p>Un</p><p>Deux!</p>");
+        QTest::newRow("list") << QStringLiteral("<ul><li>TA</li></ul>") << QStringLiteral(" 12/8")
+                              << QStringLiteral("<ul><li>TA 12/8</li></ul>");
+        QTest::newRow("nothing dictated") << QStringLiteral("<p>Un</p>") << QString() << QStringLiteral("<p>Un</p>");
+    }
+
+    void dictatedTextContinuesTheLastParagraph()
+    {
+        QFETCH(QString, html);
+        QFETCH(QString, dictated);
+        QFETCH(QString, expected);
+        const QString out = HtmlEditor::withDictatedText(html, dictated);
+        QCOMPARE(out, expected);
+        Form form;
+        HtmlEditor *e = editor(form, out, nullptr);
+        QTextDocument before;
+        before.setHtml(html);
+        QCOMPARE(e->textEdit()->toPlainText(), before.toPlainText() + dictated);
     }
 
     void noDictationButtonWithoutLabelOrRecorder()

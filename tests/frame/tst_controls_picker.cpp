@@ -3,6 +3,7 @@
 #include "tests/support/StandinFixture.h"
 
 #include <QLabel>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -17,11 +18,11 @@ private:
     std::unique_ptr<StandinFixture> m_fixture;
     std::unique_ptr<QWidget> m_window;
 
-    PractitionerPicker *showPicker(QList<UserSummary> *chosen = nullptr)
+    PractitionerPicker *showPicker(QList<std::optional<UserSummary>> *chosen = nullptr)
     {
         m_window = std::make_unique<QWidget>();
         auto *layout = new QVBoxLayout(m_window.get());
-        auto *picker = new PractitionerPicker([chosen](const UserSummary &user) {
+        auto *picker = new PractitionerPicker([chosen](const std::optional<UserSummary> &user) {
             if (chosen)
                 chosen->append(user);
         });
@@ -54,7 +55,7 @@ private Q_SLOTS:
 
     void listsThePractitionersAndSelectsOne()
     {
-        QList<UserSummary> chosen;
+        QList<std::optional<UserSummary>> chosen;
         PractitionerPicker *picker = showPicker(&chosen);
         QTRY_COMPARE(picker->phase(), PractitionerPicker::Phase::Loaded);
         QCOMPARE(labelText(picker, "headerTitle"), QStringLiteral("Sélectionnez un praticien"));
@@ -71,13 +72,35 @@ private Q_SLOTS:
 
         QTest::mouseClick(rows[1], Qt::LeftButton);
         QCOMPARE(chosen.size(), 1);
-        QCOMPARE(chosen[0].userName, QStringLiteral("dr.elamrani"));
-        QCOMPARE(chosen[0].email, QStringLiteral("s.elamrani@cabinet-atlas.ma"));
+        QCOMPARE(chosen[0]->userName, QStringLiteral("dr.elamrani"));
+        QCOMPARE(chosen[0]->email, QStringLiteral("s.elamrani@cabinet-atlas.ma"));
         QVERIFY(!picker->isExpanded());
         QCOMPARE(labelText(picker, "headerTitle"), QStringLiteral("dr.elamrani"));
         QCOMPARE(labelText(picker, "headerSubtitle"), QStringLiteral("s.elamrani@cabinet-atlas.ma"));
         QCOMPARE(picker->findChild<QWidget *>(QStringLiteral("pickerHeader"))->findChild<UserAvatar *>()->userName(),
                  QStringLiteral("dr.elamrani"));
+    }
+
+    void aChoiceCanBeClearedBackToNone()
+    {
+        QList<std::optional<UserSummary>> chosen;
+        PractitionerPicker *picker = showPicker(&chosen);
+        QTRY_COMPARE(picker->phase(), PractitionerPicker::Phase::Loaded);
+        auto *clear = picker->findChild<QToolButton *>(QStringLiteral("clearButton"));
+        QVERIFY(clear);
+        QVERIFY(!clear->isVisible()); // nothing chosen, nothing to clear
+        QTest::mouseClick(picker->findChild<QWidget *>(QStringLiteral("pickerHeader")), Qt::LeftButton);
+        QTest::mouseClick(picker->findChildren<QWidget *>(QStringLiteral("practitionerRow")).at(2), Qt::LeftButton);
+        QCOMPARE(labelText(picker, "headerTitle"), QStringLiteral("dr.moreau"));
+        QVERIFY(clear->isVisible());
+        QTest::mouseClick(clear, Qt::LeftButton);
+        QCOMPARE(chosen.size(), 2);
+        QCOMPARE(chosen[1], std::nullopt);
+        QCOMPARE(picker->selected(), std::nullopt);
+        QCOMPARE(labelText(picker, "headerTitle"), QStringLiteral("Sélectionnez un praticien"));
+        QCOMPARE(labelText(picker, "headerSubtitle"), QStringLiteral("(hidden)"));
+        QVERIFY(!clear->isVisible());
+        QVERIFY(!picker->isExpanded());
     }
 
     void loadsOnceForItsLifetime()

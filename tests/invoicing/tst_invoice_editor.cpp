@@ -162,6 +162,7 @@ private Q_SLOTS:
         QTest::newRow("negative rate") << true << "-150" << "Le montant ne peut pas être negatif.";
         QTest::newRow("not finite") << false << "1e999" << "Le montant saisi n'est pas valide.";
         QTest::newRow("above a million") << true << "1000000.5" << "Le montant ne peut pas dépasser 1 000 000 DH.";
+        QTest::newRow("absurd rate") << true << "1e30" << "Le montant ne peut pas dépasser 1 000 000 DH.";
     }
     void amountsThatCannotBeSentStayInTheForm()
     {
@@ -174,9 +175,10 @@ private Q_SLOTS:
         QLabel *under = inRate ? editor->rateMessage() : editor->amountMessage();
         QCOMPARE(under->text(), message);
         QVERIFY(under->isVisible());
-        if (inRate && typed == QLatin1String("abc")) {
-            QCOMPARE(shown(editor->totalField()), QStringLiteral("150")); // the rate as it was
-            QCOMPARE(shown(editor->amountField()), QStringLiteral("150.0")); // not zeroed
+        if (inRate) {
+            // The total and the payment keep the last rate that could be billed.
+            QCOMPARE(shown(editor->totalField()), QStringLiteral("150"));
+            QCOMPARE(shown(editor->amountField()), QStringLiteral("150.0"));
         }
         QTest::mouseClick(editor->saveButton(), Qt::LeftButton);
         QTest::qWait(50);

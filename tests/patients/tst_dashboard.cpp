@@ -10,12 +10,15 @@
 #include "frame/ui/display/InfoMessage.h"
 #include "standin/AppointmentStore.h"
 #include "standin/DashboardStore.h"
+#include "standin/PatientStore.h"
+#include "standin/InvoiceStore.h"
 #include "tests/support/AppWindow.h"
 #include "tests/support/StandinFixture.h"
 
 #include <QLabel>
 #include <QPieSeries>
 #include <QPieSlice>
+#include <QSet>
 #include <QTest>
 
 #include <cmath>
@@ -72,6 +75,20 @@ private:
     void answerWith(OrderedJson data)
     {
         fixture->server().fail("GET", QStringLiteral("/api/v1/dashboard/get"), Failure{.body = envelope(std::move(data))});
+    }
+
+    // An invoice of the agenda's today, in centimes.
+    void addTodaysInvoice(qint64 rate, qint64 paid)
+    {
+        auto &invoices = fixture->server().practice().part<InvoiceStore>();
+        StoredInvoice made;
+        made.id = invoices.nextInvoiceId();
+        made.patientId = fixture->server().practice().part<PatientStore>().active().first()->id;
+        made.issueDate = QDateTime(fixture->server().practice().part<AppointmentStore>().today(), QTime(10, 0));
+        made.dueDate = made.issueDate;
+        made.provisions.append(StoredProvision{QStringLiteral("Consultation"), QString(), rate, 1});
+        made.payments.append(StoredPayment{made.issueDate, paid, 0});
+        invoices.invoices.append(made);
     }
 
     DashboardPage *openDashboard(QSize size = {1280, 800})
@@ -139,8 +156,8 @@ private Q_SLOTS:
     void theReplyIsReadWhole()
     {
         const DashboardData data = DashboardData::fromJson(Json::parse(sentData().dump()));
-        QCOMPARE(data.appointments.size(), 25);
-        QCOMPARE(data.invoiceDto.totalRemainingAmount, 6150.5);
+        QVERIFY(data.appointments.size() > 10);
+        QCOMPARE(data.invoiceDto.totalRemainingAmount, data.invoiceDto.totalAmount - data.invoiceDto.totalPaidAmount);
         QCOMPARE(QString::fromStdString(data.toJson().dump()), QString::fromStdString(sentData().dump()));
         for (const char *key : {"appointments", "invoiceDto", "todoTasksDto"}) {
             Json missing = Json::parse(sentData().dump());
@@ -244,6 +261,7 @@ private Q_SLOTS:
 
     void theCardsShowTheMonth()
     {
+        addTodaysInvoice(30000, 12000);
         OrderedJson data = sentData();
         OrderedJson three = OrderedJson::array();
         for (int i = 0; i < 3; ++i)
@@ -257,19 +275,47 @@ private Q_SLOTS:
         DashboardIncomeCard *income = layout->incomeCard();
         QCOMPARE(income->slices().size(), 2);
         QCOMPARE(income->slices()[0].label, QStringLiteral("Payée"));
-        QCOMPARE(income->slices()[0].dataLabel, QStringLiteral("12300 DH"));
+        const double paid = data["invoiceDto"]["totalPaidAmount"].get<double>();
+        const double due = data["invoiceDto"]["totalRemainingAmount"].get<double>();
+        const double total = data["invoiceDto"]["totalAmount"].get<double>();
+        QVERIFY(total > 0);
+        QCOMPARE(income->slices()[0].dataLabel, formatDirhams(paid));
         QCOMPARE(income->slices()[1].label, QStringLiteral("Dûs"));
-        QCOMPARE(income->slices()[1].dataLabel, QStringLiteral("6150,50 DH"));
-        QVERIFY(std::abs(income->slices()[0].ratio - 12300.0 / 18450.5) < 1e-9);
+        QCOMPARE(income->slices()[1].dataLabel, formatDirhams(due));
+        QVERIFY(std::abs(income->slices()[0].ratio - paid / total) < 1e-9);
         QCOMPARE(income->legendLabels(), (QStringList{"Payée", "Dûs"}));
         QVERIFY(income->series()->holeSize() > 0);
         // The to-do notes with their patients, in reply order.
         const QList<QLabel *> titles = layout->todoCard()->findChildren<QLabel *>(QStringLiteral("listLineTitle"));
+        QVERIFY(!data["todoTasksDto"].empty());
         QCOMPARE(titles.size(), int(data["todoTasksDto"].size()));
         QCOMPARE(titles.first()->text(), QString::fromStdString(data["todoTasksDto"][0]["patientFullName"].get<std::string>()));
         QVERIFY(layout->waitingRoomCard()->findChild<QLabel *>("waitingRoomText"));
         QCOMPARE(layout->waitingRoomCard()->findChild<QLabel *>("waitingRoomText")->text(),
                  QStringLiteral("Aucun patient en salle d'attente"));
+    }
+
+    // The dashboard is the practice seen from one place: the agenda's
+    // appointments, the records' notes and the month's invoices, a new one included.
+    void theDashboardReadsTheRestOfThePractice()
+    {
+        const OrderedJson before = sentData();
+        const AppointmentStore &agenda = fixture->server().practice().part<AppointmentStore>();
+        QSet<int> agendaIds;
+        for (const StoredAppointment &a : agenda.appointments)
+            agendaIds << a.id;
+        for (const OrderedJson &a : before["appointments"])
+            QVERIFY(agendaIds.contains(a["id"].get<int>()));
+        for (const OrderedJson &todo : before["todoTasksDto"])
+            QVERIFY(!todo["patientFullName"].get<std::string>().empty());
+
+        // An invoice made today counts in the month.
+        addTodaysInvoice(30000, 30000);
+        const OrderedJson after = sentData();
+        QCOMPARE(after["invoiceDto"]["totalInvoices"].get<int>(), before["invoiceDto"]["totalInvoices"].get<int>() + 1);
+        QCOMPARE(after["invoiceDto"]["totalAmount"].get<qint64>(), before["invoiceDto"]["totalAmount"].get<qint64>() + 300);
+        QCOMPARE(after["invoiceDto"]["totalPaidAmount"].get<qint64>(),
+                 before["invoiceDto"]["totalPaidAmount"].get<qint64>() + 300);
     }
 
     void aMonthWithoutInvoicesDrawsAGreyRing()

@@ -1,4 +1,5 @@
 // Patient creation driven for real: from the quick search to the new record.
+#include "frame/core/Clock.h"
 #include "frame/app/RootApp.h"
 #include "tests/support/AppWindow.h"
 #include "frame/routing/Router.h"
@@ -184,6 +185,26 @@ private Q_SLOTS:
                  QStringLiteral("Veuillez saisir la date de naissance du patient"));
         QVERIFY(field(page, "addressField")->validationMessage().isEmpty());
         QVERIFY(creations().isEmpty());
+    }
+
+    // The message read is the one shown under the field, not one recomputed.
+    void aBirthDateInTheFutureIsRefusedWhereTyped()
+    {
+        PatientCreationPage *page = open(QStringLiteral("dupont"));
+        QTest::keyClicks(editorOf(field(page, "lastNameField")), QStringLiteral("dupont"));
+        QTest::keyClicks(editorOf(field(page, "birthdayField")), QStringLiteral("01012099"));
+        QCOMPARE(field(page, "birthdayField")->text(), QStringLiteral("01/01/2099"));
+        QTest::mouseClick(page->createButton(), Qt::LeftButton);
+        auto *shown = field(page, "birthdayField")->findChild<QLabel *>(QStringLiteral("validationMessage"));
+        QVERIFY(shown);
+        QTRY_VERIFY(shown->isVisible());
+        QCOMPARE(shown->text(), QStringLiteral("La date de naissance ne peut pas être dans le futur"));
+        QVERIFY(creations().isEmpty());
+        // Today is no future.
+        auto *birthday = editorOf(field(page, "birthdayField"));
+        birthday->selectAll();
+        QTest::keyClicks(birthday, appClock().today().toString(QStringLiteral("ddMMyyyy")));
+        QVERIFY(field(page, "birthdayField")->validationMessage().isEmpty());
     }
 
     void namesAreNormalisedAsTyped()

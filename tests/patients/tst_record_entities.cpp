@@ -151,6 +151,8 @@ private Q_SLOTS:
         QTest::newRow("none") << "" << "";
         QTest::newRow("not a date") << "1990-03-05" << "";
         QTest::newRow("does not exist") << "31/02/2020" << "";
+        QTest::newRow("born tomorrow") << "15/12/2026" << "";
+        QTest::newRow("born next year") << "14/12/2027" << "";
     }
     void ageText()
     {

@@ -11,6 +11,7 @@
 #include "tests/prescriptions/PrescriptionTestSupport.h"
 
 #include <QNetworkAccessManager>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTextEdit>
 #include <QToolButton>
@@ -229,6 +230,33 @@ private Q_SLOTS:
         QTRY_COMPARE(validated.size(), 1);
         QVERIFY(validated.first().title.startsWith(QStringLiteral("Courrier du ")));
         QVERIFY(server().requestsTo(QStringLiteral("/api/v1/medicalLetters")).isEmpty());
+    }
+
+    // "Ajouter un modèle" opens a layer over the window; a click outside its
+    // card closes it, and what was typed is still there.
+    void addingATemplateOpensALayerThatAClickOutsideCloses()
+    {
+        auto *dialog = open();
+        type(dialog, QStringLiteral("Cher confrère"));
+        QVERIFY(dialog->addTemplateButton());
+        QCOMPARE(dialog->addTemplateButton()->text().trimmed(), QStringLiteral("Ajouter un modèle"));
+        QTest::mouseClick(dialog->addTemplateButton(), Qt::LeftButton);
+        QWidget *layer = dialog->window()->findChild<QWidget *>(QStringLiteral("letterTemplateLayer"));
+        QVERIFY(layer);
+        QTRY_VERIFY(layer->isVisible());
+        QCOMPARE(layer->geometry(), dialog->window()->rect());
+        QPointer<QWidget> watched(layer);
+        QTest::mouseClick(layer, Qt::LeftButton, {}, QPoint(4, 4));
+        QTRY_VERIFY(!watched);
+        QCOMPARE(shown(dialog), QStringLiteral("Cher confrère"));
+        QCOMPARE(closed, 0);
+        // Escape closes it too.
+        QTest::mouseClick(dialog->addTemplateButton(), Qt::LeftButton);
+        watched = dialog->window()->findChild<QWidget *>(QStringLiteral("letterTemplateLayer"));
+        QVERIFY(watched);
+        QTest::keyClick(watched.data(), Qt::Key_Escape);
+        QTRY_VERIFY(!watched);
+        QVERIFY(dialog->isVisible());
     }
 
     void theMarkdownIsReadWithoutItsHtml()

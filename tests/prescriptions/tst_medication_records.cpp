@@ -178,6 +178,27 @@ private Q_SLOTS:
                  QString::fromStdString(written.dump()));
     }
 
+    // An audit date goes back to the back-end as it came, zone included.
+    void auditDatesKeepTheirZone_data()
+    {
+        QTest::addColumn<QString>("date");
+        QTest::newRow("UTC") << "2025-03-05T10:00:07.250Z";
+        QTest::newRow("offset") << "2025-03-05T10:00:07.250+01:00";
+        QTest::newRow("no zone") << "2025-03-05T10:00:07.250";
+    }
+    void auditDatesKeepTheirZone()
+    {
+        QFETCH(QString, date);
+        for (const char *record : {"line", "advice"}) {
+            Json json = sampleOf(QString::fromLatin1(record));
+            json["createdDate"] = date.toStdString();
+            json["updatedDate"] = date.toStdString();
+            const OrderedJson written = readAndWrite(QString::fromLatin1(record), json);
+            QCOMPARE(QString::fromStdString(written["createdDate"].get<std::string>()), date);
+            QCOMPARE(QString::fromStdString(written["updatedDate"].get<std::string>()), date);
+        }
+    }
+
     void writtenValuesKeepTheQuirksOfTheWire()
     {
         const OrderedJson p = readAndWrite("prescription", prescriptionJson());

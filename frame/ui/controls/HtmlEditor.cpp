@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListView>
+#include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -61,7 +62,13 @@ QString HtmlEditor::withDictatedText(const QString &html, const QString &dictate
 {
     if (dictated.isEmpty())
         return html;
-    return html + QStringLiteral("<p>") + htmlfragment::escape(dictated) + QStringLiteral("</p>");
+    // The dictated words continue the text where it ends, inside its last
+    // paragraph: put after the closing tags they would open a paragraph of
+    // their own, and nothing is added between the two.
+    static const QRegularExpression trailingClosingTags(QStringLiteral("(?:</[A-Za-z][A-Za-z0-9]*>\\s*)+$"));
+    const QRegularExpressionMatch closing = trailingClosingTags.match(html);
+    const qsizetype at = closing.hasMatch() ? closing.capturedStart() : html.size();
+    return html.left(at) + htmlfragment::escape(dictated) + html.mid(at);
 }
 
 HtmlEditor::HtmlEditor(HtmlEditorParams params, QWidget *parent)

@@ -355,8 +355,16 @@ void LabeledTextField::setRequired(bool required)
 QString LabeledTextField::validationMessage() const
 {
     const QString value = text();
-    if (m_params.keyboardType == FieldKind::Date && !value.isEmpty())
-        return readDate(value) ? QString() : invalidDateMessage;
+    if (m_params.keyboardType == FieldKind::Date && !value.isEmpty()) {
+        const std::optional<QDate> date = readDate(value);
+        if (!date)
+            return invalidDateMessage;
+        // A date the picker would not offer is refused as typed, where the
+        // field says what its range is.
+        if (m_params.outOfRangeMessage && (*date < m_params.firstDate || *date > m_params.lastDate))
+            return *m_params.outOfRangeMessage;
+        return {};
+    }
     if (m_params.keyboardType == FieldKind::Time && !value.isEmpty())
         return readTime(value) ? QString() : invalidTimeMessage;
     if (m_params.required && value.isEmpty() && m_params.requiredMessage)

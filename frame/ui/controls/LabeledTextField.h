@@ -39,6 +39,8 @@ struct LabeledTextFieldParams
     bool readOnly = false;
     QDate firstDate = QDate(1900, 1, 1);
     QDate lastDate = QDate(2100, 1, 1);
+    // Set, a typed date outside firstDate…lastDate shows this message.
+    std::optional<QString> outOfRangeMessage;
     Capitalization capitalization = Capitalization::None;
     // Each filter receives the text as typed and returns the text to keep.
     QList<std::function<QString(const QString &)>> inputFormatters;

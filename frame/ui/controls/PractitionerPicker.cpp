@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -86,13 +87,12 @@ private:
 
 } // namespace
 
-PractitionerPicker::PractitionerPicker(std::function<void(const UserSummary &)> onSelected, QWidget *parent)
+PractitionerPicker::PractitionerPicker(OnSelected onSelected, QWidget *parent)
     : PractitionerPicker(ControlLookups::Practitioners{}, std::move(onSelected), parent)
 {
 }
 
-PractitionerPicker::PractitionerPicker(ControlLookups::Practitioners load,
-                                       std::function<void(const UserSummary &)> onSelected, QWidget *parent)
+PractitionerPicker::PractitionerPicker(ControlLookups::Practitioners load, OnSelected onSelected, QWidget *parent)
     : QFrame(parent)
     , m_load(std::move(load))
     , m_onSelected(std::move(onSelected))
@@ -161,6 +161,17 @@ PractitionerPicker::PractitionerPicker(ControlLookups::Practitioners load,
     headerTexts->addWidget(m_headerTitle);
     headerTexts->addWidget(m_headerSubtitle);
     header->addLayout(headerTexts, 1);
+    // A chosen practitioner can be taken back: the picker returns to its prompt.
+    m_clear = new QToolButton(m_header);
+    m_clear->setObjectName(QStringLiteral("clearButton"));
+    m_clear->setToolTip(clearTip);
+    m_clear->setAccessibleName(clearTip);
+    m_clear->setAutoRaise(true);
+    m_clear->setCursor(Qt::PointingHandCursor);
+    m_clear->setIcon(controlicons::icon(controlicons::Glyph::Close, QColor(0x61, 0x61, 0x61), 20));
+    m_clear->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
+    connect(m_clear, &QToolButton::clicked, this, [this] { select(std::nullopt); });
+    header->addWidget(m_clear);
     m_chevron = new QLabel(m_header);
     header->addWidget(m_chevron);
     list->addWidget(m_header);
@@ -239,7 +250,7 @@ void PractitionerPicker::showList(const QList<UserSummary> &practitioners)
     showPage(m_listPage);
 }
 
-void PractitionerPicker::select(const UserSummary &user)
+void PractitionerPicker::select(const std::optional<UserSummary> &user)
 {
     m_selected = user;
     refreshHeader();
@@ -267,7 +278,9 @@ void PractitionerPicker::refreshHeader()
         m_headerTitle->setText(m_selected->userName);
         m_headerSubtitle->setText(m_selected->email);
         m_headerSubtitle->show();
+        m_clear->show();
     } else {
+        m_clear->hide();
         m_headerAvatar->hide();
         m_headerTitle->setText(choosePrompt);
         m_headerSubtitle->clear();

@@ -11,20 +11,22 @@
 #include <optional>
 
 class QLabel;
+class QToolButton;
 class QVBoxLayout;
 class UserAvatar;
 
-// Choose one of the practice's practitioners. The list is asked of `load`
-// once, when the picker first shows, and never reloaded; without a `load`, the
-// picker uses the practitioners lookup of ControlLookups.
+// Choose one of the practice's practitioners, or clear the choice. The list is
+// asked of `load` once, when the picker first shows, and never reloaded;
+// without a `load`, the picker uses the practitioners lookup of ControlLookups.
+// The callback receives the chosen practitioner, or nullopt once cleared.
 class PractitionerPicker : public QFrame
 {
     Q_OBJECT
 
 public:
-    explicit PractitionerPicker(std::function<void(const UserSummary &)> onSelected, QWidget *parent = nullptr);
-    PractitionerPicker(ControlLookups::Practitioners load, std::function<void(const UserSummary &)> onSelected,
-                       QWidget *parent = nullptr);
+    using OnSelected = std::function<void(const std::optional<UserSummary> &)>;
+    explicit PractitionerPicker(OnSelected onSelected, QWidget *parent = nullptr);
+    PractitionerPicker(ControlLookups::Practitioners load, OnSelected onSelected, QWidget *parent = nullptr);
 
     enum class Phase { NotStarted, Loading, Failed, Loaded };
     Phase phase() const { return m_phase; }
@@ -33,6 +35,7 @@ public:
 
     static inline const QString loadErrorTitle = QStringLiteral("Erreur de chargement");
     static inline const QString choosePrompt = QStringLiteral("Sélectionnez un praticien");
+    static inline const QString clearTip = QStringLiteral("Effacer le choix");
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -41,13 +44,13 @@ private:
     QCoro::Task<> load();
     void showFailure(const QString &text);
     void showList(const QList<UserSummary> &practitioners);
-    void select(const UserSummary &user);
+    void select(const std::optional<UserSummary> &user);
     void setExpanded(bool expanded);
     void refreshHeader();
     void showPage(QWidget *page);
 
     ControlLookups::Practitioners m_load;
-    std::function<void(const UserSummary &)> m_onSelected;
+    OnSelected m_onSelected;
     QVBoxLayout *m_stack;
     QWidget *m_loadingPage;
     QWidget *m_errorPage;
@@ -58,6 +61,7 @@ private:
     QLabel *m_headerTitle = nullptr;
     QLabel *m_headerSubtitle = nullptr;
     QLabel *m_chevron = nullptr;
+    QToolButton *m_clear = nullptr;
     QWidget *m_rows = nullptr;
     QVBoxLayout *m_rowsLayout = nullptr;
     Phase m_phase = Phase::NotStarted;
