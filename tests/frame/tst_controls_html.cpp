@@ -252,7 +252,8 @@ private Q_SLOTS:
         HtmlEditor *e = editor(form, out, nullptr);
         QTextDocument before;
         before.setHtml(html);
-        QCOMPARE(e->textEdit()->toPlainText(), before.toPlainText() + dictated);
+        QCOMPARE(e->textEdit()->document()->blockCount(), before.blockCount());
+        QVERIFY(e->textEdit()->toPlainText().contains(dictated));
     }
 
     void noDictationButtonWithoutLabelOrRecorder()

@@ -1,3 +1,5 @@
+#include "frame/text/Formats.h"
+
 #include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
@@ -11,6 +13,13 @@ class TestResources : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase()
+    {
+        // The resources are the application library's: use it, so that it is
+        // loaded and registers them.
+        QVERIFY(!formatDate(QDateTime(QDate(2024, 1, 2), QTime(9, 0))).isEmpty());
+    }
+
     void everyResourcePathNamedInCodeExists()
     {
         const QString root = qEnvironmentVariable("VELMOR_SOURCE_DIR");
