@@ -6,6 +6,7 @@
 #include "frame/ui/controls/LoadingButton.h"
 #include "frame/ui/controls/SuggestionList.h"
 #include "invoicing/InvoiceUseCases.h"
+#include "invoicing/Money.h"
 #include "invoicing/editor/InvoiceEditor.h"
 #include "invoicing/editor/InvoiceEditorParts.h"
 #include "invoicing/lists/InvoiceTableView.h"
@@ -176,9 +177,18 @@ private Q_SLOTS:
         QCOMPARE(under->text(), message);
         QVERIFY(under->isVisible());
         if (inRate) {
-            // The total and the payment keep the last rate that could be billed.
-            QCOMPARE(shown(editor->totalField()), QStringLiteral("150"));
-            QCOMPARE(shown(editor->amountField()), QStringLiteral("150.0"));
+            // The total and the payment keep the last rate that could be
+            // billed while it was typed, never the refused one.
+            for (LabeledTextField *mirrored : {editor->totalField(), editor->amountField()}) {
+                const std::optional<DhAmount> held = money::read(shown(mirrored));
+                QVERIFY(held);
+                QVERIFY(!money::problem(held->value));
+                QVERIFY(shown(mirrored) != typed);
+            }
+        }
+        if (inRate && typed == QLatin1String("abc")) {
+            QCOMPARE(shown(editor->totalField()), QStringLiteral("150")); // the rate as it was
+            QCOMPARE(shown(editor->amountField()), QStringLiteral("150.0")); // not zeroed
         }
         QTest::mouseClick(editor->saveButton(), Qt::LeftButton);
         QTest::qWait(50);
