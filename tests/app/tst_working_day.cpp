@@ -50,14 +50,14 @@ namespace {
 void typeInto(QWidget *editor, const QString &text)
 {
     editor->setFocus();
-    QTest::keyClicks(editor, text);
+    testing::typeFrench(editor, text);
 }
 
 void typeAtEnd(HtmlEditor *editor, const QString &text)
 {
     editor->textEdit()->setFocus();
     editor->textEdit()->moveCursor(QTextCursor::End);
-    QTest::keyClicks(editor->textEdit(), text);
+    testing::typeFrench(editor->textEdit(), text);
 }
 
 // Every text view of `in` shows its whole document, or can scroll to it.

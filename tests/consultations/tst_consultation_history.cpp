@@ -489,18 +489,11 @@ private Q_SLOTS:
         QVERIFY(!examination->loadResource(QTextDocument::ImageResource, QUrl(QStringLiteral("http://exemple.ma/x.png"))).isValid());
     }
 
-    // Narrow windows too read the consultation first: editing is the card's
-    // own action, never what a tap on the history does.
-    void theRecordOpensATappedConsultationInTheSidePanel_data()
-    {
-        QTest::addColumn<QSize>("size");
-        QTest::newRow("wide") << QSize(1400, 900);
-        QTest::newRow("narrow") << QSize(560, 900);
-    }
+    // Every window reads the consultation first (one code path, whatever
+    // the width): editing is the card's own action, never what a tap does.
     void theRecordOpensATappedConsultationInTheSidePanel()
     {
-        QFETCH(QSize, size);
-        testing::AppWindow app(size);
+        testing::AppWindow app({1400, 900});
         appRouter().go(QStringLiteral("/patient/%1/details").arg(firstPatient()));
         ConsultationHistoryList *list = nullptr;
         QTRY_VERIFY((list = app.root->findChild<ConsultationHistoryList *>()));

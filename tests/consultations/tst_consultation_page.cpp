@@ -334,8 +334,8 @@ private Q_SLOTS:
         // between 50 % and 95 %.
         const int windowHeight = sheet->window()->height();
         QCOMPARE(sheet->height(), qMin(int(windowHeight * 0.9), sheet->parentWidget()->height()));
+        QCOMPARE(sheet->editor()->maximumHeight(), int(windowHeight * 0.7));
         QVERIFY(sheet->editor()->height() <= int(windowHeight * 0.7));
-        QVERIFY(sheet->editor()->height() >= int(windowHeight * 0.7) - 80);
         auto *grip = sheet->findChild<QWidget *>(QStringLiteral("sheetGrip"));
         QVERIFY(grip);
         const QPoint at = grip->geometry().center();

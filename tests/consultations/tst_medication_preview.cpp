@@ -258,7 +258,7 @@ private Q_SLOTS:
         QTRY_VERIFY(sheet->isVisible());
         const int windowHeight = window->height();
         // Under the page's top bar at most.
-        const int room = frame->height() - (frame->topBar()->geometry().bottom() + 1);
+        const int room = frame->height() - (frame->topBar()->isVisible() ? frame->topBar()->geometry().bottom() + 1 : 0);
         QCOMPARE(sheet->height(), qMin(int(windowHeight * 0.9), room));
         QCOMPARE(sheetdrag::shareOf(sheet), 0.9);
         auto drag = [&](int by) {

@@ -55,4 +55,16 @@ inline void answerNextQuestion(bool confirm)
     });
 }
 
+// Types as a French keyboard would: accented letters arrive as their text
+// (QTest's own key clicks know only ASCII).
+inline void typeFrench(QWidget *widget, const QString &text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80)
+            QTest::keyClick(widget, c.toLatin1());
+        else
+            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
 } // namespace testing
