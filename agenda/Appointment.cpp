@@ -1,9 +1,7 @@
 #include "agenda/Appointment.h"
 
 #include "frame/core/Clock.h"
-
-#include <QRegularExpression>
-#include <QTimeZone>
+#include "frame/text/IsoDates.h"
 
 QString appointmentDateText(const QDateTime &dateTime)
 {
@@ -12,30 +10,10 @@ QString appointmentDateText(const QDateTime &dateTime)
 
 std::optional<QDateTime> readAppointmentDate(const QString &text)
 {
-    // yyyy-MM-ddTHH:mm[:ss[.fraction]][Z|±HH:mm]; back-ends write up to seven
-    // fraction digits, of which milliseconds are kept.
-    static const QRegularExpression pattern(QStringLiteral(
-        "^(\\d{4})-(\\d{2})-(\\d{2})[T ](\\d{2}):(\\d{2})(?::(\\d{2})(?:[.,](\\d+))?)?(Z|[+-]\\d{2}:?\\d{2})?$"));
-    const QRegularExpressionMatch m = pattern.match(text.trimmed());
-    if (!m.hasMatch())
-        return std::nullopt;
-    const QDate date(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
-    const QString fraction = (m.captured(7) + QStringLiteral("000")).left(3);
-    const QTime time(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt(), fraction.toInt());
-    if (!date.isValid() || !time.isValid())
-        return std::nullopt;
-    const QString zone = m.captured(8);
-    if (zone.isEmpty())
-        return QDateTime(date, time);
-    int offset = 0;
-    if (zone != QLatin1String("Z")) {
-        QString digits = zone.mid(1);
-        digits.remove(QLatin1Char(':'));
-        offset = digits.left(2).toInt() * 3600 + digits.mid(2).toInt() * 60;
-        if (zone.startsWith(QLatin1Char('-')))
-            offset = -offset;
-    }
-    return QDateTime(date, time, QTimeZone(offset)).toLocalTime();
+    // Back-ends write up to seven fraction digits, of which milliseconds are kept.
+    if (const std::optional<isodates::Moment> moment = isodates::readMoment(text))
+        return isodates::localDateTime(*moment);
+    return std::nullopt;
 }
 
 namespace {

@@ -3,6 +3,8 @@
 // prints, so that every program measures those figures the same way.
 #pragma once
 
+#include "frame/text/IsoDates.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QByteArray>
@@ -10,21 +12,41 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <vector>
 
 namespace bench {
 
-// Widgets are laid out and painted offscreen unless the caller chose a platform.
+// Widgets are laid out and painted offscreen unless the caller chose a
+// platform; the local zone is read once, as the program does at start.
 inline void preferOffscreenPlatform()
 {
+    isodates::pinLocalZone();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+#ifndef VELMOR_BENCH_BUILD_TYPE
+#define VELMOR_BENCH_BUILD_TYPE "unknown"
+#endif
+
+// Figures from an unoptimised build say nothing: every program prints how it
+// was built before its figures.
+inline void printBuildType()
+{
+#ifdef __OPTIMIZE__
+    const char *optimised = "optimised";
+#else
+    const char *optimised = "NOT optimised";
+#endif
+    std::printf("build type: %s (%s)\n", VELMOR_BENCH_BUILD_TYPE, optimised);
 }
 
 // Google Benchmark's table of the registered cases, read from its own
 // command-line flags (--benchmark_filter and the like).
 inline void runRegisteredBenchmarks(int &argc, char **argv)
 {
+    printBuildType();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -71,6 +71,7 @@ BENCHMARK(parseAndRead)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {
+    isodates::pinLocalZone();
     QCoreApplication app(argc, argv);
     bench::runRegisteredBenchmarks(argc, argv);
 

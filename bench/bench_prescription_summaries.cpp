@@ -97,6 +97,7 @@ BENCHMARK(parseAndReadSummaries)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {
+    isodates::pinLocalZone();
     QCoreApplication app(argc, argv);
     bench::runRegisteredBenchmarks(argc, argv);
 

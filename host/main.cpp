@@ -1,6 +1,7 @@
 #include "app/Composition.h"
 #include "frame/app/AppEntry.h"
 #include "frame/storage/LocalStorageService.h"
+#include "frame/text/IsoDates.h"
 
 #include <QApplication>
 
@@ -8,6 +9,7 @@
 // window closes.
 int main(int argc, char *argv[])
 {
+    isodates::pinLocalZone();
     QApplication application(argc, argv);
     AppEntry::prepareApplication(application);
 

@@ -1,5 +1,6 @@
 #include "patients/PatientListItem.h"
 
+#include "frame/text/IsoDates.h"
 #include "patients/Patient.h"
 
 namespace {
@@ -10,7 +11,7 @@ QDate readListBirthday(const QString &text)
     // must not make the whole page unreadable, so it simply has no date.
     if (text.isEmpty())
         return {};
-    const QDate date = QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
+    const QDate date = isodates::readDay(QStringView(text).left(10));
     if (!date.isValid())
         throw JsonError(QStringLiteral("Réponse du serveur invalide : date de naissance illisible « %1 ».").arg(text));
     return date;

@@ -2,8 +2,9 @@
 
 #include "frame/core/AppError.h"
 
+#include "frame/text/IsoDates.h"
+
 #include <QDateTime>
-#include <QTimeZone>
 
 namespace {
 
@@ -27,9 +28,7 @@ HistoryDocumentRef HistoryDocumentRef::fromJson(const Json &json, const char *te
 
 QDate ConsultationHistoryItem::readCreatedDate(const QString &text)
 {
-    QDateTime moment = QDateTime::fromString(text, Qt::ISODateWithMs);
-    if (!moment.isValid())
-        moment = QDateTime::fromString(text, Qt::ISODate);
+    const QDateTime moment = isodates::readIsoDateTime(text);
     if (!moment.isValid()) {
         const QDate day = QDate::fromString(text.left(10), Qt::ISODate);
         if (day.isValid() && text.size() == 10)

@@ -62,28 +62,64 @@ QString tooLargeText()
     return QStringLiteral("Réponse du serveur illisible : le contenu dépasse %1 Mo.").arg(maxBodyBytes / (1024 * 1024));
 }
 
+namespace {
+
+// Walks the body once for its bracket depth. nlohmann's parser is iterative,
+// but a callback to stop it makes it walk the parent array each time an object
+// closes: a reply of many objects then costs the square of its length. Only
+// quotes and backslashes matter to know whether a bracket is inside a text.
+// A stray closing bracket ends the walk: the body is not JSON, and the parse
+// that follows says so before reaching any depth.
+bool nestsDeeperThan(const QByteArray &bytes, int limit)
+{
+    int depth = 0;
+    bool inText = false;
+    const char *p = bytes.constData();
+    const char *const end = p + bytes.size();
+    for (; p != end; ++p) {
+        const char c = *p;
+        if (inText) {
+            if (c == '\\') {
+                // The escaped character, a quote included, is part of the text.
+                if (++p == end)
+                    break;
+            } else if (c == '"') {
+                inText = false;
+            }
+            continue;
+        }
+        switch (c) {
+        case '"':
+            inText = true;
+            break;
+        case '[':
+        case '{':
+            if (++depth > limit)
+                return true;
+            break;
+        case ']':
+        case '}':
+            if (--depth < 0)
+                return false;
+            break;
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 Json parse(const QByteArray &bytes)
 {
     if (bytes.size() > maxBodyBytes)
         throw JsonError(tooLargeText());
-    // The parser itself is iterative; the callback stops it at the first
-    // container that would open past the limit, before any deep tree exists.
-    struct TooDeep
-    {
-    };
-    const Json::parser_callback_t limitDepth = [](int depth, Json::parse_event_t event, Json &) {
-        if ((event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start)
-            && depth >= maxDepth)
-            throw TooDeep{};
-        return true;
-    };
-    Json value;
-    try {
-        value = Json::parse(bytes.constBegin(), bytes.constEnd(), limitDepth, false);
-    } catch (const TooDeep &) {
+    // Refused before any tree exists: copying or dumping a deep tree recurses.
+    if (nestsDeeperThan(bytes, maxDepth))
         throw JsonError(QStringLiteral("Réponse du serveur illisible : le contenu est imbriqué sur plus de %1 niveaux.")
                             .arg(maxDepth));
-    }
+    Json value = Json::parse(bytes.constBegin(), bytes.constEnd(), nullptr, false);
     if (value.is_discarded())
         throw JsonError(unreadableText());
     return value;

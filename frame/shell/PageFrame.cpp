@@ -7,6 +7,7 @@
 
 #include <QGraphicsDropShadowEffect>
 #include <QMouseEvent>
+#include <QPalette>
 #include <QPainter>
 #include <QPropertyAnimation>
 #include <QResizeEvent>
@@ -46,8 +47,12 @@ PageFrame::PageFrame(const QString &title, QWidget *body, QWidget *parent)
     , m_body(body)
 {
     setObjectName(QStringLiteral("pageFrame"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#pageFrame { background: %1; }").arg(theme::pageBackground.name()));
+    // The page's ground through the palette: a style sheet of its own would
+    // be parsed and polished again for every page opened.
+    QPalette ground = palette();
+    ground.setColor(QPalette::Window, theme::pageBackground);
+    setPalette(ground);
+    setAutoFillBackground(true);
     m_layout = new QVBoxLayout(this);
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);

@@ -2,10 +2,13 @@
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QHash>
 #include <QLocale>
 #include <QPainter>
 #include <QPalette>
 #include <QPixmap>
+#include <QPointer>
+#include <QResource>
 #include <QStyleFactory>
 
 namespace theme {
@@ -66,7 +69,14 @@ void loadFonts()
     loaded = true;
     for (const char *file : {"Roboto-Regular.ttf", "Roboto-Medium.ttf", "Roboto-Bold.ttf", "Roboto-Light.ttf",
                              "MaterialIcons-Regular.ttf"}) {
-        QFontDatabase::addApplicationFont(QStringLiteral(":/assets/fonts/") + QLatin1String(file));
+        // The fonts are stored uncompressed in the program: the font database
+        // reads them where they lie instead of keeping a copy of each.
+        const QResource resource(QStringLiteral(":/assets/fonts/") + QLatin1String(file));
+        if (resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression)
+            QFontDatabase::addApplicationFontFromData(
+                QByteArray::fromRawData(reinterpret_cast<const char *>(resource.data()), qsizetype(resource.size())));
+        else
+            QFontDatabase::addApplicationFont(resource.fileName());
     }
 }
 
@@ -124,7 +134,28 @@ QFont iconFont(int pixelSize)
     return font;
 }
 
-QIcon icon(char16_t codePoint, const QColor &colour, int size)
+namespace {
+
+// Icons painted once per glyph, colour and size for the run: every page and
+// row asks for the same few, and each painting held two new pixmaps. The
+// cache goes with the application, before the platform that holds pixmaps.
+class IconCache : public QObject
+{
+public:
+    static IconCache &instance()
+    {
+        static QPointer<IconCache> cache;
+        if (!cache)
+            cache = new IconCache(QCoreApplication::instance());
+        return *cache;
+    }
+    QHash<QPair<quint64, int>, QIcon> icons;
+
+private:
+    using QObject::QObject;
+};
+
+QIcon paintIcon(char16_t codePoint, const QColor &colour, int size)
 {
     QIcon result;
     for (int scale : {1, 2}) {
@@ -140,6 +171,20 @@ QIcon icon(char16_t codePoint, const QColor &colour, int size)
         result.addPixmap(pixmap);
     }
     return result;
+}
+
+} // namespace
+
+QIcon icon(char16_t codePoint, const QColor &colour, int size)
+{
+    if (!QCoreApplication::instance())
+        return paintIcon(codePoint, colour, size);
+    const QPair<quint64, int> key((quint64(codePoint) << 32) | colour.rgba(), size);
+    QHash<QPair<quint64, int>, QIcon> &icons = IconCache::instance().icons;
+    auto it = icons.constFind(key);
+    if (it == icons.constEnd())
+        it = icons.insert(key, paintIcon(codePoint, colour, size));
+    return *it;
 }
 
 } // namespace theme

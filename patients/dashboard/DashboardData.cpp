@@ -1,5 +1,6 @@
 #include "patients/dashboard/DashboardData.h"
 
+#include "frame/text/IsoDates.h"
 #include "frame/text/MessageCatalogue.h"
 
 #include <cmath>
@@ -9,9 +10,7 @@ namespace {
 QDateTime readDashboardMoment(const Json &object, const char *key)
 {
     const QString text = json::requireString(object, key);
-    QDateTime moment = QDateTime::fromString(text, Qt::ISODateWithMs);
-    if (!moment.isValid())
-        moment = QDateTime::fromString(text, Qt::ISODate);
+    const QDateTime moment = isodates::readIsoDateTime(text);
     if (!moment.isValid())
         throw JsonError(QStringLiteral("Réponse du serveur invalide : « %1 » n'est pas une date.")
                             .arg(QString::fromLatin1(key)));

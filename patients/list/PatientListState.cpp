@@ -22,12 +22,35 @@ int PatientListState::totalPages() const
     return m_pageSize > 0 ? (m_totalCount + m_pageSize - 1) / m_pageSize : 0;
 }
 
+namespace {
+
+QList<PatientRow> rowsOf(const QList<PatientListItem> &items)
+{
+    QList<PatientRow> rows;
+    rows.reserve(items.size());
+    for (const PatientListItem &item : items)
+        rows.append(PatientRow::fromItem(item));
+    return rows;
+}
+
+} // namespace
+
 QList<PatientRow> PatientListState::rows() const
 {
-    QList<PatientRow> all;
-    for (const QList<PatientRow> &page : m_pages)
+    return rowsOf(items());
+}
+
+QList<PatientListItem> PatientListState::items() const
+{
+    QList<PatientListItem> all;
+    for (const QList<PatientListItem> &page : m_pages)
         all += page;
     return all;
+}
+
+QList<PatientRow> PatientListState::pageRows(int page) const
+{
+    return rowsOf(m_pages.value(page));
 }
 
 int PatientListState::rowsBefore(int page) const
@@ -88,11 +111,7 @@ void PatientListState::storePage(const PagedApiResult<PatientListItem> &page)
     m_totalCount = page.totalCount;
     if (page.pageSize > 0)
         m_pageSize = page.pageSize;
-    QList<PatientRow> rows;
-    rows.reserve(page.data.size());
-    for (const PatientListItem &item : page.data)
-        rows.append(PatientRow::fromItem(item));
-    m_pages.insert(m_currentPage, std::move(rows));
+    m_pages.insert(m_currentPage, page.data);
     m_hasLoaded = true;
 }
 
@@ -118,7 +137,7 @@ QCoro::Task<bool> PatientListState::archiveAndRefresh(PatientRow row)
     if (!self || !result.succeeded)
         co_return result.succeeded;
     for (auto it = m_pages.begin(); it != m_pages.end(); ++it)
-        it->removeIf([&row](const PatientRow &r) { return r.id == row.id; });
+        it->removeIf([&row](const PatientListItem &item) { return item.id == row.id; });
     // The pages after the current one have each moved up by a row: drop them
     // so that they are fetched afresh instead of showing a patient twice.
     const int current = m_currentPage;

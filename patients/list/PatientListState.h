@@ -8,7 +8,9 @@
 #include <QMap>
 #include <QString>
 
-// One row of the patients table: id, last name, first name, birth date.
+// One row of the patients table: id, last name, first name, birth date. The
+// list keeps the items it was sent and makes rows of those asked for: a page
+// of thousands shows a dozen.
 struct PatientRow
 {
     int id = 0;
@@ -38,8 +40,10 @@ public:
     bool hasLoaded() const { return m_hasLoaded; }
     // Every fetched row, in the back-end's order.
     QList<PatientRow> rows() const;
+    QList<PatientListItem> items() const;
     // The rows of one fetched page; empty when it was not fetched.
-    QList<PatientRow> pageRows(int page) const { return m_pages.value(page); }
+    QList<PatientRow> pageRows(int page) const;
+    QList<PatientListItem> pageItems(int page) const { return m_pages.value(page); }
     bool hasPage(int page) const { return m_pages.contains(page); }
     // How many fetched rows come before `page` in the back-end's order.
     int rowsBefore(int page) const;
@@ -66,5 +70,5 @@ private:
     int m_pageSize = 10;
     bool m_hasLoaded = false;
     quint64 m_generation = 0;
-    QMap<int, QList<PatientRow>> m_pages;
+    QMap<int, QList<PatientListItem>> m_pages;
 };

@@ -1,5 +1,7 @@
 #include "patients/list/PatientRowActionsDelegate.h"
 
+#include "patients/list/PatientCellDelegate.h"
+
 #include <QAbstractItemView>
 #include <QMouseEvent>
 #include <QPainter>
@@ -25,14 +27,8 @@ void PatientRowActionsDelegate::paint(QPainter *painter, const QStyleOptionViewI
                                       const QModelIndex &index) const
 {
     // The cell's own background and bottom line, as the other columns have them.
-    QStyleOptionViewItem cell = option;
-    initStyleOption(&cell, index);
-    cell.text.clear();
-    cell.state &= ~QStyle::State_HasFocus;
+    PatientCellDelegate::paintGround(painter, option);
     const QWidget *widget = option.widget;
-    QStyle *style = widget ? widget->style() : nullptr;
-    if (style)
-        style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, widget);
 
     const QRect spot = spotRect(option.rect);
     painter->save();

@@ -164,7 +164,7 @@ void PatientsPage::showWideBody()
         m_wideBody->setCurrentWidget(m_error);
         return;
     }
-    if (m_state.totalCount() == 0 && m_state.rows().isEmpty()) {
+    if (m_state.totalCount() == 0 && m_state.items().isEmpty()) {
         m_wideBody->setCurrentWidget(m_empty);
         return;
     }

@@ -5,13 +5,89 @@
 #include "frame/theme/Theme.h"
 #include "frame/ui/display/PaginationBar.h"
 #include "patients/list/PatientRowActionRegistry.h"
+#include "patients/list/PatientCellDelegate.h"
 #include "patients/list/PatientRowActionsDelegate.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPainter>
+#include <QStyleOptionHeader>
 #include <QTableView>
 #include <QVBoxLayout>
+
+namespace {
+
+// The table in a thin rounded border on the page's ground.
+class RoundedTableView : public QTableView
+{
+public:
+    explicit RoundedTableView(QWidget *parent) : QTableView(parent)
+    {
+        setFrameStyle(QFrame::Box | QFrame::Plain);
+        setLineWidth(1);
+    }
+
+protected:
+    bool event(QEvent *event) override
+    {
+        // The scroll area paints only its frame; the viewport inside is white.
+        if (event->type() == QEvent::Paint) {
+            QPainter painter(this);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(theme::divider);
+            painter.setBrush(Qt::white);
+            painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+            return true;
+        }
+        return QTableView::event(event);
+    }
+};
+
+// White sections with a line under them and their title inset by 12 pixels,
+// in semi-bold grey.
+class PatientsHeader : public QHeaderView
+{
+public:
+    explicit PatientsHeader(QWidget *parent) : QHeaderView(Qt::Horizontal, parent)
+    {
+        QFont semiBold = font();
+        semiBold.setWeight(QFont::DemiBold);
+        setFont(semiBold);
+    }
+
+protected:
+    void paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const override
+    {
+        if (!rect.isValid())
+            return;
+        painter->fillRect(rect, Qt::white);
+        painter->fillRect(QRect(rect.left(), rect.bottom(), rect.width(), 1), theme::divider);
+        const QString title = model() ? model()->headerData(logicalIndex, orientation()).toString() : QString();
+        QRect area = rect.adjusted(12, 0, -4, -1);
+        if (isSortIndicatorShown() && sortIndicatorSection() == logicalIndex) {
+            // The style's own arrow, where it draws it in a header.
+            QStyleOptionHeader arrow;
+            arrow.initFrom(this);
+            arrow.rect = QRect(rect.right() - 24, rect.top(), 16, rect.height() - 1);
+            arrow.sortIndicator = sortIndicatorOrder() == Qt::AscendingOrder ? QStyleOptionHeader::SortDown
+                                                                             : QStyleOptionHeader::SortUp;
+            style()->drawPrimitive(QStyle::PE_IndicatorHeaderArrow, &arrow, painter, this);
+            area.setRight(arrow.rect.left() - 4);
+        }
+        painter->setPen(QColor(0x42, 0x42, 0x42));
+        painter->setFont(font());
+        painter->drawText(area, int(Qt::AlignLeft | Qt::AlignVCenter) | Qt::TextSingleLine,
+                          fontMetrics().elidedText(title, Qt::ElideRight, area.width()));
+    }
+    QSize sectionSizeFromContents(int logicalIndex) const override
+    {
+        const QSize base = QHeaderView::sectionSizeFromContents(logicalIndex);
+        return {base.width() + 12, base.height()};
+    }
+};
+
+} // namespace
 
 PatientsTable::PatientsTable(PatientListState &state, QWidget *parent)
     : QWidget(parent)
@@ -19,7 +95,7 @@ PatientsTable::PatientsTable(PatientListState &state, QWidget *parent)
 {
     setObjectName(QStringLiteral("patientsTable"));
     m_source = new PatientsTableSource(this);
-    m_view = new QTableView(this);
+    m_view = new RoundedTableView(this);
     m_view->setObjectName(QStringLiteral("patientsTableView"));
     m_view->setModel(m_source);
     m_view->setSelectionMode(QAbstractItemView::NoSelection);
@@ -33,6 +109,7 @@ PatientsTable::PatientsTable(PatientListState &state, QWidget *parent)
     m_view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_view->verticalHeader()->setDefaultSectionSize(52);
     m_view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_view->setHorizontalHeader(new PatientsHeader(m_view));
     QHeaderView *header = m_view->horizontalHeader();
     header->setSectionsClickable(true);
     header->setHighlightSections(false);
@@ -44,13 +121,7 @@ PatientsTable::PatientsTable(PatientListState &state, QWidget *parent)
     header->setSectionResizeMode(PatientsTableSource::ActionsColumn, QHeaderView::Fixed);
     header->resizeSection(PatientsTableSource::ActionsColumn, 96);
     header->setSortIndicatorShown(false);
-    m_view->setStyleSheet(QStringLiteral(
-        "QTableView { background: white; border: 1px solid %1; border-radius: 8px; outline: 0; }"
-        "QTableView::item { border-bottom: 1px solid %1; padding-left: 12px; color: rgba(0,0,0,222); }"
-        "QTableView::item:hover { background: #F5F9FD; }"
-        "QHeaderView::section { background: white; border: none; border-bottom: 1px solid %1;"
-        " padding-left: 12px; font-weight: 600; color: #424242; }")
-                              .arg(theme::divider.name()));
+    m_view->setItemDelegate(new PatientCellDelegate(m_view));
 
     // The action column is painted; its one menu is filled when it opens.
     m_actions = new PatientRowActionsDelegate(this);
@@ -75,7 +146,7 @@ PatientsTable::PatientsTable(PatientListState &state, QWidget *parent)
 
 void PatientsTable::refresh()
 {
-    m_source->setRows(m_state.pageRows(m_state.currentPage()));
+    m_source->setItems(m_state.pageItems(m_state.currentPage()));
     const int current = m_state.currentPage();
     const int pages = m_state.totalPages();
     auto *bar = new PaginationBar(current, pages, m_state.totalCount(), current > 1, current < pages,
@@ -162,10 +233,10 @@ void PatientsTable::onHeaderClicked(int section)
     header->setSortIndicator(section, m_sortOrder);
     // Every row fetched so far takes part; the page on screen shows its own
     // stretch of the sorted whole.
-    QList<PatientRow> all = m_state.rows();
-    PatientsTableSource::sortRows(all, section, m_sortOrder);
+    QList<PatientListItem> all = m_state.items();
+    PatientsTableSource::sortItems(all, section, m_sortOrder);
     const int current = m_state.currentPage();
-    m_source->setRows(all.mid(m_state.rowsBefore(current), m_state.pageRows(current).size()));
+    m_source->setItems(all.mid(m_state.rowsBefore(current), m_state.pageItems(current).size()));
 }
 
 void PatientsTable::onCellClicked(const QModelIndex &index)

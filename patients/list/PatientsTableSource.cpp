@@ -7,39 +7,55 @@ PatientsTableSource::PatientsTableSource(QObject *parent)
 {
 }
 
-void PatientsTableSource::setRows(QList<PatientRow> rows)
+void PatientsTableSource::setItems(QList<PatientListItem> items)
 {
     beginResetModel();
-    m_rows = std::move(rows);
+    m_items = std::move(items);
     endResetModel();
 }
 
-void PatientsTableSource::sortRows(QList<PatientRow> &rows, int column, Qt::SortOrder order)
+PatientRow PatientsTableSource::rowAt(int index) const
 {
-    const auto key = [column](const PatientRow &r) -> QString {
+    return index >= 0 && index < m_items.size() ? PatientRow::fromItem(m_items.at(index)) : PatientRow();
+}
+
+void PatientsTableSource::sortItems(QList<PatientListItem> &items, int column, Qt::SortOrder order)
+{
+    // Each key is made once, not at every comparison.
+    QList<std::pair<QString, PatientListItem>> keyed;
+    keyed.reserve(items.size());
+    for (const PatientListItem &item : items) {
+        const PatientRow row = PatientRow::fromItem(item);
+        QString key;
         switch (column) {
         case LastNameColumn:
-            return r.lastName;
+            key = row.lastName;
+            break;
         case FirstNameColumn:
-            return r.firstName;
+            key = row.firstName;
+            break;
         case BirthdayColumn:
-            return r.birthday;
+            key = row.birthday;
+            break;
         default:
-            return {};
+            break;
         }
-    };
-    std::stable_sort(rows.begin(), rows.end(), [&](const PatientRow &a, const PatientRow &b) {
-        const PatientRow &x = order == Qt::AscendingOrder ? a : b;
-        const PatientRow &y = order == Qt::AscendingOrder ? b : a;
+        keyed.append({key, item});
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), [&](const auto &a, const auto &b) {
+        const auto &x = order == Qt::AscendingOrder ? a : b;
+        const auto &y = order == Qt::AscendingOrder ? b : a;
         if (column == IdColumn)
-            return x.id < y.id;
-        return QString::compare(key(x), key(y), Qt::CaseSensitive) < 0;
+            return x.second.id < y.second.id;
+        return QString::compare(x.first, y.first, Qt::CaseSensitive) < 0;
     });
+    for (qsizetype i = 0; i < keyed.size(); ++i)
+        items[i] = std::move(keyed[i].second);
 }
 
 int PatientsTableSource::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : int(m_rows.size());
+    return parent.isValid() ? 0 : int(m_items.size());
 }
 
 int PatientsTableSource::columnCount(const QModelIndex &parent) const
@@ -49,19 +65,19 @@ int PatientsTableSource::columnCount(const QModelIndex &parent) const
 
 QVariant PatientsTableSource::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_rows.size())
+    if (!index.isValid() || index.row() >= m_items.size())
         return {};
-    const PatientRow &row = m_rows.at(index.row());
+    const PatientListItem &item = m_items.at(index.row());
     if (role == Qt::DisplayRole) {
         switch (index.column()) {
         case IdColumn:
-            return QString::number(row.id);
+            return QString::number(item.id);
         case LastNameColumn:
-            return row.lastName;
+            return item.lastName;
         case FirstNameColumn:
-            return row.firstName;
+            return item.firstName;
         case BirthdayColumn:
-            return row.birthday;
+            return PatientRow::fromItem(item).birthday;
         default:
             return {};
         }

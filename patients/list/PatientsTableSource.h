@@ -15,13 +15,14 @@ public:
 
     explicit PatientsTableSource(QObject *parent = nullptr);
 
-    void setRows(QList<PatientRow> rows);
-    const QList<PatientRow> &rows() const { return m_rows; }
-    PatientRow rowAt(int index) const { return m_rows.value(index); }
+    // Each cell's text is made as the view asks for it.
+    void setItems(QList<PatientListItem> items);
+    const QList<PatientListItem> &items() const { return m_items; }
+    PatientRow rowAt(int index) const;
 
     // Ids compare as numbers; names and the birth-date text as texts in
     // character code order (so birth dates sort by day first).
-    static void sortRows(QList<PatientRow> &rows, int column, Qt::SortOrder order);
+    static void sortItems(QList<PatientListItem> &items, int column, Qt::SortOrder order);
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -29,5 +30,5 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 private:
-    QList<PatientRow> m_rows;
+    QList<PatientListItem> m_items;
 };

@@ -18,6 +18,8 @@
 #include "patients/tracking/GetPatientTrackingValuesUseCase.h"
 #include "patients/tracking/TrackingValuesState.h"
 
+#include <vector>
+
 namespace {
 
 const QString recordError = QStringLiteral("Erreur lors de la récupération du patient");
@@ -182,14 +184,19 @@ QCoro::Task<> PatientRecordState::runOpening(quint64 generation)
         setError(recordError);
         co_return;
     }
-    // Each list loads on its own, in the same order as ever: one that fails
-    // says why in its own section and the next ones are still asked for.
+    if (!stillCurrent(self, generation))
+        co_return;
+    // The lists need nothing of one another: all are asked for at once. Each
+    // loads on its own and is stored as its reply comes in; one that fails
+    // says why in its own section.
+    std::vector<QCoro::Task<>> lists;
+    lists.reserve(std::size(order));
+    for (RecordList list : order)
+        lists.push_back(loadListOf(list, generation));
     bool failed = false;
-    for (RecordList list : order) {
-        if (!stillCurrent(self, generation))
-            co_return;
+    for (QCoro::Task<> &list : lists) {
         try {
-            co_await loadListOf(list, generation);
+            co_await std::move(list);
         } catch (...) {
             failed = true;
         }

@@ -21,6 +21,8 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QFontDatabase>
+#include <QResource>
 #include <QTest>
 #include <QTimer>
 
@@ -197,6 +199,35 @@ private Q_SLOTS:
         QCOMPARE(QFontInfo(qApp->font()).family(), QStringLiteral("Roboto"));
         QFontInfo icons(theme::iconFont(24));
         QCOMPARE(icons.family(), QStringLiteral("Material Icons"));
+    }
+
+    // The fonts are read where the program holds them, each weight its own.
+    void fontsAreReadInPlaceWithEveryWeight()
+    {
+        theme::apply(*qApp);
+        for (const char *file : {"Roboto-Regular.ttf", "Roboto-Medium.ttf", "Roboto-Bold.ttf", "Roboto-Light.ttf",
+                                 "MaterialIcons-Regular.ttf"}) {
+            const QResource resource(QStringLiteral(":/assets/fonts/") + QLatin1String(file));
+            QVERIFY2(resource.isValid(), file);
+            QCOMPARE(resource.compressionAlgorithm(), QResource::NoCompression);
+        }
+        const QStringList styles = QFontDatabase::styles(QStringLiteral("Roboto"));
+        for (const QString &style : {QStringLiteral("Regular"), QStringLiteral("Medium"), QStringLiteral("Bold"),
+                                     QStringLiteral("Light")})
+            QVERIFY2(styles.contains(style), qPrintable(styles.join(u',')));
+    }
+
+    // One painting per glyph, colour and size: pages and rows ask for the same
+    // icons again and again, and each painting held two new pixmaps.
+    void iconsArePaintedOncePerGlyphColourAndSize()
+    {
+        const QIcon first = theme::icon(0xE8B6, theme::primary, 24);
+        QVERIFY(!first.isNull());
+        QCOMPARE(theme::icon(0xE8B6, theme::primary, 24).cacheKey(), first.cacheKey());
+        QVERIFY(theme::icon(0xE8B6, theme::primary, 20).cacheKey() != first.cacheKey());
+        QVERIFY(theme::icon(0xE8B6, theme::divider, 24).cacheKey() != first.cacheKey());
+        QVERIFY(theme::icon(0xE5CD, theme::primary, 24).cacheKey() != first.cacheKey());
+        QCOMPARE(first.availableSizes().size(), 2);
     }
 };
 

@@ -339,6 +339,44 @@ private Q_SLOTS:
                  QStringLiteral("Aucune consultation n'a été enregistrée pour le moment."));
     }
 
+    // The waiting room's animation repainted its card thirty times a second
+    // behind other windows and hidden pages.
+    void anAnimationPlaysOnlyInTheActiveShownWindow()
+    {
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *view = new LottieView(QStringLiteral(":/assets/lotties/empty_card.json"), &window);
+        layout->addWidget(view);
+        if (!view->isLoaded() || view->frameCount() < 2)
+            QSKIP("this build plays no animations");
+        QVERIFY(!view->isPlaying());
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QTRY_VERIFY(view->isPlaying());
+        const int first = view->currentFrame();
+        QTRY_VERIFY(view->currentFrame() != first);
+
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        QTRY_VERIFY(!view->isPlaying());
+
+        other.hide();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QTRY_VERIFY(view->isPlaying());
+
+        // A page put away in its stack hides it; so does the window hidden.
+        view->hide();
+        QVERIFY(!view->isPlaying());
+        view->show();
+        QTRY_VERIFY(view->isPlaying());
+        window.hide();
+        QVERIFY(!view->isPlaying());
+    }
+
     void logoAndPlaceholderHaveTheirSizes()
     {
         AppLogo logo;

@@ -49,6 +49,20 @@ private Q_SLOTS:
         QTest::newRow("unclosed 100,000 deep") << QByteArray(100'000, '[') << false;
         // Brackets inside a text are not nesting.
         QTest::newRow("brackets in a text") << QByteArray("{\"notes\":\"" + QByteArray(1000, '[') + "\"}") << true;
+        QTest::newRow("brackets in a key") << QByteArray("{\"" + QByteArray(1000, '{') + "\":1}") << true;
+        // An escaped quote does not end the text: the brackets after it are still inside.
+        QTest::newRow("escaped quote then brackets")
+            << QByteArray("{\"notes\":\"a\\\"" + QByteArray(1000, '[') + "\"}") << true;
+        // An escaped backslash does end before the quote: the brackets after it nest.
+        QTest::newRow("escaped backslash then nesting")
+            << QByteArray("{\"notes\":\"a\\\\\",\"x\":" + nestedArrays(json::maxDepth) + "}") << false;
+        QTest::newRow("texts beside nesting at the limit")
+            << QByteArray("[\"]]]]\"," + nestedArrays(json::maxDepth - 1) + ",\"[[[[\\\"\"]") << true;
+        QTest::newRow("texts beside nesting one past")
+            << QByteArray("[\"]]]]\"," + nestedArrays(json::maxDepth) + ",\"[[[[\\\"\"]") << false;
+        // Closed and opened again: depth, not the count of brackets.
+        QTest::newRow("many siblings at the limit")
+            << QByteArray("[" + QByteArray(nestedObjects(json::maxDepth - 1) + ",").repeated(200) + "1]") << true;
     }
 
     void nestingIsRefusedPastTheLimit()

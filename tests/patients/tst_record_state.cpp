@@ -1,3 +1,4 @@
+#include "frame/net/ApiSettings.h"
 #include "frame/services/ServiceLocator.h"
 #include "frame/state/RootStates.h"
 #include "patients/record/PatientRecordState.h"
@@ -68,7 +69,15 @@ private Q_SLOTS:
             QStringLiteral("GET /api/v1/TrackingData/patient/%1").arg(id),
             QStringLiteral("GET /api/v1/todoTasks/activated/%1").arg(id),
         };
-        QCOMPARE(recordPaths(), expected);
+        // The details first; then the lists, asked for at once, in any order.
+        QStringList paths = recordPaths();
+        QVERIFY(!paths.isEmpty());
+        QCOMPARE(paths.first(), expected.first());
+        QStringList lists = paths.mid(1);
+        QStringList expectedLists = expected.mid(1);
+        lists.sort();
+        expectedLists.sort();
+        QCOMPARE(lists, expectedLists);
         for (const RecordedRequest &r : fixture->server().requests())
             QVERIFY(r.header("authorization").value_or(QByteArray()).startsWith("Bearer "));
 
@@ -100,6 +109,27 @@ private Q_SLOTS:
         QVERIFY(state().patient.isPregnant);
         QVERIFY(state().pregnancy);
         QCOMPARE(state().pregnancy->patientId, p->id);
+    }
+
+    // Once the details are in, the four lists are asked for at once: a list
+    // whose reply never comes holds none of the others back.
+    void theListsAreAskedForAtOnce()
+    {
+        // Long enough that the silent list cannot end before the others are asked for.
+        ApiSettings::overrideTimeouts(15000, 15000, 15000);
+        const int id = store().active().first()->id;
+        fixture->server().fail("GET", QStringLiteral("/api/v1/medicalPrescriptions/current-treatment/:id"),
+                               Failure{.silent = true, .times = 1});
+        QCoro::Task<> opening = state().loadPatient(id);
+        QTRY_COMPARE(fixture->server().requests().size(), 5);
+        QVERIFY(state().isLoading());
+        QVERIFY(!state().listError(RecordList::currentTreatments));
+        await(std::move(opening));
+        // The silent one says so in its own section; the others loaded.
+        QVERIFY(state().listError(RecordList::currentTreatments));
+        QVERIFY(!state().listError(RecordList::antecedents));
+        QVERIFY(!state().listError(RecordList::trackingValues));
+        QVERIFY(!state().listError(RecordList::todoTasks));
     }
 
     void anUnknownPatientEndsWithTheRecordError()

@@ -1,5 +1,6 @@
 #include "frame/ui/display/LottieView.h"
 
+#include <QEvent>
 #include <QFile>
 #include <QPainter>
 
@@ -36,11 +37,30 @@ bool LottieView::isLoaded() const
     return bool(m_animation);
 }
 
+void LottieView::playIfSeen()
+{
+    const bool seen = isVisible() && isActiveWindow() && !window()->isMinimized();
+    if (m_animation && m_frames > 1 && seen) {
+        if (!m_timer.isActive())
+            m_timer.start();
+    } else {
+        m_timer.stop();
+    }
+}
+
 void LottieView::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (m_animation && m_frames > 1)
-        m_timer.start();
+    playIfSeen();
+}
+
+bool LottieView::event(QEvent *event)
+{
+    const bool handled = QWidget::event(event);
+    // A window passes its activation and deactivation on to its shown children.
+    if (event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowDeactivate)
+        playIfSeen();
+    return handled;
 }
 
 void LottieView::hideEvent(QHideEvent *event)

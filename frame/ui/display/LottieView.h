@@ -11,7 +11,9 @@ class Animation;
 }
 
 // Plays a vector animation (an animation JSON of the assets) in a loop,
-// scaled to fit the widget and centred.
+// scaled to fit the widget and centred. It plays only while it is shown in
+// the active window: an animation nobody looks at costs a core's share
+// for nothing.
 class LottieView : public QWidget
 {
     Q_OBJECT
@@ -24,6 +26,7 @@ public:
     bool isLoaded() const;
     int frameCount() const { return m_frames; }
     int currentFrame() const { return m_frame; }
+    bool isPlaying() const { return m_timer.isActive(); }
 
     QSize sizeHint() const override { return {200, 200}; }
 
@@ -31,9 +34,11 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
+    bool event(QEvent *event) override;
 
 private:
     void advance();
+    void playIfSeen();
 
     QString m_path;
     std::unique_ptr<rlottie::Animation> m_animation;
