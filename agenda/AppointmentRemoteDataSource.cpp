@@ -1,5 +1,7 @@
 #include "agenda/AppointmentRemoteDataSource.h"
 
+#include "frame/net/WriteOutcome.h"
+
 namespace {
 
 qint64 readId(const Json &data)
@@ -24,6 +26,21 @@ ApiResult<T> readEnvelope(const ApiReply &reply, Parse parse)
     return result;
 }
 
+// A reply whose "succeeded" is exactly false: its texts among "messages"
+// (none when it gives none).
+std::optional<QStringList> refusalOf(const Json &body)
+{
+    const auto succeeded = body.find("succeeded");
+    if (succeeded == body.end() || !succeeded->is_boolean() || succeeded->get<bool>())
+        return std::nullopt;
+    QStringList messages;
+    if (const auto found = body.find("messages"); found != body.end() && found->is_array())
+        for (const Json &m : *found)
+            if (m.is_string())
+                messages << QString::fromStdString(m.get<std::string>());
+    return messages;
+}
+
 template<typename T>
 QCoro::Task<ApiResult<T>> asListFailure(QCoro::Task<ApiResult<T>> work)
 {
@@ -34,6 +51,28 @@ QCoro::Task<ApiResult<T>> asListFailure(QCoro::Task<ApiResult<T>> work)
         error = std::current_exception();
     }
     co_return ApiResult<T>{{errorText(error)}, false, std::nullopt, 500};
+}
+
+// As asListFailure, with the server's own messages of a refused status where
+// it wrote some: the calendar shows why it has no appointments to show.
+QCoro::Task<ApiResult<Appointments>> asIntervalFailure(QCoro::Task<ApiResult<Appointments>> work)
+{
+    std::exception_ptr error;
+    try {
+        co_return co_await std::move(work);
+    } catch (...) {
+        error = std::current_exception();
+    }
+    QStringList messages;
+    try {
+        std::rethrow_exception(error);
+    } catch (const ApiError &refused) {
+        messages = refused.serverMessages();
+    } catch (...) {
+    }
+    if (messages.isEmpty())
+        messages = {errorText(error)};
+    co_return ApiResult<Appointments>{messages, false, std::nullopt, 500};
 }
 
 } // namespace
@@ -57,7 +96,8 @@ QCoro::Task<ApiResult<qint64>> AppointmentRemoteDataSource::createAppointment(Ap
     auto work = [](AppointmentRemoteDataSource *self, Appointment a) -> QCoro::Task<ApiResult<qint64>> {
         self->attachBearerToken();
         const ApiReply reply = co_await self->client().post(QStringLiteral("/api/v1/appointments"), a.toJson());
-        co_return readEnvelope<qint64>(reply, readId);
+        co_return writeoutcome::newIdOrFailure(readEnvelope<qint64>(reply, readId),
+                                          QStringLiteral("Le serveur n'a pas enregistré le rendez-vous."));
     };
     return guard::asFailure(work(this, std::move(appointment)));
 }
@@ -67,7 +107,8 @@ QCoro::Task<ApiResult<bool>> AppointmentRemoteDataSource::updateAppointment(Appo
     auto work = [](AppointmentRemoteDataSource *self, Appointment a) -> QCoro::Task<ApiResult<bool>> {
         self->attachBearerToken();
         const ApiReply reply = co_await self->client().put(QStringLiteral("/api/v1/appointments"), a.toJson());
-        co_return readEnvelope<bool>(reply, readBool);
+        co_return writeoutcome::doneOrFailure(readEnvelope<bool>(reply, readBool),
+                                         QStringLiteral("Le serveur n'a pas modifié le rendez-vous."));
     };
     return guard::asFailure(work(this, std::move(appointment)));
 }
@@ -77,7 +118,8 @@ QCoro::Task<ApiResult<bool>> AppointmentRemoteDataSource::deleteAppointment(qint
     auto work = [](AppointmentRemoteDataSource *self, qint64 id) -> QCoro::Task<ApiResult<bool>> {
         self->attachBearerToken();
         const ApiReply reply = co_await self->client().del(QStringLiteral("/api/v1/appointments/%1").arg(id));
-        co_return readEnvelope<bool>(reply, readBool);
+        co_return writeoutcome::doneOrFailure(readEnvelope<bool>(reply, readBool),
+                                         QStringLiteral("Le serveur n'a pas supprimé le rendez-vous."));
     };
     return guard::asFailure(work(this, id));
 }
@@ -89,12 +131,16 @@ QCoro::Task<ApiResult<Appointments>> AppointmentRemoteDataSource::getAppointment
         self->attachBearerToken();
         const ApiReply reply =
             co_await self->client().post(QStringLiteral("/api/v1/appointments/medical-office/interval"), body);
+        // A refusal is a failed load, not an empty agenda, whatever list it
+        // carries; it says why in the server's own words where it gives some.
+        if (std::optional<QStringList> refusal = refusalOf(json::requireObject(reply.body)))
+            co_return ApiResult<Appointments>::failureWithMessages(std::move(*refusal));
         ApiResult<Appointments> result = replies::dataOnly<Appointments>(
             reply, [](const Json &data) { return replies::list<Appointment>(data, &Appointment::fromJson); });
         result.statusCode = 200;
         co_return result;
     };
-    return asListFailure(work(this, intervalBody(dateMin, dateMax, practitionerId, appointmentTypes)));
+    return asIntervalFailure(work(this, intervalBody(dateMin, dateMax, practitionerId, appointmentTypes)));
 }
 
 QCoro::Task<ApiResult<AppointmentTypes>> AppointmentRemoteDataSource::getAppointmentTypes(std::optional<qint64> userId)
@@ -117,7 +163,8 @@ QCoro::Task<ApiResult<qint64>> AppointmentRemoteDataSource::createAppointmentTyp
     auto work = [](AppointmentRemoteDataSource *self, AppointmentType t) -> QCoro::Task<ApiResult<qint64>> {
         self->attachBearerToken();
         const ApiReply reply = co_await self->client().post(QStringLiteral("/api/v1/AppointmentTypes"), t.toJson());
-        co_return readEnvelope<qint64>(reply, readId);
+        co_return writeoutcome::newIdOrFailure(readEnvelope<qint64>(reply, readId),
+                                          QStringLiteral("Le serveur n'a pas enregistré le type de rendez-vous."));
     };
     return guard::asFailure(work(this, std::move(type)));
 }
@@ -127,7 +174,8 @@ QCoro::Task<ApiResult<bool>> AppointmentRemoteDataSource::updateAppointmentType(
     auto work = [](AppointmentRemoteDataSource *self, AppointmentType t) -> QCoro::Task<ApiResult<bool>> {
         self->attachBearerToken();
         const ApiReply reply = co_await self->client().put(QStringLiteral("/api/v1/AppointmentTypes"), t.toJson());
-        co_return readEnvelope<bool>(reply, readBool);
+        co_return writeoutcome::doneOrFailure(readEnvelope<bool>(reply, readBool),
+                                         QStringLiteral("Le serveur n'a pas modifié le type de rendez-vous."));
     };
     return guard::asFailure(work(this, std::move(type)));
 }
@@ -137,7 +185,8 @@ QCoro::Task<ApiResult<bool>> AppointmentRemoteDataSource::deleteAppointmentType(
     auto work = [](AppointmentRemoteDataSource *self, qint64 id) -> QCoro::Task<ApiResult<bool>> {
         self->attachBearerToken();
         const ApiReply reply = co_await self->client().del(QStringLiteral("/api/v1/AppointmentTypes/%1").arg(id));
-        co_return readEnvelope<bool>(reply, readBool);
+        co_return writeoutcome::doneOrFailure(readEnvelope<bool>(reply, readBool),
+                                         QStringLiteral("Le serveur n'a pas supprimé le type de rendez-vous."));
     };
     return guard::asFailure(work(this, id));
 }

@@ -1,5 +1,7 @@
 #include "consultations/ConsultationRemoteDataSource.h"
 
+#include "frame/net/WriteOutcome.h"
+
 namespace {
 
 // "succeeded" must be a boolean here: a reply without it is not an answer.
@@ -22,7 +24,8 @@ QCoro::Task<ApiResult<int>> ConsultationRemoteDataSource::createConsultation(Con
 {
     attachBearerToken();
     const ApiReply reply = co_await client().post(QStringLiteral("/api/v1/consultations/create"), consultation.toJson());
-    co_return savedIdentifier(reply);
+    co_return writeoutcome::newIdOrFailure(savedIdentifier(reply),
+                                      QStringLiteral("Le serveur n'a pas enregistré la consultation."));
 }
 
 QCoro::Task<ApiResult<int>> ConsultationRemoteDataSource::updateConsultation(Consultation consultation)
@@ -32,7 +35,8 @@ QCoro::Task<ApiResult<int>> ConsultationRemoteDataSource::updateConsultation(Con
         attachBearerToken();
         const ApiReply reply =
             co_await client().put(QStringLiteral("/api/v1/consultations/update"), consultation.toJson());
-        co_return savedIdentifier(reply);
+        co_return writeoutcome::newIdOrFailure(savedIdentifier(reply),
+                                          QStringLiteral("Le serveur n'a pas enregistré la consultation."));
     } catch (const ApiError &e) {
         // A refused update gives the back-end's reasons, as a refused creation does.
         if (!e.serverMessages().isEmpty())

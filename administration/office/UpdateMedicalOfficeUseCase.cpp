@@ -20,6 +20,9 @@ QCoro::Task<ApiResult<bool>> UpdateMedicalOfficeUseCase::call(MedicalOffice offi
 
 QCoro::Task<ApiResult<bool>> UpdateMedicalOfficeUseCase::update(MedicalOffice office)
 {
-    co_await m_repository.updateMedicalOffice(std::move(office));
+    // The back-end answers the office's identifier; 0 is an office it did not save.
+    const int id = co_await m_repository.updateMedicalOffice(std::move(office));
+    if (id <= 0)
+        co_return ApiResult<bool>::failure(QStringLiteral("Le serveur n'a pas enregistré le cabinet médical."));
     co_return ApiResult<bool>::success(true);
 }

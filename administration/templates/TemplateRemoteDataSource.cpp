@@ -1,5 +1,7 @@
 #include "administration/templates/TemplateRemoteDataSource.h"
 
+#include "frame/net/WriteOutcome.h"
+
 #include <nlohmann/json.hpp>
 
 namespace templatereplies {
@@ -44,6 +46,10 @@ QCoro::Task<ApiResult<>> TemplateRemoteDataSource::createPrescriptionTemplate(Pr
     const Json &body = json::requireObject(reply.body);
     if (templatereplies::refused(body))
         co_return ApiResult<>::failureWithMessages(replies::messagesOf(body));
+    // The new template's identifier is not needed, but a 0 or a false says none was made.
+    if (const auto data = body.find("data"); data != body.end()
+        && ((data->is_boolean() && !data->get<bool>()) || (json::isInteger(*data) && json::toInt64(*data, "data") <= 0)))
+        co_return ApiResult<>::failure(QStringLiteral("Le serveur n'a pas enregistré le modèle."));
     co_return ApiResult<>::success();
 }
 
@@ -62,7 +68,9 @@ QCoro::Task<ApiResult<bool>> TemplateRemoteDataSource::updatePrescriptionTemplat
     const Json &body = json::requireObject(reply.body);
     if (templatereplies::refused(body))
         co_return ApiResult<bool>::failureWithMessages(replies::messagesOf(body));
-    co_return ApiResult<bool>::success(templateDataFlag(body));
+    // The back-end answers false when it changed nothing (the template is gone, for one).
+    co_return writeoutcome::doneOrFailure(ApiResult<bool>::success(templateDataFlag(body)),
+                                     QStringLiteral("Le modèle n'a pas été modifié : il n'existe peut-être plus."));
 }
 
 QCoro::Task<ApiResult<bool>> TemplateRemoteDataSource::deletePrescriptionTemplate(qint64 id, QString resource)
@@ -73,5 +81,6 @@ QCoro::Task<ApiResult<bool>> TemplateRemoteDataSource::deletePrescriptionTemplat
     const Json &body = json::requireObject(reply.body);
     if (templatereplies::refused(body))
         co_return ApiResult<bool>::failureWithMessages(replies::messagesOf(body));
-    co_return ApiResult<bool>::success(templateDataFlag(body));
+    co_return writeoutcome::doneOrFailure(ApiResult<bool>::success(templateDataFlag(body)),
+                                     QStringLiteral("Le modèle n'a pas été supprimé : il n'existe peut-être plus."));
 }

@@ -9,8 +9,10 @@
 
 // The practice's document templates. Replies share one envelope: only a
 // `succeeded` of false is a refusal (its "messages"); true, null or absent is
-// a success. Nothing is caught here: a transport error, a refused status or a
-// reply of another shape reaches the caller raised.
+// a success, except an update or deletion whose "data" is false: the
+// back-end did nothing, which is a failure. Nothing is caught here: a
+// transport error, a refused status or a reply of another shape reaches the
+// caller raised.
 class TemplateRemoteDataSource : public RemoteDataSource
 {
 public:

@@ -1,6 +1,7 @@
 #include "administration/users/RegisterUserUseCase.h"
 
 #include "frame/auth/AccountRepository.h"
+#include "frame/net/WriteOutcome.h"
 #include "frame/services/ServiceLocator.h"
 
 RegisterUserUseCase::RegisterUserUseCase()
@@ -15,5 +16,7 @@ RegisterUserUseCase::RegisterUserUseCase(AccountRepository &repository)
 
 QCoro::Task<ApiResult<int>> RegisterUserUseCase::call(RegisterUserParams params)
 {
-    return m_repository.registerUser(std::move(params.user));
+    // The new account's identifier; 0 is an account the back-end did not make.
+    const ApiResult<int> result = co_await m_repository.registerUser(std::move(params.user));
+    co_return writeoutcome::newIdOrFailure(result, QStringLiteral("Le serveur n'a pas créé le compte."));
 }

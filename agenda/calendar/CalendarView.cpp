@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QButtonGroup>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -111,7 +112,14 @@ CalendarView::CalendarView(CalendarController *controller, CalendarDataSource *s
     bar->addWidget(segments);
     layout->addWidget(header);
 
-    m_stack = new QStackedWidget(this);
+    // The views and, above them when its owner lays one there, a cover that
+    // hides them (a failed load), in one cell; the header stays usable.
+    m_viewArea = new QWidget(this);
+    m_viewArea->setObjectName(QStringLiteral("calendarViewArea"));
+    auto *area = new QGridLayout(m_viewArea);
+    area->setContentsMargins(0, 0, 0, 0);
+    m_stack = new QStackedWidget(m_viewArea);
+    area->addWidget(m_stack, 0, 0);
     m_timeGrid = new TimeGridView(source, m_stack);
     m_month = new MonthView(source, m_stack);
     m_schedule = new ScheduleView(m_stack);
@@ -119,7 +127,7 @@ CalendarView::CalendarView(CalendarController *controller, CalendarDataSource *s
     m_stack->addWidget(m_timeGrid);
     m_stack->addWidget(m_month);
     m_stack->addWidget(m_schedule);
-    layout->addWidget(m_stack, 1);
+    layout->addWidget(m_viewArea, 1);
 
     m_tapTimer.setSingleShot(true);
     connect(&m_tapTimer, &QTimer::timeout, this, [this] {
@@ -179,6 +187,24 @@ void CalendarView::setScheduleText(std::function<std::pair<QString, QString>(int
 {
     m_scheduleText = std::move(text);
     refreshItems();
+}
+
+void CalendarView::setCover(QWidget *cover)
+{
+    if (m_cover == cover)
+        return;
+    auto *area = static_cast<QGridLayout *>(m_viewArea->layout());
+    if (m_cover) {
+        area->removeWidget(m_cover);
+        m_cover->hide();
+    }
+    m_cover = cover;
+    if (m_cover) {
+        m_cover->setParent(m_viewArea);
+        area->addWidget(m_cover, 0, 0);
+        m_cover->show();
+        m_cover->raise();
+    }
 }
 
 QWidget *CalendarView::shownView() const

@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -47,6 +48,11 @@ public:
     QPushButton *viewButton(CalendarViewKind view) const { return m_viewButtons.value(int(view)); }
     QLabel *periodLabel() const { return m_period; }
     QWidget *shownView() const;
+    // Lays `cover` over the views, hiding them, or takes the one there away
+    // (nullptr); a cover laid there becomes the view area's child, and one
+    // taken away is hidden.
+    void setCover(QWidget *cover);
+    QWidget *cover() const { return m_cover; }
     // A click on an item that waits out the double-click interval.
     bool hasPendingTap() const { return m_tapTimer.isActive(); }
 
@@ -72,6 +78,8 @@ private:
     QList<QDate> m_visible;
     CalendarViewKind m_shownKind = CalendarViewKind::week;
     bool m_reportedOnce = false;
+    QWidget *m_viewArea = nullptr;
+    QPointer<QWidget> m_cover;
     QStackedWidget *m_stack;
     TimeGridView *m_timeGrid;
     MonthView *m_month;

@@ -17,6 +17,7 @@
 #include "frame/theme/Theme.h"
 #include "frame/ui/controls/LoadingButton.h"
 #include "frame/ui/controls/PractitionerPicker.h"
+#include "frame/ui/display/LoadErrorView.h"
 #include "frame/ui/display/SidePanel.h"
 #include "frame/ui/display/Toast.h"
 
@@ -154,6 +155,13 @@ CalendarPage::CalendarPage(QWidget *parent) : QWidget(parent)
         return std::pair{appointmenttile::title(a), second};
     });
     row->addWidget(m_calendar, 5);
+    m_loadError = new LoadErrorView(QStringLiteral("Les rendez-vous n'ont pas pu être chargés"), m_calendar);
+    m_loadError->setObjectName(QStringLiteral("calendarLoadError"));
+    m_loadError->setAttribute(Qt::WA_StyledBackground);
+    m_loadError->setStyleSheet(QStringLiteral("#calendarLoadError { background: white; }"));
+    m_loadError->hide();
+    connect(m_loadError, &LoadErrorView::retryRequested, this,
+            [this] { reloadForVisibleDates(m_calendar->visibleDates()); });
 
     connect(m_calendar, &CalendarView::viewChanged, this, [this](QList<QDate> dates) { reloadForVisibleDates(dates); });
     connect(m_calendar, &CalendarView::tapped, this, [this](QDateTime at) { createAtTappedTime(at); });
@@ -236,16 +244,30 @@ QCoro::Task<> CalendarPage::loadAndShow(QList<QDate> dates, bool storeView)
     const quint64 generation = ++m_loadGeneration;
     const CalendarViewKind requested = m_controller->view();
     ApiResult<Appointments> result;
+    std::exception_ptr error;
     try {
         result = co_await loadAppointments(std::move(dates));
     } catch (...) {
+        error = std::current_exception();
     }
     if (!self)
         co_return;
-    if (generation != m_loadGeneration || !result.succeeded || !result.data) {
+    if (generation != m_loadGeneration) {
         Q_EMIT loadSettled(false);
         co_return;
     }
+    if (error || !result.succeeded || !result.data) {
+        // A week that could not be read must not pass for a free one: the
+        // failure covers the calendar until a load succeeds.
+        QString why = error ? errorText(error) : result.joinedMessages();
+        if (why.trimmed().isEmpty())
+            why = QStringLiteral("Le serveur n'a pas envoyé les rendez-vous de ces dates.");
+        m_loadError->setMessage(why);
+        m_calendar->setCover(m_loadError);
+        Q_EMIT loadSettled(false);
+        co_return;
+    }
+    m_calendar->setCover(nullptr);
     if (storeView && requested != m_view) {
         m_view = requested;
         storeIndex(m_storage, int(m_view));

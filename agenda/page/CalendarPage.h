@@ -15,6 +15,7 @@
 class AgendasCard;
 class AppointmentCalendarDataSource;
 class CalendarView;
+class LoadErrorView;
 class LoadingButton;
 class MiniMonthCalendar;
 class PageFrame;
@@ -55,6 +56,8 @@ public:
     PractitionerPicker *practitionerSelector() const { return m_selector; }
     MiniMonthCalendar *miniMonth() const { return m_mini; }
     AgendasCard *agendasCard() const;
+    // Over the calendar while the dates on screen could not be loaded.
+    LoadErrorView *loadError() const { return m_loadError; }
 
     // The page's operations, as the calendar and the side column call them.
     QCoro::Task<> reloadForVisibleDates(QList<QDate> dates);
@@ -101,4 +104,5 @@ private:
     MiniMonthCalendar *m_mini = nullptr;
     QPointer<AgendasCard> m_agendas;
     CalendarView *m_calendar = nullptr;
+    LoadErrorView *m_loadError = nullptr;
 };

@@ -127,7 +127,8 @@ DictationButton::~DictationButton()
     }
     if (!m_currentPath.isEmpty())
         QFile::remove(m_currentPath);
-    discardKept();
+    // A recording kept after a failed upload is the doctor's dictation, not a
+    // scrap: it stays in the data folder rather than going with the button.
 }
 
 QString DictationButton::formatElapsed(int seconds)
@@ -171,7 +172,8 @@ void DictationButton::refresh()
     m_clockLabel->setVisible(active);
     m_clockLabel->setText(formatElapsed(m_seconds));
     m_transcribingIndicator->setVisible(m_transcribing > 0);
-    m_resend->setVisible(!m_kept.isEmpty() && !active);
+    // Still offered while a new dictation is being recorded.
+    m_resend->setVisible(!m_kept.isEmpty());
 }
 
 void DictationButton::startClock()
@@ -244,8 +246,7 @@ QCoro::Task<> DictationButton::start()
                 co_await m_recorder->start(recordConfig(), path);
                 if (!self)
                     co_return;
-                // A new recording replaces a dictation kept after a failed upload.
-                discardKept();
+                // A dictation kept after a failed upload stays for "Renvoyer la dictée".
                 m_seconds = 0;
                 startClock();
             }
@@ -327,8 +328,8 @@ QCoro::Task<> DictationButton::upload(int sequence, QString path)
     refresh();
     const ApiResult<QString> result = co_await source->transcribeAudio(path);
     if (!self) {
-        // Nobody is left to resend it: the recording goes.
-        QFile::remove(path);
+        // Its text reached no editor: the recording stays in the data folder,
+        // as a kept one does when the button goes.
         co_return;
     }
     --m_transcribing;
@@ -363,11 +364,4 @@ void DictationButton::deliverInOrder()
         if (first.text && onText)
             onText(*first.text);
     }
-}
-
-void DictationButton::discardKept()
-{
-    for (const QString &path : std::as_const(m_kept))
-        QFile::remove(path);
-    m_kept.clear();
 }

@@ -28,8 +28,9 @@ struct DictationButtonParams
 // The microphone beside an editor's label: records into a WAV file, has it
 // transcribed and hands the text back, dictations in the order they were
 // recorded. A failed transcription is said and its recording kept for
-// "Renvoyer la dictée"; no recording stays on disk once its text is in, or
-// once the button goes away.
+// "Renvoyer la dictée", through new recordings, until it is sent; one whose
+// text is in leaves nothing on disk. A recording whose text reached no editor
+// (the button went first) stays in the data folder.
 class DictationButton : public QWidget
 {
     Q_OBJECT
@@ -72,7 +73,6 @@ private:
     QCoro::Task<> upload(int sequence, QString path);
     void recorderStateChanged(RecorderState state);
     void deliverInOrder();
-    void discardKept();
     void refresh();
     void startClock();
 

@@ -1,10 +1,25 @@
 #include "consultations/documents/DocumentRemoteDataSources.h"
 
+#include "frame/net/WriteOutcome.h"
+
 namespace {
+
+// A "data" of false: the back-end says it deleted nothing.
+bool saysNothingDone(const Json &body)
+{
+    if (!body.is_object())
+        return false;
+    const auto data = body.find("data");
+    return data != body.end() && data->is_boolean() && !data->get<bool>();
+}
+
+const QString notDeleted = QStringLiteral("Le serveur n'a pas supprimé le document.");
 
 // Only HTTP 200 counts; another 2xx raises with what the reply says.
 ApiResult<bool> deletedWhen200(const ApiReply &reply)
 {
+    if (reply.status == 200 && saysNothingDone(reply.body))
+        return ApiResult<bool>::failure(notDeleted);
     if (reply.status == 200)
         return ApiResult<bool>::success(true);
     QStringList messages;
@@ -32,7 +47,7 @@ QCoro::Task<ApiResult<bool>> ExternalDocumentRemoteDataSource::deleteExternalDoc
     const ApiReply reply = co_await client().del(QStringLiteral("/api/v1/externalDocuments/%1").arg(id));
     const Json &body = json::requireObject(reply.body);
     if (json::requireBool(body, "succeeded"))
-        co_return ApiResult<bool>::success(true);
+        co_return writeoutcome::doneOrFailure(ApiResult<bool>::success(!saysNothingDone(body)), notDeleted);
     co_return ApiResult<bool>::failureWithMessages(replies::messagesOf(body));
 }
 

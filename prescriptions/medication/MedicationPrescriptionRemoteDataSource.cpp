@@ -1,5 +1,7 @@
 #include "prescriptions/medication/MedicationPrescriptionRemoteDataSource.h"
 
+#include "frame/net/WriteOutcome.h"
+
 namespace {
 
 CurrentTreatments readTreatments(const Json &data)
@@ -36,7 +38,11 @@ ApiResult<bool> lineReply(const ApiReply &reply)
     }
     if (reply.status == 200 && value == true)
         return ApiResult<bool>::success(true);
-    return ApiResult<bool>::failureWithData(replyMessage(reply), value);
+    QString message = replyMessage(reply);
+    // A success whose "data" is false did nothing; it says so when the server does not.
+    if (message.isEmpty() && value == false && reply.status >= 200 && reply.status < 300)
+        message = writeoutcome::nothingDoneMessage();
+    return ApiResult<bool>::failureWithData(message, value);
 }
 
 } // namespace

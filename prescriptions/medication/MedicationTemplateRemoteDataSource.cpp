@@ -1,5 +1,7 @@
 #include "prescriptions/medication/MedicationTemplateRemoteDataSource.h"
 
+#include "frame/net/WriteOutcome.h"
+
 namespace {
 
 // Only "succeeded": false refuses; a reply without it is read as a success.
@@ -49,5 +51,6 @@ MedicationTemplateRemoteDataSource::createMedicationTemplate(MedicationTemplate 
     attachBearerToken();
     const ApiReply reply =
         co_await client().post(QStringLiteral("/api/v1/ModelMedicalPrescriptions/create"), medicationTemplate.toJson());
-    co_return unlessRefused<qint64>(reply, &readNewTemplateId);
+    co_return writeoutcome::newIdOrFailure(unlessRefused<qint64>(reply, &readNewTemplateId),
+                                      QStringLiteral("Le serveur n'a pas enregistré le modèle."));
 }

@@ -3,7 +3,8 @@
 #include "prescriptions/medication/MedicationPrescriptionRepository.h"
 
 // Stops a medication line the patient is taking. An id of 0 or below sends
-// nothing and answers false; an error on the way becomes a failure.
+// nothing and fails with the data false: nothing was stopped. An error on the
+// way becomes a failure.
 class StopTreatmentUseCase
 {
 public:
@@ -12,10 +13,16 @@ public:
     QCoro::Task<ApiResult<bool>> call(qint64 lineId)
     {
         if (lineId <= 0)
-            return ApiResult<bool>::successAsync(false);
+            return notStopped();
         return guard::asFailure(m_repository.stopTreatment(lineId));
     }
 
 private:
+    static QCoro::Task<ApiResult<bool>> notStopped()
+    {
+        co_return ApiResult<bool>::failureWithData(
+            QStringLiteral("Ce traitement n'est pas connu du serveur : il n'a pas été arrêté."), false);
+    }
+
     MedicationPrescriptionRepository &m_repository;
 };

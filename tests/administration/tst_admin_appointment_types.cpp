@@ -18,6 +18,7 @@
 #include "frame/ui/display/FloatingPlacement.h"
 #include "frame/ui/display/LoadErrorView.h"
 #include "frame/ui/display/SidePanel.h"
+#include "standin/Failures.h"
 #include "standin/AppointmentStore.h"
 #include "tests/administration/AdminTestHelpers.h"
 #include "tests/support/AppWindow.h"
@@ -637,6 +638,8 @@ private Q_SLOTS:
             << 22 << "chosen" << "50 min" << "Rouge"
             << QByteArray("{\"id\":22,\"name\":\"Échographie\",\"duration\":90,\"isDefault\":false,\"color\":\"#0000FF\"}");
         QTest::newRow("refused") << 22 << "refused" << "50 min" << "Rouge" << QByteArray();
+        QTest::newRow("answered as changing nothing") << 22 << "unchanged by the back-end" << "50 min" << "Rouge"
+                                                     << QByteArray();
     }
     void editForm()
     {
@@ -650,6 +653,9 @@ private Q_SLOTS:
         server().clearRequests();
         if (scenario == QLatin1String("refused"))
             server().fail("PUT", typesPath, Failure{.status = 500});
+        const bool didNothing = scenario == QLatin1String("unchanged by the back-end");
+        if (didNothing)
+            server().fail("PUT", typesPath, standin::doneNothing(false));
         QTest::mouseClick(page->itemOf(id)->findChild<QToolButton *>(QStringLiteral("editTypeButton")), Qt::LeftButton);
         AppointmentTypeForm *form = openForm();
         QVERIFY(qobject_cast<AppointmentTypeEditForm *>(form));
@@ -657,7 +663,7 @@ private Q_SLOTS:
         QCOMPARE(form->colorDropdown()->comboBox()->currentText(), color);
         const AppointmentType before = typeWithId(page->state().types, id);
 
-        if (scenario == QLatin1String("rename"))
+        if (scenario == QLatin1String("rename") || didNothing)
             typeText(form->nameField()->editor(), QStringLiteral(" pelvienne"));
         else if (scenario == QLatin1String("suggestion"))
             pickSuggestion(form, QStringLiteral("chirurgie"), QStringLiteral("Petite chirurgie"));
@@ -674,6 +680,14 @@ private Q_SLOTS:
             QTRY_VERIFY(shownToast().startsWith(QStringLiteral("Erreur|Impossible de modifier le motif")));
             QVERIFY(guard && currentSidePanel());
             QCOMPARE(typeWithId(page->state().types, id), before);
+            return;
+        }
+        if (didNothing) {
+            QTRY_VERIFY(shownToast().startsWith(QStringLiteral("Erreur|Impossible de modifier le motif")));
+            QVERIFY(guard && currentSidePanel());
+            QCOMPARE(form->nameField()->text(), before.name + QStringLiteral(" pelvienne"));
+            QCOMPARE(typeWithId(page->state().types, id), before);
+            QCOMPARE(nameOf(page->itemOf(id)), before.name);
             return;
         }
         QTRY_VERIFY(!currentSidePanel());
@@ -752,6 +766,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("scenario");
         QTest::newRow("confirmed") << "confirmed";
         QTest::newRow("refused by the back-end") << "failed";
+        QTest::newRow("answered as deleting nothing") << "nothing";
         QTest::newRow("cancelled") << "cancelled";
     }
     void deleteAfterConfirmation()
@@ -765,6 +780,8 @@ private Q_SLOTS:
         server().clearRequests();
         if (scenario == QLatin1String("failed"))
             server().fail("DELETE", typesPath + QStringLiteral("/:id"), Failure{.status = 500});
+        if (scenario == QLatin1String("nothing"))
+            server().fail("DELETE", typesPath + QStringLiteral("/:id"), standin::doneNothing(false));
 
         QString question;
         testing::onNextModal([&question, scenario](QWidget *dialog) {

@@ -10,6 +10,7 @@
 #include "frame/ui/controls/LoadingButton.h"
 #include "tests/administration/AdminTestHelpers.h"
 #include "tests/support/AppWindow.h"
+#include "standin/Failures.h"
 #include "tests/support/StandinFixture.h"
 
 #include <QCheckBox>
@@ -178,6 +179,20 @@ private Q_SLOTS:
         QCOMPARE(page()->section(), form);
         QCOMPARE(form->field(QStringLiteral("notesField"))->text(), QStringLiteral("Fermé le vendredi après-midi"));
         QCOMPARE(*form->office().notes, QStringLiteral("Fermé le vendredi après-midi"));
+        QTRY_VERIFY(!form->saveButton()->isBusy());
+    }
+
+    void aSaveTheBackEndDidNotMakeKeepsTheEdits()
+    {
+        fixture->server().fail("PUT", "/api/v1/medicalOffices/update", standin::doneNothing(0));
+        MedicalOfficeForm *form = openOffice();
+        retype(form->field(QStringLiteral("notesField")), QStringLiteral("Fermé le vendredi après-midi"));
+        QTest::mouseClick(form->saveButton(), Qt::LeftButton);
+        QTRY_VERIFY(toastText().contains(QStringLiteral("Le serveur n'a pas enregistré le cabinet médical.")));
+        QVERIFY(toastText().contains(QStringLiteral("Erreur lors de l'enregistrement du cabinet médical")));
+        QVERIFY(!toastText().contains(QStringLiteral("Cabinet médical enregistré")));
+        QCOMPARE(page()->section(), form);
+        QCOMPARE(form->field(QStringLiteral("notesField"))->text(), QStringLiteral("Fermé le vendredi après-midi"));
         QTRY_VERIFY(!form->saveButton()->isBusy());
     }
 

@@ -294,6 +294,30 @@ private Q_SLOTS:
         QCOMPARE(sent(QStringLiteral("/api/v1/ModelBiologicalPrescriptions/update")).size(), 1);
     }
 
+    void anUpdateTheBackEndDidNotMakeKeepsThePageAndItsContent()
+    {
+        auto &items = store(server()).templates;
+        const standin::StoredTemplate original = items.first();
+        DocumentTemplateEditPage *page = openEdition(original.title);
+        QVERIFY(page);
+        // Gone meanwhile (another workstation): the back-end answers that it changed nothing.
+        QVERIFY(store(server()).remove(original.id, original.documentType));
+        retype(page->nameField(), QStringLiteral("Bilan du matin"));
+        QTextEdit *edit = page->editor()->textEdit();
+        edit->setFocus();
+        edit->moveCursor(QTextCursor::End);
+        typeText(edit, QStringLiteral(" a jeun"));
+        const QString typed = edit->toPlainText();
+        QTest::mouseClick(page->saveButton(), Qt::LeftButton);
+        QTRY_VERIFY(toastShows(QStringLiteral("Erreur lors de la mise à jour du modèle"),
+                               QStringLiteral("Le modèle n'a pas été modifié : il n'existe peut-être plus.")));
+        QCOMPARE(sent(QStringLiteral("/api/v1/ModelBiologicalPrescriptions/update")).size(), 1);
+        QVERIFY(section.pushed() == page);
+        QVERIFY(!page->isBusy());
+        QCOMPARE(page->nameField()->text(), QStringLiteral("Bilan du matin"));
+        QCOMPARE(edit->toPlainText(), typed);
+    }
+
     void theNameIsRequiredOnTheEditPage()
     {
         DocumentTemplateEditPage *page = openEdition(store(server()).templates.first().title);

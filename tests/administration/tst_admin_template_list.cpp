@@ -335,6 +335,21 @@ private Q_SLOTS:
         QCOMPARE(section.rowOf(title), 0);
     }
 
+    void aDeletionTheBackEndDidNotMakeKeepsTheRow()
+    {
+        const standin::StoredTemplate first = store(server()).templates.first();
+        QVERIFY(openLoaded());
+        // Gone meanwhile: the back-end answers that it deleted nothing.
+        QVERIFY(store(server()).remove(first.id, first.documentType));
+        confirmNextQuestion();
+        QTest::mouseClick(section.rowButton(first.title, QStringLiteral("deleteButton")), Qt::LeftButton);
+        QTRY_VERIFY(toastShows(QStringLiteral("Erreur lors de la suppression"),
+                               QStringLiteral("Le modèle n'a pas été supprimé : il n'existe peut-être plus.")));
+        QCOMPARE(server().requestsTo(QStringLiteral("/api/v1/ModelBiologicalPrescriptions/delete/")).size(), 1);
+        QCOMPARE(listLoads(), 1);
+        QCOMPARE(section.rowOf(first.title), 0);
+    }
+
     void previewShowsTheTemplateAndLoadsNothing()
     {
         standin::StoredTemplate &first = store(server()).templates.first();

@@ -5,6 +5,7 @@
 #include "administration/templates/TemplateUseCases.h"
 #include "frame/ui/controls/PrescriptionTemplate.h"
 #include "frame/services/ServiceLocator.h"
+#include "standin/Failures.h"
 #include "tests/support/StandinFixture.h"
 
 #include <nlohmann/json.hpp>
@@ -131,6 +132,25 @@ private Q_SLOTS:
         QCOMPARE(after.data->last().documentType, DocumentType::biologicalPrescription);
     }
 
+    void aCreationAnsweredAsDoingNothingFails_data()
+    {
+        QTest::addColumn<bool>("asFalse");
+        QTest::newRow("identifier 0") << false;
+        QTest::newRow("false") << true;
+    }
+    void aCreationAnsweredAsDoingNothingFails()
+    {
+        QFETCH(bool, asFalse);
+        server().fail("POST", QStringLiteral("/api/v1/ModelImagingPrescriptions/create"),
+                      standin::doneNothing(asFalse ? standin::OrderedJson(false) : standin::OrderedJson(0)));
+        CreatePrescriptionTemplateParams params;
+        params.title = QStringLiteral("Radio thorax");
+        params.documentType = DocumentType::imagingPrescription;
+        const ApiResult<> result = await(serviceLocator().get<CreatePrescriptionTemplateUseCase>().call(params));
+        QVERIFY(!result.succeeded);
+        QCOMPARE(result.messages, QStringList{QStringLiteral("Le serveur n'a pas enregistré le modèle.")});
+    }
+
     void kindsWithoutResourceSendNothing()
     {
         server().clearRequests();
@@ -176,7 +196,13 @@ private Q_SLOTS:
         QCOMPARE(server().requestsTo(QStringLiteral("/api/v1/ModelBiologicalPrescriptions/delete/1")).size(), 1);
         const ApiResult<bool> again = await(serviceLocator().get<DeletePrescriptionTemplateUseCase>().call(
             DeletePrescriptionTemplateParams{1, DocumentType::biologicalPrescription}));
-        QCOMPARE(again.data, std::optional<bool>(false));
+        QVERIFY(!again.succeeded);
+        QCOMPARE(again.messages, QStringList{QStringLiteral("Le modèle n'a pas été supprimé : il n'existe peut-être plus.")});
+
+        update.id = 1;
+        const ApiResult<bool> unchanged = await(serviceLocator().get<UpdatePrescriptionTemplateUseCase>().call(update));
+        QVERIFY(!unchanged.succeeded);
+        QCOMPARE(unchanged.messages, QStringList{QStringLiteral("Le modèle n'a pas été modifié : il n'existe peut-être plus.")});
     }
 
     void aSecretaryCannotWrite()

@@ -13,6 +13,7 @@
 #include "frame/ui/display/SidePanel.h"
 #include "tests/administration/AdminTestHelpers.h"
 #include "tests/support/AppWindow.h"
+#include "standin/Failures.h"
 #include "tests/support/StandinFixture.h"
 
 #include <QCheckBox>
@@ -382,6 +383,25 @@ private Q_SLOTS:
         QCOMPARE(currentSidePanel() ? currentSidePanel()->findChild<UserCreationForm *>() : nullptr, form);
         QCOMPARE(form->field(QStringLiteral("lastNameField"))->text(), QStringLiteral("SQALLI"));
         QCOMPARE(form->field(QStringLiteral("passwordField"))->text(), QStringLiteral("12345"));
+    }
+
+    void aCreationTheBackEndDidNotMakeKeepsTheTyping()
+    {
+        fixture->server().fail("POST", "/api/v1/accounts/register", standin::doneNothing(0));
+        UserAccountsTable *table = openTable();
+        UserCreationForm *form = openCreation(table);
+        chooseRole(form, 3);
+        retype(form->field(QStringLiteral("userNameField")), QStringLiteral("accueil2"));
+        retype(form->field(QStringLiteral("passwordField")), QStringLiteral("secret123"));
+        retype(form->field(QStringLiteral("lastNameField")), QStringLiteral("sqalli"));
+        retype(form->field(QStringLiteral("firstNameField")), QStringLiteral("rim"));
+        retype(form->field(QStringLiteral("emailField")), QStringLiteral("r.sqalli@cabinet-atlas.ma"));
+        QTest::mouseClick(form->createButton(), Qt::LeftButton);
+        QTRY_VERIFY(toastText().contains(QStringLiteral("Le serveur n'a pas créé le compte.")));
+        QVERIFY(toastText().contains(QStringLiteral("Impossible de créer l'utilisateur")));
+        QCOMPARE(currentSidePanel() ? currentSidePanel()->findChild<UserCreationForm *>() : nullptr, form);
+        QCOMPARE(form->field(QStringLiteral("userNameField"))->text(), QStringLiteral("accueil2"));
+        QCOMPARE(form->field(QStringLiteral("emailField"))->text(), QStringLiteral("r.sqalli@cabinet-atlas.ma"));
     }
 };
 

@@ -3,6 +3,7 @@
 #include "agenda/AppointmentUseCases.h"
 #include "frame/core/Clock.h"
 #include "frame/services/ServiceLocator.h"
+#include "standin/Failures.h"
 #include "standin/AppointmentStore.h"
 #include "tests/support/StandinFixture.h"
 
@@ -205,8 +206,10 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<bool>("succeeded");
         QTest::addColumn<int>("statusCode");
-        QTest::newRow("refused with a list is a success")
-            << QByteArray(R"({"succeeded":false,"messages":["x"],"data":[]})") << true << 200;
+        QTest::newRow("refused with a list")
+            << QByteArray(R"({"succeeded":false,"messages":["x"],"data":[]})") << false << 0;
+        QTest::newRow("refused without a list")
+            << QByteArray(R"({"succeeded":false,"messages":["Agenda verrouillé"],"data":null})") << false << 0;
         QTest::newRow("data null") << QByteArray(R"({"succeeded":true,"messages":[],"data":null})") << false << 500;
         QTest::newRow("data an object") << QByteArray(R"({"succeeded":true,"data":{}})") << false << 500;
         QTest::newRow("an item without id")
@@ -285,6 +288,60 @@ private Q_SLOTS:
         QVERIFY(!failed.succeeded);
         QCOMPARE(failed.messages.size(), 1);
         QCOMPARE(failed.statusCode, 0);
+    }
+
+    void aWriteThatDidNothingFails_data()
+    {
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<int>("operation");
+        QTest::addColumn<bool>("idExpected");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("new appointment, id 0") << QByteArray("POST") << "/api/v1/appointments" << 0 << true
+                                               << "Le serveur n'a pas enregistré le rendez-vous.";
+        QTest::newRow("changed appointment") << QByteArray("PUT") << "/api/v1/appointments" << 1 << false
+                                             << "Le serveur n'a pas modifié le rendez-vous.";
+        QTest::newRow("deleted appointment") << QByteArray("DELETE") << "/api/v1/appointments/:id" << 2 << false
+                                             << "Le serveur n'a pas supprimé le rendez-vous.";
+        QTest::newRow("new type, id 0") << QByteArray("POST") << "/api/v1/AppointmentTypes" << 3 << true
+                                        << "Le serveur n'a pas enregistré le type de rendez-vous.";
+        QTest::newRow("changed type") << QByteArray("PUT") << "/api/v1/AppointmentTypes" << 4 << false
+                                      << "Le serveur n'a pas modifié le type de rendez-vous.";
+        QTest::newRow("deleted type") << QByteArray("DELETE") << "/api/v1/AppointmentTypes/:id" << 5 << false
+                                      << "Le serveur n'a pas supprimé le type de rendez-vous.";
+    }
+    void aWriteThatDidNothingFails()
+    {
+        QFETCH(QByteArray, method);
+        QFETCH(QString, route);
+        QFETCH(int, operation);
+        QFETCH(bool, idExpected);
+        QFETCH(QString, message);
+        StandinFixture fixture;
+        fixture.signInAs(QStringLiteral("dr.elamrani"));
+        fixture.server().fail(method, route, doneNothing(idExpected ? OrderedJson(0) : OrderedJson(false)));
+        AppointmentRemoteDataSource source;
+        Appointment a = Appointment::blank();
+        a.id = 7;
+        a.startDate = QDateTime(QDate(2026, 3, 12), QTime(18, 0));
+        a.endDate = a.startDate.addSecs(1800);
+        a.patientId = 3;
+        a.practitionerId = 2;
+        const AppointmentType type{7, QStringLiteral("Téléconsultation"), 20, false, QStringLiteral("#3949AB")};
+        QStringList messages;
+        bool succeeded = true;
+        switch (operation) {
+        case 0: { const auto r = await(source.createAppointment(a)); succeeded = r.succeeded; messages = r.messages; break; }
+        case 1: { const auto r = await(source.updateAppointment(a)); succeeded = r.succeeded; messages = r.messages; break; }
+        case 2: { const auto r = await(source.deleteAppointment(a.id)); succeeded = r.succeeded; messages = r.messages; break; }
+        case 3: { const auto r = await(source.createAppointmentType(type)); succeeded = r.succeeded; messages = r.messages; break; }
+        case 4: { const auto r = await(source.updateAppointmentType(type)); succeeded = r.succeeded; messages = r.messages; break; }
+        default: { const auto r = await(source.deleteAppointmentType(type.id)); succeeded = r.succeeded; messages = r.messages; break; }
+        }
+        QVERIFY(!succeeded);
+        QCOMPARE(messages, QStringList{message});
+        QCOMPARE(fixture.server().requests().size(), 1);
+        QCOMPARE(fixture.server().requests().first().method, method);
     }
 
     void typesAgainstTheStandin()

@@ -13,10 +13,13 @@
 #include "frame/ui/controls/LabeledTextField.h"
 #include "frame/ui/controls/LoadingButton.h"
 #include "frame/ui/controls/PractitionerPicker.h"
+#include "frame/ui/display/LoadErrorView.h"
 #include "frame/ui/display/Toast.h"
 #include "tests/agenda/AgendaTestSupport.h"
 #include "tests/support/AppWindow.h"
+#include "standin/Failures.h"
 #include "tests/support/StandinFixture.h"
+#include "tests/support/TestHelpers.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -201,6 +204,80 @@ private Q_SLOTS:
                      qPrintable(a.startDate.toString()));
     }
 
+    // The failure lies over the views (the header stays usable) and hides them.
+    static bool coversTheCalendar(CalendarPage *page)
+    {
+        LoadErrorView *cover = page->loadError();
+        return cover && cover->isVisible() && page->calendar()->cover() == cover
+            && cover->geometry().contains(page->calendar()->shownView()->geometry());
+    }
+
+    void aFailedLoadIsSaidOverTheCalendar_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("server error") << 500 << QByteArray() << "Erreur simulée du serveur";
+        QTest::newRow("refused with a message")
+            << 0 << QByteArray(R"({"succeeded":false,"code":400,"messages":["Agenda verrouillé"],"data":null})")
+            << "Agenda verrouillé";
+        QTest::newRow("refused without a message")
+            << 0 << QByteArray(R"({"succeeded":false,"code":400,"messages":[],"data":null})")
+            << "Le serveur n'a pas envoyé les rendez-vous de ces dates.";
+    }
+    void aFailedLoadIsSaidOverTheCalendar()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, message);
+        Failure failure;
+        failure.status = status;
+        if (!body.isEmpty())
+            failure.body = OrderedJson::parse(body.toStdString());
+        server().fail("POST", QStringLiteral("/api/v1/appointments/medical-office/interval"), failure);
+        CalendarPage *page = open();
+        QVERIFY(page);
+        QTRY_VERIFY(coversTheCalendar(page));
+        QCOMPARE(page->loadError()->findChild<QLabel *>(QStringLiteral("loadErrorTitle"))->text(),
+                 QStringLiteral("Les rendez-vous n'ont pas pu être chargés"));
+        QVERIFY2(page->loadError()->message().contains(message), qPrintable(page->loadError()->message()));
+        QCOMPARE(page->loadError()->retryButton()->text(), QStringLiteral("Réessayer"));
+        QCOMPARE(page->dataSource()->count(), 0);
+
+        server().clearFailures();
+        const int before = int(intervalRequests().size());
+        QTest::mouseClick(page->loadError()->retryButton(), Qt::LeftButton);
+        QTRY_VERIFY(page->dataSource()->count() > 0);
+        QCOMPARE(intervalRequests().size(), before + 1);
+        QVERIFY(!page->loadError()->isVisible());
+        QVERIFY(page->calendar()->cover() == nullptr);
+        QVERIFY(page->calendar()->shownView()->isVisible());
+    }
+
+    void aFailedWeekChangeNeverShowsTheNewWeekFree()
+    {
+        const int next = addAppointment(server(), 2, QDateTime(today.addDays(7), QTime(9, 0)), 30, 3,
+                                        QStringLiteral("Tazi Nadia"));
+        CalendarPage *page = openLoaded();
+        QVERIFY(page);
+        QVERIFY(!page->loadError()->isVisible());
+        server().fail("POST", QStringLiteral("/api/v1/appointments/medical-office/interval"),
+                      Failure{.status = 503, .times = 1});
+        QSignalSpy settled(page, &CalendarPage::loadSettled);
+        page->calendar()->findChild<QToolButton *>(QStringLiteral("nextButton"))->click();
+        QTRY_COMPARE(settled.count(), 1);
+        QCOMPARE(settled.at(0).at(0).toBool(), false);
+        QVERIFY(page->calendar()->visibleDates().contains(today.addDays(7)));
+        QVERIFY(coversTheCalendar(page));
+        // The header above it stays usable.
+        QVERIFY(page->calendar()->findChild<QToolButton *>(QStringLiteral("nextButton"))->isVisible());
+
+        QTest::mouseClick(page->loadError()->retryButton(), Qt::LeftButton);
+        QTRY_VERIFY(page->dataSource()->indexOfAppointment(next) >= 0);
+        QVERIFY(!page->loadError()->isVisible());
+        QCOMPARE(fixture->storage().getInt(QStringLiteral("calendarView")), int(CalendarViewKind::week));
+    }
+
     void aJumpInMonthViewLoadsTheWholeMonth()
     {
         await(fixture->storage().setInt(QStringLiteral("calendarView"), 3));
@@ -365,6 +442,35 @@ private Q_SLOTS:
         QCOMPARE(page->dataSource()->at(1).startDate, QDateTime(today, QTime(15, 30)));
         QCOMPARE(page->dataSource()->at(1).endDate, QDateTime(today, QTime(16, 0)));
         QCOMPARE(store().find(id)->start, QDateTime(today, QTime(15, 30)));
+    }
+
+    void anEditTheBackEndDidNotMakeKeepsTheFormOpen()
+    {
+        emptyAgenda();
+        const int id = addAppointment(server(), 2, QDateTime(today, QTime(9, 0)), 30, 3, QStringLiteral("Tazi Nadia"));
+        CalendarPage *page = openLoaded();
+        QVERIFY(page);
+        QTRY_COMPARE(page->dataSource()->count(), 1);
+        server().fail("PUT", QStringLiteral("/api/v1/appointments"), standin::doneNothing(false));
+        TimeGridView *grid = page->calendar()->timeGrid();
+        click(grid->canvas(), grid->tileRect(0).center());
+        QTRY_VERIFY(AppointmentFormDialog::current());
+        AppointmentForm *form = AppointmentFormDialog::current()->form();
+        QTRY_VERIFY(form->state().typesLoaded);
+        auto *time = qobject_cast<QLineEdit *>(form->timeField()->editor());
+        time->selectAll();
+        QTest::keyClicks(time, QStringLiteral("1530"));
+        const QString typed = time->text();
+        form->saveButton()->click();
+        QTRY_VERIFY(testing::toastText().startsWith(QStringLiteral("Erreur lors de la mise à jour du rendez-vous")));
+        QVERIFY(testing::toastText().contains(QStringLiteral("Le serveur n'a pas modifié le rendez-vous.")));
+        QVERIFY(AppointmentFormDialog::current());
+        QCOMPARE(AppointmentFormDialog::current()->form(), form);
+        QCOMPARE(time->text(), typed);
+        QCOMPARE(page->dataSource()->count(), 1);
+        QCOMPARE(page->dataSource()->at(0).id, id);
+        QCOMPARE(page->dataSource()->at(0).startDate, QDateTime(today, QTime(9, 0)));
+        QCOMPARE(store().find(id)->start, QDateTime(today, QTime(9, 0)));
     }
 
     void aDoubleClickOpensTheRecordAndNoForm()

@@ -5,6 +5,7 @@
 #include "frame/state/RootStates.h"
 #include "frame/text/Formats.h"
 #include "patients/tracking/TrackingValuesState.h"
+#include "standin/Failures.h"
 #include "standin/ConsultationStore.h"
 #include "standin/PatientStore.h"
 #include "tests/support/StandinFixture.h"
@@ -140,6 +141,28 @@ private Q_SLOTS:
             QCOMPARE(result.messages.first(), message);
         else
             QVERIFY(!result.messages.first().isEmpty());
+    }
+
+    void aSaveAnsweredWithoutAnIdentifierFails_data()
+    {
+        QTest::addColumn<bool>("creating");
+        QTest::newRow("creation") << true;
+        QTest::newRow("update") << false;
+    }
+    void aSaveAnsweredWithoutAnIdentifierFails()
+    {
+        QFETCH(bool, creating);
+        ConsultationPtr c = creating ? newConsultation() : savedConsultation();
+        fixture->server().fail(creating ? "POST" : "PUT",
+                               creating ? QStringLiteral("/api/v1/consultations/create")
+                                        : QStringLiteral("/api/v1/consultations/update"),
+                               standin::doneNothing(0));
+        state().setConsultation(c);
+        state().setExamination(QStringLiteral("<p>Toux sèche</p>"));
+        const ApiResult<int> result = await(state().save());
+        QVERIFY(!result.succeeded);
+        QCOMPARE(result.messages, QStringList{QStringLiteral("Le serveur n'a pas enregistré la consultation.")});
+        QCOMPARE(state().consultation->examination, QStringLiteral("<p>Toux sèche</p>"));
     }
 
     // 2^32 + 7 is no consultation of ours: refused, never read as consultation 7.
@@ -347,6 +370,15 @@ private Q_SLOTS:
         auto [removed, text] = remove();
         QVERIFY(!removed);
         QCOMPARE(text, failure);
+        QCOMPARE(count(), before);
+        fixture->server().clearFailures();
+
+        // A reply that says it deleted nothing keeps the document too.
+        fixture->server().fail("DELETE", QString::fromLatin1(pathPrefix) + QStringLiteral(":id"),
+                               standin::doneNothing(false));
+        auto [removedAnyway, said] = remove();
+        QVERIFY(!removedAnyway);
+        QVERIFY(!said.isEmpty());
         QCOMPARE(count(), before);
         fixture->server().clearFailures();
         fixture->server().clearRequests();

@@ -2,6 +2,7 @@
 #include "consultations/dictation/DictationButton.h"
 #include "consultations/dictation/DictationRemoteDataSource.h"
 #include "consultations/dictation/WavWriter.h"
+#include "frame/net/ApiClient.h"
 #include "frame/net/ApiSettings.h"
 #include "frame/services/ServiceLocator.h"
 #include "frame/ui/controls/HtmlEditor.h"
@@ -11,6 +12,8 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QToolButton>
@@ -76,6 +79,8 @@ class TestDictation : public QObject
     ScriptedAudioRecorders *m_recorders = nullptr;
     QStringList m_texts;
     QStringList m_recorded;
+    // Every upload so far is one of a recording (no resend came between).
+    bool m_uploadsFollowRecordings = true;
 
     standin::StandinServer &server() { return m_fixture->server(); }
 
@@ -86,7 +91,8 @@ class TestDictation : public QObject
         params.onRecorded = [this](const QString &path) {
             // The path comes before the upload, with the file in place.
             QVERIFY(QFile::exists(path));
-            QCOMPARE(server().requestsTo(transcribePath).size(), m_recorded.size());
+            if (m_uploadsFollowRecordings)
+                QCOMPARE(server().requestsTo(transcribePath).size(), m_recorded.size());
             m_recorded << path;
         };
         auto *b = new DictationButton(params, m_window.get());
@@ -114,6 +120,7 @@ private Q_SLOTS:
         new QVBoxLayout(m_window.get());
         m_texts.clear();
         m_recorded.clear();
+        m_uploadsFollowRecordings = true;
         QDir(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation)).removeRecursively();
     }
 
@@ -335,7 +342,41 @@ private Q_SLOTS:
         QCOMPARE(server().requestsTo(transcribePath).size(), 2);
     }
 
-    void aNewRecordingReplacesAKeptOne()
+    void aKeptDictationSurvivesANewRecording()
+    {
+        server().fail("POST", transcribePath, standin::Failure{.status = 500, .times = 1});
+        DictationButton *b = button();
+        recorderOf(b)->recordedMs = 250;
+        press(b);
+        QTRY_COMPARE(b->recorderState(), RecorderState::recording);
+        press(b);
+        QTRY_COMPARE(b->keptRecordings().size(), 1);
+        const QString kept = b->keptRecordings().first();
+
+        recorderOf(b)->recordedMs = 3000;
+        press(b);
+        QTRY_COMPARE(b->recorderState(), RecorderState::recording);
+        QVERIFY(QFile::exists(kept));
+        QCOMPARE(b->keptRecordings(), QStringList{kept});
+        QVERIFY(b->resendButton()->isVisible());
+        press(b);
+        QTRY_COMPARE(m_texts.size(), 1);
+        QVERIFY2(m_texts[0].contains(QStringLiteral("amlodipine 5 mg")), qPrintable(m_texts[0]));
+        QVERIFY(QFile::exists(kept));
+        QCOMPARE(b->keptRecordings(), QStringList{kept});
+        QVERIFY(b->resendButton()->isVisible());
+
+        // The first dictation still goes up, and lands after the one already in.
+        QTest::mouseClick(b->resendButton(), Qt::LeftButton);
+        QTRY_COMPARE(m_texts.size(), 2);
+        QVERIFY2(m_texts[1].endsWith(QStringLiteral("ni de douleur thoracique.")), qPrintable(m_texts[1]));
+        QVERIFY(!QFile::exists(kept));
+        QVERIFY(b->keptRecordings().isEmpty());
+        QVERIFY(!b->resendButton()->isVisible());
+        QCOMPARE(server().requestsTo(transcribePath).size(), 3);
+    }
+
+    void aKeptDictationCanBeResentWhileRecordingAgain()
     {
         server().fail("POST", transcribePath, standin::Failure{.status = 500, .times = 1});
         DictationButton *b = button();
@@ -346,11 +387,14 @@ private Q_SLOTS:
         const QString kept = b->keptRecordings().first();
         press(b);
         QTRY_COMPARE(b->recorderState(), RecorderState::recording);
-        QVERIFY(!QFile::exists(kept));
-        QVERIFY(b->keptRecordings().isEmpty());
-        QVERIFY(!b->resendButton()->isVisible());
-        press(b);
+        m_uploadsFollowRecordings = false;
+        QTest::mouseClick(b->resendButton(), Qt::LeftButton);
         QTRY_COMPARE(m_texts.size(), 1);
+        QVERIFY(!QFile::exists(kept));
+        QCOMPARE(b->recorderState(), RecorderState::recording);
+        press(b);
+        QTRY_COMPARE(m_texts.size(), 2);
+        QTRY_VERIFY(recordingsOnDisk().isEmpty());
     }
 
     void dictationsLandInRecordingOrder()
@@ -388,21 +432,23 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(recorderOf(b)->path()));
     }
 
-    void noRecordingStaysWhenTheButtonGoesAway_data()
+    void aButtonThatGoesAwayKeepsOnlyWhatNoEditorGot_data()
     {
         QTest::addColumn<QString>("moment");
-        QTest::newRow("while recording") << "recording";
-        QTest::newRow("after a failed upload") << "kept";
-        QTest::newRow("while uploading") << "uploading";
+        QTest::addColumn<bool>("stays");
+        QTest::newRow("while recording") << "recording" << false;
+        QTest::newRow("after a failed upload") << "kept" << true;
+        QTest::newRow("while uploading") << "uploading" << true;
     }
 
-    void noRecordingStaysWhenTheButtonGoesAway()
+    void aButtonThatGoesAwayKeepsOnlyWhatNoEditorGot()
     {
         QFETCH(QString, moment);
+        QFETCH(bool, stays);
         if (moment == QLatin1String("kept"))
             server().fail("POST", transcribePath, standin::Failure{.status = 500});
         if (moment == QLatin1String("uploading"))
-            server().fail("POST", transcribePath, standin::Failure{.delayMs = 400});
+            server().fail("POST", transcribePath, standin::Failure{.silent = true});
         QPointer<DictationButton> b = button();
         press(b);
         QTRY_COMPARE(b->recorderState(), RecorderState::recording);
@@ -415,9 +461,19 @@ private Q_SLOTS:
             QTRY_COMPARE(server().requestsTo(transcribePath).size(), 1);
             QVERIFY(b->isTranscribing());
         }
-        QCOMPARE(recordingsOnDisk().size(), 1);
+        const QStringList before = recordingsOnDisk();
+        QCOMPARE(before.size(), 1);
         delete b.data();
-        QTRY_VERIFY_WITH_TIMEOUT(recordingsOnDisk().isEmpty(), 5000);
+        if (stays) {
+            // The held upload ends with the stand-in; the file is still there after it.
+            m_fixture.reset();
+            QTRY_VERIFY(ApiClient::network()->findChildren<QNetworkReply *>().isEmpty());
+            QCoreApplication::processEvents();
+            QCOMPARE(recordingsOnDisk(), before);
+            QDir(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation)).removeRecursively();
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(recordingsOnDisk().isEmpty(), 5000);
+        }
         QVERIFY(m_texts.isEmpty());
     }
 

@@ -1,8 +1,10 @@
 // The medication requests against the stand-in back-end, checked as received.
+#include "frame/net/WriteOutcome.h"
 #include "frame/services/ServiceLocator.h"
 #include "prescriptions/medication/MedicationPrescriptionUseCases.h"
 #include "prescriptions/medication/MedicationUseCases.h"
 #include "prescriptions/medication/StopTreatmentUseCase.h"
+#include "standin/Failures.h"
 #include "standin/ConsultationStore.h"
 #include "standin/MedicationStore.h"
 #include "standin/PatientStore.h"
@@ -207,7 +209,8 @@ private Q_SLOTS:
 
         const qsizetype before = fixture->server().requests().size();
         QCOMPARE(await(use<StopTreatmentUseCase>().call(0)).data, std::optional<bool>(false));
-        QVERIFY(await(use<StopTreatmentUseCase>().call(0)).succeeded);
+        // Nothing was stopped: a failure, never a success that would take the line away.
+        QVERIFY(!await(use<StopTreatmentUseCase>().call(0)).succeeded);
         QCOMPARE(fixture->server().requests().size(), before);
 
         // A deleted line of the latest prescription is no longer a treatment.
@@ -218,6 +221,49 @@ private Q_SLOTS:
             QSKIP("the first patient takes no treatment");
         QVERIFY(await(use<DeletePrescriptionLineUseCase>().call(treatments.first().id)).succeeded);
         QCOMPARE(await(repository.fetchCurrentTreatments(patientId)).data->size(), treatments.size() - 1);
+    }
+
+    void writesAnsweredAsDoingNothingFail_data()
+    {
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<int>("operation");
+        QTest::newRow("line deleted") << QByteArray("DELETE") << "/api/v1/medicalPrescriptions/line/:id" << 0;
+        QTest::newRow("treatment stopped") << QByteArray("PUT") << "/api/v1/medicalPrescriptions/line/:id/stop-treatment"
+                                           << 1;
+        QTest::newRow("prescription deleted") << QByteArray("DELETE") << "/api/v1/medicalPrescriptions/:id" << 2;
+    }
+    void writesAnsweredAsDoingNothingFail()
+    {
+        QFETCH(QByteArray, method);
+        QFETCH(QString, route);
+        QFETCH(int, operation);
+        fail(method, route, standin::doneNothing(false));
+        auto &repository = serviceLocator().get<MedicationPrescriptionRepository>();
+        ApiResult<bool> result;
+        if (operation == 0)
+            result = await(repository.deletePrescriptionLine(12));
+        else if (operation == 1)
+            result = await(repository.stopTreatment(12));
+        else
+            result = await(repository.deleteMedicationPrescription(12));
+        QVERIFY(!result.succeeded);
+        QCOMPARE(result.messages, QStringList{writeoutcome::nothingDoneMessage()});
+        QCOMPARE(lastRequest().method, method);
+    }
+
+    void aTemplateAnsweredWithoutAnIdentifierFails()
+    {
+        fail("POST", QStringLiteral("/api/v1/ModelMedicalPrescriptions/create"), standin::doneNothing(0));
+        const ApiResult<PrescriptionTemplates> found =
+            await(use<SearchMedicationTemplatesUseCase>().call(QStringLiteral("angine")));
+        const ApiResult<MedicationTemplate> fetched =
+            await(use<GetMedicationTemplateUseCase>().call(found.data->first().id));
+        MedicationTemplate created = *fetched.data;
+        created.model = QStringLiteral("Angine du soir");
+        const ApiResult<qint64> made = await(use<CreateMedicationTemplateUseCase>().call(created));
+        QVERIFY(!made.succeeded);
+        QCOMPARE(made.messages, QStringList{QStringLiteral("Le serveur n'a pas enregistré le modèle.")});
     }
 
     void templatesAreFoundFetchedAndCreated()
