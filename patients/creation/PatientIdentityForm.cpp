@@ -159,6 +159,8 @@ LabeledTextField *PatientIdentityForm::addField(const QString &name, const QStri
     params.capitalization = words ? Capitalization::Words : Capitalization::None;
     params.keyboardType = date ? FieldKind::Date : FieldKind::Text;
     params.readOnly = readOnly;
+    // Each field says what is wrong as soon as the user has typed in it.
+    params.validatesOnInteraction = true;
     auto *field = new LabeledTextField(params);
     field->setObjectName(name);
     // Grid position follows the order of the form: two fields a row, the
