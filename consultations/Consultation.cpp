@@ -27,26 +27,6 @@ QString textOrEmpty(const Json &object, const char *key)
     return json::optionalString(object, key).value_or(QString());
 }
 
-// A tracking value as a consultation carries it: the four keys it is sent
-// with, and the definition's map when the back-end adds it.
-TrackingDataValue readTrackingValue(const Json &json)
-{
-    const Json &object = json::requireObject(json, "donnée de suivi");
-    TrackingDataValue v;
-    v.id = json::requireInt(object, "id");
-    v.value = json::requireString(object, "value");
-    v.trackingDataId = json::requireInt(object, "trackingDataId");
-    v.patientId = json::requireInt(object, "patientId");
-    v.createdBy = json::optionalInt(object, "createdBy");
-    auto definition = std::make_shared<TrackingDataDefinition>();
-    definition->id = v.trackingDataId;
-    auto map = object.find("trackingData");
-    if (map != object.end() && map->is_object())
-        definition->description = json::optionalString(*map, "description").value_or(QString());
-    v.trackingData = std::move(definition);
-    return v;
-}
-
 } // namespace
 
 Consultation Consultation::withDefaults()
@@ -73,7 +53,7 @@ Consultation Consultation::fromJson(const Json &json)
     c.medicalPrescriptions = readList<MedicationPrescription>(object, "medicalPrescriptions",
                                                               &MedicationPrescription::fromJson);
     for (const Json &value : json::requireArray(object, "trackingDataValues"))
-        c.trackingDataValues.append(readTrackingValue(value));
+        c.trackingDataValues.append(TrackingDataValue::fromJson(value));
     c.biologicalPrescriptions = readList<TextPrescription>(object, "biologicalPrescriptions", &TextPrescription::fromJson);
     c.imagingPrescriptions = readList<TextPrescription>(object, "imagingPrescriptions", &TextPrescription::fromJson);
     c.paramedicalPrescriptions = readList<TextPrescription>(object, "paramedicalPrescriptions",

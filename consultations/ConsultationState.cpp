@@ -350,11 +350,17 @@ ApiResult<int> ConsultationState::validate()
 QCoro::Task<ApiResult<int>> ConsultationState::save()
 {
     ConsultationPtr target = consultation;
+    std::optional<ApiResult<int>> result;
     try {
-        co_return co_await runSave(target);
+        QCoro::Task<ApiResult<int>> saving = runSave(target);
+        result = co_await std::move(saving);
     } catch (...) {
     }
-    co_return ApiResult<int>::failure(genericSaveError);
+    if (!result)
+        co_return ApiResult<int>::failure(genericSaveError);
+    if (result->succeeded)
+        Q_EMIT saved(target->patientId);
+    co_return *result;
 }
 
 QCoro::Task<std::optional<QString>> ConsultationState::loadImportedContents(ConsultationPtr target)

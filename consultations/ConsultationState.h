@@ -93,6 +93,10 @@ public:
 
     void clearForLogout() override;
 
+Q_SIGNALS:
+    // A consultation of this patient was created or updated on the back-end.
+    void saved(int patientId);
+
 private:
     QCoro::Task<ApiResult<int>> runSave(ConsultationPtr target);
     QCoro::Task<std::optional<QString>> loadImportedContents(ConsultationPtr target);

@@ -2,8 +2,10 @@
 #include "standin/Body.h"
 
 #include "standin/PatientStore.h"
+#include "standin/TrackingStore.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QSet>
 
 namespace standin {
@@ -338,6 +340,40 @@ int ConsultationStore::save(const OrderedJson &sent, std::optional<int> existing
                 line["medicationName"] = nullptr;
         }
     }
+    // Tracking values come back as the back-end gives them: with their own
+    // id, their consultation, when and by whom they were made, and the
+    // definition they measure (its name and unit).
+    QHash<int, OrderedJson> earlierValues;
+    if (const StoredConsultation *known = existingId ? find(*existingId) : nullptr)
+        for (const auto &value : known->body.value("trackingDataValues", OrderedJson::array()))
+            earlierValues.insert(value.value("id", 0), value);
+    const TrackingStore &tracking = m_practice.part<TrackingStore>();
+    OrderedJson values = OrderedJson::array();
+    for (const auto &item : sent.value("trackingDataValues", OrderedJson::array())) {
+        const int valueId = item.value("id", 0);
+        const int definitionId = item.value("trackingDataId", 0);
+        const OrderedJson earlier = earlierValues.value(valueId);
+        OrderedJson value;
+        value["id"] = valueId > 0 && !earlier.is_null() ? valueId : nextId(QStringLiteral("trackingValue"));
+        value["value"] = item.value("value", OrderedJson(""));
+        value["trackingDataId"] = definitionId;
+        value["patientId"] = item.value("patientId", patientId);
+        value["consultationId"] = id;
+        value["createdDate"] = earlier.is_null()
+            ? OrderedJson(utf8(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"))))
+            : earlier.value("createdDate", OrderedJson(nullptr));
+        value["createdBy"] = earlier.is_null() ? body.value("userId", OrderedJson(nullptr))
+                                               : earlier.value("createdBy", OrderedJson(nullptr));
+        if (const StoredTrackingDefinition *definition = tracking.findDefinition(definitionId)) {
+            value["trackingData"] = TrackingStore::definitionJson(*definition);
+        } else {
+            StoredTrackingDefinition unknown;
+            unknown.id = definitionId;
+            value["trackingData"] = TrackingStore::definitionJson(unknown);
+        }
+        values.push_back(std::move(value));
+    }
+    body["trackingDataValues"] = std::move(values);
     // The imported files are kept apart, with the bytes exactly as sent: an
     // empty content replaces the file with nothing, as the back-end does.
     QList<int> documentIds;

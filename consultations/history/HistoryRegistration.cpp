@@ -1,5 +1,6 @@
 #include "consultations/history/HistoryRegistration.h"
 
+#include "consultations/ConsultationState.h"
 #include "consultations/ConsultationUseCases.h"
 #include "consultations/history/ConsultationCard.h"
 #include "consultations/history/ConsultationHistory.h"
@@ -18,6 +19,7 @@
 #include "patients/record/RecordPanelRegistry.h"
 
 #include <QPointer>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -58,6 +60,19 @@ public:
         m_layout->setContentsMargins(0, 0, 0, 0);
         auto &record = RootStates::get<PatientRecordState>();
         connect(&record, &StateHolder::changed, this, [this] { follow(); });
+        connect(&RootStates::get<ConsultationState>(), &ConsultationState::saved, this, [this](int patientId) {
+            if (patientId != m_patientId)
+                return;
+            // A full-page consultation closes by making a new list once its
+            // save has been answered; one saved in place keeps this list,
+            // which reads the history again to show it.
+            const int counter = m_reloadCounter;
+            QTimer::singleShot(0, this, [this, counter] {
+                if (m_history && counter == m_reloadCounter
+                    && RootStates::get<PatientRecordState>().reloadCounter == m_reloadCounter)
+                    (void)m_history->list()->reload();
+            });
+        });
         follow();
     }
 

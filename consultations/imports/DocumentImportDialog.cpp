@@ -354,17 +354,11 @@ QCoro::Task<> DocumentImportDialog::deleteSelection()
 
 bool DocumentImportDialog::classify()
 {
-    for (int i = 0; i < m_documents.size(); ++i) {
-        const bool isCurrent = m_documents[i].key == m_currentKey;
-        const bool complete = isCurrent ? (m_form->validate() && ExternalDocumentForm::isComplete(m_documents[i].document))
-                                        : ExternalDocumentForm::isComplete(m_documents[i].document);
-        if (!complete) {
-            // The first document that lacks something is shown with its messages.
-            makeCurrent(i);
-            m_form->validate();
-            return false;
-        }
-    }
+    // Every document goes, in "Autre" or without a note as well; the only
+    // thing held back is a date typed in the form that does not exist, which
+    // the document would otherwise silently not take.
+    if (!m_form->validate())
+        return false;
     const QList<ExternalDocument> imported = documents();
     if (m_onSaved)
         m_onSaved(imported);

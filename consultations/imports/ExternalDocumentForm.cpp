@@ -18,11 +18,6 @@ QLabel *formCaption(const QString &text, QWidget *parent)
 
 } // namespace
 
-bool ExternalDocumentForm::isComplete(const ExternalDocument &document)
-{
-    return document.date.isValid() && document.date.year() >= 1000 && !document.note.trimmed().isEmpty();
-}
-
 ExternalDocumentForm::ExternalDocumentForm(const ExternalDocument &document, Callbacks callbacks, QWidget *parent)
     : QWidget(parent)
 {
@@ -67,6 +62,8 @@ ExternalDocumentForm::ExternalDocumentForm(const ExternalDocument &document, Cal
     LabeledTextFieldParams note;
     note.initialValue = document.note;
     note.placeholder = QStringLiteral("Note");
+    // A document is filed with or without a note.
+    note.required = false;
     note.requiredMessage = noteMessage;
     note.minLines = 4;
     note.maxLines = 10;
@@ -85,7 +82,5 @@ ExternalDocumentForm::ExternalDocumentForm(const ExternalDocument &document, Cal
 
 bool ExternalDocumentForm::validate()
 {
-    const bool date = m_date->validate();
-    const bool note = m_note->validate();
-    return date && note;
+    return m_date->validate();
 }

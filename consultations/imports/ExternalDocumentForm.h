@@ -28,11 +28,8 @@ public:
     LabeledTextField *dateField() const { return m_date; }
     LabeledTextField *noteField() const { return m_note; }
 
-    // Shows every field's message; true when the date exists and a note is written.
+    // Shows the date's message; true when the date shown exists. The note is free.
     bool validate();
-
-    // What a document needs before it is classified: a date that exists and a note.
-    static bool isComplete(const ExternalDocument &document);
 
     static inline const QString dateMessage = QStringLiteral("Veuillez saisir la date du document");
     static inline const QString noteMessage = QStringLiteral("Veuillez saisir une note");

@@ -153,7 +153,7 @@ void ExternalDocumentViewer::save()
 {
     // A document that could not be loaded goes back as it was given.
     if (m_state == State::loaded && m_form) {
-        if (!m_form->validate() || !ExternalDocumentForm::isComplete(m_document))
+        if (!m_form->validate())
             return;
     }
     const ExternalDocument document = m_document;

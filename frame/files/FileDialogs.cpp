@@ -4,10 +4,21 @@
 
 #include <QApplication>
 #include <QCoro/QCoroSignal>
+#include <QDir>
 #include <QFileDialog>
 #include <QPointer>
+#include <QStandardPaths>
 
 FileDialogs::~FileDialogs() = default;
+
+QString FileDialogs::startingFolder()
+{
+    // The user's documents, not the folder the program was started from.
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QDir(documents).exists())
+        return documents;
+    return QDir::homePath();
+}
 
 QCoro::Task<std::optional<QStringList>> NativeFileDialogs::openFiles(QString title, QStringList extensions)
 {
@@ -16,6 +27,7 @@ QCoro::Task<std::optional<QStringList>> NativeFileDialogs::openFiles(QString tit
         patterns << QStringLiteral("*.") + extension << QStringLiteral("*.") + extension.toUpper();
     QPointer<QFileDialog> dialog = new QFileDialog(QApplication::activeWindow(), title);
     dialog->setFileMode(QFileDialog::ExistingFiles);
+    dialog->setDirectory(startingFolder());
     dialog->setNameFilter(QStringLiteral("Documents (%1)").arg(patterns.join(QLatin1Char(' '))));
     dialog->setModal(true);
     dialog->open();
@@ -46,6 +58,7 @@ QCoro::Task<std::optional<QString>> NativeFileDialogs::saveFile(QString title, Q
     QPointer<QFileDialog> dialog = new QFileDialog(QApplication::activeWindow(), title);
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
+    dialog->setDirectory(startingFolder());
     dialog->selectFile(proposedName);
     dialog->setModal(true);
     dialog->open();

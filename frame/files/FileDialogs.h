@@ -18,6 +18,10 @@ public:
     virtual QCoro::Task<std::optional<QStringList>> openFiles(QString title, QStringList extensions) = 0;
     // The path chosen to save a file under, starting from a proposed name; nullopt when the user cancels.
     virtual QCoro::Task<std::optional<QString>> saveFile(QString title, QString proposedName) = 0;
+
+    // Where both dialogs open: the user's documents folder (the home folder
+    // when there is none).
+    static QString startingFolder();
 };
 
 class NativeFileDialogs : public FileDialogs

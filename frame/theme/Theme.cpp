@@ -1,5 +1,7 @@
 #include "frame/theme/Theme.h"
 
+#include "frame/text/ToolkitTranslation.h"
+
 #include <QApplication>
 #include <QFontDatabase>
 #include <QHash>
@@ -84,9 +86,11 @@ void apply(QApplication &application)
 {
     loadFonts();
 
-    // French whatever the system language: dates, numbers and the toolkit's
-    // own texts follow this locale.
+    // French whatever the system language: dates and numbers follow this
+    // locale, the toolkit's own texts (standard dialogs, context menus) its
+    // translation.
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    (void)installToolkitTranslation();
 
     // Fusion draws the same on every platform and honours the palette, so
     // the light theme holds under a dark system appearance too.

@@ -22,6 +22,11 @@ BirthplacePicker::BirthplacePicker(const Country &current, std::function<void(co
     params.label = QStringLiteral("Lieu de naissance");
     params.initialText = current.name;
     params.search = [](QString text) { return suggestions(std::move(text)); };
+    // A message shown follows the text: emptied or picked, it goes.
+    params.onTextChanged = [this](const AutocompleteOption &) {
+        if (!m_message->isHidden())
+            validate();
+    };
     params.onSelected = [this](const AutocompleteOption &option) {
         if (!option.hasValue())
             return;
@@ -64,9 +69,11 @@ void BirthplacePicker::resetTo(const Country &country)
 
 bool BirthplacePicker::validate()
 {
-    const bool picked = m_field->text() == m_shownName;
-    showMessage(picked ? QString() : unpickedMessage);
-    return picked;
+    // The birthplace is not required: an emptied field is allowed.
+    const QString text = m_field->text();
+    const bool fine = text.trimmed().isEmpty() || text == m_shownName;
+    showMessage(fine ? QString() : unpickedMessage);
+    return fine;
 }
 
 void BirthplacePicker::showMessage(const QString &message)

@@ -166,6 +166,8 @@ LabeledTextField *PatientIdentityForm::addField(const QString &name, const QStri
         params.lastDate = appClock().today();
         params.outOfRangeMessage = QStringLiteral("La date de naissance ne peut pas être dans le futur");
     }
+    // Each field says what is wrong as soon as the user has typed in it.
+    params.validatesOnInteraction = true;
     auto *field = new LabeledTextField(params);
     field->setObjectName(name);
     // Grid position follows the order of the form: two fields a row, the

@@ -19,8 +19,10 @@ void DocumentTemplateFormState::typeModel(const QString &text)
 
 void DocumentTemplateFormState::clear()
 {
+    // A cancelled form starts again from nothing, its last refusal included.
     title.clear();
     model.clear();
+    m_errorMessage.clear();
     notify();
 }
 

@@ -10,6 +10,10 @@
 #include "consultations/page/ConsultationForm.h"
 #include "consultations/page/ConsultationPage.h"
 #include "consultations/page/ConsultationPageCompact.h"
+#include "consultations/history/ConsultationHistoryList.h"
+#include "frame/ui/controls/FieldBox.h"
+#include "patients/tracking/TrackingDataCard.h"
+#include "patients/tracking/TrackingValueField.h"
 #include "frame/routing/Router.h"
 #include "frame/shell/PageFrame.h"
 #include "frame/state/RootStates.h"
@@ -65,6 +69,26 @@ QWidget *renamingEditor(DocumentEditorContext context)
         context.onValidate(document);
     });
     return editor;
+}
+
+void typeValue(TrackingDataCard *card, int row, const QString &text)
+{
+    auto *line = qobject_cast<QLineEdit *>(card->fieldOf(card->rows().at(row))->editor());
+    line->setFocus();
+    QTest::keyClicks(line, text);
+}
+QStringList shownTracking(TrackingDataCard *card)
+{
+    // As a person reads the rows: label, value, unit, and whether it can be typed in.
+    QStringList rows;
+    for (QWidget *row : card->rows()) {
+        TrackingValueField *field = card->fieldOf(row);
+        auto *line = qobject_cast<QLineEdit *>(field->editor());
+        rows << field->findChild<FieldBox *>()->labelWidget()->text() + QLatin1Char('=') + line->text()
+                    + QLatin1Char(' ') + row->findChild<QLabel *>(QStringLiteral("trackingUnit"))->text()
+                    + (line->isReadOnly() ? QStringLiteral(" (calculé)") : QString());
+    }
+    return rows;
 }
 
 } // namespace
@@ -435,6 +459,51 @@ private Q_SLOTS:
         QTRY_VERIFY(!QApplication::activeModalWidget());
         QCOMPARE(plan->tiles().size(), 2);
         QCOMPARE(page->consultation()->dentalCares.size(), 1);
+    }
+
+    // Typed, saved in place, found in the history at once, and reopened with
+    // its measures under their names and units.
+    void aConsultationSavedInPlaceShowsInTheHistoryAndReopensWhole()
+    {
+        InProgressConsultation *page = startInPlace();
+        QVERIFY(page);
+        auto *card = page->findChild<TrackingDataCard *>();
+        QVERIFY(card);
+        QTRY_COMPARE(card->rows().size(), 4);
+        typeValue(card, 0, QStringLiteral("84"));
+        typeValue(card, 1, QStringLiteral("175"));
+        type(page->consultationBody()->form()->examinationEditor(), QStringLiteral("Controle du poids"));
+        QTRY_COMPARE(shownTracking(card).at(2), QStringLiteral("IMC=27.43 kgm2 (calculé)"));
+        QTest::mouseClick(page->actions()->saveButton(), Qt::LeftButton);
+        QTRY_VERIFY(!record().hasConsultationInProgress);
+        QTRY_VERIFY(historyTab() && historyTab()->isVisible());
+        QCOMPARE(store().ofPatient(firstPatient()).size(), 2);
+        const int saved = store().consultations.last().id;
+
+        // The same history list, its content read again.
+        auto *list = historyTab()->findChild<ConsultationHistoryList *>();
+        QVERIFY(list);
+        auto listed = [list, saved] {
+            for (const ConsultationHistoryGroup &group : list->groups())
+                for (const ConsultationHistoryItem &item : group.consultations)
+                    if (item.id == saved)
+                        return true;
+            return false;
+        };
+        QTRY_VERIFY(list->view() == ConsultationHistoryList::View::list && listed());
+        QTRY_VERIFY(list->consultationRow(saved));
+
+        // Reopened, each value stands under its own name and unit.
+        const ApiResult<Consultation> read = await(fetchConsultationById(saved));
+        QVERIFY(read.succeeded && read.data);
+        (void)record().openConsultation(consultationSeed(std::make_shared<Consultation>(*read.data)), currentPanel(),
+                                        false);
+        auto *again = qobject_cast<InProgressConsultation *>(currentPanel());
+        QVERIFY(again && again != page);
+        auto *reopened = again->findChild<TrackingDataCard *>();
+        QTRY_COMPARE(reopened->rows().size(), 3);
+        QCOMPARE(shownTracking(reopened), (QStringList{QStringLiteral("Poids=84 kg"), QStringLiteral("Taille=175 cm"),
+                                                       QStringLiteral("IMC=27.43 kgm2 (calculé)")}));
     }
 
     void resumingWritesIntoTheResumedConsultationOnly()

@@ -33,6 +33,30 @@ OrderedJson savedDocument()
     return d;
 }
 
+// A reopened consultation shows each value under its definition's name
+// and unit, as the back-end sends them inside the value.
+OrderedJson trackingValue(const char *description, int unit)
+{
+    OrderedJson definition;
+    definition["id"] = 3;
+    definition["description"] = description;
+    definition["trackingValueType"] = unit;
+    definition["isDefault"] = true;
+    definition["isInRange"] = false;
+    definition["minValue"] = 18.5;
+    definition["maxValue"] = "25";
+    OrderedJson v;
+    v["id"] = 91;
+    v["value"] = "27.43";
+    v["trackingDataId"] = 3;
+    v["patientId"] = 7;
+    v["consultationId"] = 12;
+    v["createdDate"] = "2025-03-04T09:30:00.000";
+    v["createdBy"] = 2;
+    v["trackingData"] = definition;
+    return v;
+}
+
 } // namespace
 
 class TestConsultationRecords : public QObject
@@ -91,6 +115,44 @@ private Q_SLOTS:
         in = Consultation::withDefaults().toJson();
         in[key.toStdString()] = nullptr;
         QVERIFY_THROWS_EXCEPTION(JsonError, Consultation::fromJson(parsed(in)));
+    }
+
+    void aConsultationsTrackingValueKeepsItsDefinition()
+    {
+        OrderedJson in = Consultation::withDefaults().toJson();
+        in["trackingDataValues"].push_back(trackingValue("IMC", 20));
+        const Consultation c = Consultation::fromJson(parsed(in));
+        QCOMPARE(c.trackingDataValues.size(), 1);
+        const TrackingDataValue &v = c.trackingDataValues.first();
+        QCOMPARE(v.id, 91);
+        QCOMPARE(v.value, QStringLiteral("27.43"));
+        QCOMPARE(v.trackingData->id, 3);
+        QCOMPARE(v.trackingData->description, QStringLiteral("IMC"));
+        QCOMPARE(v.trackingData->unitName(), QStringLiteral("kgm2"));
+        QVERIFY(v.trackingData->isDefault);
+        QVERIFY(!v.trackingData->isInRange);
+        QCOMPARE(v.trackingData->minValue, std::optional<double>(18.5));
+        QCOMPARE(v.trackingData->maxValue, std::optional<double>(25.0));
+        QCOMPARE(v.createdBy, std::optional<int>(2));
+        QVERIFY(v.createdDate && v.createdDate->isValid());
+        // Written back, it carries only its four keys.
+        QCOMPARE(keysOf(c.toJson()["trackingDataValues"][0]),
+                 (QStringList{"id", "value", "trackingDataId", "patientId"}));
+    }
+
+    void aTrackingValueWithoutItsDefinitionFailsTheConsultation()
+    {
+        OrderedJson in = Consultation::withDefaults().toJson();
+        OrderedJson value = trackingValue("Poids", 1);
+        value.erase("trackingData");
+        in["trackingDataValues"].push_back(value);
+        QVERIFY_THROWS_EXCEPTION(JsonError, Consultation::fromJson(parsed(in)));
+        // A definition the reader cannot take stands as the blank one.
+        in = Consultation::withDefaults().toJson();
+        value = trackingValue("Poids", 39);
+        in["trackingDataValues"].push_back(value);
+        const Consultation c = Consultation::fromJson(parsed(in));
+        QCOMPARE(c.trackingDataValues.first().trackingData->description, QString());
     }
 
     void anImportedDocumentIsReadAsDdMmAndWrittenIso()

@@ -187,38 +187,51 @@ private Q_SLOTS:
         QCOMPARE(d->documents().at(1).note, QString());
     }
 
-    void classifyingChecksEveryDocument_data()
+    // Documents are filed as they are, in "Autre" and without a note too;
+    // only a date typed that does not exist keeps the dialog open.
+    void classifyingRefusesOnlyADateThatDoesNotExist_data()
     {
         QTest::addColumn<QString>("firstNote");
         QTest::addColumn<QString>("firstDate");
-        QTest::addColumn<int>("failing"); // -1: handed over
-        QTest::addColumn<QString>("message");
-        QTest::newRow("second without note") << "Bilan" << QString() << 1 << ExternalDocumentForm::noteMessage;
-        QTest::newRow("current without note") << QString() << QString() << 0 << ExternalDocumentForm::noteMessage;
-        QTest::newRow("a date that does not exist") << "Bilan" << "31/02/2024" << 0 << LabeledTextField::invalidDateMessage;
+        QTest::addColumn<bool>("handed");
+        QTest::newRow("second without note") << "Bilan" << QString() << true;
+        QTest::newRow("none with a note") << QString() << QString() << true;
+        QTest::newRow("a date that does not exist") << "Bilan" << "31/02/2024" << false;
     }
-    void classifyingChecksEveryDocument()
+    void classifyingRefusesOnlyADateThatDoesNotExist()
     {
         QFETCH(QString, firstNote);
         QFETCH(QString, firstDate);
-        QFETCH(int, failing);
-        QFETCH(QString, message);
+        QFETCH(bool, handed);
         DocumentImportDialog *d = shownDialog();
         d->addFiles({fileNamed(QStringLiteral("a.pdf")), fileNamed(QStringLiteral("b.pdf"))});
+        QTRY_VERIFY(d->form()->isVisible());
         if (!firstNote.isEmpty())
             typeNote(d->form(), firstNote);
         if (!firstDate.isEmpty()) {
             auto *date = d->form()->dateField()->findChild<QLineEdit *>();
+            date->setFocus();
             date->selectAll();
             QTest::keyClicks(date, firstDate);
         }
         QTest::mouseClick(d->classifyButton(), Qt::LeftButton);
+        if (handed) {
+            QCOMPARE(handedOver.size(), 1);
+            QCOMPARE(handedOver.first().size(), 2);
+            QCOMPARE(handedOver.first().at(0).note, firstNote);
+            QCOMPARE(handedOver.first().at(1).note, QString());
+            QCOMPARE(handedOver.first().at(1).contentType, QStringLiteral("Autre"));
+            QCOMPARE(closed, 1);
+            return;
+        }
         QVERIFY(handedOver.isEmpty());
         QCOMPARE(closed, 0);
-        QCOMPARE(d->currentIndex(), failing);
-        const QString shown = failing == 1 || firstDate.isEmpty() ? d->form()->noteField()->validationMessage()
-                                                                 : d->form()->dateField()->validationMessage();
-        QCOMPARE(shown, message);
+        QCOMPARE(d->currentIndex(), 0);
+        auto *message = d->form()->dateField()->findChild<QLabel *>(QStringLiteral("validationMessage"));
+        QVERIFY(message->isVisible());
+        QCOMPARE(message->text(), LabeledTextField::invalidDateMessage);
+        // The note's field says nothing: a note is not needed.
+        QVERIFY(!d->form()->noteField()->findChild<QLabel *>(QStringLiteral("validationMessage"))->isVisible());
     }
 
     void classifyingHandsTheWholeListOver()
@@ -354,6 +367,31 @@ private Q_SLOTS:
         QVERIFY(saved);
         QCOMPARE(saved->note, QStringLiteral("Relu"));
         QCOMPARE(closes, 1);
+    }
+
+    void aDocumentWithoutANoteIsSavedAgainFromThePreview()
+    {
+        const StoredExternalDocument &stored =
+            fixture->server().practice().part<ConsultationStore>().externalDocuments.first();
+        ExternalDocument given = ExternalDocument::blank();
+        given.id = stored.id;
+        given.title = stored.title;
+        given.contentType = QStringLiteral("Autre");
+        given.note = QString();
+        given.date = QDate(2025, 3, 7);
+        given.content = stored.content;
+        std::optional<ExternalDocument> saved;
+        int closes = 0;
+        ExternalDocumentViewer viewer(7, given, [&saved](ExternalDocument d) { saved = d; }, [&closes] { ++closes; });
+        viewer.resize(1100, 700);
+        viewer.show();
+        QTRY_COMPARE(viewer.state(), ExternalDocumentViewer::State::loaded);
+        QTest::mouseClick(viewer.saveButton(), Qt::LeftButton);
+        QVERIFY(saved);
+        QCOMPARE(saved->note, QString());
+        QCOMPARE(saved->date, QDate(2025, 3, 7));
+        QCOMPARE(closes, 1);
+        QVERIFY(!viewer.form()->noteField()->findChild<QLabel *>(QStringLiteral("validationMessage"))->isVisible());
     }
 };
 

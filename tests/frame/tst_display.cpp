@@ -76,26 +76,44 @@ private Q_SLOTS:
         QCOMPARE(image.pixelColor(image.width() / 2, 4).name(), colour);
     }
 
-    void toastStartsCollapsedAndOpensOnItsHeader()
+    // A toast opens on its header; an error that explains itself shows its
+    // explanation at once, so that it is read before the card goes.
+    void toastOpensOnItsHeaderAndAnErrorShowsItsExplanation_data()
     {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("openAtOnce");
+        QTest::newRow("error") << int(NotificationVelmorType::error) << "Aucun microphone n'est disponible." << true;
+        QTest::newRow("error without explanation") << int(NotificationVelmorType::error) << "" << false;
+        QTest::newRow("warning") << int(NotificationVelmorType::warning) << "Première ligne\nSeconde ligne" << false;
+        QTest::newRow("success") << int(NotificationVelmorType::success) << "Enregistré" << false;
+        QTest::newRow("info") << int(NotificationVelmorType::info) << "" << false;
+    }
+    void toastOpensOnItsHeaderAndAnErrorShowsItsExplanation()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, text);
+        QFETCH(bool, openAtOnce);
         QWidget *w = window();
-        showToast(w, NotificationVelmorType::error, QStringLiteral("Erreur de connexion"),
-                  QStringLiteral("Première ligne\nSeconde ligne"));
-        QCOMPARE(toastLabel("toastTitle")->text(), QStringLiteral("Erreur de connexion"));
+        showToast(w, NotificationVelmorType(kind), QStringLiteral("Enregistrement impossible"), text);
+        QCOMPARE(toastLabel("toastTitle")->text(), QStringLiteral("Enregistrement impossible"));
         QLabel *message = toastLabel("toastMessage");
-        QVERIFY(!message->isVisible());
         QCOMPARE(message->textFormat(), Qt::PlainText);
         QLabel *arrow = toastLabel("toastArrow");
-        QCOMPARE(arrow->text(), QString(QChar(0xE5C5)));
+        QCOMPARE(message->isVisible(), openAtOnce);
+        QCOMPARE(arrow->text(), QString(QChar(openAtOnce ? 0xE5C7 : 0xE5C5)));
+        if (openAtOnce) {
+            // Shown whole, inside the card, not cut under its bottom edge.
+            QTRY_VERIFY(currentToast()->rect().contains(message->geometry().translated(
+                message->parentWidget()->mapTo(currentToast(), QPoint()))));
+            QCOMPARE(message->text(), text);
+        }
         QTest::mouseClick(currentToast()->findChild<QWidget *>(QStringLiteral("toastHeader")), Qt::LeftButton);
-        QVERIFY(message->isVisible());
-        QCOMPARE(message->text(), QStringLiteral("Première ligne\nSeconde ligne"));
-        QCOMPARE(arrow->text(), QString(QChar(0xE5C7)));
+        QCOMPARE(message->isVisible(), !openAtOnce);
+        QCOMPARE(arrow->text(), QString(QChar(openAtOnce ? 0xE5C5 : 0xE5C7)));
         // An empty message still opens, on an empty row.
-        showToast(w, NotificationVelmorType::info, QStringLiteral("Info"), QString());
-        QTest::mouseClick(currentToast()->findChild<QWidget *>(QStringLiteral("toastHeader")), Qt::LeftButton);
-        QVERIFY(toastLabel("toastMessage")->isVisible());
-        QCOMPARE(toastLabel("toastMessage")->text(), QString());
+        if (!openAtOnce)
+            QCOMPARE(message->text(), text);
     }
 
     void secondToastReplacesTheFirst()

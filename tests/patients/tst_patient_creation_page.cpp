@@ -219,6 +219,111 @@ private Q_SLOTS:
         QVERIFY(field(page, "birthdayField")->validationMessage().isEmpty());
     }
 
+    // The message under a field follows what is typed there, as it is typed.
+    void aFieldAnswersAsItIsTyped()
+    {
+        PatientCreationPage *page = open(QString());
+        LabeledTextField *name = field(page, "lastNameField");
+        LabeledTextField *birthday = field(page, "birthdayField");
+        auto shown = [](LabeledTextField *f) {
+            auto *label = f->findChild<QLabel *>(QStringLiteral("validationMessage"));
+            return label->isVisible() ? label->text() : QString();
+        };
+        // Nothing said before the user has touched the field.
+        QCOMPARE(shown(name), QString());
+        QTest::mouseClick(page->createButton(), Qt::LeftButton);
+        QTRY_COMPARE(shown(name), QStringLiteral("Veuillez saisir le nom du patient"));
+        editorOf(name)->setFocus();
+        QTest::keyClicks(editorOf(name), QStringLiteral("dupont"));
+        QCOMPARE(name->text(), QStringLiteral("DUPONT"));
+        QCOMPARE(shown(name), QString());
+        // Emptied again, it says so at once.
+        editorOf(name)->selectAll();
+        QTest::keyClick(editorOf(name), Qt::Key_Backspace);
+        QCOMPARE(shown(name), QStringLiteral("Veuillez saisir le nom du patient"));
+
+        // A date that does not exist is refused as soon as it is typed, and
+        // the message goes with the correction.
+        editorOf(birthday)->setFocus();
+        QTest::keyClicks(editorOf(birthday), QStringLiteral("31/02/1990"));
+        QCOMPARE(shown(birthday), LabeledTextField::invalidDateMessage);
+        editorOf(birthday)->selectAll();
+        QTest::keyClick(editorOf(birthday), Qt::Key_Backspace);
+        QTest::keyClicks(editorOf(birthday), QStringLiteral("28/02/1990"));
+        QCOMPARE(shown(birthday), QString());
+        QVERIFY(creations().isEmpty());
+    }
+
+    void aFieldLeftEmptySaysSoOnLeaving()
+    {
+        PatientCreationPage *page = open(QStringLiteral("jean dupont"));
+        LabeledTextField *first = field(page, "firstNameField");
+        auto *message = first->findChild<QLabel *>(QStringLiteral("validationMessage"));
+        editorOf(first)->setFocus();
+        editorOf(first)->selectAll();
+        QTest::keyClick(editorOf(first), Qt::Key_Backspace);
+        QCOMPARE(message->text(), QStringLiteral("Veuillez saisir le prénom du patient"));
+        QVERIFY(message->isVisible());
+        QTest::keyClicks(editorOf(first), QStringLiteral("j"));
+        QVERIFY(!message->isVisible());
+        editorOf(field(page, "addressField"))->setFocus();
+        QVERIFY(!message->isVisible());
+        // A field never typed in stays quiet when the focus passes through it.
+        LabeledTextField *phone = field(page, "phoneField");
+        editorOf(phone)->setFocus();
+        editorOf(field(page, "emailField"))->setFocus();
+        QVERIFY(!field(page, "birthdayField")->findChild<QLabel *>(QStringLiteral("validationMessage"))->isVisible());
+    }
+
+    // The birthplace is not required; a text typed and never picked is refused.
+    void theBirthplaceMayBeLeftEmpty_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("pick");
+        QTest::addColumn<int>("sentCountry"); // 0: nothing sent
+        QTest::newRow("emptied") << QString() << false << 24;
+        QTest::newRow("blanks only") << QStringLiteral("  ") << false << 24;
+        QTest::newRow("picked") << QStringLiteral("fra") << true << 16;
+        QTest::newRow("typed, never picked") << QStringLiteral("Atlantide") << false << 0;
+    }
+    void theBirthplaceMayBeLeftEmpty()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, pick);
+        QFETCH(int, sentCountry);
+        PatientCreationPage *page = open(QStringLiteral("jean dupont"));
+        QTest::keyClicks(editorOf(field(page, "birthdayField")), QStringLiteral("05/03/1990"));
+        BirthplacePicker *picker = page->form()->birthplacePicker();
+        AutocompleteField *birthplace = picker->field();
+        birthplace->editor()->setFocus();
+        birthplace->editor()->selectAll();
+        QTest::keyClick(birthplace->editor(), Qt::Key_Backspace);
+        QCOMPARE(birthplace->text(), QString());
+        if (!typed.isEmpty())
+            QTest::keyClicks(birthplace->editor(), typed);
+        if (pick) {
+            QTRY_VERIFY(birthplace->suggestions() && !birthplace->suggestions()->rows().isEmpty());
+            QTest::mouseClick(birthplace->suggestions()->rows().first(), Qt::LeftButton);
+        }
+        QTest::mouseClick(page->createButton(), Qt::LeftButton);
+        if (sentCountry == 0) {
+            QTRY_VERIFY(picker->messageLabel()->isVisible());
+            QCOMPARE(picker->messageLabel()->text(), BirthplacePicker::unpickedMessage);
+            QTest::qWait(50);
+            QVERIFY(creations().isEmpty());
+            // Emptied, the refusal goes and the patient can be created.
+            birthplace->editor()->selectAll();
+            QTest::keyClick(birthplace->editor(), Qt::Key_Backspace);
+            QVERIFY(!picker->messageLabel()->isVisible());
+            QTest::mouseClick(page->createButton(), Qt::LeftButton);
+            sentCountry = 24;
+        }
+        QTRY_COMPARE(creations().size(), 1);
+        QVERIFY(!picker->messageLabel()->isVisible() || !picker->isVisible());
+        QCOMPARE(creations().first().json()["bornCountryId"].get<int>(), sentCountry);
+        QTRY_VERIFY(appRouter().location().startsWith(QStringLiteral("/patient/")));
+    }
+
     void namesAreNormalisedAsTyped()
     {
         PatientCreationPage *page = open(QString());

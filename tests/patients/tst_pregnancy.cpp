@@ -269,6 +269,26 @@ private Q_SLOTS:
         QVERIFY(fixture->server().requestsTo(QStringLiteral("/api/v1/pregnancies/")).isEmpty());
     }
 
+    // The red line under a refused date follows the correction as it is typed.
+    void aCorrectedDateLosesItsMessage()
+    {
+        openRecord(womanNotFollowed());
+        PregnancyDialog *dialog = openCreation();
+        typeIntoPregnancyField(dialog->startField(), QStringLiteral("31/02/2024"));
+        QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+        auto *message = dialog->startField()->findChild<QLabel *>(QStringLiteral("validationMessage"));
+        QTRY_VERIFY(message->isVisible());
+        QCOMPARE(message->text(), LabeledTextField::invalidDateMessage);
+        typeIntoPregnancyField(dialog->startField(), QStringLiteral("01/02/2024"));
+        QVERIFY(!message->isVisible());
+        QCOMPARE(dialog->startField()->shownMessage(), QString());
+        // Wrong again, it says so again without a press on "Enregistrer".
+        QTest::keyClick(dialog->startField()->editor(), Qt::Key_Backspace);
+        QVERIFY(message->isVisible());
+        QCOMPARE(message->text(), LabeledTextField::invalidDateMessage);
+        QVERIFY(fixture->server().requestsTo(QStringLiteral("/api/v1/pregnancies/")).isEmpty());
+    }
+
     void aRefusedCreationKeepsTheDialogAndItsDates_data()
     {
         QTest::addColumn<QString>("reply");

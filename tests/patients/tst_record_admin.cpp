@@ -256,6 +256,38 @@ private Q_SLOTS:
         QCOMPARE(body["bornCountryId"].get<int>(), 34);
     }
 
+    // A corrected date loses its red line as it is typed; an emptied
+    // birthplace does not stop the save.
+    void aCorrectedDateAndAnEmptiedBirthplaceSave()
+    {
+        PatientAdministrativeTab *tab = openAdministrative();
+        LabeledTextField *birthday = tab->form()->field(QStringLiteral("birthdayField"));
+        auto *message = birthday->findChild<QLabel *>(QStringLiteral("validationMessage"));
+        retype(lineOf(tab->form(), "birthdayField"), QStringLiteral("30/02/1980"));
+        QVERIFY(message->isVisible());
+        QCOMPARE(message->text(), LabeledTextField::invalidDateMessage);
+        QTest::mouseClick(tab->saveButton(), Qt::LeftButton);
+        QTRY_VERIFY(toastText().contains(QStringLiteral("Le formulaire n'est pas valide")));
+        retype(lineOf(tab->form(), "birthdayField"), QStringLiteral("28/02/1980"));
+        QVERIFY(!message->isVisible());
+        QCOMPARE(birthday->shownMessage(), QString());
+
+        BirthplacePicker *picker = tab->form()->birthplacePicker();
+        const int country = state().patient.bornCountry.id;
+        QLineEdit *place = picker->field()->editor();
+        place->setFocus();
+        place->selectAll();
+        QTest::keyClick(place, Qt::Key_Backspace);
+        QTest::mouseClick(tab->saveButton(), Qt::LeftButton);
+        QTRY_COMPARE(fixture->server().requestsTo(QStringLiteral("/api/v1/patients/save")).size(), 1);
+        QVERIFY(!picker->messageLabel()->isVisible());
+        const Json body = fixture->server().requestsTo(QStringLiteral("/api/v1/patients/save")).first().json();
+        QCOMPARE(QString::fromStdString(body["birthday"].get<std::string>()), QStringLiteral("1980-02-28"));
+        // Nothing picked: the country on record stays.
+        QCOMPARE(body["bornCountryId"].get<int>(), country);
+        QTRY_VERIFY(toastText().contains(QStringLiteral("Le Patient a été enregistré avec succès")));
+    }
+
     void cancellingRestoresTheBirthplaceText()
     {
         PatientAdministrativeTab *tab = openAdministrative();

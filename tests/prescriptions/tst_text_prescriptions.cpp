@@ -1,5 +1,6 @@
 // The biology, imaging and paramedical prescription dialogs and the template
 // dialog they open, clicked and typed for real against the stand-in.
+#include "frame/ui/controls/CancelEntryButton.h"
 #include "frame/ui/controls/HtmlEditor.h"
 #include "frame/ui/controls/LabeledTextField.h"
 #include "frame/ui/controls/LoadingButton.h"
@@ -371,6 +372,39 @@ private Q_SLOTS:
         typeText(templates->modelField()->editor(), QStringLiteral("V"));
         QCOMPARE(templates->errorLine()->text(), QString());
         QVERIFY(!templates->errorLine()->isVisible());
+    }
+
+    void aConfirmedCancelTakesTheRedLineAway()
+    {
+        OrderedJson refusal;
+        refusal["succeeded"] = false;
+        refusal["messages"] = OrderedJson::array({"Le nom du modèle existe déjà"});
+        Failure failure;
+        failure.body = refusal;
+        server().fail("POST", QStringLiteral("/api/v1/ModelBiologicalPrescriptions/create"), failure);
+        auto *dialog = open<BiologyPrescriptionDialog>(std::nullopt, 0);
+        type(dialog, QStringLiteral("Vitamine D"));
+        QTest::mouseClick(dialog->addTemplateButton(), Qt::LeftButton);
+        DocumentTemplateDialog *templates = nullptr;
+        QTRY_VERIFY((templates = host->window.findChild<DocumentTemplateDialog *>()) && templates->isVisible());
+        typeText(templates->titleField()->editor(), QStringLiteral("Vitamine D"));
+        QTest::mouseClick(templates->validateButton(), Qt::LeftButton);
+        QTRY_VERIFY(templates->errorLine()->isVisible());
+        QTRY_VERIFY(!templates->validateButton()->isBusy());
+        CancelEntryButton *cancel = templates->findChild<CancelEntryButton *>();
+        QVERIFY(cancel);
+        answerNextQuestion(true);
+        QTest::mouseClick(cancel, Qt::LeftButton);
+        QPointer<DocumentTemplateDialog> gone(templates);
+        QTRY_VERIFY(!gone || !gone->isVisible());
+        // Opened again, nothing of the refused attempt is left.
+        QTest::mouseClick(dialog->addTemplateButton(), Qt::LeftButton);
+        DocumentTemplateDialog *again = nullptr;
+        QTRY_VERIFY((again = host->window.findChild<DocumentTemplateDialog *>()) && again != gone && again->isVisible());
+        QCOMPARE(again->titleField()->text(), QString());
+        QCOMPARE(again->errorLine()->text(), QString());
+        QVERIFY(!again->errorLine()->isVisible());
+        QCOMPARE(RootStates::get<DocumentTemplateFormState>().errorMessage(), QString());
     }
 };
 

@@ -231,6 +231,20 @@ void LabeledTextField::setInitialValue(const QString &value)
         return;
     m_params.initialValue = value;
     setEditorText(value);
+    // A message shown for the text that was there would now mislead.
+    if (!m_message->isHidden())
+        validate();
+}
+
+void LabeledTextField::revalidateAfterChange()
+{
+    if (m_checked || (m_params.validatesOnInteraction && m_interacted))
+        validate();
+}
+
+QString LabeledTextField::shownMessage() const
+{
+    return !m_message->isHidden() ? m_message->text() : QString();
 }
 
 void LabeledTextField::userEdited(const QString &typed)
@@ -256,8 +270,13 @@ void LabeledTextField::userEdited(const QString &typed)
         }
     }
     updateCounter();
+    m_interacted = true;
+    QPointer<LabeledTextField> self(this);
     if (m_params.onChanged)
         m_params.onChanged(this->text());
+    // The owner may have normalised the text (or removed the field) meanwhile.
+    if (self)
+        revalidateAfterChange();
 }
 
 QString LabeledTextField::typingHelp(const QString &text) const
@@ -348,7 +367,7 @@ void LabeledTextField::setRequired(bool required)
 {
     m_params.required = required;
     // A message shown under a field that no longer needs a value would mislead.
-    if (!required && m_message->isVisible())
+    if (!required && !m_message->isHidden())
         validate();
 }
 
@@ -374,6 +393,7 @@ QString LabeledTextField::validationMessage() const
 
 bool LabeledTextField::validate()
 {
+    m_checked = true;
     const QString message = validationMessage();
     m_message->setText(message);
     m_message->setVisible(!message.isEmpty());
@@ -403,6 +423,8 @@ bool LabeledTextField::eventFilter(QObject *watched, QEvent *event)
             m_box->setFocusLook(true);
         } else if (event->type() == QEvent::FocusOut) {
             m_box->setFocusLook(false);
+            if (m_params.validatesOnInteraction && m_interacted)
+                validate();
         } else if (event->type() == QEvent::Resize) {
             updateHeight();
         }
@@ -426,10 +448,13 @@ void LabeledTextField::writePicked(const QString &written)
 {
     QPointer<LabeledTextField> self(this);
     setEditorText(written);
+    m_interacted = true;
     if (m_params.onChanged)
         m_params.onChanged(written);
     if (self && m_params.onPicked)
         m_params.onPicked(written);
+    if (self)
+        revalidateAfterChange();
 }
 
 QCoro::Task<> LabeledTextField::pickDateSteps()

@@ -50,6 +50,9 @@ struct LabeledTextFieldParams
     bool showCounter = false;
     std::optional<int> maxLength;
     QString placeholder;
+    // The field checks itself as soon as the user has typed in it (each
+    // change, and on leaving it), not only when the form is validated.
+    bool validatesOnInteraction = false;
 };
 
 // The labelled, validated text field of every form.
@@ -76,8 +79,12 @@ public:
 
     // The message the form would show, empty when the field is valid.
     QString validationMessage() const;
-    // Runs the validator and shows its message under the field.
+    // Runs the validator and shows its message under the field. From then on
+    // the field checks itself at each change: a message changes or goes as
+    // the user corrects the field.
     bool validate();
+    // The message under the field as shown now ("" when none shows).
+    QString shownMessage() const;
     // Validates every field inside `form`; all of them show their messages.
     static bool validateAll(QWidget *form);
 
@@ -102,6 +109,9 @@ private:
     void setEditorText(const QString &text);
     void writePicked(const QString &written);
     void userEdited(const QString &typed);
+    // After a change: the field checks itself again once it has been
+    // validated, or when it validates as the user interacts.
+    void revalidateAfterChange();
     QString typingHelp(const QString &text) const;
     void updateCounter();
     void updateHeight();
@@ -121,4 +131,7 @@ private:
     bool m_programmatic = false;
     bool m_shownOnce = false;
     bool m_picking = false;
+    bool m_interacted = false;
+    // Validated once (by its form or by itself): from then on it follows the text.
+    bool m_checked = false;
 };

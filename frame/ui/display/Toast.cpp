@@ -37,11 +37,13 @@ QColor colourOf(NotificationVelmorType kind)
 }
 
 // The body of the card: the title with an arrow, and the message that the
-// header's click opens and closes. It starts collapsed.
+// header's click opens and closes. It starts collapsed, except for an error
+// that explains itself: its explanation is what the user must read, and the
+// card goes after five seconds.
 class ToastContent : public QWidget
 {
 public:
-    ToastContent(const QString &title, const QString &message, QWidget *parent)
+    ToastContent(const QString &title, const QString &message, bool expanded, QWidget *parent)
         : QWidget(parent)
     {
         setObjectName(QStringLiteral("toastContent"));
@@ -74,7 +76,7 @@ public:
         m_message->setTextInteractionFlags(Qt::TextSelectableByMouse);
         m_message->setStyleSheet(QStringLiteral("color: white; font-size: 14px; padding: 0 16px 14px 16px;"));
         layout->addWidget(m_message);
-        setExpanded(false);
+        setExpanded(expanded);
     }
 
     bool isExpanded() const { return m_expanded; }
@@ -116,7 +118,7 @@ class ToastCard : public QWidget
     Q_OBJECT
 
 public:
-    ToastCard(QWidget *window, const QColor &colour, const QString &title, const QString &message)
+    ToastCard(QWidget *window, const QColor &colour, const QString &title, const QString &message, bool expanded)
         : QWidget(window)
         , m_colour(colour)
     {
@@ -130,7 +132,7 @@ public:
         auto *row = new QHBoxLayout(this);
         row->setContentsMargins(0, 0, 6, 0);
         row->setSpacing(0);
-        m_content = new ToastContent(title, message, this);
+        m_content = new ToastContent(title, message, expanded, this);
         row->addWidget(m_content, 1);
         auto *close = new QToolButton(this);
         close->setObjectName(QStringLiteral("toastCloseButton"));
@@ -217,7 +219,8 @@ void showToast(QWidget *context, NotificationVelmorType kind, const QString &tit
     QWidget *window = context ? context->window() : nullptr;
     if (!window)
         return;
-    auto *card = new ToastCard(window, colourOf(kind), title, message);
+    const bool explained = kind == NotificationVelmorType::error && !message.trimmed().isEmpty();
+    auto *card = new ToastCard(window, colourOf(kind), title, message, explained);
     card->show();
     card->raise();
     current() = card;

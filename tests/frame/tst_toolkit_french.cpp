@@ -1,0 +1,182 @@
+// The toolkit's own texts in French (standard dialogs, context menus) and
+// where the file dialogs open, read from the widgets the toolkit builds.
+#include "frame/files/FileDialogs.h"
+#include "frame/text/ToolkitTranslation.h"
+#include "frame/theme/Theme.h"
+
+#include <QApplication>
+#include <QCoro/QCoroTask>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+#include <optional>
+
+namespace {
+
+QStringList actionTexts(QMenu *menu)
+{
+    QStringList texts;
+    for (QAction *action : menu->actions())
+        if (!action->isSeparator())
+            texts << action->text().section(QLatin1Char('\t'), 0, 0); // without the shortcut
+    return texts;
+}
+
+QFileDialog *shownFileDialog()
+{
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (auto *dialog = qobject_cast<QFileDialog *>(top); dialog && dialog->isVisible())
+            return dialog;
+    return nullptr;
+}
+
+QString labelText(QWidget *dialog, const char *name)
+{
+    auto *label = dialog->findChild<QLabel *>(QString::fromLatin1(name));
+    return label ? label->text() : QStringLiteral("(no label %1)").arg(QString::fromLatin1(name));
+}
+
+QStringList buttonTexts(QWidget *dialog)
+{
+    QStringList texts;
+    for (QPushButton *button : dialog->findChildren<QPushButton *>())
+        if (button->isVisibleTo(dialog))
+            texts << button->text();
+    return texts;
+}
+
+} // namespace
+
+class TestToolkitFrench : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_home;
+    QString m_documents;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        // A home of our own, with its documents folder, away from the
+        // folder the test is started from.
+        QVERIFY(m_home.isValid());
+        QVERIFY(QDir(m_home.path()).mkpath(QStringLiteral("Documents")));
+        QVERIFY(QDir(m_home.path()).mkpath(QStringLiteral("config")));
+        m_documents = QDir(m_home.filePath(QStringLiteral("Documents"))).absolutePath();
+        qputenv("HOME", m_home.path().toLocal8Bit());
+        qputenv("XDG_CONFIG_HOME", m_home.filePath(QStringLiteral("config")).toLocal8Bit());
+        qunsetenv("XDG_DOCUMENTS_DIR");
+    }
+
+    // Runs first: nothing is installed yet.
+    void withoutTheTranslationsTheToolkitStaysEnglishAndRunsOn()
+    {
+        QTemporaryDir empty;
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("traductions françaises de Qt introuvables")));
+        QVERIFY(!installToolkitTranslation(empty.path()));
+        QCOMPARE(QCoreApplication::translate("QFileDialog", "Look in:"), QStringLiteral("Look in:"));
+        QLineEdit line;
+        std::unique_ptr<QMenu> menu(line.createStandardContextMenu());
+        QVERIFY(actionTexts(menu.get()).contains(QStringLiteral("Select All")));
+    }
+
+    void theApplicationsStartMakesTheToolkitFrench()
+    {
+        theme::apply(*qApp);
+        QCOMPARE(QCoreApplication::translate("QFileDialog", "Look in:"), QStringLiteral("Voir dans :"));
+        // Installed once: a second call changes nothing.
+        QVERIFY(installToolkitTranslation());
+    }
+
+    void aTextFieldsContextMenuIsFrench()
+    {
+        QLineEdit line;
+        line.setText(QStringLiteral("DUPONT"));
+        std::unique_ptr<QMenu> menu(line.createStandardContextMenu());
+        const QStringList texts = actionTexts(menu.get());
+        QVERIFY2(texts.contains(QStringLiteral("&Annuler")), qPrintable(texts.join(QLatin1Char('|'))));
+        QVERIFY2(texts.contains(QStringLiteral("Tout sélectionner")), qPrintable(texts.join(QLatin1Char('|'))));
+    }
+
+    void aStandardButtonIsFrench()
+    {
+        QDialogButtonBox box(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+        QCOMPARE(box.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Annuler"));
+    }
+
+    void thePrintDialogIsFrench()
+    {
+        QPrinter printer;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        QPrintDialog dialog(&printer);
+        dialog.show();
+        const QStringList texts = buttonTexts(&dialog);
+        QVERIFY2(texts.contains(QStringLiteral("Im&primer")), qPrintable(texts.join(QLatin1Char('|'))));
+        QVERIFY2(texts.contains(QStringLiteral("Annuler")), qPrintable(texts.join(QLatin1Char('|'))));
+        QVERIFY2(!texts.contains(QStringLiteral("&Print")) && !texts.contains(QStringLiteral("Cancel")),
+                 qPrintable(texts.join(QLatin1Char('|'))));
+        dialog.reject();
+    }
+
+    // The save dialog as the application opens it: in French, in the
+    // user's documents, the proposed name filled in.
+    void theSaveDialogOpensInTheDocumentsFolder()
+    {
+        QCOMPARE(FileDialogs::startingFolder(), m_documents);
+        NativeFileDialogs dialogs;
+        auto chosen = std::make_shared<std::optional<std::optional<QString>>>();
+        auto wait = [](NativeFileDialogs *d, std::shared_ptr<std::optional<std::optional<QString>>> out) -> QCoro::Task<> {
+            *out = co_await d->saveFile(QStringLiteral("Enregistrer la facture"), QStringLiteral("facture.pdf"));
+        };
+        // Kept in a variable: a lambda coroutine dies with its captures.
+        QCoro::Task<> task = wait(&dialogs, chosen);
+        QFileDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = shownFileDialog()) != nullptr);
+        QCOMPARE(QDir(dialog->directory()).absolutePath(), m_documents);
+        QVERIFY(QDir(dialog->directory()).absolutePath() != QDir::current().absolutePath());
+        QCOMPARE(labelText(dialog, "lookInLabel"), QStringLiteral("Voir dans :"));
+        QCOMPARE(labelText(dialog, "fileNameLabel"), QStringLiteral("&Nom de fichier :"));
+        const QStringList texts = buttonTexts(dialog);
+        QVERIFY2(texts.contains(QStringLiteral("&Enregistrer")) && texts.contains(QStringLiteral("Annuler")),
+                 qPrintable(texts.join(QLatin1Char('|'))));
+        QCOMPARE(dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->text(), QStringLiteral("facture.pdf"));
+        dialog->reject();
+        QTRY_VERIFY(chosen->has_value());
+        QVERIFY(!chosen->value().has_value());
+    }
+
+    void theOpenDialogOpensThereToo()
+    {
+        NativeFileDialogs dialogs;
+        auto chosen = std::make_shared<std::optional<std::optional<QStringList>>>();
+        auto wait = [](NativeFileDialogs *d, std::shared_ptr<std::optional<std::optional<QStringList>>> out) -> QCoro::Task<> {
+            QStringList extensions{QStringLiteral("pdf")};
+            *out = co_await d->openFiles(QStringLiteral("Ajouter des documents"), extensions);
+        };
+        QCoro::Task<> task = wait(&dialogs, chosen);
+        QFileDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = shownFileDialog()) != nullptr);
+        QCOMPARE(QDir(dialog->directory()).absolutePath(), m_documents);
+        const QStringList texts = buttonTexts(dialog);
+        QVERIFY2(texts.contains(QStringLiteral("&Ouvrir")), qPrintable(texts.join(QLatin1Char('|'))));
+        dialog->reject();
+        QTRY_VERIFY(chosen->has_value());
+        QVERIFY(!chosen->value().has_value());
+    }
+};
+
+QTEST_MAIN(TestToolkitFrench)
+#include "tst_toolkit_french.moc"
