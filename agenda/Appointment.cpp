@@ -2,6 +2,8 @@
 
 #include "frame/core/Clock.h"
 
+#include <nlohmann/json.hpp>
+
 #include <QRegularExpression>
 #include <QTimeZone>
 

@@ -2,6 +2,8 @@
 
 #include "frame/core/AppError.h"
 
+#include <nlohmann/json.hpp>
+
 #include <QDateTime>
 #include <QTimeZone>
 

@@ -2,6 +2,8 @@
 
 #include "frame/text/MessageCatalogue.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cmath>
 
 namespace {
