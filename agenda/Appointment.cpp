@@ -3,6 +3,8 @@
 #include "frame/core/Clock.h"
 #include "frame/text/IsoDates.h"
 
+#include <nlohmann/json.hpp>
+
 QString appointmentDateText(const QDateTime &dateTime)
 {
     return dateTime.toLocalTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));

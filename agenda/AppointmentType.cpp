@@ -1,5 +1,7 @@
 #include "agenda/AppointmentType.h"
 
+#include <nlohmann/json.hpp>
+
 AppointmentType AppointmentType::fromJson(const Json &value)
 {
     const Json &object = json::requireObject(value, "motif de consultation");

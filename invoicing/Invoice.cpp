@@ -1,5 +1,7 @@
 #include "invoicing/Invoice.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cmath>
 
 QString invoiceDateTimeText(const QDateTime &dateTime)

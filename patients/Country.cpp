@@ -1,5 +1,7 @@
 #include "patients/Country.h"
 
+#include <nlohmann/json.hpp>
+
 Country Country::make(int id, QString name, QString code)
 {
     Country country;

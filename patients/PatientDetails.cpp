@@ -2,6 +2,8 @@
 
 #include "patients/Patient.h"
 
+#include <nlohmann/json.hpp>
+
 PatientDetails PatientDetails::fromJson(const Json &value)
 {
     const Json &object = json::requireObject(value, "patient");

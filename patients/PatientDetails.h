@@ -3,6 +3,8 @@
 #include "frame/core/Enums.h"
 #include "frame/net/Json.h"
 
+#include <nlohmann/json.hpp>
+
 #include <QString>
 
 #include <optional>

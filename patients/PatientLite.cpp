@@ -1,5 +1,7 @@
 #include "patients/PatientLite.h"
 
+#include <nlohmann/json.hpp>
+
 PatientLite PatientLite::fromJson(const Json &value)
 {
     const Json &object = json::requireObject(value, "patient");

@@ -1,5 +1,7 @@
 #include "administration/office/MedicalOffice.h"
 
+#include <nlohmann/json.hpp>
+
 MedicalOffice MedicalOffice::fromJson(const Json &value)
 {
     const Json &o = json::requireObject(value, "cabinet médical");

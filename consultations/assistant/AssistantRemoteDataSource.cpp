@@ -1,21 +1,6 @@
 #include "consultations/assistant/AssistantRemoteDataSource.h"
 
-namespace {
-
-// The reply of the three requests: "succeeded" true gives the text of "data"
-// (none when absent or null); anything else the singular "message".
-ApiResult<QString> readReply(const ApiReply &reply)
-{
-    const Json &body = json::requireObject(reply.body);
-    if (replies::succeeded(body))
-        return ApiResult<QString>::success(json::optionalString(body, "data"));
-    QString message = QStringLiteral("null");
-    if (auto it = body.find("message"); it != body.end() && !it->is_null())
-        message = it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString::fromStdString(it->dump());
-    return ApiResult<QString>::failure(QStringLiteral("Error: ") + message);
-}
-
-} // namespace
+#include "consultations/assistant/AssistantReply.h"
 
 AssistantRemoteDataSource::AssistantRemoteDataSource()
 {
@@ -28,7 +13,7 @@ QCoro::Task<ApiResult<QString>> AssistantRemoteDataSource::send(QString path, Or
     try {
         attachBearerToken();
         const ApiReply reply = co_await client().post(path, std::move(body));
-        co_return readReply(reply);
+        co_return readAssistantReply(reply);
     } catch (...) {
         error = std::current_exception();
     }

@@ -4,6 +4,8 @@
 
 #include "frame/text/IsoDates.h"
 
+#include <nlohmann/json.hpp>
+
 #include <QDateTime>
 
 namespace {

@@ -2,6 +2,8 @@
 
 #include "frame/core/AppError.h"
 
+#include <nlohmann/json.hpp>
+
 GeneratedPdf GeneratedPdf::fromJson(const Json &json)
 {
     return {json::requireString(json::requireObject(json, "data"), "pdf")};

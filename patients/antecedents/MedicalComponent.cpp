@@ -1,5 +1,7 @@
 #include "patients/antecedents/MedicalComponent.h"
 
+#include <nlohmann/json.hpp>
+
 namespace {
 
 std::optional<QDate> optionalIsoDate(const Json &object, const char *key)

@@ -1,5 +1,7 @@
 #include "patients/antecedents/Pathology.h"
 
+#include <nlohmann/json.hpp>
+
 Pathology Pathology::fromJson(const Json &value)
 {
     const Json &object = json::requireObject(value, "pathologie");

@@ -3,6 +3,8 @@
 #include "frame/text/IsoDates.h"
 #include "frame/text/MessageCatalogue.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cmath>
 
 namespace {

@@ -1,5 +1,7 @@
 #include "patients/pregnancy/Pregnancy.h"
 
+#include <nlohmann/json.hpp>
+
 namespace {
 
 QDateTime readDateTime(const QString &text, const char *key)

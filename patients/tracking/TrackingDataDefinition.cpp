@@ -1,5 +1,7 @@
 #include "patients/tracking/TrackingDataDefinition.h"
 
+#include <nlohmann/json.hpp>
+
 #include <charconv>
 
 OrderedJson TrackingDataDefinition::toJson() const

@@ -1,5 +1,7 @@
 #include "patients/tracking/TrackingDataValue.h"
 
+#include <nlohmann/json.hpp>
+
 namespace {
 
 QDateTime readTrackingMoment(const QString &text)

@@ -2,6 +2,8 @@
 
 #include "frame/text/Formats.h"
 
+#include <nlohmann/json.hpp>
+
 #include <QTimeZone>
 
 namespace {

@@ -1,5 +1,7 @@
 #include "prescriptions/documents/DentalCare.h"
 
+#include <nlohmann/json.hpp>
+
 #include <QDateTime>
 
 DentalCare DentalCare::blank()

@@ -2,6 +2,8 @@
 
 #include "prescriptions/documents/DocumentDates.h"
 
+#include <nlohmann/json.hpp>
+
 MedicalLetter MedicalLetter::fromJson(const Json &json)
 {
     const Json &object = json::requireObject(json, "courrier");

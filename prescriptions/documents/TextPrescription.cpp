@@ -2,6 +2,8 @@
 
 #include "prescriptions/documents/DocumentDates.h"
 
+#include <nlohmann/json.hpp>
+
 TextPrescription::TextPrescription(const QString &newTitle)
     : createdDate(QDateTime::currentDateTime())
     , updatedBy(0)

@@ -9,12 +9,18 @@
 // a hang or a sanitizer report is a fault.
 
 #include "frame/core/AppError.h"
+#include "frame/net/ApiReply.h"
+#include "frame/net/Json.h"
+
+#include <nlohmann/json.hpp>
 
 #include <QByteArray>
 #include <QList>
 #include <QString>
 
 #include <functional>
+#include <initializer_list>
+#include <optional>
 
 namespace fuzz {
 
@@ -39,11 +45,47 @@ inline void attempt(const std::function<void()> &step)
     }
 }
 
+// The input as the client hands it to a data source, or nothing when the
+// client itself would refuse the bytes (not JSON, nested too deep).
+inline std::optional<Json> parsed(const QByteArray &input)
+{
+    try {
+        return json::parse(input);
+    } catch (const JsonError &) {
+        return std::nullopt;
+    }
+}
+
+// The same body under each of these HTTP statuses: several readers decide on
+// the status before they read the body.
+inline QList<ApiReply> repliesOf(const Json &body, std::initializer_list<int> statuses = {200, 400})
+{
+    QList<ApiReply> out;
+    for (const int status : statuses)
+        out.append(ApiReply{status, body});
+    return out;
+}
+
+// The value itself and, when it is an object with one, its "data": each item
+// reader is tried on both, so that a corpus of whole replies reaches them.
+inline QList<const Json *> shapesOf(const Json &value)
+{
+    QList<const Json *> out{&value};
+    if (value.is_object())
+        if (auto data = value.find("data"); data != value.end())
+            out.append(&*data);
+    return out;
+}
+
 struct Target
 {
     QString name;
     Body body;
 };
+
+// Readers that lay text out (markdown into HTML) need the fonts of a GUI
+// application: made once, on the offscreen platform, when none exists yet.
+void ensureGuiApplication();
 
 // The targets linked into this program (the replay test links them all).
 QList<Target> &targets();

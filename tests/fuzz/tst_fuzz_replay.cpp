@@ -34,7 +34,11 @@ class TestFuzzReplay : public QObject
 private Q_SLOTS:
     void everyTargetHasACorpus()
     {
-        QCOMPARE(fuzz::targets().size(), 5);
+        // Every target the build names is linked here, and no other.
+        const QStringList names = QStringLiteral(VELMOR_FUZZ_TARGET_NAMES).split(QLatin1Char(','));
+        QCOMPARE(fuzz::targets().size(), names.size());
+        for (const QString &name : names)
+            QVERIFY2(targetNamed(name), qPrintable(name));
         for (const fuzz::Target &target : fuzz::targets()) {
             const QDir dir(QStringLiteral(VELMOR_FUZZ_CORPUS "/") + target.name);
             QVERIFY2(dir.exists(), qPrintable(target.name));
@@ -80,5 +84,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestFuzzReplay)
+QTEST_MAIN(TestFuzzReplay)
 #include "tst_fuzz_replay.moc"

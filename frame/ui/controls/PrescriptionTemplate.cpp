@@ -1,5 +1,7 @@
 #include "frame/ui/controls/PrescriptionTemplate.h"
 
+#include <nlohmann/json.hpp>
+
 PrescriptionTemplate PrescriptionTemplate::fromJson(const Json &json)
 {
     const Json &object = json::requireObject(json, "modèle");

@@ -1,0 +1,45 @@
+// The dashboard's one reply, and what the dashboard shows of it: the totals in
+// dirhams and the colour of each appointment.
+#include "frame/net/Replies.h"
+#include "patients/dashboard/DashboardData.h"
+#include "tests/fuzz/FuzzTarget.h"
+
+using fuzz::attempt;
+
+namespace {
+
+void show(const DashboardData &data)
+{
+    (void)formatDirhams(data.invoiceDto.totalAmount);
+    (void)formatDirhams(data.invoiceDto.totalPaidAmount);
+    (void)formatDirhams(data.invoiceDto.totalRemainingAmount);
+    for (const PaymentStatusTotal &total : data.invoiceDto.paymentStatuses) {
+        (void)formatDirhams(total.totalAmount);
+        (void)formatDirhams(total.totalPaidAmount);
+    }
+    for (const DashboardAppointment &appointment : data.appointments)
+        (void)appointment.color();
+}
+
+} // namespace
+
+VELMOR_FUZZ_TARGET(dashboard)
+{
+    const std::optional<Json> value = fuzz::parsed(input);
+    if (!value)
+        return;
+    attempt([&] {
+        const Json &data = json::require(json::requireObject(*value), "data");
+        if (!data.is_object())
+            throw JsonError(QStringLiteral("not an object"));
+        show(DashboardData::fromJson(data));
+    });
+    for (const Json *shape : fuzz::shapesOf(*value)) {
+        attempt([&] { show(DashboardData::fromJson(*shape)); });
+        attempt([&] { (void)DashboardAppointment::fromJson(*shape).color(); });
+        attempt([&] { (void)PaymentStatusTotal::fromJson(*shape); });
+        attempt([&] { (void)DashboardTodoTask::fromJson(*shape); });
+    }
+    if (value->is_string())
+        (void)dashboardColor(value->get<QString>());
+}
