@@ -3,7 +3,7 @@
 #include "administration/AdminIcons.h"
 #include "administration/templates/DocumentTemplateEditors.h"
 #include "administration/templates/DocumentTemplatePage.h"
-#include "administration/templates/TemplateUseCases.h"
+#include "prescriptions/templates/TemplateUseCases.h"
 #include "frame/core/Enums.h"
 #include "frame/services/ServiceLocator.h"
 #include "frame/shell/PushedPage.h"

@@ -8,7 +8,7 @@
 #include "frame/services/ServiceLocator.h"
 #include "frame/ui/controls/BusyIndicator.h"
 #include "frame/ui/display/SidePanel.h"
-#include "prescriptions/medication/MedicationPrescriptionPreview.h"
+#include "consultations/history/MedicationPrescriptionPreview.h"
 
 #include <QLabel>
 #include <QPointer>

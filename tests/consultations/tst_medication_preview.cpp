@@ -4,7 +4,7 @@
 #include "consultations/history/ConsultationHistoryRow.h"
 #include "consultations/history/HistoryWidgets.h"
 #include "frame/ui/display/SidePanel.h"
-#include "prescriptions/medication/MedicationPrescriptionPreview.h"
+#include "consultations/history/MedicationPrescriptionPreview.h"
 #include "standin/ConsultationStore.h"
 #include "standin/PatientStore.h"
 #include "tests/support/StandinFixture.h"

@@ -3,7 +3,7 @@
 #include "patients/record/PatientRecordState.h"
 #include "patients/record/PatientSummary.h"
 #include "patients/tracking/TrackingValuesState.h"
-#include "prescriptions/medication/StopTreatmentUseCase.h"
+#include "patients/treatments/StopTreatmentUseCase.h"
 #include "standin/PatientStore.h"
 #include "standin/RecordStore.h"
 #include "tests/support/StandinFixture.h"

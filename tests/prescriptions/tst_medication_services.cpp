@@ -1,8 +1,8 @@
 // The medication requests against the stand-in back-end, checked as received.
 #include "frame/services/ServiceLocator.h"
-#include "prescriptions/medication/MedicationPrescriptionUseCases.h"
+#include "patients/treatments/MedicationPrescriptionUseCases.h"
 #include "prescriptions/medication/MedicationUseCases.h"
-#include "prescriptions/medication/StopTreatmentUseCase.h"
+#include "patients/treatments/StopTreatmentUseCase.h"
 #include "standin/ConsultationStore.h"
 #include "standin/MedicationStore.h"
 #include "standin/PatientStore.h"

@@ -1,6 +1,6 @@
-#include "prescriptions/documents/TextPrescription.h"
+#include "consultations/documents/TextPrescription.h"
 
-#include "prescriptions/documents/DocumentDates.h"
+#include "consultations/documents/DocumentDates.h"
 
 TextPrescription::TextPrescription(const QString &newTitle)
     : createdDate(QDateTime::currentDateTime())
