@@ -4,7 +4,7 @@
 #include "BenchSupport.h"
 #include "frame/net/Json.h"
 #include "frame/net/Replies.h"
-#include "prescriptions/medication/PrescriptionSummary.h"
+#include "patients/treatments/PrescriptionSummary.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,7 +2,7 @@
 
 #include "consultations/ConsultationRepositories.h"
 #include "frame/ui/controls/AutocompleteOption.h"
-#include "prescriptions/medication/MedicationPrescriptionRepository.h"
+#include "patients/treatments/MedicationPrescriptionRepository.h"
 
 #include <QList>
 

@@ -1,4 +1,3 @@
-#include "administration/office/GetMedicalOfficeUseCase.h"
 #include "frame/routing/RoutePageRegistry.h"
 #include "frame/services/Registrations.h"
 #include "frame/services/ServiceLocator.h"
@@ -13,22 +12,6 @@
 #include "patients/record/RecordPanelRegistry.h"
 
 namespace {
-
-// The editor's header reads the practice the administration serves.
-class AdministrationOfficeSource : public InvoiceOfficeSource
-{
-public:
-    QCoro::Task<ApiResult<OfficeCard>> load() override
-    {
-        const ApiResult<MedicalOffice> result = co_await serviceLocator().get<GetMedicalOfficeUseCase>().call();
-        if (!result.succeeded || !result.data)
-            co_return ApiResult<OfficeCard>::failureWithMessages(result.messages);
-        const MedicalOffice &office = *result.data;
-        co_return ApiResult<OfficeCard>::success(OfficeCard{office.name.value_or(QString()),
-                                                            office.address.value_or(QString()),
-                                                            office.phoneNumber.value_or(QString())});
-    }
-};
 
 PatientSummary openPatientSummary()
 {
@@ -71,7 +54,6 @@ void registerInvoicingServices(ServiceLocator &locator)
         [repository] { return std::make_unique<GetPatientInvoices>(repository()); });
     locator.registerLazySingleton<GetInvoices>([repository] { return std::make_unique<GetInvoices>(repository()); });
     locator.registerLazySingleton<AddPayment>([repository] { return std::make_unique<AddPayment>(repository()); });
-    locator.registerLazySingleton<InvoiceOfficeSource>([] { return std::make_unique<AdministrationOfficeSource>(); });
 }
 
 void registerInvoicing()

@@ -1,7 +1,7 @@
 #include "prescriptions/PrescriptionsRegistration.h"
 
-#include "administration/templates/TemplateRepository.h"
-#include "administration/templates/TemplateUseCases.h"
+#include "prescriptions/templates/TemplateRepository.h"
+#include "prescriptions/templates/TemplateUseCases.h"
 #include "consultations/careplan/DocumentEditors.h"
 #include "frame/services/Registrations.h"
 #include "frame/services/ServiceLocator.h"
@@ -10,7 +10,7 @@
 #include "prescriptions/documents/TextPrescriptionDialog.h"
 #include "prescriptions/documents/TextPrescriptionUseCases.h"
 #include "prescriptions/letters/MedicalLetterDialog.h"
-#include "prescriptions/medication/MedicationPrescriptionUseCases.h"
+#include "patients/treatments/MedicationPrescriptionUseCases.h"
 #include "prescriptions/medication/MedicationPrescriptionDialog.h"
 #include "prescriptions/medication/MedicationUseCases.h"
 

@@ -158,6 +158,9 @@ StandinServer::~StandinServer()
     for (const auto &socket : std::as_const(m_heldSockets))
         if (socket)
             socket->abort();
+    for (const auto &held : std::as_const(m_heldAnswers))
+        if (held.first)
+            held.first->abort();
 }
 
 quint16 StandinServer::start(quint16 port)
@@ -231,8 +234,35 @@ const StandinServer::Route *StandinServer::match(const QByteArray &method, const
     return best;
 }
 
+int StandinServer::heldCount() const
+{
+    return int(m_heldAnswers.size());
+}
+
+int StandinServer::releaseHeld(int count)
+{
+    int sent = 0;
+    while (!m_heldAnswers.isEmpty() && (count < 0 || sent < count)) {
+        const auto [socket, bytes] = m_heldAnswers.takeFirst();
+        if (socket)
+            socket->write(bytes);
+        ++sent;
+    }
+    return sent;
+}
+
+bool StandinServer::releaseNewest()
+{
+    if (m_heldAnswers.isEmpty())
+        return false;
+    const auto [socket, bytes] = m_heldAnswers.takeLast();
+    if (socket)
+        socket->write(bytes);
+    return true;
+}
+
 void StandinServer::respond(QTcpSocket *socket, int status, const QByteArray &body, int delayMs,
-                            const QByteArray &extraHeaders)
+                            const QByteArray &extraHeaders, bool held)
 {
     QByteArray bytes = "HTTP/1.1 " + QByteArray::number(status) + ' ' + reasonPhrase(status) + "\r\n";
     bytes += extraHeaders;
@@ -240,6 +270,10 @@ void StandinServer::respond(QTcpSocket *socket, int status, const QByteArray &bo
     bytes += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
     bytes += "Connection: keep-alive\r\n\r\n";
     bytes += body;
+    if (held) {
+        m_heldAnswers.append({QPointer<QTcpSocket>(socket), bytes});
+        return;
+    }
     if (delayMs <= 0) {
         socket->write(bytes);
         return;
@@ -298,29 +332,32 @@ bool StandinServer::handleRequest(const QHttpServerRequest &request, QTcpSocket 
         return true;
     }
     const int delay = failure ? failure->delayMs : 0;
+    const bool held = failure && failure->held;
     if (failure && failure->status) {
         const Response r = httpError(failure->status, QStringLiteral("Erreur simulée du serveur"));
         // A 204 carries no body, as a real server sends it.
-        respond(socket, r.status, r.status == 204 ? QByteArray() : QByteArray::fromStdString(r.body.dump()), delay);
+        respond(socket, r.status, r.status == 204 ? QByteArray() : QByteArray::fromStdString(r.body.dump()), delay, {},
+                held);
         return true;
     }
     if (failure && failure->malformedBody) {
-        respond(socket, 200, "{\"succeeded\": tru", delay);
+        respond(socket, 200, "{\"succeeded\": tru", delay, {}, held);
         return true;
     }
     if (failure && !failure->redirectTo.isEmpty()) {
         // A server (or something between us and it) sending the client elsewhere.
-        respond(socket, 302, QByteArray(), delay, "Location: " + failure->redirectTo.toUtf8() + "\r\n");
+        respond(socket, 302, QByteArray(), delay, "Location: " + failure->redirectTo.toUtf8() + "\r\n", held);
         return true;
     }
     if (failure && failure->nestedDepth > 0) {
         // Written by hand: building such a tree would recurse as deep.
         const QByteArray data = QByteArray(failure->nestedDepth, '[') + QByteArray(failure->nestedDepth, ']');
-        respond(socket, 200, "{\"succeeded\":true,\"code\":200,\"messages\":[],\"data\":" + data + "}", delay);
+        respond(socket, 200, "{\"succeeded\":true,\"code\":200,\"messages\":[],\"data\":" + data + "}", delay, {},
+                held);
         return true;
     }
     if (failure && failure->body) {
-        respond(socket, 200, QByteArray::fromStdString(failure->body->dump()), delay);
+        respond(socket, 200, QByteArray::fromStdString(failure->body->dump()), delay, {}, held);
         return true;
     }
 
@@ -352,7 +389,7 @@ bool StandinServer::handleRequest(const QHttpServerRequest &request, QTcpSocket 
             (*parent)[last] = otherType((*parent)[last]);
     }
     const QByteArray body = response.status == 204 ? QByteArray() : QByteArray::fromStdString(response.body.dump());
-    respond(socket, response.status, body, delay);
+    respond(socket, response.status, body, delay, {}, held);
     return true;
 }
 

@@ -71,6 +71,7 @@ struct Failure
     QString redirectTo;          // answer 302 with this "Location"
     int nestedDepth = 0;         // answer a success whose "data" is nested this deep
     int delayMs = 0;             // answer after this delay
+    bool held = false;           // answer only when the test releases it (releaseHeld)
     int times = -1;              // how many requests it applies to; -1 for all
 };
 
@@ -101,6 +102,15 @@ public:
     void fail(const QByteArray &method, const QString &pattern, Failure failure);
     void clearFailures() { m_failures.clear(); }
 
+    // Answers of routes failed with `held`, kept back in the order they came.
+    // A test releases them when it chooses, so "the older answer arrives last"
+    // holds whatever the machine's speed.
+    int heldCount() const;
+    // Sends the held answers, the oldest first; -1 sends them all. Returns how many went.
+    int releaseHeld(int count = -1);
+    // Sends the newest held answer only (a later request overtaking an older one).
+    bool releaseNewest();
+
     const QList<RecordedRequest> &requests() const { return m_requests; }
     // The requests whose decoded path starts with the prefix.
     QList<RecordedRequest> requestsTo(const QString &pathPrefix) const;
@@ -127,13 +137,14 @@ private:
 
     const Route *match(const QByteArray &method, const QStringList &segments, QHash<QString, QString> &params) const;
     void respond(QTcpSocket *socket, int status, const QByteArray &body, int delayMs,
-                 const QByteArray &extraHeaders = {});
+                 const QByteArray &extraHeaders = {}, bool held = false);
 
     Practice m_practice;
     QList<Route> m_routes;
     QList<QPair<QString, Failure>> m_failures; // key "METHOD pattern"
     QList<RecordedRequest> m_requests;
     QList<QPointer<QTcpSocket>> m_heldSockets;
+    QList<QPair<QPointer<QTcpSocket>, QByteArray>> m_heldAnswers;
     quint16 m_port = 0;
 };
 

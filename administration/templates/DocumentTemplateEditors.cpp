@@ -2,7 +2,7 @@
 
 #include "administration/AdminIcons.h"
 #include "administration/templates/TemplateTexts.h"
-#include "administration/templates/TemplateUseCases.h"
+#include "prescriptions/templates/TemplateUseCases.h"
 #include "consultations/assistant/AiAssistantChat.h"
 #include "consultations/assistant/AssistantRemoteDataSource.h"
 #include "frame/core/AppError.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "administration/templates/DocumentTemplate.h"
+#include "prescriptions/templates/DocumentTemplate.h"
 #include "frame/shell/PageFrame.h"
 
 #include <QCoro/QCoroTask>

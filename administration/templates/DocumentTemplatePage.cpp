@@ -1,6 +1,6 @@
 #include "administration/templates/DocumentTemplatePage.h"
 
-#include "administration/templates/TemplateUseCases.h"
+#include "prescriptions/templates/TemplateUseCases.h"
 #include "frame/services/ServiceLocator.h"
 
 PagedApiResult<DocumentTemplate> documentTemplatePageOf(const QList<DocumentTemplate> &all, int currentPage,

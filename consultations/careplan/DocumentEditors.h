@@ -1,10 +1,10 @@
 #pragma once
 
 #include "consultations/ExternalDocument.h"
-#include "prescriptions/documents/DentalCare.h"
-#include "prescriptions/documents/MedicalLetter.h"
-#include "prescriptions/documents/TextPrescription.h"
-#include "prescriptions/medication/MedicationPrescription.h"
+#include "consultations/documents/DentalCare.h"
+#include "consultations/documents/MedicalLetter.h"
+#include "consultations/documents/TextPrescription.h"
+#include "consultations/documents/MedicationPrescription.h"
 
 #include <QString>
 

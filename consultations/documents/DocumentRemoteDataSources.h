@@ -2,8 +2,8 @@
 
 #include "consultations/ExternalDocument.h"
 #include "frame/net/RemoteDataSource.h"
-#include "prescriptions/documents/DentalActDefinition.h"
-#include "prescriptions/documents/TextPrescription.h"
+#include "consultations/documents/DentalActDefinition.h"
+#include "consultations/documents/TextPrescription.h"
 
 // The deletions of a consultation's saved documents, one data source per
 // kind as the back-end splits them, and the fetch of an imported file.

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "frame/net/Json.h"
-#include "prescriptions/documents/DentalCare.h"
+#include "consultations/documents/DentalCare.h"
 
 #include <QDate>
 #include <QList>

@@ -9,7 +9,7 @@
 #include "frame/ui/controls/BusyIndicator.h"
 #include "frame/ui/display/SheetDrag.h"
 #include "frame/ui/display/SidePanel.h"
-#include "prescriptions/medication/MedicationPrescriptionPreview.h"
+#include "consultations/history/MedicationPrescriptionPreview.h"
 
 #include <QLabel>
 #include <QPointer>

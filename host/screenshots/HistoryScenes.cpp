@@ -15,7 +15,7 @@
 #include "frame/state/RootStates.h"
 #include "frame/ui/controls/LabeledTextField.h"
 #include "patients/record/PatientRecordState.h"
-#include "prescriptions/medication/MedicationPrescriptionPreview.h"
+#include "consultations/history/MedicationPrescriptionPreview.h"
 #include "standin/ConsultationStore.h"
 #include "standin/PatientStore.h"
 

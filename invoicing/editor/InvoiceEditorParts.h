@@ -49,7 +49,8 @@ struct OfficeCard
     QString phoneNumber;
 };
 
-// Where the header finds the practice: the administration's medical office.
+// Where the header finds the practice: the administration's medical office,
+// which the administration registers. Without it the header says it has none.
 class InvoiceOfficeSource
 {
 public:

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "prescriptions/medication/MedicationPrescriptionRepository.h"
+#include "patients/treatments/MedicationPrescriptionRepository.h"
 
 struct GetCurrentTreatmentsParams
 {

@@ -4,7 +4,7 @@
 #include "patients/record/GetPatientDetailsUseCase.h"
 #include "patients/record/TodoTaskUseCases.h"
 #include "patients/tracking/GetPatientTrackingValuesUseCase.h"
-#include "prescriptions/medication/StopTreatmentUseCase.h"
+#include "patients/treatments/StopTreatmentUseCase.h"
 
 namespace {
 

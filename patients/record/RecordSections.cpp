@@ -9,7 +9,7 @@
 #include "patients/record/PatientRecordState.h"
 #include "patients/record/RecordIcons.h"
 #include "patients/tracking/TrackingChartView.h"
-#include "prescriptions/medication/StopTreatmentUseCase.h"
+#include "patients/treatments/StopTreatmentUseCase.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "prescriptions/documents/DentalCare.h"
+#include "consultations/documents/DentalCare.h"
 
 #include <QCoro/QCoroTask>
 #include <QFrame>

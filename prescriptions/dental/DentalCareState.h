@@ -4,8 +4,8 @@
 #include "frame/net/ApiResult.h"
 #include "frame/state/StateHolder.h"
 #include "frame/ui/controls/AutocompleteOption.h"
-#include "prescriptions/documents/DentalActDefinition.h"
-#include "prescriptions/documents/DentalCare.h"
+#include "consultations/documents/DentalActDefinition.h"
+#include "consultations/documents/DentalCare.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>

@@ -1,6 +1,6 @@
 #include "prescriptions/documents/DocumentTemplateFormState.h"
 
-#include "administration/templates/TemplateUseCases.h"
+#include "prescriptions/templates/TemplateUseCases.h"
 #include "frame/services/ServiceLocator.h"
 
 void DocumentTemplateFormState::typeTitle(const QString &text)

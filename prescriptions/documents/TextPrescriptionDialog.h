@@ -2,7 +2,7 @@
 
 #include "frame/net/ApiResult.h"
 #include "frame/ui/controls/PrescriptionTemplate.h"
-#include "prescriptions/documents/TextPrescription.h"
+#include "consultations/documents/TextPrescription.h"
 
 #include <QCoro/QCoroTask>
 #include <QFrame>

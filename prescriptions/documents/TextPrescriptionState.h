@@ -4,7 +4,7 @@
 #include "frame/net/ApiResult.h"
 #include "frame/state/StateHolder.h"
 #include "frame/ui/controls/PrescriptionTemplate.h"
-#include "prescriptions/documents/TextPrescription.h"
+#include "consultations/documents/TextPrescription.h"
 
 #include <QCoro/QCoroTask>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "administration/templates/TemplateRepository.h"
+#include "prescriptions/templates/TemplateRepository.h"
 #include "consultations/ConsultationRepositories.h"
-#include "prescriptions/documents/TextPrescription.h"
+#include "consultations/documents/TextPrescription.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "prescriptions/documents/MedicalLetter.h"
+#include "consultations/documents/MedicalLetter.h"
 
 #include <QCoro/QCoroTask>
 #include <QFrame>

@@ -2,7 +2,7 @@
 
 #include "frame/net/ApiResult.h"
 #include "frame/state/StateHolder.h"
-#include "prescriptions/documents/MedicalLetter.h"
+#include "consultations/documents/MedicalLetter.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "prescriptions/medication/MedicationPrescription.h"
+#include "consultations/documents/MedicationPrescription.h"
 
 #include <QFrame>
 

@@ -4,7 +4,7 @@
 #include "frame/core/Clock.h"
 #include "frame/services/ServiceLocator.h"
 #include "frame/text/Formats.h"
-#include "prescriptions/medication/MedicationPrescriptionUseCases.h"
+#include "patients/treatments/MedicationPrescriptionUseCases.h"
 
 #include <QRegularExpression>
 

@@ -3,7 +3,7 @@
 #include "frame/net/ApiResult.h"
 #include "frame/state/StateHolder.h"
 #include "frame/ui/controls/AutocompleteOption.h"
-#include "prescriptions/medication/MedicationPrescription.h"
+#include "consultations/documents/MedicationPrescription.h"
 
 #include <QSet>
 

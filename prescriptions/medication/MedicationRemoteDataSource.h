@@ -1,7 +1,7 @@
 #pragma once
 
 #include "frame/net/RemoteDataSource.h"
-#include "prescriptions/medication/MedicationPrescription.h"
+#include "consultations/documents/MedicationPrescription.h"
 
 #include <memory>
 

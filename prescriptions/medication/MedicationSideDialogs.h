@@ -1,7 +1,7 @@
 #pragma once
 
-#include "prescriptions/medication/MedicationPrescription.h"
-#include "prescriptions/medication/PrescriptionSummary.h"
+#include "consultations/documents/MedicationPrescription.h"
+#include "patients/treatments/PrescriptionSummary.h"
 
 #include <QDialog>
 

@@ -2,7 +2,7 @@
 
 #include "frame/net/ApiResult.h"
 #include "frame/state/StateHolder.h"
-#include "prescriptions/medication/MedicationPrescription.h"
+#include "consultations/documents/MedicationPrescription.h"
 
 // The name typed in the "save as template" dialog.
 class MedicationTemplateFormState : public StateHolder

@@ -2,7 +2,7 @@
 
 #include "frame/net/RemoteDataSource.h"
 #include "frame/ui/controls/PrescriptionTemplate.h"
-#include "prescriptions/medication/MedicationPrescription.h"
+#include "consultations/documents/MedicationPrescription.h"
 
 #include <memory>
 

@@ -2,7 +2,7 @@
 
 #include "frame/core/AppError.h"
 #include "frame/services/ServiceLocator.h"
-#include "prescriptions/medication/MedicationPrescriptionUseCases.h"
+#include "patients/treatments/MedicationPrescriptionUseCases.h"
 
 QCoro::Task<ApiResult<PrescriptionSummaries>> PrescriptionRenewalState::load(qint64 patientId,
                                                                              MedicationPrescription prescription)

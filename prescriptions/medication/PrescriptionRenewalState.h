@@ -2,8 +2,8 @@
 
 #include "frame/net/ApiResult.h"
 #include "frame/state/StateHolder.h"
-#include "prescriptions/medication/MedicationPrescription.h"
-#include "prescriptions/medication/PrescriptionSummary.h"
+#include "consultations/documents/MedicationPrescription.h"
+#include "patients/treatments/PrescriptionSummary.h"
 
 // The earlier prescriptions of the patient and the lines ticked for renewal.
 class PrescriptionRenewalState : public StateHolder

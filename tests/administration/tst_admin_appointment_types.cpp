@@ -540,7 +540,7 @@ private Q_SLOTS:
         if (scenario == QLatin1String("refused"))
             server().fail("POST", typesPath, Failure{.status = 500});
         if (scenario == QLatin1String("doubleClick"))
-            server().fail("POST", typesPath, Failure{.delayMs = 200});
+            server().fail("POST", typesPath, Failure{.held = true});
         QTest::mouseClick(page->newTypeButton(), Qt::LeftButton);
         AppointmentTypeForm *form = openForm();
         QVERIFY(form);
@@ -587,6 +587,8 @@ private Q_SLOTS:
         } else if (scenario == QLatin1String("doubleClick")) {
             QTest::mouseDClick(form->saveButton(), Qt::LeftButton);
             QTest::mouseClick(form->saveButton(), Qt::LeftButton);
+            QTRY_VERIFY(server().heldCount() >= 1);
+            server().releaseHeld();
             QTRY_VERIFY(!currentSidePanel());
             QCOMPARE(typeRequests(server(), "POST").size(), 1);
             QCOMPARE(page->state().types.size(), 9);

@@ -226,9 +226,12 @@ private Q_SLOTS:
     void doubleClickSendsOneSave()
     {
         MedicalOfficeForm *form = openOffice();
-        fixture->server().fail("PUT", "/api/v1/medicalOffices/update", Failure{.delayMs = 300, .times = 1});
+        fixture->server().fail("PUT", "/api/v1/medicalOffices/update", Failure{.held = true, .times = 1});
         QTest::mouseClick(form->saveButton(), Qt::LeftButton);
         QTest::mouseClick(form->saveButton(), Qt::LeftButton);
+        QTRY_COMPARE(fixture->server().heldCount(), 1);
+        QTest::mouseClick(form->saveButton(), Qt::LeftButton);
+        fixture->server().releaseHeld();
         QTRY_VERIFY(toastText().contains(QStringLiteral("Cabinet médical enregistré")));
         QCOMPARE(officeSaves().size(), 1);
     }

@@ -332,7 +332,7 @@ private Q_SLOTS:
     void whileSavingOnlyTheAssistantStaysUsable()
     {
         Failure slow;
-        slow.delayMs = 400;
+        slow.held = true;
         server().fail("PUT", QStringLiteral("/api/v1/ModelBiologicalPrescriptions/update"), slow);
         DocumentTemplateEditPage *page = openEdition(store(server()).templates.first().title);
         QVERIFY(page);
@@ -348,6 +348,9 @@ private Q_SLOTS:
         QTest::mouseClick(page->assistantButton(), Qt::LeftButton);
         QTRY_VERIFY(currentSidePanel());
         closePanel(currentSidePanel()->findChild<AiAssistantChat *>());
+        QVERIFY(page->isBusy());
+        QTRY_COMPARE(server().heldCount(), 1);
+        server().releaseHeld();
         QTRY_VERIFY(toastShows(QStringLiteral("Modèle mis à jour"), QString()));
         QTRY_VERIFY(!section.pushed());
     }

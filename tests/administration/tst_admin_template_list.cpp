@@ -48,12 +48,12 @@ private:
     standin::StandinServer &server() { return fixture->server(); }
     int listLoads() { return int(server().requestsTo(listPath).size()); }
 
-    void answerListWith(const QByteArray &body, int times = -1, int delayMs = 0)
+    void answerListWith(const QByteArray &body, int times = -1, bool held = false)
     {
         Failure failure;
         failure.body = standin::OrderedJson::parse(body.toStdString());
         failure.times = times;
-        failure.delayMs = delayMs;
+        failure.held = held;
         server().fail("GET", listPath, failure);
     }
 
@@ -209,18 +209,20 @@ private Q_SLOTS:
 
     void anOlderReloadChangesNothing()
     {
-        // The first load answers late with one old template; the reload asked
-        // meanwhile answers at once with the whole list.
+        // The first load is held with one old template; the reload asked
+        // meanwhile answers at once with the whole list; then the old one lands.
         answerListWith(listBody(R"({"id":90,"title":"Ancien modèle","model":"Sang","prescription":"","documentType":4})"),
-                       1, 400);
-        QSignalSpy replies(ApiClient::network(), &QNetworkAccessManager::finished);
+                       1, true);
+        testing::FinishedReplies replies(listPath);
         QVERIFY(section.open());
         QTRY_COMPARE(listLoads(), 1);
+        QTRY_COMPARE(server().heldCount(), 1);
         section.list()->refreshDocumentTemplates();
-        QTRY_COMPARE(replies.size(), 1);
+        QTRY_COMPARE(replies.count(), 1);
         QTRY_COMPARE(section.list()->view(), DocumentTemplateList::View::Table);
         QCOMPARE(section.list()->pager()->text(), QStringLiteral("1 - 3 sur 25"));
-        QTRY_COMPARE(replies.size(), 2);
+        server().releaseHeld();
+        QTRY_COMPARE(replies.count(), 2);
         QCoreApplication::processEvents();
         QCOMPARE(section.list()->view(), DocumentTemplateList::View::Table);
         QCOMPARE(section.titles(), storedTitles(server(), 0, 10));

@@ -1,8 +1,8 @@
 // The practice's template records and their four calls against the stand-in:
 // the wire order of a creation, the kinds that have no resource, and the
 // envelope in which only an explicit refusal fails.
-#include "administration/templates/DocumentTemplate.h"
-#include "administration/templates/TemplateUseCases.h"
+#include "prescriptions/templates/DocumentTemplate.h"
+#include "prescriptions/templates/TemplateUseCases.h"
 #include "frame/ui/controls/PrescriptionTemplate.h"
 #include "frame/services/ServiceLocator.h"
 #include "standin/Failures.h"

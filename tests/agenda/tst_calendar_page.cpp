@@ -183,7 +183,7 @@ private Q_SLOTS:
         CalendarPage *page = openLoaded();
         QVERIFY(page);
         Failure slow;
-        slow.delayMs = 1500;
+        slow.held = true;
         slow.times = 1;
         server().fail("POST", QStringLiteral("/api/v1/appointments/medical-office/interval"), slow);
         const int before = int(intervalRequests().size());
@@ -192,8 +192,11 @@ private Q_SLOTS:
         QTRY_COMPARE(intervalRequests().size(), before + 1);
         page->calendar()->findChild<QToolButton *>(QStringLiteral("nextButton"))->click();
         QTRY_COMPARE(intervalRequests().size(), before + 2);
-        // The quick reply (this week) lands first; the slow one (last week) arrives after it and is dropped.
-        QTRY_VERIFY_WITH_TIMEOUT(settled.count() == 2, 6000);
+        // The quick reply (this week) lands first; the held one (last week) arrives after it and is dropped.
+        QTRY_COMPARE(settled.count(), 1);
+        QCOMPARE(server().heldCount(), 1);
+        server().releaseHeld();
+        QTRY_COMPARE(settled.count(), 2);
         QCOMPARE(settled.at(0).at(0).toBool(), true);
         QCOMPARE(settled.at(1).at(0).toBool(), false);
         const QList<QDate> week = page->calendar()->visibleDates();

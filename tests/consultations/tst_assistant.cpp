@@ -114,11 +114,11 @@ class TestAssistant : public QObject
         QTest::mouseClick(chat->sendButton(), Qt::LeftButton);
     }
 
-    void answerWith(const QString &pattern, nlohmann::ordered_json body, int delayMs = 0)
+    void answerWith(const QString &pattern, nlohmann::ordered_json body, bool held = false)
     {
         standin::Failure failure;
         failure.body = std::move(body);
-        failure.delayMs = delayMs;
+        failure.held = held;
         server().fail("POST", pattern, failure);
     }
 
@@ -348,7 +348,7 @@ private Q_SLOTS:
 
     void aSecondClickWhileWaitingSendsNothing()
     {
-        answerWith(chatPath, {{"succeeded", true}, {"message", nullptr}, {"data", "Réponse"}}, 400);
+        answerWith(chatPath, {{"succeeded", true}, {"message", nullptr}, {"data", "Réponse"}}, true);
         AiAssistantChat *chat = openChat();
         say(chat, QStringLiteral("Premiere question"));
         QVERIFY(chat->isBusy());
@@ -356,6 +356,9 @@ private Q_SLOTS:
         QVERIFY(chat->findChild<QWidget *>(QStringLiteral("assistantBusy"))->isVisible());
         say(chat, QStringLiteral("Seconde question"));
         await(chat->send());
+        QTRY_COMPARE(server().heldCount(), 1);
+        QVERIFY(chat->isBusy());
+        server().releaseHeld();
         QTRY_VERIFY(!chat->isBusy());
         QCOMPARE(server().requestsTo(chatPath).size(), 1);
         QCOMPARE(chat->messages().size(), 2);
@@ -408,7 +411,7 @@ private Q_SLOTS:
 
     void closingThePanelWhileItWaitsDropsTheReply()
     {
-        answerWith(chatPath, {{"succeeded", true}, {"message", nullptr}, {"data", "Trop tard"}}, 300);
+        answerWith(chatPath, {{"succeeded", true}, {"message", nullptr}, {"data", "Trop tard"}}, true);
         auto done = std::make_shared<bool>(false);
         const AssistantSend inner = consultationChat([this] { return m_texts; });
         AiAssistantChatParams params;
@@ -421,8 +424,11 @@ private Q_SLOTS:
         QTRY_VERIFY(currentSidePanel());
         say(chat, QStringLiteral("Bonjour"));
         QVERIFY(chat->isBusy());
+        QTRY_COMPARE(server().heldCount(), 1);
         QTest::mouseClick(chat->closeButton(), Qt::LeftButton);
         QTRY_VERIFY(!chat);
+        QVERIFY(!*done);
+        server().releaseHeld();
         QTRY_VERIFY(*done);
         QCOMPARE(server().requestsTo(chatPath).size(), 1);
     }

@@ -406,14 +406,18 @@ private Q_SLOTS:
     {
         ConsultationHistory *first = shownHistory(firstPatient());
         Failure slow;
-        slow.delayMs = 400;
+        slow.held = true;
         slow.times = 1;
         fixture->server().fail("POST", QStringLiteral("/api/v1/consultations/search-documents"), slow);
         QTest::keyClicks(first->searchBar()->field(), QStringLiteral("scanner"));
         QTest::keyClick(first->searchBar()->field(), Qt::Key_Return);
         QTRY_COMPARE(requestsTo(QStringLiteral("/api/v1/consultations/search-documents")).size(), 1);
+        QTRY_COMPARE(fixture->server().heldCount(), 1);
+        testing::FinishedReplies answered(QStringLiteral("/api/v1/consultations/search-documents"));
         // The next patient's panel opens while the answer is on its way.
         ConsultationHistory *next = shownHistory(patients()[1]->id);
+        fixture->server().releaseHeld();
+        QTRY_COMPARE(answered.count(), 1);
         QTRY_VERIFY(!RootStates::get<DocumentSearchState>().isLoading());
         QCOMPARE(next->list()->view(), ConsultationHistoryList::View::list);
         QCOMPARE(next->list()->groups().size(), 1);
@@ -424,7 +428,7 @@ private Q_SLOTS:
     {
         ConsultationHistory *history = shownHistory(firstPatient());
         Failure slow;
-        slow.delayMs = 300;
+        slow.held = true;
         slow.times = 1;
         fixture->server().fail("POST", QStringLiteral("/api/v1/consultations/search-documents"), slow);
         auto &state = RootStates::get<DocumentSearchState>();
@@ -437,6 +441,8 @@ private Q_SLOTS:
         QTRY_COMPARE(history->list()->view(), ConsultationHistoryList::View::empty);
         QVERIFY(state.isLoading());
         QVERIFY(history->searchBar()->indicator()->isVisible());
+        QCOMPARE(fixture->server().heldCount(), 1);
+        fixture->server().releaseHeld();
         QTRY_VERIFY(!state.isLoading());
         // The older answer (the whole history) was dropped.
         QCOMPARE(history->list()->view(), ConsultationHistoryList::View::empty);

@@ -424,7 +424,7 @@ private Q_SLOTS:
         CarePlanPanel *plan = page->consultationBody()->carePlan();
         QTRY_COMPARE(plan->tiles().size(), 7);
         Failure slow;
-        slow.delayMs = 300;
+        slow.held = true;
         fixture->server().fail("DELETE", QStringLiteral("/api/v1/imagingPrescriptions/delete/:id"), slow);
         // Tiles in the order of the kinds: medication, biology, imaging…
         CarePlanDocumentTile *imaging = plan->tiles()[2];
@@ -437,6 +437,9 @@ private Q_SLOTS:
         QTest::mouseClick(imaging->deleteButton(), Qt::LeftButton);
         QTRY_VERIFY(yes);
         QVERIFY(!yes->isEnabled());
+        QTRY_COMPARE(fixture->server().heldCount(), 1);
+        QVERIFY(yes);
+        fixture->server().releaseHeld();
         QTRY_VERIFY(!yes);
         QTRY_COMPARE(plan->tiles().size(), 6);
         QCOMPARE(requestsTo(QStringLiteral("/api/v1/imagingPrescriptions/delete/")).size(), 1);

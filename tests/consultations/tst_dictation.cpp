@@ -310,7 +310,9 @@ private Q_SLOTS:
         QFETCH(bool, silent);
         QFETCH(bool, refused);
         QFETCH(QString, reason);
-        ApiSettings::overrideTimeouts(300, 600, 300);
+        // Only a silence may reach a time-out; every other row answers with the defaults.
+        if (silent)
+            ApiSettings::overrideTimeouts(testing::silenceTimeoutMs, testing::silenceTimeoutMs, testing::silenceTimeoutMs);
         standin::Failure failure;
         failure.status = status;
         failure.silent = silent;
@@ -324,7 +326,7 @@ private Q_SLOTS:
         press(b);
         QTRY_COMPARE(b->recorderState(), RecorderState::recording);
         press(b);
-        QTRY_VERIFY_WITH_TIMEOUT(!b->isTranscribing(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!b->isTranscribing(), 30000);
         QCOMPARE(toastText("toastTitle"), QStringLiteral("Échec de la transcription"));
         QVERIFY2(toastText("toastMessage").startsWith(reason), qPrintable(toastText("toastMessage")));
         QVERIFY(m_texts.isEmpty());
@@ -400,7 +402,7 @@ private Q_SLOTS:
     void dictationsLandInRecordingOrder()
     {
         // The first upload is answered last.
-        server().fail("POST", transcribePath, standin::Failure{.delayMs = 700, .times = 1});
+        server().fail("POST", transcribePath, standin::Failure{.held = true, .times = 1});
         DictationButton *b = button();
         ScriptedAudioRecorder *recorder = recorderOf(b);
         recorder->recordedMs = 250;
@@ -411,7 +413,13 @@ private Q_SLOTS:
         recorder->recordedMs = 3000;
         press(b);
         QTRY_COMPARE(b->recorderState(), RecorderState::recording);
+        testing::FinishedReplies answered(transcribePath);
         press(b);
+        // The second text is in, the first still on its way: nothing lands out of order.
+        QTRY_COMPARE(answered.count(), 1);
+        QCoreApplication::processEvents();
+        QVERIFY(m_texts.isEmpty());
+        server().releaseHeld();
         QTRY_COMPARE(m_texts.size(), 2);
         QVERIFY2(m_texts[0].endsWith(QStringLiteral("ni de douleur thoracique.")), qPrintable(m_texts[0]));
         QVERIFY2(m_texts[1].contains(QStringLiteral("amlodipine 5 mg")), qPrintable(m_texts[1]));

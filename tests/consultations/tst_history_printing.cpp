@@ -162,13 +162,16 @@ private Q_SLOTS:
     void onePressWhileBusyIsOneRequest()
     {
         Failure slow;
-        slow.delayMs = 300;
+        slow.held = true;
         fixture->server().fail("POST", QStringLiteral("/api/v1/consultations/document/:id/generate-pdf"), slow);
         PrintDocumentButton *button = shownButton(DocumentType::basicPrescription, documentId("medicalLetters"));
         QTest::mouseClick(button->button(), Qt::LeftButton);
         QVERIFY(button->isBusy());
         QVERIFY(!button->button()->isVisible());
         (void)button->press();
+        QTRY_COMPARE(fixture->server().heldCount(), 1);
+        (void)button->press();
+        fixture->server().releaseHeld();
         QTRY_VERIFY(openPrintDialog());
         QCOMPARE(fixture->server().requestsTo(QStringLiteral("/api/v1/consultations/document/")).size(), 1);
     }

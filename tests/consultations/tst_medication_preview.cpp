@@ -7,7 +7,7 @@
 #include "frame/shell/TopBar.h"
 #include "frame/ui/display/SheetDrag.h"
 #include "frame/ui/display/SidePanel.h"
-#include "prescriptions/medication/MedicationPrescriptionPreview.h"
+#include "consultations/history/MedicationPrescriptionPreview.h"
 #include "standin/ConsultationStore.h"
 #include "standin/PatientStore.h"
 #include "tests/support/StandinFixture.h"

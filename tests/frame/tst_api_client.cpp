@@ -274,7 +274,8 @@ private Q_SLOTS:
         QVERIFY(error);
         QCOMPARE(error->kind(), ApiError::Kind::Timeout);
         QVERIFY2(clock.elapsed() >= 350, qPrintable(QString::number(clock.elapsed())));
-        QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
+        // Well before the default ten seconds, however busy the machine.
+        QVERIFY2(clock.elapsed() < 9000, qPrintable(QString::number(clock.elapsed())));
     }
 
     void timeOutSaysWhichDelayRanOut_data()

@@ -401,7 +401,7 @@ private Q_SLOTS:
         if (!text.isEmpty())
             QTest::keyClicks(field->editor(), text);
         QTest::qWait(40);
-        QCOMPARE(rowTitles(field), rows);
+        QTRY_COMPARE(rowTitles(field), rows);
     }
 
     void clearingTheTemplateSearchClosesItAndCallsBackOnce()

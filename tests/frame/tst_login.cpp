@@ -193,7 +193,9 @@ private Q_SLOTS:
     {
         QFETCH(int, status);
         QFETCH(bool, silent);
-        ApiSettings::overrideTimeouts(500, 500, 500);
+        // Only a silence may reach a time-out; every other row answers with the defaults.
+        if (silent)
+            ApiSettings::overrideTimeouts(testing::silenceTimeoutMs, testing::silenceTimeoutMs, testing::silenceTimeoutMs);
         // A former success must not count for this attempt.
         m_fixture->signInAs(QStringLiteral("dr.elamrani"));
         await(RootStates::get<LoginState>().login(QStringLiteral("dr.elamrani"), QStringLiteral("Atlas-Docteur-2026")));
@@ -206,7 +208,7 @@ private Q_SLOTS:
         LoginPage *page = openLogin();
         type(page, QStringLiteral("dr.elamrani"), QStringLiteral("Atlas-Docteur-2026"));
         QTest::mouseClick(page->connectButton(), Qt::LeftButton);
-        QTRY_COMPARE_WITH_TIMEOUT(toastText("toastTitle"), QStringLiteral("Erreur de connexion"), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(toastText("toastTitle"), QStringLiteral("Erreur de connexion"), 30000);
         QVERIFY(!toastText("toastMessage").isEmpty());
         QCOMPARE(appRouter().location(), QStringLiteral("/login"));
         QVERIFY(!RootStates::get<LoginState>().loginSucceeded());

@@ -153,9 +153,8 @@ private Q_SLOTS:
         QCOMPARE(page->currentStep(), 1);
         fillUser(page);
         QTest::mouseClick(page->registerButton(), Qt::LeftButton);
-        QTest::qWait(100);
+        QTRY_COMPARE(errorText(page->field("name")), QStringLiteral("Le nom du cabinet est obligatoire"));
         QVERIFY(creations().isEmpty());
-        QCOMPARE(errorText(page->field("name")), QStringLiteral("Le nom du cabinet est obligatoire"));
         QVERIFY(!currentToast());
         QVERIFY(page->registerButton()->isEnabled());
     }

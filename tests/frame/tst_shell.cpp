@@ -406,11 +406,15 @@ private Q_SLOTS:
         PatientQuickSearch *search = quickSearchOf(app);
         // The answer to "a" arrives after the answer to "al".
         m_fixture->server().fail("GET", QStringLiteral("/api/v1/patients/search/:text"),
-                                 standin::Failure{.delayMs = 400, .times = 1});
+                                 standin::Failure{.held = true, .times = 1});
+        testing::FinishedReplies answered(QStringLiteral("/api/v1/patients/search/"));
         QTest::keyClicks(search->bar(), QStringLiteral("al"));
         QTRY_VERIFY(search->results()->count() > 0);
         const QStringList forAl = rowsOf(search);
-        QTest::qWait(700);
+        QCOMPARE(m_fixture->server().heldCount(), 1);
+        m_fixture->server().releaseHeld();
+        QTRY_COMPARE(answered.count(), 2);
+        QCoreApplication::processEvents();
         QCOMPARE(rowsOf(search), forAl);
         for (const QString &row : forAl)
             QVERIFY2(row.contains(QStringLiteral("al"), Qt::CaseInsensitive), qPrintable(row));

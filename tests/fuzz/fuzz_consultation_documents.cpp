@@ -3,11 +3,11 @@
 // search offers, and a medication prescription.
 #include "consultations/ExternalDocument.h"
 #include "frame/net/Replies.h"
-#include "prescriptions/documents/DentalActDefinition.h"
-#include "prescriptions/documents/DentalCare.h"
-#include "prescriptions/documents/MedicalLetter.h"
-#include "prescriptions/documents/TextPrescription.h"
-#include "prescriptions/medication/MedicationPrescription.h"
+#include "consultations/documents/DentalActDefinition.h"
+#include "consultations/documents/DentalCare.h"
+#include "consultations/documents/MedicalLetter.h"
+#include "consultations/documents/TextPrescription.h"
+#include "consultations/documents/MedicationPrescription.h"
 #include "tests/fuzz/FuzzTarget.h"
 
 using fuzz::attempt;

@@ -5,8 +5,8 @@
 #include "frame/net/Replies.h"
 #include "frame/ui/controls/PrescriptionTemplate.h"
 #include "patients/record/CurrentTreatment.h"
-#include "prescriptions/medication/MedicationPrescription.h"
-#include "prescriptions/medication/PrescriptionSummary.h"
+#include "consultations/documents/MedicationPrescription.h"
+#include "patients/treatments/PrescriptionSummary.h"
 #include "tests/fuzz/FuzzTarget.h"
 
 using fuzz::attempt;

@@ -1,6 +1,6 @@
 // The templates of the administration: the document templates, the
 // prescription templates a search finds, and the boolean of a change.
-#include "administration/templates/DocumentTemplate.h"
+#include "prescriptions/templates/DocumentTemplate.h"
 #include "frame/net/Replies.h"
 #include "frame/ui/controls/PrescriptionTemplate.h"
 #include "tests/fuzz/FuzzTarget.h"

@@ -235,13 +235,16 @@ private Q_SLOTS:
     void aDoubleClickSendsOnePost()
     {
         Failure slow;
-        slow.delayMs = 300;
+        slow.held = true;
         server().fail("POST", QStringLiteral("/api/v1/invoices/create"), slow);
         InvoiceEditor *editor = openEditor();
         QVERIFY(editor);
         QTest::mouseClick(editor->saveButton(), Qt::LeftButton);
         QTest::mouseDClick(editor->saveButton(), Qt::LeftButton);
         QTest::mouseClick(editor->saveButton(), Qt::LeftButton);
+        QTRY_VERIFY(server().heldCount() >= 1);
+        QTest::mouseClick(editor->saveButton(), Qt::LeftButton);
+        server().releaseHeld();
         QTRY_VERIFY(!openDialog());
         QCOMPARE(creations().size(), 1);
     }
@@ -266,13 +269,25 @@ private Q_SLOTS:
         InvoiceEditor *editor = openEditor();
         QVERIFY(editor);
         typeInto(editor->rateField(), QStringLiteral("300"));
-        answerNextQuestion(false);
+        // Each stray close asks; the answer "keep editing" is awaited, not timed.
+        auto answered = std::make_shared<bool>(false);
+        const auto keepEditingOnNextQuestion = [answered] {
+            *answered = false;
+            testing::onNextModal([answered](QWidget *question) {
+                if (auto *cancel = question->findChild<QPushButton *>("cancelButton"))
+                    cancel->click();
+                *answered = true;
+            });
+        };
+        keepEditingOnNextQuestion();
         QTest::keyClick(openDialog(), Qt::Key_Escape);
-        QTest::qWait(200);
+        QTRY_VERIFY(*answered);
+        QTRY_VERIFY(QApplication::activeModalWidget() == openDialog());
         QVERIFY(openDialog());
-        answerNextQuestion(false);
+        keepEditingOnNextQuestion();
         openDialog()->close();
-        QTest::qWait(200);
+        QTRY_VERIFY(*answered);
+        QTRY_VERIFY(QApplication::activeModalWidget() == openDialog());
         QVERIFY(openDialog());
         QCOMPARE(shown(editor->rateField()), QStringLiteral("300"));
         answerNextQuestion(true);

@@ -202,13 +202,16 @@ private Q_SLOTS:
     {
         InvoiceTableView *table = openTable();
         Failure slow;
-        slow.delayMs = 300;
+        slow.held = true;
         server().fail("POST", QStringLiteral("/api/v1/invoices/generate-invoice-file"), slow);
         auto *button = table->actionsOf(0)->findChild<PrintInvoiceButton *>();
         QTest::mouseClick(button, Qt::LeftButton);
         QVERIFY(button->isBusy());
         QTest::mouseDClick(button, Qt::LeftButton);
         QTest::mouseClick(button, Qt::LeftButton);
+        QTRY_VERIFY(server().heldCount() >= 1);
+        QTest::mouseClick(button, Qt::LeftButton);
+        server().releaseHeld();
         QTRY_VERIFY(openDialog());
         QTRY_VERIFY(!button->isBusy());
         QCOMPARE(fileRequests("generate-invoice-file").size(), 1);
@@ -219,12 +222,16 @@ private Q_SLOTS:
     {
         InvoiceTableView *table = openTable();
         Failure slow;
-        slow.delayMs = 300;
+        slow.held = true;
         server().fail("POST", QStringLiteral("/api/v1/invoices/generate-invoice-file"), slow);
+        testing::FinishedReplies answered(QStringLiteral("/api/v1/invoices/generate-invoice-file"));
         table->actionsOf(0)->findChild<PrintInvoiceButton *>()->click();
         appRouter().go(QStringLiteral("/patients"));
         QTRY_COMPARE(fileRequests("generate-invoice-file").size(), 1);
-        QTest::qWait(500);
+        QTRY_COMPARE(server().heldCount(), 1);
+        server().releaseHeld();
+        QTRY_COMPARE(answered.count(), 1);
+        QCoreApplication::processEvents();
         QVERIFY(!openDialog());
         QVERIFY(!currentToast());
     }

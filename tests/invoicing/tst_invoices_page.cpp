@@ -355,14 +355,20 @@ private Q_SLOTS:
     void aRefreshDropsTheFormerRun()
     {
         Failure slow;
-        slow.delayMs = 400;
+        slow.held = true;
         slow.times = 1;
         server().fail("POST", QStringLiteral("/api/v1/invoices/get-invoices"), slow);
+        testing::FinishedReplies answered(QStringLiteral("/api/v1/invoices/get-invoices"));
         InvoicesPage *page = openPage({480, 800});
         QTRY_VERIFY(page->cardList() && page->cardList()->list()->isFetching());
+        QTRY_COMPARE(server().heldCount(), 1);
         page->cardList()->list()->restart();
         QTRY_VERIFY(scrolledToTheEnd(page->cardList()));
-        QTest::qWait(600); // the slow reply of the former run arrives and is dropped
+        // The held reply of the former run arrives now and is dropped.
+        const int before = answered.count();
+        server().releaseHeld();
+        QTRY_COMPARE(answered.count(), before + 1);
+        QCoreApplication::processEvents();
         const int total = int(invoices().invoices.size());
         QCOMPARE(page->cardList()->cards().size(), total);
         QCOMPARE(pageRequests().first().json()["pageNumber"].get<int>(), 1);

@@ -447,10 +447,11 @@ private Q_SLOTS:
         const int second = list->tiles()[1]->antecedent().id;
         // The first deletion answers late; the second one is done by then.
         fixture->server().fail("DELETE", QStringLiteral("/api/v1/medicalComponents/delete/:id"),
-                               Failure{.delayMs = 500, .times = 1});
+                               Failure{.held = true, .times = 1});
         answerNextQuestion(true);
         QTest::mouseClick(list->tiles()[0]->deleteButton(), Qt::LeftButton);
         QTRY_COMPARE(fixture->server().requestsTo(QStringLiteral("/api/v1/medicalComponents/delete/")).size(), 1);
+        QTRY_COMPARE(fixture->server().heldCount(), 1);
         answerNextQuestion(true);
         QTest::mouseClick(list->tiles()[1]->deleteButton(), Qt::LeftButton);
         const auto remaining = [&] {
@@ -462,6 +463,8 @@ private Q_SLOTS:
             return ids;
         };
         QTRY_VERIFY(!remaining().contains(second));
+        QVERIFY(remaining().contains(first));
+        fixture->server().releaseHeld();
         QTRY_VERIFY(!remaining().contains(first));
         const QList<RecordedRequest> sent = fixture->server().requestsTo(QStringLiteral("/api/v1/medicalComponents/delete/"));
         QCOMPARE(sent.size(), 2);

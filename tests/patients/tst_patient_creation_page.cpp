@@ -191,8 +191,7 @@ private Q_SLOTS:
         QCOMPARE(field(page, "firstNameField")->text(), QStringLiteral("Dupont"));
         QVERIFY(field(page, "lastNameField")->text().isEmpty());
         QTest::mouseClick(page->createButton(), Qt::LeftButton);
-        QTest::qWait(100);
-        QCOMPARE(field(page, "lastNameField")->validationMessage(), QStringLiteral("Veuillez saisir le nom du patient"));
+        QTRY_COMPARE(field(page, "lastNameField")->validationMessage(), QStringLiteral("Veuillez saisir le nom du patient"));
         QCOMPARE(field(page, "birthdayField")->validationMessage(),
                  QStringLiteral("Veuillez saisir la date de naissance du patient"));
         QVERIFY(field(page, "addressField")->validationMessage().isEmpty());

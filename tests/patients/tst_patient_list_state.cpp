@@ -137,11 +137,15 @@ private Q_SLOTS:
 
     void answerAfterTheHolderIsGoneIsDropped()
     {
-        server().fail("GET", QStringLiteral("/api/v1/patients/:page/:size"), Failure{.delayMs = 150});
+        server().fail("GET", QStringLiteral("/api/v1/patients/:page/:size"), Failure{.held = true});
+        testing::FinishedReplies answered(QStringLiteral("/api/v1/patients/"));
         auto *state = new PatientListState;
         state->loadPage(1);
+        QTRY_COMPARE(server().heldCount(), 1);
         delete state;
-        QTest::qWait(400);
+        server().releaseHeld();
+        QTRY_COMPARE(answered.count(), 1);
+        QCoreApplication::processEvents();
         QCOMPARE(pagePaths().size(), 1);
     }
 

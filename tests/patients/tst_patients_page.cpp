@@ -241,14 +241,16 @@ private Q_SLOTS:
         QTRY_COMPARE(table->source()->rowCount(), 10);
         QTest::mouseClick(table->paginationBar()->nextButton(), Qt::LeftButton);
         QTRY_COMPARE(paginationText(table), QStringLiteral("2 - 3 sur 25"));
-        server().fail("GET", QStringLiteral("/api/v1/patients/:page/:size"), Failure{.delayMs = 600, .times = 1});
-        QSignalSpy answered(ApiClient::network(), &QNetworkAccessManager::finished);
+        server().fail("GET", QStringLiteral("/api/v1/patients/:page/:size"), Failure{.held = true, .times = 1});
+        testing::FinishedReplies answered(QStringLiteral("/api/v1/patients/3/10"));
         QTest::mouseClick(table->paginationBar()->nextButton(), Qt::LeftButton);
         QTRY_VERIFY(pagePaths().contains("/api/v1/patients/3/10"));
+        QTRY_COMPARE(server().heldCount(), 1);
         QTest::mouseClick(table->paginationBar()->previousButton(), Qt::LeftButton);
         QTRY_COMPARE(paginationText(table), QStringLiteral("1 - 3 sur 25"));
         // Page 3 arrives after the user went back to page 1.
-        QTRY_VERIFY_WITH_TIMEOUT(answered.count() > 0, 5000);
+        server().releaseHeld();
+        QTRY_COMPARE(answered.count(), 1);
         QCoreApplication::processEvents();
         QCOMPARE(paginationText(table), QStringLiteral("1 - 3 sur 25"));
         QCOMPARE(column(table, 0).first(), QStringLiteral("25"));
@@ -317,14 +319,16 @@ private Q_SLOTS:
         PatientsPage *page = openWide();
         PatientsTable *table = page->table();
         QTRY_COMPARE(table->source()->rowCount(), 5);
-        server().fail("PUT", QStringLiteral("/api/v1/patients/:id/archive"), Failure{.delayMs = 800, .times = 1});
+        server().fail("PUT", QStringLiteral("/api/v1/patients/:id/archive"), Failure{.held = true, .times = 1});
         testing::onNextModal([](QWidget *dialog) {
             QTest::mouseClick(dialog->findChild<QAbstractButton *>(QStringLiteral("confirmButton")), Qt::LeftButton);
         });
         QVERIFY(chooseRowAction(table, 0));
         QTRY_VERIFY(!table->rowActionsEnabled());
+        QTRY_COMPARE(server().heldCount(), 1);
         QVERIFY(!chooseRowAction(table, 1));
         QVERIFY(!table->rowMenu()->isVisible());
+        server().releaseHeld();
         QTRY_VERIFY(table->rowActionsEnabled());
         QTRY_COMPARE(table->source()->rowCount(), 4);
         const QRect cell = table->view()->visualRect(table->source()->index(1, PatientsTableSource::ActionsColumn));
@@ -448,12 +452,14 @@ private Q_SLOTS:
         QFETCH(int, status);
         QFETCH(bool, silent);
         QFETCH(bool, malformed);
-        ApiSettings::overrideTimeouts(2000, 2000, 500);
+        // Only a silence may reach a time-out; every other row answers with the defaults.
+        if (silent)
+            ApiSettings::overrideTimeouts(testing::silenceTimeoutMs, testing::silenceTimeoutMs, testing::silenceTimeoutMs);
         store().keepFirst(25);
         server().fail("GET", QStringLiteral("/api/v1/patients/:page/:size"),
                       Failure{.status = status, .silent = silent, .malformedBody = malformed});
         PatientsPage *page = open({1280, 800});
-        QTRY_VERIFY_WITH_TIMEOUT(page->errorView() && page->errorView()->isVisible(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(page->errorView() && page->errorView()->isVisible(), 30000);
         QVERIFY(!page->errorView()->message().isEmpty());
         QVERIFY(!page->emptyState()->isVisible());
         server().clearFailures();

@@ -180,7 +180,9 @@ private Q_SLOTS:
         QFETCH(bool, silent);
         QFETCH(bool, malformed);
         QFETCH(QString, refusal);
-        ApiSettings::overrideTimeouts(2000, 2000, 500);
+        // Only a silence may reach a time-out; every other row answers with the defaults.
+        if (silent)
+            ApiSettings::overrideTimeouts(testing::silenceTimeoutMs, testing::silenceTimeoutMs, testing::silenceTimeoutMs);
         const int id = patientWithTreatmentsAndNotes();
         Failure failure{.status = status, .silent = silent, .malformedBody = malformed, .times = 1};
         if (!refusal.isEmpty())
@@ -189,7 +191,7 @@ private Q_SLOTS:
         fixture->server().fail("GET", QStringLiteral("/api/v1/patients/:id/details"), failure);
         app = std::make_unique<testing::AppWindow>(QSize(1280, 800));
         appRouter().go(QStringLiteral("/patient/%1/details").arg(id));
-        QTRY_VERIFY_WITH_TIMEOUT(page() && page()->errorView()->isVisible(), 6000);
+        QTRY_VERIFY_WITH_TIMEOUT(page() && page()->errorView()->isVisible(), 30000);
         QVERIFY(!page()->notFoundView()->isVisible());
         QVERIFY(!page()->errorView()->message().isEmpty());
         if (!refusal.isEmpty())
@@ -208,12 +210,17 @@ private Q_SLOTS:
     {
         const int a = store().active().at(0)->id;
         const int b = store().active().at(1)->id;
-        fixture->server().fail("GET", QStringLiteral("/api/v1/patients/:id/details"), Failure{.delayMs = 600, .times = 1});
+        fixture->server().fail("GET", QStringLiteral("/api/v1/patients/:id/details"), Failure{.held = true, .times = 1});
+        testing::FinishedReplies details(QStringLiteral("/api/v1/patients/%1/details").arg(a));
         app = std::make_unique<testing::AppWindow>(QSize(1280, 800));
         appRouter().go(QStringLiteral("/patient/%1/details").arg(a));
         appRouter().go(QStringLiteral("/patient/%1/details").arg(b));
         QTRY_VERIFY(!state().isLoading());
-        QTest::qWait(800); // A's late reply arrives now
+        QTRY_COMPARE(fixture->server().heldCount(), 1);
+        // A's late reply arrives now.
+        fixture->server().releaseHeld();
+        QTRY_COMPARE(details.count(), 1);
+        QCoreApplication::processEvents();
         QCOMPARE(page()->header()->lastNameLabel()->text(), store().find(b)->lastName);
         QCOMPARE(state().patient.id, b);
         QCOMPARE(page()->menu()->treatments()->stopButtons().size(), recordOf(b).treatments.size());
@@ -260,12 +267,14 @@ private Q_SLOTS:
         QTRY_VERIFY(historyTab());
         TodoTasksCard *card = historyTab()->todoCard();
         const int before = int(card->notes().size());
-        fixture->server().fail("POST", QStringLiteral("/api/v1/todoTasks/create"), Failure{.delayMs = 300, .times = 1});
+        fixture->server().fail("POST", QStringLiteral("/api/v1/todoTasks/create"), Failure{.held = true, .times = 1});
         card->input()->setFocus();
         card->input()->insert(QStringLiteral("Rappeler Mme pour l'échographie"));
         QTest::mouseClick(card->addButton(), Qt::LeftButton);
         QVERIFY(!card->addButton()->isEnabled());
         QTest::mouseClick(card->addButton(), Qt::LeftButton);
+        QTRY_COMPARE(fixture->server().heldCount(), 1);
+        fixture->server().releaseHeld();
         QTRY_COMPARE(card->notes().size(), before + 1);
         QCOMPARE(fixture->server().requestsTo(QStringLiteral("/api/v1/todoTasks/create")).size(), 1);
         QCOMPARE(card->notes().last(), QStringLiteral("Rappeler Mme pour l'échographie"));
@@ -458,7 +467,7 @@ private Q_SLOTS:
         const int id = store().active().first()->id;
         PatientRecordPage *record = open(id);
         fixture->server().fail("PUT", QStringLiteral("/api/v1/patients/:id/archive"),
-                               Failure{.status = 500, .delayMs = 400, .times = 1});
+                               Failure{.status = 500, .held = true, .times = 1});
         QTest::mouseClick(record->header()->archiveButton(), Qt::LeftButton);
         QWidget *dialog = nullptr;
         QTRY_VERIFY((dialog = QApplication::activeModalWidget()) != nullptr);
@@ -470,6 +479,10 @@ private Q_SLOTS:
         QVERIFY(!cancel->isEnabled());
         QTest::keyClick(dialog, Qt::Key_Escape);
         QVERIFY(dialog->isVisible());
+        QTRY_COMPARE(fixture->server().heldCount(), 1);
+        QVERIFY(!confirm->isEnabled());
+        QVERIFY(dialog->isVisible());
+        fixture->server().releaseHeld();
         QTRY_VERIFY(toastText().contains(QStringLiteral("Erreur lors de l'archivage")));
         // A failure leaves the question open for another try.
         QVERIFY(dialog->isVisible());

@@ -4,7 +4,7 @@
 #include "patients/record/PatientRecordState.h"
 #include "patients/record/PatientSummary.h"
 #include "patients/tracking/TrackingValuesState.h"
-#include "prescriptions/medication/StopTreatmentUseCase.h"
+#include "patients/treatments/StopTreatmentUseCase.h"
 #include "standin/PatientStore.h"
 #include "standin/RecordStore.h"
 #include "tests/support/StandinFixture.h"
@@ -248,9 +248,11 @@ private Q_SLOTS:
         const int a = store().active().at(0)->id;
         const int b = store().active().at(1)->id;
         fixture->server().fail("GET", QStringLiteral("/api/v1/patients/:id/details"),
-                               Failure{.delayMs = 500, .times = 1});
+                               Failure{.held = true, .times = 1});
         QCoro::Task<> first = state().loadPatient(a);
         await(state().loadPatient(b));
+        QCOMPARE(fixture->server().heldCount(), 1);
+        fixture->server().releaseHeld();
         await(std::move(first));
         QCOMPARE(state().patientId, std::optional<int>(b));
         QCOMPARE(state().patient.id, b);

@@ -301,7 +301,7 @@ private Q_SLOTS:
     void aDoubleClickCreatesOneDefinition()
     {
         TrackingDataCard *card = showProposals();
-        fixture->server().fail("POST", QStringLiteral("/api/v1/TrackingData/add-trackingdata"), Failure{.delayMs = 150});
+        fixture->server().fail("POST", QStringLiteral("/api/v1/TrackingData/add-trackingdata"), Failure{.held = true});
         const qsizetype before = store().definitions.size();
         TrackingValueDialog *dialog = openDialog(card);
         typeInto(dialog->descriptionField()->editor(), QStringLiteral("Saturation O2"));
@@ -311,6 +311,8 @@ private Q_SLOTS:
         QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
         QVERIFY(!dialog->saveButton()->isEnabled());
         QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+        QTRY_VERIFY(fixture->server().heldCount() >= 1);
+        fixture->server().releaseHeld();
         QTRY_COMPARE(card->rows().size(), 5);
         QCOMPARE(store().definitions.size(), before + 1);
         QCOMPARE(fixture->server().requestsTo(QStringLiteral("/api/v1/TrackingData/add-trackingdata")).size(), 1);

@@ -354,10 +354,12 @@ private Q_SLOTS:
     {
         state().reset();
         fixture->server().fail("GET", QStringLiteral("/api/v1/trackingdata/patient/:id/new-consultation"),
-                               Failure{.delayMs = 150});
+                               Failure{.held = true});
         QCoro::Task<> loading = state().load({}, patientId);
+        QTRY_COMPARE(fixture->server().heldCount(), 1);
         // Another record opens while the proposals are on their way.
         state().reset();
+        fixture->server().releaseHeld();
         await(std::move(loading));
         QVERIFY(state().values.isEmpty());
         QCOMPARE(state().patientId, 0);
@@ -412,12 +414,14 @@ private Q_SLOTS:
     {
         startEmpty();
         fixture->server().fail("GET", QStringLiteral("/api/v1/trackingdata/autocomplete/:text"),
-                               Failure{.delayMs = 120});
+                               Failure{.held = true});
         await(state().addValue(definition(1, QStringLiteral("Poids")), QStringLiteral("70")));
         await(state().addValue(definition(2, QStringLiteral("Taille")), QStringLiteral("175")));
+        QTRY_COMPARE(fixture->server().heldCount(), 1);
         // The weight changes and another value comes while the lookup runs.
         state().values[0].value = QStringLiteral("80");
         await(state().addValue(definition(5, QStringLiteral("Fréquence cardiaque")), QStringLiteral("72")));
+        fixture->server().releaseHeld();
         QTRY_COMPARE(tracking::bmiRow(state().values), 3);
         QCOMPARE(descriptions(state().values), (QStringList{"Poids", "Taille", "Fréquence cardiaque", "IMC"}));
         QCOMPARE(state().values[3].value, QStringLiteral("26.12"));

@@ -385,7 +385,7 @@ private Q_SLOTS:
     void oneSaveAtATime()
     {
         fixture->server().fail("POST", QStringLiteral("/api/v1/vaccineInjections/injection"),
-                               Failure{.delayMs = 400, .times = 1});
+                               Failure{.held = true, .times = 1});
         VaccinationBook *book = openBook();
         VaccineInjectionForm *form = openAddForm(book);
         chooseVaccine(form, QStringLiteral("Rota"));
@@ -393,6 +393,8 @@ private Q_SLOTS:
         QTRY_VERIFY(form->saveButton()->isBusy());
         QVERIFY(!form->saveAndAddButton()->isEnabled());
         QTest::mouseClick(form->saveAndAddButton(), Qt::LeftButton);
+        QTRY_COMPARE(fixture->server().heldCount(), 1);
+        fixture->server().releaseHeld();
         QTRY_VERIFY(!openForm());
         QCOMPARE(fixture->server().requestsTo(QStringLiteral("/api/v1/vaccineInjections/injection")).size(), 1);
     }

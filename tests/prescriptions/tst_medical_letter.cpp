@@ -177,7 +177,7 @@ private Q_SLOTS:
     {
         openConsultationOf(patientWithOddAddress(*fixture));
         Failure slow;
-        slow.delayMs = 1500;
+        slow.held = true;
         server().fail("POST", QStringLiteral("/api/v1/AssistantAi/chat"), slow);
         auto *dialog = open();
         pick(dialog, QStringLiteral("Compte rendu de consultation"));
@@ -186,12 +186,14 @@ private Q_SLOTS:
         QVERIFY(dialog->textSection()->editor()->textEdit()->isReadOnly());
         QVERIFY(!dialog->titlePicker()->isEnabled());
         QTRY_COMPARE(server().requestsTo(QStringLiteral("/api/v1/AssistantAi/chat")).size(), 1);
-        QSignalSpy replies(ApiClient::network(), &QNetworkAccessManager::finished);
+        QTRY_COMPARE(server().heldCount(), 1);
+        testing::FinishedReplies replies(QStringLiteral("/api/v1/AssistantAi/chat"));
         // Closed before the reply: the next opening shows nothing of it.
         host.reset();
         auto *again = open();
         QVERIFY(shown(again).trimmed().isEmpty());
-        QTRY_VERIFY_WITH_TIMEOUT(replies.size() >= 1, 15000);
+        server().releaseHeld();
+        QTRY_COMPARE(replies.count(), 1);
         QCoreApplication::processEvents();
         QVERIFY(state().text.isEmpty());
         QVERIFY(shown(again).trimmed().isEmpty());

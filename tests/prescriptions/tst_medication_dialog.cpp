@@ -204,16 +204,18 @@ private Q_SLOTS:
     {
         open();
         fixture->server().fail("GET", QStringLiteral("/api/v1/medications/search/:text"),
-                               Failure{.delayMs = 600, .times = 1});
+                               Failure{.held = true, .times = 1});
         QSignalSpy completed(&dialog->searchField()->state(), &MedicationSearchState::searchCompleted);
         typeInSearch(QStringLiteral("am"));
         QTRY_COMPARE(requestsTo(QStringLiteral("/api/v1/medications/search")).size(), 1);
+        QTRY_COMPARE(fixture->server().heldCount(), 1);
         typeInSearch(QStringLiteral("ox"));
         QTRY_VERIFY(hasRow(QStringLiteral("medicationSuggestion")));
         const QStringList amox = rowTitles(suggestions());
         for (const QString &title : amox)
             QVERIFY2(title.startsWith(QStringLiteral("Amox")), qPrintable(title));
         // The "am" answer arrives after: the list still answers "amox".
+        fixture->server().releaseHeld();
         QTRY_VERIFY_WITH_TIMEOUT(
             std::any_of(completed.begin(), completed.end(),
                         [](const QList<QVariant> &args) { return args.value(0).toString() == QStringLiteral("am"); }),

@@ -1,8 +1,8 @@
 // The medication records read and written as the back-end expects them.
 #include "frame/core/Clock.h"
-#include "prescriptions/medication/MedicationPrescription.h"
+#include "consultations/documents/MedicationPrescription.h"
 #include "prescriptions/medication/MedicationPrescriptionState.h"
-#include "prescriptions/medication/PrescriptionSummary.h"
+#include "patients/treatments/PrescriptionSummary.h"
 
 #include <QTest>
 

@@ -1,9 +1,9 @@
 // The medication requests against the stand-in back-end, checked as received.
 #include "frame/net/WriteOutcome.h"
 #include "frame/services/ServiceLocator.h"
-#include "prescriptions/medication/MedicationPrescriptionUseCases.h"
+#include "patients/treatments/MedicationPrescriptionUseCases.h"
 #include "prescriptions/medication/MedicationUseCases.h"
-#include "prescriptions/medication/StopTreatmentUseCase.h"
+#include "patients/treatments/StopTreatmentUseCase.h"
 #include "standin/Failures.h"
 #include "standin/ConsultationStore.h"
 #include "standin/MedicationStore.h"

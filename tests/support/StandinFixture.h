@@ -1,10 +1,13 @@
 #pragma once
 
+#include "frame/net/ApiClient.h"
 #include "frame/storage/LocalStorageService.h"
 #include "standin/StandinServer.h"
 #include "tests/support/ScriptedSecretStore.h"
 
 #include <QCoro/QCoroTask>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QTemporaryDir>
 
 #include <exception>
@@ -38,6 +41,39 @@ private:
     std::unique_ptr<standin::StandinServer> m_server;
     std::shared_ptr<ScriptedSecretStore::State> m_secrets;
 };
+
+namespace testing {
+
+// Counts the replies the client has received, whatever their outcome, for
+// paths that start with `pathPrefix`. A test waits for a held answer to have
+// landed on this count, never for a length of time.
+class FinishedReplies
+{
+public:
+    explicit FinishedReplies(QString pathPrefix)
+        : m_context(std::make_unique<QObject>())
+    {
+        QObject::connect(ApiClient::network(), &QNetworkAccessManager::finished, m_context.get(),
+                         [this, prefix = std::move(pathPrefix)](QNetworkReply *reply) {
+                             if (reply->url().path().startsWith(prefix))
+                                 ++m_count;
+                         });
+    }
+    FinishedReplies(const FinishedReplies &) = delete;
+    FinishedReplies &operator=(const FinishedReplies &) = delete;
+    int count() const { return m_count; }
+
+private:
+    std::unique_ptr<QObject> m_context;
+    int m_count = 0;
+};
+
+// The receive and connect time-outs of a test whose back-end stays silent on
+// purpose: long enough that a real answer of the stand-in, on however busy a
+// machine, never reaches them, so only the silence does.
+inline constexpr int silenceTimeoutMs = 3000;
+
+} // namespace testing
 
 namespace testing::detail {
 

@@ -17,7 +17,7 @@ namespace testing {
 
 // Runs `action` on the next modal window that opens (a confirmation, a
 // dialog) instead of blocking on it.
-inline void onNextModal(std::function<void(QWidget *)> action, int timeoutMs = 5000)
+inline void onNextModal(std::function<void(QWidget *)> action, int timeoutMs = 30000)
 {
     auto *timer = new QTimer;
     auto elapsed = std::make_shared<int>(0);

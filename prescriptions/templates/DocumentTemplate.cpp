@@ -1,4 +1,4 @@
-#include "administration/templates/DocumentTemplate.h"
+#include "prescriptions/templates/DocumentTemplate.h"
 
 DocumentTemplate DocumentTemplate::fromJson(const Json &json)
 {

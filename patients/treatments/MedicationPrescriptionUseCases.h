@@ -1,6 +1,6 @@
 #pragma once
 
-#include "prescriptions/medication/MedicationPrescriptionRepository.h"
+#include "patients/treatments/MedicationPrescriptionRepository.h"
 
 // The use cases of saved medication prescriptions. None catches: an error on
 // the way reaches the caller, which reports it.

@@ -1,6 +1,6 @@
-#include "prescriptions/documents/MedicalLetter.h"
+#include "consultations/documents/MedicalLetter.h"
 
-#include "prescriptions/documents/DocumentDates.h"
+#include "consultations/documents/DocumentDates.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,4 +1,4 @@
-#include "prescriptions/documents/DentalCare.h"
+#include "consultations/documents/DentalCare.h"
 
 #include <nlohmann/json.hpp>
 

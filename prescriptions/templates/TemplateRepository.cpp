@@ -1,4 +1,4 @@
-#include "administration/templates/TemplateRepository.h"
+#include "prescriptions/templates/TemplateRepository.h"
 
 TemplateRepository::TemplateRepository()
     : TemplateRepository(std::make_unique<TemplateRemoteDataSource>())

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "prescriptions/medication/MedicationPrescriptionRepository.h"
+#include "patients/treatments/MedicationPrescriptionRepository.h"
 
 // Stops a medication line the patient is taking. An id of 0 or below sends
 // nothing and fails with the data false: nothing was stopped. An error on the

@@ -1,4 +1,4 @@
-#include "administration/templates/TemplateRemoteDataSource.h"
+#include "prescriptions/templates/TemplateRemoteDataSource.h"
 
 #include "frame/net/WriteOutcome.h"
 

@@ -1,7 +1,7 @@
-#include "administration/templates/TemplateUseCases.h"
+#include "prescriptions/templates/TemplateUseCases.h"
 
-#include "administration/templates/TemplateRepository.h"
-#include "administration/templates/TemplateResource.h"
+#include "prescriptions/templates/TemplateRepository.h"
+#include "prescriptions/templates/TemplateResource.h"
 #include "frame/services/ServiceLocator.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "prescriptions/medication/MedicationPrescription.h"
+#include "consultations/documents/MedicationPrescription.h"
 
 #include "frame/core/Clock.h"
 #include "frame/text/Formats.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "prescriptions/medication/MedicationPrescriptionRemoteDataSource.h"
+#include "patients/treatments/MedicationPrescriptionRemoteDataSource.h"
 
 #include <memory>
 

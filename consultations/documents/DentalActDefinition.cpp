@@ -1,4 +1,4 @@
-#include "prescriptions/documents/DentalActDefinition.h"
+#include "consultations/documents/DentalActDefinition.h"
 
 #include <nlohmann/json.hpp>
 

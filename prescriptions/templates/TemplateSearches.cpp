@@ -1,4 +1,4 @@
-#include "administration/templates/TemplateRemoteDataSource.h"
+#include "prescriptions/templates/TemplateRemoteDataSource.h"
 
 #include <nlohmann/json.hpp>
 

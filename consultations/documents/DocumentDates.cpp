@@ -1,4 +1,4 @@
-#include "prescriptions/documents/DocumentDates.h"
+#include "consultations/documents/DocumentDates.h"
 
 namespace documentDates {
 

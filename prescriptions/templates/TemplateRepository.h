@@ -1,6 +1,6 @@
 #pragma once
 
-#include "administration/templates/TemplateRemoteDataSource.h"
+#include "prescriptions/templates/TemplateRemoteDataSource.h"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "prescriptions/medication/MedicationPrescriptionPreview.h"
+#include "consultations/history/MedicationPrescriptionPreview.h"
 
 #include "frame/core/AppError.h"
 #include "frame/net/ApiClient.h"
@@ -6,8 +6,8 @@
 #include "frame/theme/Theme.h"
 #include "frame/ui/display/Breadcrumb.h"
 #include "frame/ui/display/SidePanel.h"
-#include "prescriptions/medication/MedicationPrescriptionUseCases.h"
-#include "prescriptions/medication/PrescriptionSummary.h"
+#include "patients/treatments/MedicationPrescriptionUseCases.h"
+#include "patients/treatments/PrescriptionSummary.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

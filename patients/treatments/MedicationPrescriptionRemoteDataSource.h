@@ -2,7 +2,7 @@
 
 #include "frame/net/RemoteDataSource.h"
 #include "patients/record/CurrentTreatment.h"
-#include "prescriptions/medication/PrescriptionSummary.h"
+#include "patients/treatments/PrescriptionSummary.h"
 
 #include <QStringList>
 

@@ -1,4 +1,4 @@
-#include "prescriptions/medication/PrescriptionSummary.h"
+#include "patients/treatments/PrescriptionSummary.h"
 
 #include <nlohmann/json.hpp>
 

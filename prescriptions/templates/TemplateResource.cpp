@@ -1,4 +1,4 @@
-#include "administration/templates/TemplateResource.h"
+#include "prescriptions/templates/TemplateResource.h"
 
 std::optional<QString> templateResourceOf(DocumentType kind)
 {

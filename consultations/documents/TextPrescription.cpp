@@ -1,6 +1,6 @@
-#include "prescriptions/documents/TextPrescription.h"
+#include "consultations/documents/TextPrescription.h"
 
-#include "prescriptions/documents/DocumentDates.h"
+#include "consultations/documents/DocumentDates.h"
 
 #include <nlohmann/json.hpp>
 

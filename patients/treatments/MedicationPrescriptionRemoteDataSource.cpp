@@ -1,4 +1,4 @@
-#include "prescriptions/medication/MedicationPrescriptionRemoteDataSource.h"
+#include "patients/treatments/MedicationPrescriptionRemoteDataSource.h"
 
 #include "frame/net/WriteOutcome.h"
 
