@@ -116,8 +116,8 @@ MedicationPrescriptionDialog::MedicationPrescriptionDialog(MedicationPrescriptio
 
     // The lines ask for their whole height: in the consultation's side column
     // the page scrolls around them, and where the room is bounded (a panel,
-    // a tab) they scroll, never narrower than an open line editor.
-    m_scroll = new contentfit::ContentScrollArea(this, 420);
+    // a tab) they scroll, never shorter than an open line editor.
+    m_scroll = new contentfit::ContentScrollArea(this, 260);
     m_scroll->setObjectName(QStringLiteral("medicationLinesScroll"));
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     auto *content = new QWidget(m_scroll);
