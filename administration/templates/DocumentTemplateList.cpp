@@ -16,6 +16,7 @@
 #include "frame/ui/display/SidePanel.h"
 #include "frame/ui/display/Toast.h"
 
+#include <QEvent>
 #include <QDialog>
 #include <QFrame>
 #include <QGridLayout>
@@ -379,6 +380,7 @@ DocumentTemplateList::DocumentTemplateList(int firstPage, int pageSize, QWidget 
     m_table->setColumnWidth(1, 200);
     m_table->setColumnWidth(2, 400);
     m_table->setColumnWidth(3, 130);
+    m_table->viewport()->installEventFilter(this);
     m_table->verticalHeader()->setDefaultSectionSize(templateRowHeight);
     m_table->setStyleSheet(templateTableStyle());
     m_card->addWidget(m_table);
@@ -399,6 +401,26 @@ void DocumentTemplateList::showEvent(QShowEvent *event)
         m_started = true;
         refreshDocumentTemplates();
     }
+}
+
+bool DocumentTemplateList::eventFilter(QObject *watched, QEvent *event)
+{
+    if (m_table && watched == m_table->viewport() && event->type() == QEvent::Resize)
+        fitColumns();
+    return QWidget::eventFilter(watched, event);
+}
+
+void DocumentTemplateList::fitColumns()
+{
+    // 200, 200 and 400 wide where there is room; narrower, the three texts
+    // give way together (they are cut with an ellipsis) so that the actions
+    // stay in view without scrolling sideways.
+    constexpr int actions = 130;
+    const int room = m_table->viewport()->width() - actions;
+    const double share = qBound(0.0, room / 800.0, 1.0);
+    m_table->setColumnWidth(0, qMax(50, int(200 * share)));
+    m_table->setColumnWidth(1, qMax(50, int(200 * share)));
+    m_table->setColumnWidth(2, qMax(60, int(400 * share)));
 }
 
 void DocumentTemplateList::refreshDocumentTemplates()

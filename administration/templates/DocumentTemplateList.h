@@ -106,8 +106,10 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void fitColumns();
     QCoro::Task<> load(int generation);
     void showLoading();
     void showPage(const PagedApiResult<DocumentTemplate> &page);

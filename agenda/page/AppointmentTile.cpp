@@ -3,6 +3,9 @@
 #include <QFontMetricsF>
 #include <QTextLayout>
 
+#include <algorithm>
+#include <cmath>
+
 namespace appointmenttile {
 
 namespace {
@@ -29,6 +32,18 @@ const QFont &nameFont()
     return font;
 }
 
+const QColor &darkText()
+{
+    static const QColor colour(0x21, 0x21, 0x21);
+    return colour;
+}
+
+// The luminance of the dark text colour, #212121.
+double darkLuminance()
+{
+    return 0.0152;
+}
+
 } // namespace
 
 QString title(const Appointment &appointment)
@@ -43,6 +58,54 @@ QString startText(const Appointment &appointment)
         + QLatin1Char(' ');
 }
 
+QColor textColor(const QColor &background)
+{
+    // Relative luminance of the tile: light tiles (a yellow "Examen") take
+    // dark text, the others white, whichever contrasts more.
+    const auto linear = [](double channel) {
+        return channel <= 0.03928 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+    };
+    const double luminance = 0.2126 * linear(background.redF()) + 0.7152 * linear(background.greenF())
+        + 0.0722 * linear(background.blueF());
+    const double againstWhite = 1.05 / (luminance + 0.05);
+    const double againstDark = (luminance + 0.05) / (darkLuminance() + 0.05);
+    return againstDark > againstWhite ? darkText() : QColor(Qt::white);
+}
+
+QStringList nameLines(const QString &name, double width, double firstIndent, int maxLines)
+{
+    const QFontMetricsF metrics(nameFont());
+    QStringList lines;
+    if (maxLines < 1 || width <= 0)
+        return lines;
+    QTextLayout layout(name, nameFont());
+    layout.beginLayout();
+    QList<QPair<int, int>> spans;
+    while (spans.size() < maxLines) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(std::max(1.0, width - (spans.isEmpty() ? firstIndent : 0)));
+        spans.append({line.textStart(), line.textLength()});
+    }
+    layout.endLayout();
+    for (qsizetype i = 0; i < spans.size(); ++i) {
+        const double room = std::max(0.0, width - (i == 0 ? firstIndent : 0));
+        const bool more = i == spans.size() - 1 && spans[i].first + spans[i].second < name.size();
+        // A word wider than its line and the rest that has no line left are
+        // both cut with an ellipsis, never at the tile's edge.
+        const QString text = (more ? name.mid(spans[i].first) : name.mid(spans[i].first, spans[i].second)).trimmed();
+        QString shown = metrics.elidedText(text, Qt::ElideRight, room);
+        // The ellipsis itself may overhang by a fraction: cut once more.
+        for (double less = 1; !shown.isEmpty() && metrics.horizontalAdvance(shown) > room && less < room; ++less)
+            shown = metrics.elidedText(text, Qt::ElideRight, room - less);
+        if (metrics.horizontalAdvance(shown) > room)
+            shown.clear();
+        lines << shown;
+    }
+    return lines;
+}
+
 void paint(QPainter &painter, const QRectF &bounds, const Appointment &appointment, bool compact)
 {
     if (bounds.width() < 2 || bounds.height() < 2)
@@ -50,12 +113,13 @@ void paint(QPainter &painter, const QRectF &bounds, const Appointment &appointme
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(appointmentColor(appointment));
+    const QColor fill = appointmentColor(appointment);
+    painter.setBrush(fill);
     painter.drawRoundedRect(bounds, 4, 4);
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setClipRect(bounds.adjusted(1, 0, -1, 0));
     const QRectF inner = bounds.adjusted(5, compact ? 0 : 3, -4, compact ? 0 : -3);
-    painter.setPen(Qt::white);
+    painter.setPen(textColor(fill));
     const QString time = appointment.isAllDay ? QString() : startText(appointment);
     painter.setFont(timeFont());
     const QFontMetricsF timeMetrics(timeFont());
@@ -78,39 +142,11 @@ void paint(QPainter &painter, const QRectF &bounds, const Appointment &appointme
     painter.setFont(nameFont());
     const double firstIndent = timeWidth + 5;
     const int maxLines = std::min(4, std::max(1, int(inner.height() / nameMetrics.lineSpacing())));
-    if (nameMetrics.horizontalAdvance(name) <= inner.width() - firstIndent) {
-        painter.drawText(QPointF(inner.left() + firstIndent, inner.top() + nameMetrics.ascent()), name);
-        painter.restore();
-        return;
-    }
-    QTextLayout layout(name, nameFont());
-    layout.beginLayout();
-    double y = 0;
-    int lines = 0;
-    QList<QPair<QTextLine, double>> placed;
-    while (lines < maxLines) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid())
-            break;
-        const double indent = lines == 0 ? firstIndent : 0;
-        line.setLineWidth(inner.width() - indent);
-        line.setPosition(QPointF(indent, y));
-        y += nameMetrics.lineSpacing();
-        placed.append({line, indent});
-        ++lines;
-    }
-    layout.endLayout();
-    for (int i = 0; i < placed.size(); ++i) {
-        const QTextLine &line = placed[i].first;
-        const bool last = i == placed.size() - 1 && line.textStart() + line.textLength() < name.size();
-        if (last) {
-            const QString rest = name.mid(line.textStart());
-            painter.drawText(QPointF(inner.left() + placed[i].second, inner.top() + line.y() + nameMetrics.ascent()),
-                             nameMetrics.elidedText(rest, Qt::ElideRight, inner.width() - placed[i].second));
-        } else {
-            line.draw(&painter, inner.topLeft());
-        }
-    }
+    const QStringList lines = nameLines(name, inner.width(), firstIndent, maxLines);
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        painter.drawText(QPointF(inner.left() + (i == 0 ? firstIndent : 0),
+                                 inner.top() + i * nameMetrics.lineSpacing() + nameMetrics.ascent()),
+                         lines[i]);
     painter.restore();
 }
 

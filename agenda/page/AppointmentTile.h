@@ -4,6 +4,7 @@
 
 #include <QPainter>
 #include <QRectF>
+#include <QStringList>
 
 // How an appointment looks on the calendar: a rounded box in its type's
 // colour with its start time ("9:05") and the patient's name, or the
@@ -15,5 +16,11 @@ void paint(QPainter &painter, const QRectF &bounds, const Appointment &appointme
 QString title(const Appointment &appointment);
 // "9:05": the hour without leading zero.
 QString startText(const Appointment &appointment);
+// The text colour that reads on a tile of this colour: white or near black.
+QColor textColor(const QColor &background);
+// The name laid out over `width`, its first line after `firstIndent`, on at
+// most `maxLines` lines: a word wider than its line, and what the last line
+// cannot hold, end with an ellipsis.
+QStringList nameLines(const QString &name, double width, double firstIndent, int maxLines);
 
 } // namespace appointmenttile

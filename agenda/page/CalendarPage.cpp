@@ -18,6 +18,7 @@
 #include "frame/ui/controls/LoadingButton.h"
 #include "frame/ui/controls/PractitionerPicker.h"
 #include "frame/ui/display/LoadErrorView.h"
+#include "frame/ui/display/ContentFit.h"
 #include "frame/ui/display/SidePanel.h"
 #include "frame/ui/display/Toast.h"
 
@@ -105,13 +106,12 @@ CalendarPage::CalendarPage(QWidget *parent) : QWidget(parent)
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
 
-    m_side = new QScrollArea(body);
+    auto *sideColumn = new contentfit::ContentScrollArea(body);
+    m_side = sideColumn;
     m_side->setObjectName(QStringLiteral("calendarSideColumn"));
-    m_side->setWidgetResizable(true);
-    m_side->setFrameShape(QFrame::NoFrame);
-    m_side->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // A sixth of the body, but never narrower than the small month and the button need.
-    m_side->setMinimumWidth(250);
+    // A sixth of the body, but never narrower than what it holds: the small
+    // month to its Sunday, the practitioners' e-mails.
+    sideColumn->setLeastWidth(250);
     m_side->setStyleSheet(QStringLiteral("#calendarSideColumn { background: white; border-right: 1px solid #E0E0E0; }"));
     m_sideContent = new QWidget;
     m_sideContent->setObjectName(QStringLiteral("calendarSideContent"));

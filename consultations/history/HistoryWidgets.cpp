@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QAbstractTextDocumentLayout>
+#include <cmath>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -120,7 +121,9 @@ HtmlView::HtmlView(const QString &html, QWidget *parent) : QTextEdit(parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    setStyleSheet(QStringLiteral("QTextEdit { background: transparent; color: #37474F; font-size: 13px; }"));
+    // A text to read, not a field to type in: none of the theme's box.
+    setStyleSheet(QStringLiteral("QTextEdit { background: transparent; color: #37474F; font-size: 13px;"
+                                 " border: none; padding: 0; }"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setHtml(html);
     document()->setDocumentMargin(2);
@@ -135,7 +138,9 @@ QVariant HtmlView::loadResource(int, const QUrl &)
 
 QSize HtmlView::sizeHint() const
 {
-    return {200, int(document()->size().height()) + 4};
+    // The whole document, and whatever the style puts around the viewport.
+    const int around = qMax(0, height() - viewport()->height());
+    return {200, int(std::ceil(document()->size().height())) + around};
 }
 
 void HtmlView::resizeEvent(QResizeEvent *event)

@@ -136,10 +136,11 @@ bool PageFrame::isDrawerOpen() const
     return m_drawer && m_drawer->isVisible();
 }
 
-void PageFrame::showBottomSheet(QWidget *sheet)
+void PageFrame::showBottomSheet(QWidget *sheet, bool fullPage)
 {
     closeBottomSheet();
     m_sheet = sheet;
+    m_sheetFullPage = fullPage;
     if (!sheet)
         return;
     sheet->setParent(this);
@@ -157,7 +158,7 @@ void PageFrame::placeBottomSheet()
     // would otherwise squeeze a sheet asked to fill most of the page.
     const int top = m_topBar->isVisible() ? m_topBar->geometry().bottom() + 1 : 0;
     const int available = std::max(0, height() - top);
-    const int wanted = std::max(m_sheet->minimumHeight(), m_sheet->sizeHint().height());
+    const int wanted = m_sheetFullPage ? available : std::max(m_sheet->minimumHeight(), m_sheet->sizeHint().height());
     const int sheetHeight = std::min(available, wanted);
     m_sheet->setGeometry(0, height() - sheetHeight, width(), sheetHeight);
 }

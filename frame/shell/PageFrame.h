@@ -31,7 +31,9 @@ public:
     // The page's bottom sheet: spans the width and rises from the bottom over
     // the page's body, as tall as its content or its minimum height, within
     // the space under the top bar. A new sheet replaces the one shown.
-    void showBottomSheet(QWidget *sheet);
+    // A sheet over the body from the bottom, as tall as it asks; `fullPage`
+    // gives it every pixel under the top bar.
+    void showBottomSheet(QWidget *sheet, bool fullPage = false);
     void closeBottomSheet();
     QWidget *bottomSheet() const { return m_sheet; }
     // Places the sheet again, after its minimum height changed (dragged).
@@ -56,4 +58,5 @@ private:
     QWidget *m_drawerBarrier = nullptr;
 
     QPointer<QWidget> m_sheet;
+    bool m_sheetFullPage = false;
 };

@@ -13,6 +13,7 @@
 #include "frame/storage/LocalStorageService.h"
 #include "frame/theme/Theme.h"
 #include "frame/ui/display/Toast.h"
+#include "tests/support/LayoutCheck.h"
 
 #include <QApplication>
 #include <QPixmap>
@@ -191,6 +192,14 @@ int main(int argc, char *argv[])
             target = context.window();
         const QString file = QDir(out).filePath(name + QStringLiteral(".png"));
         const bool saved = target && shot(target, wholeWindow).save(file);
+        // A scene fails where a person would see something squeezed or cut:
+        // in what it saved and in every dialog open over it.
+        QStringList squeezed;
+        if (target)
+            squeezed << layoutcheck::faults(target);
+        for (QWidget *other : QApplication::topLevelWidgets())
+            if (other != target && other->isVisible() && qobject_cast<QDialog *>(other))
+                squeezed << layoutcheck::faults(other);
         // Whatever the scene left open (a dialog, a popup) must not show in the next one.
         for (QWidget *other : QApplication::topLevelWidgets())
             if (other != context.window() && other->isVisible())
@@ -199,6 +208,10 @@ int main(int argc, char *argv[])
             std::fprintf(stderr, "scene %s: nothing saved\n", qPrintable(name));
             ++failures;
             continue;
+        }
+        if (!squeezed.isEmpty()) {
+            std::fprintf(stderr, "scene %s: %s\n", qPrintable(name), qPrintable(squeezed.join(QStringLiteral("\n  "))));
+            ++failures;
         }
         std::printf("%s\n", qPrintable(file));
     }

@@ -47,7 +47,10 @@ InvoiceTableView::InvoiceTableView(bool withPatient, QWidget *parent)
                                  "QHeaderView::section { background: #F5F7FA; border: none; border-bottom: 1px solid %1;"
                                  " padding-left: 12px; font-weight: 600; color: #424242; }")
                       .arg(theme::divider.name()));
-    setMinimumWidth(withPatient ? 760 : 620);
+    // As narrow as its columns can be: every stretched one at its least, the
+    // status and the actions whole. No wider, or a 900 px window scrolls sideways.
+    const int stretched = int(headings.size()) - 2;
+    setMinimumWidth(stretched * header->minimumSectionSize() + 170 + 140 + 2 * frameWidth());
 }
 
 void InvoiceTableView::setRows(const QList<InvoiceListItem> &items, std::function<void()> onPaid)

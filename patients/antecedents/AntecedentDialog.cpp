@@ -1,5 +1,6 @@
 #include "patients/antecedents/AntecedentDialog.h"
 
+#include "frame/ui/display/ContentFit.h"
 #include "frame/services/ServiceLocator.h"
 #include "frame/text/Formats.h"
 #include "frame/ui/controls/AppDropdown.h"
@@ -153,10 +154,9 @@ AntecedentDialog::AntecedentDialog(AntecedentDialogParams params, QWidget *windo
     layout->addLayout(actions);
 
     if (window) {
-        const QRect area = window->rect();
-        setFixedWidth(qMax(420, area.width() / 2));
-        adjustSize();
-        move(window->mapToGlobal(area.center()) - QPoint(width() / 2, height() / 2));
+        setFixedWidth(qMax(420, window->width() / 2));
+        // Messages under the fields make it taller as they appear.
+        contentfit::growWithContent(this, window);
     }
 }
 

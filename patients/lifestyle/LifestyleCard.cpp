@@ -1,5 +1,6 @@
 #include "patients/lifestyle/LifestyleCard.h"
 
+#include "frame/ui/display/ContentFit.h"
 #include "frame/state/RootStates.h"
 #include "frame/ui/controls/AppDropdown.h"
 #include "frame/ui/controls/CancelEntryButton.h"
@@ -217,14 +218,8 @@ LifestyleDialog::LifestyleDialog(QWidget *window) : QDialog(window, Qt::Dialog |
     actions->addWidget(m_save);
     layout->addLayout(actions);
     if (window) {
-        const QRect area = window->rect();
-        setFixedWidth(qMax(460, area.width() / 2));
-        layout->activate();
-        const int needed = layout->hasHeightForWidth() ? layout->totalHeightForWidth(width())
-                                                       : layout->totalSizeHint().height();
-        setMinimumHeight(qMin(needed, area.height()));
-        resize(width(), minimumHeight());
-        move(window->mapToGlobal(area.center()) - QPoint(width() / 2, height() / 2));
+        setFixedWidth(qMax(460, window->width() / 2));
+        contentfit::growWithContent(this, window);
     }
 }
 

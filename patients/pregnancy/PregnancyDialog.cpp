@@ -6,6 +6,7 @@
 #include "frame/ui/controls/CancelEntryButton.h"
 #include "frame/ui/controls/LabeledTextField.h"
 #include "frame/ui/controls/LoadingButton.h"
+#include "frame/ui/display/ContentFit.h"
 #include "frame/ui/display/Toast.h"
 #include "patients/pregnancy/PregnancyUseCases.h"
 #include "patients/record/RecordIcons.h"
@@ -88,7 +89,18 @@ PregnancyDialog::PregnancyDialog(Mode mode, PregnancyForm form, Saved onSaved, Q
     title->setStyleSheet(QStringLiteral("color: #212121; font-size: 19px; font-weight: 600;"));
     layout->addWidget(title);
 
-    auto *info = new QWidget(this);
+    // The banner, the fields and the computed lines scroll when the window is
+    // too short for them; the title and the buttons stay in view.
+    auto *body = new contentfit::ContentScrollArea(this);
+    body->setObjectName(QStringLiteral("pregnancyBody"));
+    auto *content = new QWidget(body);
+    content->setObjectName(QStringLiteral("pregnancyContent"));
+    content->setStyleSheet(QStringLiteral("#pregnancyContent { background: white; }"));
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(14);
+
+    auto *info = new QWidget(content);
     info->setObjectName(QStringLiteral("pregnancyInfo"));
     info->setAttribute(Qt::WA_StyledBackground);
     info->setStyleSheet(QStringLiteral("#pregnancyInfo { background: #C0E8F9; border-radius: 8px; }"));
@@ -105,47 +117,49 @@ PregnancyDialog::PregnancyDialog(Mode mode, PregnancyForm form, Saved onSaved, Q
     infoText->setWordWrap(true);
     infoText->setStyleSheet(QStringLiteral("color: #01579B; font-size: 13px;"));
     infoRow->addWidget(infoText, 1);
-    layout->addWidget(info);
+    column->addWidget(info);
 
     auto *fields = new QHBoxLayout;
     fields->setSpacing(10);
     m_lastPeriod = pregnancyDateField(QStringLiteral("Date des dernières règles"), m_form.lastPeriodDate,
-                                      [this](const QString &) { dateTyped(m_lastPeriod, m_form.lastPeriodDate); }, this);
+                                      [this](const QString &) { dateTyped(m_lastPeriod, m_form.lastPeriodDate); }, content);
     m_lastPeriod->setObjectName(QStringLiteral("lastPeriodField"));
     fields->addWidget(m_lastPeriod, 2);
     m_start = pregnancyDateField(QStringLiteral("Date de début de grossesse"), m_form.startDatePregnancy,
-                                 [this](const QString &) { dateTyped(m_start, m_form.startDatePregnancy); }, this);
+                                 [this](const QString &) { dateTyped(m_start, m_form.startDatePregnancy); }, content);
     m_start->setObjectName(QStringLiteral("pregnancyStartField"));
     fields->addWidget(m_start, 2);
     if (window && window->width() > 900) {
         m_fetuses = pregnancyCountField(QStringLiteral("Nombre de fœtus"), creation ? std::nullopt : std::optional<int>(m_form.fetuseNumber),
-                                        [this](const QString &text) { countTyped(text, m_form.fetuseNumber); }, this);
+                                        [this](const QString &text) { countTyped(text, m_form.fetuseNumber); }, content);
         m_fetuses->setObjectName(QStringLiteral("fetusCountField"));
         fields->addWidget(m_fetuses, 1);
         m_children = pregnancyCountField(QStringLiteral("Nombre d'enfants à charge"), creation ? std::nullopt : std::optional<int>(m_form.childNumber),
-                                         [this](const QString &text) { countTyped(text, m_form.childNumber); }, this);
+                                         [this](const QString &text) { countTyped(text, m_form.childNumber); }, content);
         m_children->setObjectName(QStringLiteral("childCountField"));
         fields->addWidget(m_children, 1);
     }
-    layout->addLayout(fields);
+    column->addLayout(fields);
 
-    m_weeks = new QLabel(this);
+    m_weeks = new QLabel(content);
     m_weeks->setObjectName(QStringLiteral("pregnancyWeeks"));
     m_weeks->setStyleSheet(QStringLiteral("color: #37474F; font-size: 14px;"));
-    layout->addWidget(m_weeks);
-    m_term = new QLabel(this);
+    column->addWidget(m_weeks);
+    m_term = new QLabel(content);
     m_term->setObjectName(QStringLiteral("pregnancyTerm"));
     m_term->setStyleSheet(QStringLiteral("color: #01579B; font-size: 15px; font-weight: bold;"));
-    layout->addWidget(m_term);
-    m_progress = new QProgressBar(this);
+    column->addWidget(m_term);
+    m_progress = new QProgressBar(content);
     m_progress->setObjectName(QStringLiteral("pregnancyProgress"));
     m_progress->setRange(0, 1000);
     m_progress->setTextVisible(false);
     m_progress->setFixedHeight(10);
     m_progress->setStyleSheet(QStringLiteral("QProgressBar { background: #C0E8F9; border: none; border-radius: 5px; }"
                                              "QProgressBar::chunk { background: #01579B; border-radius: 5px; }"));
-    layout->addWidget(m_progress);
-    layout->addStretch(1);
+    column->addWidget(m_progress);
+    column->addStretch(1);
+    body->setWidget(content);
+    layout->addWidget(body, 1);
 
     auto *actions = new QHBoxLayout;
     actions->setSpacing(12);
@@ -160,15 +174,9 @@ PregnancyDialog::PregnancyDialog(Mode mode, PregnancyForm form, Saved onSaved, Q
 
     refreshComputed();
     if (window) {
-        const QRect area = window->rect();
-        setFixedWidth(int(area.width() * 0.9));
-        // The wrapped information text needs its height for this width.
-        layout->activate();
-        const int needed = layout->hasHeightForWidth() ? layout->totalHeightForWidth(width())
-                                                       : layout->totalSizeHint().height();
-        setMinimumHeight(qMax(needed, int(area.height() * 0.3)));
-        resize(width(), minimumHeight());
-        move(window->mapToGlobal(area.center()) - QPoint(width() / 2, height() / 2));
+        setFixedWidth(int(window->width() * 0.9));
+        // The lines that follow the typed dates make it taller as they appear.
+        contentfit::growWithContent(this, window, 0.3);
     }
 }
 

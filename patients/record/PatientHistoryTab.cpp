@@ -83,7 +83,8 @@ PatientHistoryTab::PatientHistoryTab(QWidget *parent) : QWidget(parent)
     m_column->setAttribute(Qt::WA_StyledBackground);
     m_column->setStyleSheet(QStringLiteral("#historyActions { background: #FAFAFA; border-left: 1px solid #E3EAF0; }"));
     auto *column = new QVBoxLayout(m_column);
-    column->setContentsMargins(8, 10, 8, 10);
+    // Narrow margins: "Démarrer la consultation" needs all but 12 px of the 200.
+    column->setContentsMargins(6, 10, 6, 10);
     column->setSpacing(8);
     m_consultation = new QPushButton(m_column);
     m_consultation->setObjectName(QStringLiteral("consultationButton"));

@@ -448,8 +448,8 @@ QCoro::Task<> PatientRecordState::openConsultationFullPage(QWidget *context, Pen
     QWidget *sheet = RecordPanelRegistry::build(recordPanels::consultation, panelContext);
     if (!sheet)
         co_return;
-    sheet->setMinimumHeight(page->height() * 9 / 10);
-    page->showBottomSheet(sheet);
+    // The whole page: no strip of the record above it.
+    page->showBottomSheet(sheet, true);
 }
 
 QCoro::Task<> PatientRecordState::startNewConsultationFullPage(QWidget *context)

@@ -1,5 +1,6 @@
 #include "patients/tracking/TrackingValueDialog.h"
 
+#include "frame/ui/display/ContentFit.h"
 #include "frame/services/ServiceLocator.h"
 #include "frame/state/RootStates.h"
 #include "frame/theme/Theme.h"
@@ -113,10 +114,10 @@ TrackingValueDialog::TrackingValueDialog(SaveCallback onSave, QWidget *context)
     QWidget *window = context ? context->window() : nullptr;
     const int width = window ? contentWidth(window->width()) : 560;
     setFixedWidth(std::max(width, 320));
-    // Room under the fields for the suggestions.
-    setMinimumHeight(320);
     connect(&formState(), &StateHolder::changed, this, &TrackingValueDialog::refresh);
     refresh();
+    // Room under the fields for the suggestions, and more as messages appear.
+    contentfit::growWithContent(this, window, 0, 320);
 }
 
 void TrackingValueDialog::refresh()

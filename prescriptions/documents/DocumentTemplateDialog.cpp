@@ -4,6 +4,7 @@
 #include "frame/ui/controls/CancelEntryButton.h"
 #include "frame/ui/controls/LabeledTextField.h"
 #include "frame/ui/controls/LoadingButton.h"
+#include "frame/ui/display/ContentFit.h"
 #include "frame/ui/display/Toast.h"
 #include "prescriptions/documents/DocumentTemplateFormState.h"
 #include "prescriptions/documents/EditorChrome.h"
@@ -31,11 +32,13 @@ DocumentTemplateDialog::DocumentTemplateDialog(QString text, DocumentType docume
     setObjectName(QStringLiteral("documentTemplateDialog"));
     setWindowTitle(QStringLiteral("Créer un modèle de document"));
     setModal(true);
-    setAttribute(Qt::WA_TranslucentBackground);
+    // Opaque with its corners cut: a see-through window is black without a compositor.
+    setStyleSheet(QStringLiteral("#documentTemplateDialog { background: white; }"));
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     QFrame *card = editorchrome::card(QStringLiteral("documentTemplateCard"), this);
     outer->addWidget(card);
+    contentfit::roundCorners(this, 12);
     auto *column = new QVBoxLayout(card);
     column->setContentsMargins(24, 20, 24, 14);
     column->setSpacing(8);
@@ -92,6 +95,9 @@ DocumentTemplateDialog::DocumentTemplateDialog(QString text, DocumentType docume
     }
     connect(&form, &StateHolder::changed, this, &DocumentTemplateDialog::refresh);
     refresh();
+    // The error line under the fields makes it taller when it shows.
+    if (parent)
+        contentfit::growWithContent(this, parent->window());
 }
 
 DocumentTemplateDialog *DocumentTemplateDialog::open(QWidget *context, const QString &text, DocumentType documentType)

@@ -1,5 +1,6 @@
 #include "prescriptions/letters/LetterTitlePicker.h"
 
+#include "frame/ui/display/ContentFit.h"
 #include "patients/record/RecordIcons.h"
 
 #include <QEvent>
@@ -54,10 +55,10 @@ LetterTitlePicker::LetterTitlePicker(LetterTitlePickerParams params, QWidget *pa
     row->addWidget(glyphLabel(assistantGlyph, QColor(0x10, 0x7A, 0xCA), 22, m_header));
     column->addWidget(m_header);
 
-    m_panel = new QScrollArea(this);
+    // As tall as the suggestions, up to 300: the letter's editor below gives
+    // way rather than squeezing them.
+    m_panel = new contentfit::ContentScrollArea(this, 300);
     m_panel->setObjectName(QStringLiteral("letterSuggestionPanel"));
-    m_panel->setWidgetResizable(true);
-    m_panel->setFrameShape(QFrame::NoFrame);
     m_panel->setMaximumHeight(300);
     m_panel->setStyleSheet(QStringLiteral("#letterSuggestionPanel { background: #F5F9FC; border-radius: 10px; }"));
     auto *content = new QWidget;

@@ -5,6 +5,7 @@
 #include "frame/ui/controls/CancelEntryButton.h"
 #include "frame/ui/controls/LoadingButton.h"
 #include "frame/ui/display/Confirmation.h"
+#include "frame/ui/display/ContentFit.h"
 #include "frame/ui/display/Toast.h"
 #include "prescriptions/medication/MedicationLineWidgets.h"
 #include "prescriptions/medication/MedicationPrescriptionState.h"
@@ -113,10 +114,12 @@ MedicationPrescriptionDialog::MedicationPrescriptionDialog(MedicationPrescriptio
     m_search = new MedicationSearchField(std::move(search), this);
     column->addWidget(m_search);
 
-    m_scroll = new QScrollArea(this);
+    // The lines ask for their whole height: in the consultation's side column
+    // the page scrolls around them, and where the room is bounded (a panel,
+    // a tab) they scroll, never shorter than an open line editor.
+    m_scroll = new contentfit::ContentScrollArea(this, 260);
     m_scroll->setObjectName(QStringLiteral("medicationLinesScroll"));
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     auto *content = new QWidget(m_scroll);
     content->setObjectName(QStringLiteral("medicationLinesContent"));
     auto *contentColumn = new QVBoxLayout(content);

@@ -1,5 +1,6 @@
 #include "prescriptions/medication/MedicationSideDialogs.h"
 
+#include "frame/ui/display/ContentFit.h"
 #include "frame/state/RootStates.h"
 #include "frame/ui/controls/BusyIndicator.h"
 #include "frame/ui/controls/CancelEntryButton.h"
@@ -165,6 +166,8 @@ MedicationTemplateDialog::MedicationTemplateDialog(MedicationPrescription prescr
     m_validate->setObjectName(QStringLiteral("saveTemplateButton"));
     actions->addWidget(m_validate);
     column->addLayout(actions);
+    if (parent)
+        contentfit::growWithContent(this, parent->window());
 }
 
 void MedicationTemplateDialog::reject()

@@ -17,6 +17,9 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolButton>
+#include <QTableWidget>
+#include <QScrollBar>
 
 using namespace admintest;
 using namespace templatetest;
@@ -130,6 +133,32 @@ private Q_SLOTS:
         QFETCH(QString, html);
         QFETCH(QString, cell);
         QCOMPARE(templatePreviewCell(withContent(html)), cell);
+    }
+
+    void theActionsStayInViewWithoutScrollingSideways_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::newRow("900x800") << QSize(900, 800);
+        QTest::newRow("1024x768") << QSize(1024, 768);
+        QTest::newRow("1400x900") << QSize(1400, 900);
+    }
+    void theActionsStayInViewWithoutScrollingSideways()
+    {
+        QFETCH(QSize, window);
+        QVERIFY(section.open(window));
+        QTRY_VERIFY(section.list()->view() == DocumentTemplateList::View::Table);
+        QTableWidget *table = section.list()->table();
+        QTRY_VERIFY(table->isVisible());
+        QTRY_COMPARE(table->horizontalScrollBar()->maximum(), 0);
+        // The three buttons of the first row are inside what the table shows.
+        QWidget *actions = table->cellWidget(0, 3);
+        QVERIFY(actions);
+        for (QWidget *button : actions->findChildren<QToolButton *>()) {
+            const QRect at(button->mapTo(table->viewport(), QPoint(0, 0)), button->size());
+            QVERIFY2(table->viewport()->rect().contains(at), qPrintable(button->toolTip()));
+        }
+        if (window.width() >= 1400)
+            QCOMPARE(table->columnWidth(2), 400);
     }
 
     void pagesTheTemplatesTenAtATime()

@@ -6,6 +6,7 @@
 #include "agenda/form/AppointmentForm.h"
 #include "agenda/form/AppointmentFormDialog.h"
 #include "agenda/page/AppointmentCalendarDataSource.h"
+#include "agenda/page/AppointmentTile.h"
 #include "agenda/page/CalendarPage.h"
 #include "frame/routing/Router.h"
 #include "frame/ui/ScheduleView.h"
@@ -21,7 +22,10 @@
 #include "tests/support/StandinFixture.h"
 #include "tests/support/TestHelpers.h"
 
+#include <QFontMetricsF>
+#include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -83,6 +87,83 @@ private Q_SLOTS:
         appRouter().reset();
         fixture.reset();
         installClock(nullptr);
+    }
+
+    void tileTextReadsOnItsColour_data()
+    {
+        QTest::addColumn<QString>("colour");
+        QTest::addColumn<bool>("darkText");
+        QTest::newRow("Examen, yellow") << "#fff176" << true;
+        QTest::newRow("Consultation, blue") << "#0077C2" << false;
+        QTest::newRow("Visite, green") << "#388e3c" << false;
+        QTest::newRow("Vaccination, grey") << "#616161" << false;
+        QTest::newRow("white") << "#ffffff" << true;
+    }
+    void tileTextReadsOnItsColour()
+    {
+        QFETCH(QString, colour);
+        QFETCH(bool, darkText);
+        Appointment appointment = Appointment::blank();
+        appointment.appointmentType.color = colour;
+        appointment.patientFullName = QStringLiteral("MARTIN Louise");
+        appointment.startDate = QDateTime(QDate(2026, 3, 9), QTime(9, 30));
+        appointment.endDate = appointment.startDate.addSecs(1800);
+        // The tile as the week paints it; its text is the pixels that are not the fill.
+        QImage image(160, 48, QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        {
+            QPainter painter(&image);
+            appointmenttile::paint(painter, QRectF(0, 0, 160, 48), appointment, false);
+        }
+        const QColor fill(colour);
+        int darker = 0;
+        int lighter = 0;
+        for (int y = 4; y < 44; ++y)
+            for (int x = 4; x < 156; ++x) {
+                const QColor pixel = image.pixelColor(x, y);
+                const int difference = pixel.lightness() - fill.lightness();
+                if (difference < -60)
+                    ++darker;
+                else if (difference > 60)
+                    ++lighter;
+            }
+        if (darkText) {
+            QVERIFY2(darker > 20 && lighter == 0, qPrintable(QStringLiteral("%1 darker, %2 lighter").arg(darker).arg(lighter)));
+        } else {
+            QVERIFY2(lighter > 20 && darker == 0, qPrintable(QStringLiteral("%1 darker, %2 lighter").arg(darker).arg(lighter)));
+        }
+    }
+
+    void tileNamesAreCutWithAnEllipsis_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<double>("width");
+        QTest::newRow("first word wider than the tile") << "BENABDELJALIL Mohammed-Amine" << 60.0;
+        QTest::newRow("narrow week column") << "EL MANSOURI-BOUTALEB Fatima-Zahra" << 45.0;
+        QTest::newRow("more than four lines") << "AIT BEN HADDOU Lalla Fatima Zahra Khadija Meryem" << 70.0;
+    }
+    void tileNamesAreCutWithAnEllipsis()
+    {
+        QFETCH(QString, name);
+        QFETCH(double, width);
+        QFont font;
+        font.setPixelSize(12);
+        font.setWeight(QFont::Medium);
+        const QFontMetricsF metrics(font);
+        const double indent = 30;
+        const QStringList lines = appointmenttile::nameLines(name, width, indent, 4);
+        QVERIFY(!lines.isEmpty());
+        bool cut = false;
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            const double room = width - (i == 0 ? indent : 0);
+            // Nothing runs past the tile's edge: what does not fit ends with "…".
+            QVERIFY2(metrics.horizontalAdvance(lines[i]) <= room + 0.5, qPrintable(lines[i]));
+            cut = cut || lines[i].endsWith(QChar(0x2026));
+        }
+        QVERIFY(cut);
+        // The whole name is accounted for: every shown piece is a piece of it.
+        for (const QString &line : lines)
+            QVERIFY(line.isEmpty() || name.contains(QString(line).remove(QChar(0x2026))));
     }
 
     void storedViewChoosesTheView_data()
@@ -160,6 +241,46 @@ private Q_SLOTS:
                                       : static_cast<QWidget *>(page->findSlotButton());
             QVERIFY(shown->isVisible());
         }
+    }
+
+    void theSideColumnHoldsWhatItShows_data()
+    {
+        QTest::addColumn<QString>("account");
+        QTest::addColumn<int>("width");
+        QTest::newRow("secretary, 1280") << "secretariat" << 1280;
+        QTest::newRow("secretary, 1024") << "secretariat" << 1024;
+        QTest::newRow("doctor, 1280") << "dr.elamrani" << 1280;
+    }
+    void theSideColumnHoldsWhatItShows()
+    {
+        QFETCH(QString, account);
+        QFETCH(int, width);
+        fixture->signInAs(account);
+        CalendarPage *page = open({width, 800});
+        QVERIFY(page);
+        auto *side = qobject_cast<QScrollArea *>(page->sideColumn());
+        QVERIFY(side);
+        QTRY_VERIFY(side->isVisible());
+        if (PractitionerPicker *picker = page->practitionerSelector()) {
+            // The practitioners' list opened, as the secretary does to choose one.
+            QWidget *header = picker->findChild<QWidget *>(QStringLiteral("pickerHeader"));
+            QTRY_VERIFY(header && header->isVisible());
+            QTest::mouseClick(header, Qt::LeftButton);
+            QTRY_VERIFY(picker->isExpanded());
+            QTRY_VERIFY(!picker->findChildren<QLabel *>(QStringLiteral("rowSubtitle")).isEmpty());
+        }
+        // Nothing runs past the column's right edge: the small month to its
+        // Sunday, the agendas' card, the practitioners' rows.
+        QTRY_VERIFY2(side->widget()->width() <= side->viewport()->width(),
+                     qPrintable(QStringLiteral("%1 px of content in %2").arg(side->widget()->width()).arg(side->viewport()->width())));
+        const auto inside = [side](QWidget *w) {
+            const QRect at(w->mapTo(side->viewport(), QPoint(0, 0)), w->size());
+            return at.right() <= side->viewport()->width();
+        };
+        QVERIFY(inside(page->miniMonth()));
+        for (QLabel *email : side->findChildren<QLabel *>(QStringLiteral("rowSubtitle")))
+            if (email->isVisible())
+                QVERIFY2(inside(email), qPrintable(email->text()));
     }
 
     void aSecretarySwitchesAgendas()

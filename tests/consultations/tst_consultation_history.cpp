@@ -7,6 +7,7 @@
 #include "consultations/history/ConsultationHistorySearch.h"
 #include "consultations/history/DocumentSearchState.h"
 #include "consultations/history/HistoryWidgets.h"
+#include "consultations/history/TextPrescriptionPreview.h"
 #include "frame/routing/Router.h"
 #include "frame/state/RootStates.h"
 #include "frame/ui/controls/BusyIndicator.h"
@@ -17,6 +18,7 @@
 #include "standin/Body.h"
 #include "standin/PatientStore.h"
 #include "tests/support/AppWindow.h"
+#include "tests/support/LayoutCheck.h"
 #include "tests/support/StandinFixture.h"
 
 #include <QLabel>
@@ -25,6 +27,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextBlock>
+#include <QAbstractTextDocumentLayout>
 #include <QToolButton>
 
 using namespace standin;
@@ -493,6 +497,49 @@ private Q_SLOTS:
         auto *examination = card.findChild<HtmlView *>(QStringLiteral("cardExamination"));
         QVERIFY(examination->toPlainText().contains(QStringLiteral("Céphalées")));
         QVERIFY(!examination->loadResource(QTextDocument::ImageResource, QUrl(QStringLiteral("http://exemple.ma/x.png"))).isValid());
+    }
+
+    void savedTextsShowWhole_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("width");
+        QTest::newRow("card, side panel") << "card" << 460;
+        QTest::newRow("card, wide") << "card" << 900;
+        QTest::newRow("biology preview") << "preview" << 460;
+        QTest::newRow("biology preview, narrow") << "preview" << 320;
+    }
+    void savedTextsShowWhole()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, width);
+        shownWindow({width, 900});
+        const QString three = QStringLiteral("<p>Douleurs abdominales depuis trois jours, sans fièvre.</p>"
+                                             "<p>Transit conservé, pas de vomissement.</p>"
+                                             "<p>Troisième ligne : antécédent d'appendicectomie en 2015.</p>");
+        if (kind == QLatin1String("card")) {
+            auto consultation = std::make_shared<Consultation>(Consultation::withDefaults());
+            consultation->subject = QStringLiteral("Douleurs abdominales");
+            consultation->examination = three;
+            consultation->exam = QStringLiteral("<p>Abdomen souple.</p><p>Conclusion : colopathie fonctionnelle.</p>");
+            place(new ConsultationCard(consultation));
+        } else {
+            place(new TextPrescriptionPreview(QStringLiteral("Bilan biologique"),
+                                              QStringLiteral("<p>NFS, plaquettes</p><p>Ionogramme sanguin</p>"
+                                                             "<p>Troisième ligne : TSH</p>")));
+        }
+        const QList<HtmlView *> views = window->findChildren<HtmlView *>();
+        QVERIFY(!views.isEmpty());
+        for (HtmlView *view : views) {
+            QTRY_VERIFY(view->isVisible());
+            // Every line of the text is inside what the view shows.
+            QTRY_VERIFY2(view->viewport()->height() >= int(view->document()->size().height()),
+                         qPrintable(QStringLiteral("%1: %2 px of %3").arg(view->objectName())
+                                        .arg(view->viewport()->height()).arg(view->document()->size().height())));
+            const QTextBlock last = view->document()->lastBlock();
+            const QRectF lastLine = view->document()->documentLayout()->blockBoundingRect(last);
+            QVERIFY(lastLine.bottom() <= view->viewport()->height() + 1);
+        }
+        QTRY_VERIFY2(layoutcheck::faults(window.get()).isEmpty(), qPrintable(layoutcheck::faults(window.get()).join('\n')));
     }
 
     // Every window reads the consultation first (one code path, whatever

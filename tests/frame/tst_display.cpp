@@ -2,6 +2,7 @@
 #include "frame/routing/Router.h"
 #include "frame/shell/PageFrame.h"
 #include "frame/ui/display/Breadcrumb.h"
+#include "frame/ui/display/Confirmation.h"
 #include "frame/ui/display/EmptyState.h"
 #include "frame/ui/display/InfoMessage.h"
 #include "frame/ui/display/LottieView.h"
@@ -10,6 +11,8 @@
 #include "frame/ui/display/Toast.h"
 #include "tests/support/StandinFixture.h"
 
+#include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -53,6 +56,35 @@ private Q_SLOTS:
         m_window.reset();
         appRouter().reset();
         m_fixture.reset();
+    }
+
+    // Where no compositor runs, whatever a window leaves see-through shows
+    // black: the question is opaque to its edges, and over the window.
+    void aConfirmationIsOpaqueOverItsWindow()
+    {
+        QWidget *w = window({1000, 700});
+        ConfirmationTexts texts;
+        texts.title = QStringLiteral("Supprimer le document");
+        texts.text = QStringLiteral("Voulez-vous vraiment supprimer ce document ?");
+        QCoro::Task<bool> question = askConfirmation(w, texts);
+        QWidget *dialog = nullptr;
+        QTRY_VERIFY((dialog = QApplication::activeModalWidget()));
+        QTRY_VERIFY(dialog->isVisible());
+        QVERIFY(!dialog->testAttribute(Qt::WA_TranslucentBackground));
+        const QImage picture = dialog->grab().toImage();
+        const int width = picture.width();
+        const int height = picture.height();
+        const QList<QPoint> edges = {{3, height / 2}, {width - 4, height / 2}, {width / 2, 3},
+                                     {width / 2, height - 4}, {width / 2, height / 2}};
+        for (const QPoint &at : edges) {
+            const QColor pixel = picture.pixelColor(at);
+            QVERIFY2(pixel.alpha() == 255 && pixel.lightness() > 200,
+                     qPrintable(QStringLiteral("(%1, %2): alpha %3, lightness %4")
+                                    .arg(at.x()).arg(at.y()).arg(pixel.alpha()).arg(pixel.lightness())));
+        }
+        QVERIFY(w->frameGeometry().contains(dialog->frameGeometry()));
+        dialog->findChild<QPushButton *>(QStringLiteral("cancelButton"))->click();
+        QTRY_VERIFY(question.isReady());
     }
 
     void toastColourFollowsItsKind_data()

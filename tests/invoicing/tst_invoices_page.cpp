@@ -96,6 +96,32 @@ private Q_SLOTS:
         }
     }
 
+    void theTableFitsA900PixelWindow_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("900") << 900;
+        QTest::newRow("1024") << 1024;
+    }
+    void theTableFitsA900PixelWindow()
+    {
+        QFETCH(int, width);
+        InvoicesPage *page = openPage({width, 800});
+        QVERIFY(page);
+        QTRY_VERIFY(page->table() && !page->table()->isLoading() && page->table()->isVisible());
+        InvoiceTableView *table = page->table()->table();
+        QTRY_VERIFY(table->rowCount() > 0);
+        // Every column, the actions included, inside the page: no sideways scrolling.
+        QWidget *w = table;
+        const QRect shown(table->mapTo(page, QPoint(0, 0)), table->size());
+        QVERIFY2(page->rect().contains(shown), qPrintable(QStringLiteral("%1 px wide from %2 in a %3 px page")
+                                                               .arg(shown.width()).arg(shown.x()).arg(page->width())));
+        for (QWidget *up = w->parentWidget(); up && up != page; up = up->parentWidget())
+            if (auto *scroll = qobject_cast<QAbstractScrollArea *>(up))
+                QCOMPARE(scroll->horizontalScrollBar()->maximum(), 0);
+        const int last = table->columnCount() - 1;
+        QVERIFY(table->columnViewportPosition(last) + table->columnWidth(last) <= table->viewport()->width() + 1);
+    }
+
     void theRouteHandsThePageNumber_data()
     {
         QTest::addColumn<QVariant>("extra");

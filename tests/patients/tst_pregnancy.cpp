@@ -17,11 +17,14 @@
 #include "standin/RecordStore.h"
 #include "tests/patients/PatientTestSupport.h"
 #include "tests/support/AppWindow.h"
+#include "tests/support/LayoutCheck.h"
 #include "tests/support/StandinFixture.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QPointer>
 #include <QTest>
 #include <QTimeZone>
@@ -242,6 +245,56 @@ private Q_SLOTS:
         typeIntoPregnancyField(dialog->lastPeriodField(), QString());
         QVERIFY(!dialog->termLabel()->isVisible());
         QVERIFY(!dialog->progressBar()->isVisible());
+    }
+
+    void theDialogGrowsWithWhatIsTyped_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::newRow("1280x800") << QSize(1280, 800);
+        QTest::newRow("1600x970") << QSize(1600, 970);
+        QTest::newRow("short 1100x620") << QSize(1100, 620);
+    }
+    void theDialogGrowsWithWhatIsTyped()
+    {
+        QFETCH(QSize, window);
+        openRecord(womanNotFollowed(), window);
+        PregnancyDialog *dialog = openCreation();
+        QTRY_VERIFY(dialog->isVisible());
+        QVERIFY2(layoutcheck::faults(dialog).isEmpty(), qPrintable(layoutcheck::faults(dialog).join('\n')));
+        const int before = dialog->height();
+        // Both dates typed: the weeks, the term and the progress appear below them.
+        typeIntoPregnancyField(dialog->lastPeriodField(), QStringLiteral("15/01/2024"));
+        typeIntoPregnancyField(dialog->startField(), QStringLiteral("22/01/2024"));
+        QTRY_VERIFY(dialog->progressBar()->isVisible());
+        QTRY_VERIFY2(layoutcheck::faults(dialog).isEmpty(), qPrintable(layoutcheck::faults(dialog).join('\n')));
+        QVERIFY(dialog->height() >= before);
+        QVERIFY(dialog->height() <= app->window.height());
+        // What was typed is there to read, whole, in a field of its full height.
+        for (LabeledTextField *field : {dialog->lastPeriodField(), dialog->startField()}) {
+            QWidget *editor = field->editor();
+            QVERIFY(editor->height() >= editor->minimumSizeHint().height());
+            QVERIFY(editor->visibleRegion().boundingRect().height() >= editor->minimumSizeHint().height());
+        }
+        const QRect term(dialog->termLabel()->mapTo(dialog, QPoint(0, 0)), dialog->termLabel()->size());
+        QVERIFY(dialog->rect().contains(term));
+        QVERIFY(dialog->termLabel()->height() >= dialog->termLabel()->sizeHint().height());
+        // A click on the second date lands in it.
+        QWidget *start = dialog->startField()->editor();
+        QCOMPARE(dialog->childAt(start->mapTo(dialog, start->rect().center())), start);
+    }
+
+    void aShortWindowScrollsTheDialog()
+    {
+        openRecord(womanNotFollowed(), {1000, 330});
+        PregnancyDialog *dialog = openCreation();
+        typeIntoPregnancyField(dialog->lastPeriodField(), QStringLiteral("15/01/2024"));
+        QTRY_VERIFY(dialog->progressBar()->isVisible());
+        QTRY_VERIFY2(layoutcheck::faults(dialog).isEmpty(), qPrintable(layoutcheck::faults(dialog).join('\n')));
+        QVERIFY(dialog->height() <= app->window.height());
+        auto *body = dialog->findChild<QScrollArea *>(QStringLiteral("pregnancyBody"));
+        QVERIFY(body);
+        QTRY_VERIFY(body->verticalScrollBar()->maximum() > 0);
+        QVERIFY(dialog->findChild<QWidget *>(QStringLiteral("savePregnancyButton"))->isVisible());
     }
 
     void missingOrImpossibleDatesSendNothing_data()

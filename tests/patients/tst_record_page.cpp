@@ -5,6 +5,7 @@
 #include "frame/net/ApiSettings.h"
 #include "frame/routing/Router.h"
 #include "frame/shell/PageFrame.h"
+#include "frame/shell/TopBar.h"
 #include "frame/state/RootStates.h"
 #include "frame/text/PlainText.h"
 #include "frame/ui/display/Toast.h"
@@ -509,6 +510,29 @@ private Q_SLOTS:
         QTRY_VERIFY(!QApplication::activeModalWidget());
         QTest::qWait(100);
         QVERIFY(fixture->server().requestsTo(QStringLiteral("/api/v1/patients/%1/archive").arg(id)).isEmpty());
+    }
+
+    void theFullPageConsultationCoversThePage_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::newRow("599x800") << QSize(599, 800);
+        QTest::newRow("560x860") << QSize(560, 860);
+        QTest::newRow("420x640") << QSize(420, 640);
+    }
+    void theFullPageConsultationCoversThePage()
+    {
+        QFETCH(QSize, window);
+        open(patientWithTreatmentsAndNotes(), window);
+        QTRY_VERIFY(historyTab());
+        QTRY_VERIFY(historyTab()->floatingButton()->isVisible());
+        QTest::mouseClick(historyTab()->floatingButton(), Qt::LeftButton);
+        PageFrame *frame = page()->pageFrame();
+        QTRY_VERIFY(frame->bottomSheet());
+        QWidget *sheet = frame->bottomSheet();
+        QTRY_VERIFY(sheet->isVisible());
+        // From just under the top bar to the bottom: no strip of the record above it.
+        const int top = frame->topBar()->isVisible() ? frame->topBar()->geometry().bottom() + 1 : 0;
+        QTRY_COMPARE(sheet->geometry(), QRect(0, top, frame->width(), frame->height() - top));
     }
 
     void narrowFloatingButtonOpensAFullPageConsultation()

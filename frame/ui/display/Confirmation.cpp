@@ -1,11 +1,11 @@
 #include "frame/ui/display/Confirmation.h"
 
 #include "frame/theme/Theme.h"
+#include "frame/ui/display/ContentFit.h"
 
 #include <QCoro/QCoroSignal>
 #include <QDialog>
 #include <QFrame>
-#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -38,19 +38,21 @@ public:
     }
 };
 
-// The theme's dialog: a white card with rounded corners and a soft shadow,
-// floating over the window, its actions as a text button and an outlined one.
+// The theme's dialog: a white card with rounded corners over the window, its
+// actions as a text button and an outlined one. The card is the window
+// itself, opaque, its corners cut by a mask: a see-through window shows black
+// where no compositor runs.
 ConfirmationDialog *confirmationDialog(QWidget *context, const ConfirmationTexts &texts)
 {
     auto *dialog = new ConfirmationDialog(context ? context->window() : nullptr,
                                           Qt::Dialog | Qt::FramelessWindowHint);
     dialog->setObjectName(QStringLiteral("confirmationDialog"));
-    dialog->setAttribute(Qt::WA_TranslucentBackground);
     dialog->setWindowTitle(texts.title);
     dialog->setModal(true);
+    dialog->setAttribute(Qt::WA_StyledBackground);
+    dialog->setStyleSheet(QStringLiteral("#confirmationDialog { background: white; }"));
     auto *outer = new QVBoxLayout(dialog);
-    // Room for the shadow around the card.
-    outer->setContentsMargins(28, 24, 28, 32);
+    outer->setContentsMargins(0, 0, 0, 0);
 
     auto *card = new QFrame(dialog);
     card->setObjectName(QStringLiteral("confirmationCard"));
@@ -58,7 +60,7 @@ ConfirmationDialog *confirmationDialog(QWidget *context, const ConfirmationTexts
     card->setMaximumWidth(520);
     const QString primary = theme::primary.name();
     card->setStyleSheet(QStringLiteral(
-        "#confirmationCard { background: white; border-radius: 16px; }"
+        "#confirmationCard { background: white; border: 1px solid #D5E1EC; border-radius: 16px; }"
         "QLabel#confirmationTitle { color: #212121; font-size: 18px; font-weight: 600; }"
         "QLabel#confirmationText { color: #424242; font-size: 14px; }"
         "QPushButton { min-height: 36px; padding: 0 18px; border-radius: 8px; font-size: 14px;"
@@ -69,12 +71,8 @@ ConfirmationDialog *confirmationDialog(QWidget *context, const ConfirmationTexts
         "QPushButton#confirmButton:hover { background: %2; }"
         "QPushButton:focus { outline: none; }")
                             .arg(primary, theme::primaryLight.name()));
-    auto *shadow = new QGraphicsDropShadowEffect(card);
-    shadow->setBlurRadius(36);
-    shadow->setOffset(0, 8);
-    shadow->setColor(QColor(0, 0, 0, 60));
-    card->setGraphicsEffect(shadow);
     outer->addWidget(card);
+    contentfit::roundCorners(dialog, 16);
 
     auto *layout = new QVBoxLayout(card);
     layout->setContentsMargins(24, 22, 24, 16);
