@@ -51,8 +51,8 @@ QByteArray replyBytes(int count)
         a["userFullName"] = "Dr Benali Salma";
         appointments.push_back(a);
     }
-    OrderedJson invoice = {{"paymentStatuses", OrderedJson::array()}, {"totalPaidAmount", 12300.0},
-                           {"totalAmount", 18450.5}, {"totalRemainingAmount", 6150.5}, {"totalInvoices", 37}};
+    OrderedJson invoice = {{"paymentStatuses", OrderedJson::array()}, {"totalPaidAmount", 12300},
+                           {"totalAmount", 18450}, {"totalRemainingAmount", 6150}, {"totalInvoices", 37}};
     OrderedJson todos = OrderedJson::array();
     for (int i = 0; i < 6; ++i)
         todos.push_back({{"notes", "Rappeler pour les résultats du bilan sanguin"}, {"patientFullName", names[i % 5]}});

@@ -12,7 +12,7 @@ ApiResult<int> savedIdentifier(const ApiReply &reply)
 {
     const Json &body = json::requireObject(reply.body);
     if (strictlySucceeded(body))
-        return ApiResult<int>::success(int(json::requireInt64(body, "data")));
+        return ApiResult<int>::success(json::requireInt(body, "data"));
     return ApiResult<int>::failureWithMessages(replies::messagesOf(body));
 }
 

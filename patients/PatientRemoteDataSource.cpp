@@ -9,13 +9,31 @@ ApiResult<T> readEnvelope(const ApiReply &reply, Parse parse)
     return replies::envelopeCopy<T>(reply, parse);
 }
 
-// A refusal's data is the `succeeded` value itself.
-ApiResult<bool> readOutcome(const ApiReply &reply)
+// Whether a reply that says it succeeded carries "data": false, the
+// back-end's word that it did nothing.
+bool saysNothingWasDone(const Json &body)
+{
+    const auto data = body.find("data");
+    return data != body.end() && data->is_boolean() && !data->get<bool>();
+}
+
+// A refusal's data is the `succeeded` value itself. "data": false is a
+// refusal too, told in words of our own before any the back-end gave.
+ApiResult<bool> readOutcome(const ApiReply &reply, const QString &notDone)
 {
     ApiResult<bool> result = replies::envelopeCopy<bool>(reply, [](const Json &) { return true; });
+    if (result.succeeded && saysNothingWasDone(reply.body)) {
+        result.succeeded = false;
+        result.messages.prepend(notDone);
+    }
     result.data = result.succeeded;
     return result;
 }
+
+const QString patientNotCreated = QStringLiteral("Le patient n'a pas été créé.");
+const QString patientNotSaved = QStringLiteral("Le patient n'a pas été enregistré.");
+const QString patientNotArchived = QStringLiteral("Le patient n'a pas été archivé.");
+const QString lifestyleNotSaved = QStringLiteral("Le mode de vie n'a pas été enregistré.");
 
 } // namespace
 
@@ -66,6 +84,9 @@ QCoro::Task<ApiResult<int>> PatientRemoteDataSource::createUnguarded(CreatePatie
     std::optional<int> id;
     if (ok)
         id = json::optionalInt(object, "data");
+    // No patient has the identifier 0: the back-end created none.
+    if (ok && id && *id <= 0)
+        co_return ApiResult<int>{{patientNotCreated}, false, std::nullopt, code};
     co_return ApiResult<int>{std::move(messages), ok, id, code};
 }
 
@@ -91,7 +112,7 @@ QCoro::Task<ApiResult<bool>> PatientRemoteDataSource::archiveUnguarded(int patie
     attachBearerToken();
     const ApiReply reply =
         co_await client().put(QStringLiteral("/api/v1/patients/%1/archive").arg(patientId), OrderedJson::object());
-    co_return readOutcome(reply);
+    co_return readOutcome(reply, patientNotArchived);
 }
 
 QCoro::Task<ApiResult<bool>> PatientRemoteDataSource::save(SavePatientRequest request)
@@ -104,7 +125,7 @@ QCoro::Task<ApiResult<bool>> PatientRemoteDataSource::saveUnguarded(SavePatientR
     attachBearerToken();
     const OrderedJson body = request.toJson();
     const ApiReply reply = co_await client().post(QStringLiteral("/api/v1/patients/save"), body);
-    co_return readOutcome(reply);
+    co_return readOutcome(reply, patientNotSaved);
 }
 
 QCoro::Task<ApiResult<PatientDetails>> PatientRemoteDataSource::fetchPatientDetails(int patientId)
@@ -125,8 +146,12 @@ QCoro::Task<ApiResult<bool>> PatientRemoteDataSource::updatePatientLifestyle(Upd
     const OrderedJson body = request.toJson();
     const ApiReply reply = co_await client().post(QStringLiteral("/api/v1/patients/update-lifestyle"), body);
     const Json &object = json::requireObject(reply.body);
-    const bool ok = replies::succeeded(object);
+    bool ok = replies::succeeded(object);
     QStringList messages = replies::messagesOf(object);
     const int code = json::requireInt(object, "code");
+    if (ok && saysNothingWasDone(object)) {
+        ok = false;
+        messages.prepend(lifestyleNotSaved);
+    }
     co_return ApiResult<bool>{std::move(messages), ok, ok, code};
 }

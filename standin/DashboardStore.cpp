@@ -111,9 +111,9 @@ OrderedJson DashboardStore::dashboardJson() const
         invoice["totalRemainingAmount"] = 0;
         invoice["totalInvoices"] = 0;
     } else {
-        // Amounts in dirhams, centimes included, as the back-end sums them.
-        const struct { int status; double total; double paid; } parts[] = {
-            {0, 3150.00, 0.0}, {1, 5400.50, 2400.00}, {2, 9900.00, 9900.00}};
+        // Amounts in whole dirhams, as the back-end sums them.
+        const struct { int status; qint64 total; qint64 paid; } parts[] = {
+            {0, 3150, 0}, {1, 5400, 2400}, {2, 9900, 9900}};
         for (const auto &p : parts) {
             OrderedJson s;
             s["paymentStatus"] = p.status;
@@ -122,9 +122,9 @@ OrderedJson DashboardStore::dashboardJson() const
             statuses.push_back(s);
         }
         invoice["paymentStatuses"] = statuses;
-        invoice["totalPaidAmount"] = 12300.00;
-        invoice["totalAmount"] = 18450.50;
-        invoice["totalRemainingAmount"] = 6150.50;
+        invoice["totalPaidAmount"] = 12300;
+        invoice["totalAmount"] = 18450;
+        invoice["totalRemainingAmount"] = 6150;
         invoice["totalInvoices"] = 37;
     }
 

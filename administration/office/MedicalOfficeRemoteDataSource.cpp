@@ -30,7 +30,7 @@ QCoro::Task<int> MedicalOfficeRemoteDataSource::updateMedicalOffice(MedicalOffic
     attachBearerToken();
     const ApiReply reply = co_await client().put(QStringLiteral("/api/v1/medicalOffices/update"), office.toJson());
     co_return replies::raising<int>(
-        reply, [](const Json &data) { return int(json::toInt64(data, "data")); }, replies::RaiseJoin::AsList);
+        reply, [](const Json &data) { return json::toInt(data, "data"); }, replies::RaiseJoin::AsList);
 }
 
 QCoro::Task<QList<UserSummary>> MedicalOfficeRemoteDataSource::getUsers()

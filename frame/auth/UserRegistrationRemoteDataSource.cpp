@@ -12,5 +12,5 @@ QCoro::Task<ApiResult<int>> UserRegistrationRemoteDataSource::registerUser(UserA
     const Json &body = json::requireObject(reply.body);
     if (!replies::succeeded(body))
         co_return ApiResult<int>::failureWithMessages(replies::messagesOf(body));
-    co_return ApiResult<int>::success(int(json::toInt64(json::require(body, "data"), "data")));
+    co_return ApiResult<int>::success(json::requireInt(body, "data"));
 }

@@ -100,8 +100,8 @@ PaymentStatusTotal PaymentStatusTotal::fromJson(const Json &json)
     const Json &o = json::requireObject(json, "total par statut");
     PaymentStatusTotal t;
     t.paymentStatus = json::requireInt(o, "paymentStatus");
-    t.totalAmount = json::requireNumber(o, "totalAmount");
-    t.totalPaidAmount = json::requireNumber(o, "totalPaidAmount");
+    t.totalAmount = json::requireInt64(o, "totalAmount");
+    t.totalPaidAmount = json::requireInt64(o, "totalPaidAmount");
     return t;
 }
 
@@ -119,10 +119,11 @@ DashboardInvoiceSummary DashboardInvoiceSummary::fromJson(const Json &json)
     const Json &o = json::requireObject(json, "invoiceDto");
     DashboardInvoiceSummary s;
     s.paymentStatuses = readDashboardList<PaymentStatusTotal>(o, "paymentStatuses");
-    // Replies carry dirhams with their centimes: a month's total is rarely whole.
-    s.totalPaidAmount = json::requireNumber(o, "totalPaidAmount");
-    s.totalAmount = json::requireNumber(o, "totalAmount");
-    s.totalRemainingAmount = json::requireNumber(o, "totalRemainingAmount");
+    // Whole dirhams: a decimal amount fails the reply, and so does one too
+    // large for an integer, rather than being cut into another number.
+    s.totalPaidAmount = json::requireInt64(o, "totalPaidAmount");
+    s.totalAmount = json::requireInt64(o, "totalAmount");
+    s.totalRemainingAmount = json::requireInt64(o, "totalRemainingAmount");
     s.totalInvoices = json::requireInt(o, "totalInvoices");
     return s;
 }
@@ -189,15 +190,7 @@ QColor dashboardColor(const QString &text)
     return color;
 }
 
-QString formatDirhams(double amount)
+QString formatDirhams(qint64 amount)
 {
-    if (!std::isfinite(amount))
-        amount = 0;
-    const double rounded = std::round(amount * 100.0) / 100.0;
-    QString number;
-    if (rounded == std::floor(rounded))
-        number = QString::number(qint64(rounded));
-    else
-        number = QString::number(rounded, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(','));
-    return number + QLatin1Char(' ') + MessageCatalogue::currency();
+    return QString::number(amount) + QLatin1Char(' ') + MessageCatalogue::currency();
 }

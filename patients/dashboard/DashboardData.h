@@ -38,20 +38,21 @@ struct DashboardAppointment
 struct PaymentStatusTotal
 {
     int paymentStatus = 0;
-    double totalAmount = 0;
-    double totalPaidAmount = 0;
+    qint64 totalAmount = 0;
+    qint64 totalPaidAmount = 0;
 
     static PaymentStatusTotal fromJson(const Json &json);
     OrderedJson toJson() const;
 };
 
-// The month's invoices. Amounts are dirhams, centimes included.
+// The month's invoices. Amounts are whole dirhams: a reply with a decimal
+// amount, or one beyond a 64-bit integer, is refused as a whole.
 struct DashboardInvoiceSummary
 {
     QList<PaymentStatusTotal> paymentStatuses;
-    double totalPaidAmount = 0;
-    double totalAmount = 0;
-    double totalRemainingAmount = 0;
+    qint64 totalPaidAmount = 0;
+    qint64 totalAmount = 0;
+    qint64 totalRemainingAmount = 0;
     int totalInvoices = 0;
 
     static DashboardInvoiceSummary fromJson(const Json &json);
@@ -84,5 +85,5 @@ struct DashboardData
 // gives the opaque dark green #1B5E20: no appointment is invisible.
 QColor dashboardColor(const QString &text);
 
-// "1250 DH", "22,50 DH".
-QString formatDirhams(double amount);
+// "1250 DH".
+QString formatDirhams(qint64 amount);

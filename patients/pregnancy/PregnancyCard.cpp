@@ -93,6 +93,13 @@ PregnancyCard::PregnancyCard(int spacing, QWidget *parent) : QFrame(parent)
     scroll->viewport()->setAutoFillBackground(false);
     scroll->setFixedHeight(m_dates->sizeHint().height() + 14);
     layout->addWidget(scroll);
+    m_datesRow = scroll;
+
+    m_unreadable = pregnancyCardLabel(14, QFont::Normal, this);
+    m_unreadable->setObjectName(QStringLiteral("pregnancyUnreadable"));
+    m_unreadable->setWordWrap(true);
+    m_unreadable->setStyleSheet(QStringLiteral("color: #C62828; background: transparent; border: none;"));
+    layout->addWidget(m_unreadable);
 
     connect(&RootStates::get<PatientRecordState>(), &StateHolder::changed, this, &PregnancyCard::refresh);
     refresh();
@@ -101,10 +108,22 @@ PregnancyCard::PregnancyCard(int spacing, QWidget *parent) : QFrame(parent)
 void PregnancyCard::refresh()
 {
     const PatientRecordState &state = RootStates::get<PatientRecordState>();
-    const bool shown = state.patient.isPregnant && state.pregnancy.has_value();
+    const bool unreadable = !state.pregnancy && state.pregnancyError.has_value();
+    const bool shown = state.patient.isPregnant && (state.pregnancy.has_value() || unreadable);
     setVisible(shown);
     if (!shown)
         return;
+    // A follow-up that could not be read: the card says so, and offers no
+    // edit of what it does not know.
+    for (QWidget *part : std::initializer_list<QWidget *>{m_lastPeriod, m_progress, m_datesRow})
+        part->setVisible(!unreadable);
+    m_unreadable->setVisible(unreadable);
+    if (unreadable) {
+        m_weeks->setVisible(false);
+        m_unreadable->setText(*state.pregnancyError);
+        placeEditButton();
+        return;
+    }
     const PregnancyForm form = PregnancyForm::from(*state.pregnancy);
     const QDate today = appClock().today();
     m_lastPeriod->setText(QStringLiteral("Dernières règles: ")
@@ -144,7 +163,8 @@ bool PregnancyCard::eventFilter(QObject *watched, QEvent *event)
 void PregnancyCard::placeEditButton()
 {
     QWidget *top = window();
-    m_edit->setVisible(top && top != this && top->width() > theme::wideLayoutWidth);
+    const bool known = RootStates::get<PatientRecordState>().pregnancy.has_value();
+    m_edit->setVisible(known && top && top != this && top->width() > theme::wideLayoutWidth);
 }
 
 void PregnancyCard::openEditor()

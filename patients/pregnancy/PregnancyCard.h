@@ -23,6 +23,8 @@ public:
     QLabel *weeksLabel() const { return m_weeks; }
     QLabel *datesLabel() const { return m_dates; }
     QProgressBar *progressBar() const { return m_progress; }
+    // Shown instead of the follow-up when the record could not read it.
+    QLabel *unreadableLabel() const { return m_unreadable; }
     void openEditor();
 
 protected:
@@ -38,5 +40,7 @@ private:
     QLabel *m_weeks = nullptr;
     QLabel *m_dates = nullptr;
     QProgressBar *m_progress = nullptr;
+    QWidget *m_datesRow = nullptr;
+    QLabel *m_unreadable = nullptr;
     QWidget *m_watchedWindow = nullptr;
 };

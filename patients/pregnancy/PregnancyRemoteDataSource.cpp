@@ -17,5 +17,8 @@ QCoro::Task<ApiResult<int>> PregnancyRemoteDataSource::send(QString path, Pregna
     const ApiReply reply = co_await client().post(path, body);
     const int id = replies::raising<int>(reply, [](const Json &data) { return json::toInt(data, "data"); },
                                          replies::RaiseJoin::Comma);
+    // No pregnancy has the identifier 0: the back-end saved none.
+    if (id <= 0)
+        co_return ApiResult<int>::failure(QStringLiteral("Le suivi de grossesse n'a pas été enregistré."));
     co_return ApiResult<int>::success(id);
 }

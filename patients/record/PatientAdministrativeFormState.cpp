@@ -12,12 +12,39 @@
 void PatientAdministrativeFormState::copyFromRecord()
 {
     patient = RootStates::get<PatientRecordState>().patient.copy();
+    m_base = patient;
 }
 
 void PatientAdministrativeFormState::resetToBlank()
 {
     patient = Patient(Gender::male);
+    m_base = patient;
     notify();
+}
+
+void PatientAdministrativeFormState::applyEdits(Patient &target, const Patient &edited, const Patient &base)
+{
+    auto take = [](QString &into, const QString &mine, const QString &before) {
+        if (mine != before)
+            into = mine;
+    };
+    take(target.firstName, edited.firstName, base.firstName);
+    take(target.lastName, edited.lastName, base.lastName);
+    take(target.maidenName, edited.maidenName, base.maidenName);
+    if (edited.gender != base.gender || edited.unknownGenderText != base.unknownGenderText) {
+        target.gender = edited.gender;
+        target.unknownGenderText = edited.unknownGenderText;
+    }
+    if (!(edited.bornCountry == base.bornCountry) || edited.bornCountryId != base.bornCountryId) {
+        target.bornCountry = edited.bornCountry;
+        target.bornCountryId = edited.bornCountryId;
+    }
+    take(target.address, edited.address, base.address);
+    take(target.birthday, edited.birthday, base.birthday);
+    take(target.phone, edited.phone, base.phone);
+    take(target.email, edited.email, base.email);
+    take(target.occupation, edited.occupation, base.occupation);
+    take(target.identityNumber, edited.identityNumber, base.identityNumber);
 }
 
 QCoro::Task<ApiResult<bool>> PatientAdministrativeFormState::save()
@@ -33,8 +60,15 @@ QCoro::Task<ApiResult<bool>> PatientAdministrativeFormState::save()
         if (formKey.save)
             formKey.save();
         const int userId = serviceLocator().get<LocalStorageService>().getInt(QStringLiteral("userId"));
-        const SavePatientRequest request = SavePatientRequest::fromPatient(patient, userId, QDateTime::currentDateTime());
-        const Patient saved = patient;
+        // What the tab edits, onto the record as it is now: a field left
+        // alone goes out as the record holds it, not as it was when the tab opened.
+        const Patient edited = patient;
+        const Patient base = m_base;
+        Patient sent = RootStates::get<PatientRecordState>().patient.copy();
+        if (sent.id != edited.id)
+            sent = edited;
+        applyEdits(sent, edited, base);
+        const SavePatientRequest request = SavePatientRequest::fromPatient(sent, userId, QDateTime::currentDateTime());
         ApiResult<bool> result = co_await serviceLocator().get<SavePatientUseCase>().call(request);
         if (!self)
             co_return result;
@@ -42,8 +76,13 @@ QCoro::Task<ApiResult<bool>> PatientAdministrativeFormState::save()
         auto &record = RootStates::get<PatientRecordState>();
         // A save that ends after the user has left the record (or opened
         // another patient) never reaches the record.
-        if (result.succeeded && m_shownTab && record.patient.id == saved.id)
-            record.replacePatient(saved);
+        if (result.succeeded && m_shownTab && record.patient.id == edited.id) {
+            Patient updated = record.patient;
+            applyEdits(updated, edited, base);
+            record.replacePatient(std::move(updated));
+            // The saved values are the tab's new starting point.
+            m_base = edited;
+        }
         co_return result;
     } catch (...) {
         error = std::current_exception();

@@ -7,8 +7,11 @@
 #include <functional>
 
 // The copy of the record's patient that the administrative tab edits. Only a
-// successful save hands it back to the record; cancelling or a refused save
-// leave the record as it was.
+// successful save reaches the record, and then only with the identity fields
+// the user changed in the tab, written onto the record's patient as it is at
+// that moment: what the record's other views saved meanwhile (the way of
+// life, a profession changed beside the tab) stays. Cancelling or a refused
+// save leave the record as it was.
 class PatientAdministrativeFormState : public StateHolder
 {
     Q_OBJECT
@@ -39,8 +42,14 @@ public:
 
     QCoro::Task<ApiResult<bool>> save();
 
+    // The identity fields of `edited` that differ from `base`, written onto `target`.
+    static void applyEdits(Patient &target, const Patient &edited, const Patient &base);
+
     void clearForLogout() override { resetToBlank(); }
 
 private:
     const void *m_shownTab = nullptr;
+    // The record's patient as the tab took it: what the user changed is told
+    // from what merely stayed as it was.
+    Patient m_base{Gender::male};
 };

@@ -23,6 +23,7 @@ namespace {
 const QString recordError = QStringLiteral("Erreur lors de la récupération du patient");
 const QString detailsError = QStringLiteral("Impossible de récupérer les données du patient");
 const QString notLoaded = QStringLiteral("Non chargé : l'ouverture du dossier s'est arrêtée sur une erreur.");
+const QString pregnancyUnreadable = QStringLiteral("Le suivi de grossesse n'a pas pu être lu.");
 
 QString withDetails(const QString &title, const QStringList &messages)
 {
@@ -169,39 +170,52 @@ QCoro::Task<> PatientRecordState::runOpening(quint64 generation)
     QPointer<PatientRecordState> self(this);
     static const RecordList order[] = {RecordList::currentTreatments, RecordList::antecedents,
                                        RecordList::trackingValues, RecordList::todoTasks};
-    int reached = -1; // the last list whose load was started
-    bool failed = false;
+    // Without the details there is no record to show the lists in.
     try {
         co_await loadPatientDetailsFor(generation);
-        reached = 0;
-        if (!stillCurrent(self, generation))
-            co_return;
-        co_await loadCurrentTreatmentsFor(generation);
-        reached = 1;
-        if (!stillCurrent(self, generation))
-            co_return;
-        co_await loadAntecedentCategoriesFor(generation);
-        reached = 2;
-        if (!stillCurrent(self, generation))
-            co_return;
-        co_await loadTrackingValuesFor(generation);
-        reached = 3;
-        if (!stillCurrent(self, generation))
-            co_return;
-        co_await loadTodoTasksFor(generation);
     } catch (...) {
-        failed = true;
+        if (!stillCurrent(self, generation))
+            co_return;
+        for (RecordList list : order)
+            if (!listError(list))
+                setListError(list, notLoaded);
+        setError(recordError);
+        co_return;
+    }
+    // Each list loads on its own, in the same order as ever: one that fails
+    // says why in its own section and the next ones are still asked for.
+    bool failed = false;
+    for (RecordList list : order) {
+        if (!stillCurrent(self, generation))
+            co_return;
+        try {
+            co_await loadListOf(list, generation);
+        } catch (...) {
+            failed = true;
+        }
     }
     if (!stillCurrent(self, generation))
         co_return;
     if (failed) {
-        for (int i = reached + 1; i < 4; ++i)
-            if (!listError(order[i]))
-                setListError(order[i], notLoaded);
         setError(recordError);
         co_return;
     }
     setLoading(false);
+}
+
+QCoro::Task<> PatientRecordState::loadListOf(RecordList list, quint64 generation)
+{
+    switch (list) {
+    case RecordList::currentTreatments:
+        return loadCurrentTreatmentsFor(generation);
+    case RecordList::antecedents:
+        return loadAntecedentCategoriesFor(generation);
+    case RecordList::trackingValues:
+        return loadTrackingValuesFor(generation);
+    case RecordList::todoTasks:
+        break;
+    }
+    return loadTodoTasksFor(generation);
 }
 
 QCoro::Task<> PatientRecordState::loadPatientDetails()
@@ -230,8 +244,16 @@ QCoro::Task<> PatientRecordState::loadPatientDetailsFor(quint64 generation)
     }
     copyDetails(patient, *result.data);
     pregnancy.reset();
-    if (result.data->pregnancy)
-        pregnancy = Pregnancy::fromJson(*result.data->pregnancy);
+    pregnancyError.reset();
+    if (result.data->pregnancy) {
+        // A pregnancy that cannot be read is the pregnancy card's failure
+        // alone: the rest of the record opens.
+        try {
+            pregnancy = Pregnancy::fromJson(*result.data->pregnancy);
+        } catch (const std::exception &) {
+            pregnancyError = pregnancyUnreadable;
+        }
+    }
 }
 
 QCoro::Task<> PatientRecordState::loadCurrentTreatments()
@@ -449,6 +471,7 @@ void PatientRecordState::setPregnancy(Pregnancy value)
         return;
     patient.isPregnant = true;
     pregnancy = std::move(value);
+    pregnancyError.reset();
     notify();
 }
 
@@ -563,7 +586,8 @@ QCoro::Task<ApiResult<>> PatientRecordState::addTodoTask(CreateTodoTaskRequest r
     if (!result.succeeded)
         co_return ApiResult<>::failure(QStringLiteral("Impossible d'ajouter la tâche. ")
                                        + result.messages.join(QLatin1Char('\n')));
-    if (!result.data)
+    // No identifier, or 0, which is none: the note was not created.
+    if (!result.data || *result.data <= 0)
         co_return ApiResult<>::failure(
             QStringLiteral("Impossible d'ajouter la tâche. Le serveur n'a pas donné son identifiant."));
     // A note created for a record that has been left since is not shown in another one.
@@ -602,6 +626,7 @@ void PatientRecordState::clearForLogout()
     currentPanel = {};
     patient = Patient(Gender::other);
     pregnancy.reset();
+    pregnancyError.reset();
     antecedentCategories = {};
     trackingValues = {};
     currentTreatments = {};

@@ -44,6 +44,9 @@ public:
     RecordPanel currentPanel;
     Patient patient{Gender::other};
     std::optional<Pregnancy> pregnancy;
+    // Set when the details carried a pregnancy that could not be read: the
+    // record opens all the same and the pregnancy card says so.
+    std::optional<QString> pregnancyError;
     MedicalComponentCategories antecedentCategories;
     TrackingDataValues trackingValues;
     CurrentTreatments currentTreatments;
@@ -154,6 +157,7 @@ private:
     QCoro::Task<> loadTrackingValuesFor(quint64 generation);
     QCoro::Task<> loadTodoTasksFor(quint64 generation);
     QCoro::Task<> runOpening(quint64 generation);
+    QCoro::Task<> loadListOf(RecordList list, quint64 generation);
     void resetFor(int id);
     void setListError(RecordList list, std::optional<QString> text);
     template<typename T>

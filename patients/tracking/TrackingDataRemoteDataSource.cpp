@@ -48,11 +48,15 @@ QCoro::Task<ApiResult<bool>> TrackingDataRemoteDataSource::deleteTrackingValue(i
     attachBearerToken();
     const ApiReply reply =
         co_await client().del(QStringLiteral("/api/v1/trackingdata/trackingdata-value/%1").arg(valueId));
-    co_return readTrackingReply<bool>(reply, [](const Json &data) {
+    ApiResult<bool> result = readTrackingReply<bool>(reply, [](const Json &data) {
         if (!data.is_boolean())
             throw JsonError(QStringLiteral("Réponse du serveur invalide : « data » devrait être un booléen."));
         return data.get<bool>();
     });
+    // "data": false is the back-end saying that it deleted nothing.
+    if (result.succeeded && result.data == false)
+        co_return ApiResult<bool>::failureWithData(QStringLiteral("La donnée de suivi n'a pas été supprimée."), false);
+    co_return result;
 }
 
 QCoro::Task<ApiResult<int>> TrackingDataRemoteDataSource::addTrackingData(TrackingDataDefinition definition)
@@ -60,7 +64,11 @@ QCoro::Task<ApiResult<int>> TrackingDataRemoteDataSource::addTrackingData(Tracki
     attachBearerToken();
     const ApiReply reply =
         co_await client().post(QStringLiteral("/api/v1/TrackingData/add-trackingdata"), definition.toJson());
-    co_return readTrackingReply<int>(reply, [](const Json &data) { return json::toInt(data, "data"); });
+    ApiResult<int> result = readTrackingReply<int>(reply, [](const Json &data) { return json::toInt(data, "data"); });
+    // No definition has the identifier 0: the back-end created none.
+    if (result.succeeded && result.data && *result.data <= 0)
+        co_return ApiResult<int>::failure(QStringLiteral("La donnée de suivi n'a pas pu être créée"));
+    co_return result;
 }
 
 QCoro::Task<ApiResult<TrackingDataValues>> TrackingDataRemoteDataSource::fetchTrackingChart(int patientId,

@@ -18,10 +18,9 @@ LabeledTextFieldParams trackingFieldParams(bool readOnly, std::function<void(con
         *accepted = TrackingValueField::filtered(typed, *accepted);
         return *accepted;
     }};
-    p.onChanged = [onChanged = std::move(onChanged)](const QString &text) {
-        if (!text.isEmpty() && onChanged)
-            onChanged(text);
-    };
+    // An emptied field reaches its owner too: a value the user cleared is no
+    // longer a value, and must not be saved with the text it had before.
+    p.onChanged = std::move(onChanged);
     return p;
 }
 

@@ -4,7 +4,8 @@
 
 // A measured value as typed: an optional minus sign, digits, one decimal
 // separator, digits. A typed comma becomes a point; a keystroke that would
-// break the pattern is not taken. The change callback sees non-empty texts only.
+// break the pattern is not taken. The change callback sees every text, the
+// empty one included.
 class TrackingValueField : public LabeledTextField
 {
     Q_OBJECT

@@ -53,10 +53,17 @@ QCoro::Task<ApiResult<QList<Vaccine>>> VaccinationRemoteDataSource::searchVaccin
 QCoro::Task<ApiResult<int>> VaccinationRemoteDataSource::saveUnguarded(VaccineInjection injection)
 {
     attachBearerToken();
+    const bool creating = injection.id == 0;
     const ApiReply reply = co_await client().post(QStringLiteral("/api/v1/vaccineInjections/injection"),
                                                   injection.toJson());
     ApiResult<int> result = readVaccinationReply<int>(
-        reply, [](const Json &data) -> int { return int(json::toInt64(data, "data")); }, std::nullopt);
+        reply, [](const Json &data) -> int { return json::toInt(data, "data"); }, std::nullopt);
+    // A creation answered with the identifier 0 created nothing.
+    if (creating && result.succeeded && result.data && *result.data <= 0) {
+        result.succeeded = false;
+        result.data.reset();
+        result.messages = {QStringLiteral("L'injection n'a pas été enregistrée.")};
+    }
     co_return result;
 }
 
@@ -73,7 +80,7 @@ QCoro::Task<ApiResult<bool>> VaccinationRemoteDataSource::deleteUnguarded(int in
 {
     attachBearerToken();
     const ApiReply reply = co_await client().del(QStringLiteral("/api/v1/vaccineInjections/injection/%1").arg(injectionId));
-    co_return readVaccinationReply<bool>(
+    ApiResult<bool> result = readVaccinationReply<bool>(
         reply,
         [](const Json &data) {
             if (!data.is_boolean())
@@ -81,6 +88,12 @@ QCoro::Task<ApiResult<bool>> VaccinationRemoteDataSource::deleteUnguarded(int in
             return data.get<bool>();
         },
         false);
+    // "data": false says that nothing was deleted, whatever "succeeded" says.
+    if (result.succeeded && result.data == false) {
+        result.succeeded = false;
+        result.messages = {QStringLiteral("L'injection n'a pas été supprimée.")};
+    }
+    co_return result;
 }
 
 QCoro::Task<ApiResult<QList<Vaccine>>> VaccinationRemoteDataSource::searchUnguarded(QString text)

@@ -126,6 +126,9 @@ private Q_SLOTS:
         QTest::newRow("empty name refused") << "name" << "Exception: [Le nom du cabinet est obligatoire.]";
         QTest::newRow("data not an integer")
             << "data" << "Réponse du serveur invalide : « data » devrait être un nombre entier.";
+        // 2^32 + 5 must not pass for 5.
+        QTest::newRow("data out of range")
+            << "range" << "Réponse du serveur invalide : « data » est un nombre hors des limites admises.";
     }
     void updateFailures()
     {
@@ -134,6 +137,8 @@ private Q_SLOTS:
         MedicalOffice office = *getOffice().data;
         if (fault == QLatin1String("name"))
             office.name = QStringLiteral("  ");
+        else if (fault == QLatin1String("range"))
+            server().fail("PUT", "/api/v1/medicalOffices/update", Failure{.body = standin::ok(qint64(4294967301)).body});
         else
             server().fail("PUT", "/api/v1/medicalOffices/update", Failure{.mistypeKey = QStringLiteral("data")});
         const ApiResult<bool> result = update(office);
@@ -254,6 +259,13 @@ private Q_SLOTS:
     {
         server().fail("POST", "/api/v1/accounts/register", Failure{.status = 502});
         QVERIFY_THROWS_EXCEPTION(ApiError, registerUser(newSecretary(QStringLiteral("r.sqalli"), "Atlas-2026")));
+    }
+
+    // An identifier beyond an int is refused, never cut down to another account's.
+    void registrationWithAnIdentifierOutOfRangeIsRefused()
+    {
+        server().fail("POST", "/api/v1/accounts/register", Failure{.body = standin::ok(qint64(4294967301)).body});
+        QVERIFY_THROWS_EXCEPTION(JsonError, registerUser(newSecretary(QStringLiteral("r.sqalli"), "Atlas-2026")));
     }
 };
 

@@ -133,6 +133,21 @@ private Q_SLOTS:
             QVERIFY(!result.messages.first().isEmpty());
     }
 
+    // 2^32 + 7 is no consultation of ours: refused, never read as consultation 7.
+    void aCreationAnsweredWithAnIdentifierOutOfRangeFails()
+    {
+        Failure failure;
+        failure.body = standin::ok(qint64(4294967303)).body;
+        fixture->server().fail("POST", QStringLiteral("/api/v1/consultations/create"), failure);
+        state().setConsultation(newConsultation());
+        const ApiResult<int> result = await(state().save());
+        QVERIFY(!result.succeeded);
+        QVERIFY(result.data != std::optional<int>(7));
+        QCOMPARE(result.messages.size(), 1);
+        QVERIFY2(result.messages.first().contains(QStringLiteral("hors des limites")),
+                 qPrintable(result.messages.first()));
+    }
+
     void anEmptyMedicationPrescriptionBlocksTheSave()
     {
         ConsultationPtr c = newConsultation();

@@ -552,6 +552,9 @@ private Q_SLOTS:
                                  << "Groupe sanguin refusé";
         QTest::newRow("a success without its code") << R"({"succeeded": true, "messages": [], "data": true})"
                                                     << "code";
+        // Answered as a success, yet the back-end says it saved nothing.
+        QTest::newRow("data false") << R"({"succeeded": true, "code": 200, "messages": [], "data": false})"
+                                    << "Le mode de vie n'a pas été enregistré.";
     }
     void lifestyleEditsACopy()
     {

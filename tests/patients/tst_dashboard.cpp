@@ -19,6 +19,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <limits>
 
 using namespace standin;
 
@@ -120,27 +121,66 @@ private Q_SLOTS:
         QCOMPARE(dashboardColor(text).name(QColor::HexArgb), argb);
     }
 
-    void amountsKeepTheirCentimes_data()
+    void amountsAreWholeDirhams_data()
     {
-        QTest::addColumn<double>("amount");
+        QTest::addColumn<qint64>("amount");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("whole") << 1250.0 << "1250 DH";
-        QTest::newRow("centimes") << 22.5 << "22,50 DH";
-        QTest::newRow("zero") << 0.0 << "0 DH";
-        QTest::newRow("one centime") << 6150.01 << "6150,01 DH";
+        QTest::newRow("whole") << qint64(1250) << "1250 DH";
+        QTest::newRow("zero") << qint64(0) << "0 DH";
+        QTest::newRow("the largest") << std::numeric_limits<qint64>::max() << "9223372036854775807 DH";
     }
-    void amountsKeepTheirCentimes()
+    void amountsAreWholeDirhams()
     {
-        QFETCH(double, amount);
+        QFETCH(qint64, amount);
         QFETCH(QString, shown);
         QCOMPARE(formatDirhams(amount), shown);
+    }
+
+    // A decimal amount fails the reply, and so does one beyond a 64-bit
+    // integer, which was once shown as -9223372036854775808 DH.
+    void anAmountThatIsNotAWholeNumberFailsTheReply_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<double>("amount");
+        QTest::newRow("decimal total") << "totalAmount" << 1272.5;
+        QTest::newRow("decimal paid") << "totalPaidAmount" << 22.5;
+        QTest::newRow("decimal remaining") << "totalRemainingAmount" << 0.01;
+        QTest::newRow("decimal of a status") << "paymentStatuses.0.totalAmount" << 5400.5;
+        QTest::newRow("1e20") << "totalAmount" << 1e20;
+        QTest::newRow("-1e20") << "totalRemainingAmount" << -1e20;
+    }
+    void anAmountThatIsNotAWholeNumberFailsTheReply()
+    {
+        QFETCH(QString, path);
+        QFETCH(double, amount);
+        OrderedJson data = sentData();
+        OrderedJson *target = &data["invoiceDto"];
+        const QStringList parts = path.split(QLatin1Char('.'));
+        for (const QString &part : parts) {
+            bool index = false;
+            const int i = part.toInt(&index);
+            target = index ? &(*target)[size_t(i)] : &(*target)[part.toStdString()];
+        }
+        *target = amount;
+        QVERIFY_THROWS_EXCEPTION(AppError, DashboardData::fromJson(Json::parse(data.dump())));
+        answerWith(data);
+        DashboardPage *page = openDashboard();
+        QVERIFY(!page->dashboardLayout());
+        QVERIFY(page->errorLabel()->isVisible());
+        QVERIFY2(page->errorLabel()->text().contains(QString::fromLatin1(parts.last().toLatin1())),
+                 qPrintable(page->errorLabel()->text()));
+        QVERIFY(!page->errorLabel()->text().contains(QStringLiteral("DH")));
     }
 
     void theReplyIsReadWhole()
     {
         const DashboardData data = DashboardData::fromJson(Json::parse(sentData().dump()));
         QCOMPARE(data.appointments.size(), 25);
-        QCOMPARE(data.invoiceDto.totalRemainingAmount, 6150.5);
+        QCOMPARE(data.invoiceDto.totalRemainingAmount, qint64(6150));
+        // A whole number written as 6150.0 is still a whole number.
+        Json written = Json::parse(sentData().dump());
+        written["invoiceDto"]["totalRemainingAmount"] = 6150.0;
+        QCOMPARE(DashboardData::fromJson(written).invoiceDto.totalRemainingAmount, qint64(6150));
         QCOMPARE(QString::fromStdString(data.toJson().dump()), QString::fromStdString(sentData().dump()));
         for (const char *key : {"appointments", "invoiceDto", "todoTasksDto"}) {
             Json missing = Json::parse(sentData().dump());
@@ -259,8 +299,8 @@ private Q_SLOTS:
         QCOMPARE(income->slices()[0].label, QStringLiteral("Payée"));
         QCOMPARE(income->slices()[0].dataLabel, QStringLiteral("12300 DH"));
         QCOMPARE(income->slices()[1].label, QStringLiteral("Dûs"));
-        QCOMPARE(income->slices()[1].dataLabel, QStringLiteral("6150,50 DH"));
-        QVERIFY(std::abs(income->slices()[0].ratio - 12300.0 / 18450.5) < 1e-9);
+        QCOMPARE(income->slices()[1].dataLabel, QStringLiteral("6150 DH"));
+        QVERIFY(std::abs(income->slices()[0].ratio - 12300.0 / 18450.0) < 1e-9);
         QCOMPARE(income->legendLabels(), (QStringList{"Payée", "Dûs"}));
         QVERIFY(income->series()->holeSize() > 0);
         // The to-do notes with their patients, in reply order.
@@ -292,19 +332,6 @@ private Q_SLOTS:
         QVERIFY(info);
         QCOMPARE(info->findChild<QLabel *>("infoMessageTitle")->text(), QStringLiteral("Aucune tâche à faire"));
         QCOMPARE(info->findChild<QLabel *>("infoMessageText")->text(), QStringLiteral("Vous êtes à jour"));
-    }
-
-    void aMonthWithCentimesIsNoError()
-    {
-        OrderedJson data = sentData();
-        data["invoiceDto"]["totalAmount"] = 1272.5;
-        data["invoiceDto"]["totalPaidAmount"] = 1250;
-        data["invoiceDto"]["totalRemainingAmount"] = 22.5;
-        answerWith(data);
-        DashboardPage *page = openDashboard();
-        QVERIFY(page->dashboardLayout());
-        QCOMPARE(page->dashboardLayout()->incomeCard()->slices()[0].dataLabel, QStringLiteral("1250 DH"));
-        QCOMPARE(page->dashboardLayout()->incomeCard()->slices()[1].dataLabel, QStringLiteral("22,50 DH"));
     }
 
     void aTapOpensThePatientOfTheAppointment()

@@ -151,18 +151,30 @@ private Q_SLOTS:
         QCOMPARE(body["createdBy"].get<int>(), server().practice().findUser(QStringLiteral("secretariat"))->id);
     }
 
+    void refusedCreationKeepsTheFormAndShowsTheMessages_data()
+    {
+        QTest::addColumn<QString>("reply");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("refused") << R"({"succeeded": false, "code": 400,
+            "messages": ["Ce patient existe déjà.", "Vérifiez le CIN."], "data": null})"
+                                 << "Ce patient existe déjà., Vérifiez le CIN.";
+        // A success whose new identifier is 0 created no patient.
+        QTest::newRow("identifier 0") << R"({"succeeded": true, "code": 200, "messages": [], "data": 0})"
+                                      << "Le patient n'a pas été créé.";
+    }
     void refusedCreationKeepsTheFormAndShowsTheMessages()
     {
+        QFETCH(QString, reply);
+        QFETCH(QString, shown);
         server().fail("POST", QStringLiteral("/api/v1/patients/create"),
-                      Failure{.body = OrderedJson::parse(R"({"succeeded": false, "code": 400,
-                          "messages": ["Ce patient existe déjà.", "Vérifiez le CIN."], "data": null})")});
+                      Failure{.body = OrderedJson::parse(reply.toStdString())});
         PatientCreationPage *page = open(QStringLiteral("salma bennani"));
         QTest::keyClicks(editorOf(field(page, "birthdayField")), QStringLiteral("01/02/1985"));
         QTest::keyClicks(editorOf(field(page, "addressField")), QStringLiteral("12 Rue Ibn Sina"));
         QTest::mouseClick(page->createButton(), Qt::LeftButton);
         QTRY_VERIFY(currentToast() != nullptr);
         QVERIFY(toastTexts().contains(QStringLiteral("Une erreur est survenue lors de l'enregistrement du patient")));
-        QVERIFY(toastTexts().contains(QStringLiteral("Ce patient existe déjà., Vérifiez le CIN.")));
+        QVERIFY2(toastTexts().contains(shown), qPrintable(toastTexts()));
         QCOMPARE(appRouter().location(), QStringLiteral("/patients/creer"));
         QCOMPARE(field(page, "firstNameField")->text(), QStringLiteral("Salma"));
         QCOMPARE(field(page, "lastNameField")->text(), QStringLiteral("BENNANI"));

@@ -389,13 +389,28 @@ private Q_SLOTS:
         QCOMPARE(table->source()->rowCount(), 10);
     }
 
+    void failedArchiveShowsAToast_data()
+    {
+        QTest::addColumn<bool>("saidFalse");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("server error") << false << "Une erreur est survenue lors de l'archivage du patient";
+        // Answered 200 with "data": false: the patient was not archived.
+        QTest::newRow("data false") << true << "Une erreur est survenue lors de l'archivage du patient";
+    }
     void failedArchiveShowsAToast()
     {
+        QFETCH(bool, saidFalse);
+        QFETCH(QString, shown);
         store().keepFirst(5);
         PatientsPage *page = openWide();
         PatientsTable *table = page->table();
         QTRY_COMPARE(table->source()->rowCount(), 5);
-        server().fail("PUT", QStringLiteral("/api/v1/patients/:id/archive"), Failure{.status = 500});
+        Failure failure;
+        if (saidFalse)
+            failure.body = ok(false).body;
+        else
+            failure.status = 500;
+        server().fail("PUT", QStringLiteral("/api/v1/patients/:id/archive"), failure);
         testing::onNextModal([](QWidget *dialog) {
             QTest::mouseClick(dialog->findChild<QAbstractButton *>(QStringLiteral("confirmButton")), Qt::LeftButton);
         });
@@ -405,7 +420,9 @@ private Q_SLOTS:
         for (QLabel *label : currentToast()->findChildren<QLabel *>())
             titled = titled || label->text() == QStringLiteral("Erreur lors de l'archivage");
         QVERIFY(titled);
+        QVERIFY2(testing::toastText().contains(shown), qPrintable(testing::toastText()));
         QCOMPARE(table->source()->rowCount(), 5);
+        QCOMPARE(store().active().size(), 5);
     }
 
     void emptyPracticeShowsTheEmptyState()

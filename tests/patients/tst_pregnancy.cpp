@@ -269,21 +269,30 @@ private Q_SLOTS:
         QVERIFY(fixture->server().requestsTo(QStringLiteral("/api/v1/pregnancies/")).isEmpty());
     }
 
+    void aRefusedCreationKeepsTheDialogAndItsDates_data()
+    {
+        QTest::addColumn<QString>("reply");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("refused") << R"({"succeeded": false, "messages": ["Dossier verrouillé", "Réessayez plus tard"],
+                                        "data": null})"
+                                 << "Exception: Dossier verrouillé,Réessayez plus tard";
+        // A success whose identifier is 0 saved no pregnancy.
+        QTest::newRow("identifier 0") << R"({"succeeded": true, "code": 200, "messages": [], "data": 0})"
+                                      << "Le suivi de grossesse n'a pas été enregistré.";
+    }
     void aRefusedCreationKeepsTheDialogAndItsDates()
     {
+        QFETCH(QString, reply);
+        QFETCH(QString, shown);
         const int id = womanNotFollowed();
         openRecord(id);
         Failure refusal;
-        OrderedJson body;
-        body["succeeded"] = false;
-        body["messages"] = {"Dossier verrouillé", "Réessayez plus tard"};
-        body["data"] = nullptr;
-        refusal.body = body;
+        refusal.body = OrderedJson::parse(reply.toStdString());
         fixture->server().fail("POST", QStringLiteral("/api/v1/pregnancies/create"), refusal);
         PregnancyDialog *dialog = openCreation();
         typeIntoPregnancyField(dialog->startField(), QStringLiteral("15/03/2024"));
         QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
-        QTRY_VERIFY(toastText().contains(QStringLiteral("Exception: Dossier verrouillé,Réessayez plus tard")));
+        QTRY_VERIFY2(toastText().contains(shown), qPrintable(toastText()));
         QVERIFY(toastText().contains(QStringLiteral("Erreur lors de la création du suivi de grossesse")));
         QTRY_VERIFY(!dialog->saveButton()->isBusy());
         QVERIFY(shownPregnancyDialog() == dialog);
@@ -337,6 +346,28 @@ private Q_SLOTS:
         app->window.resize(width, 800);
         QTRY_COMPARE(app->window.width(), width);
         QTRY_COMPARE(card->editButton()->isVisibleTo(card), offered);
+    }
+
+    // The record opens with its lists; only the card says that the
+    // follow-up could not be read, and it offers no edit of it.
+    void anUnreadablePregnancyIsSaidOnItsCard()
+    {
+        const int id = followedWoman();
+        fixture->server().fail("GET", QStringLiteral("/api/v1/patients/:id/details"),
+                               Failure{.mistypeKey = QStringLiteral("data.pregnancy.estimatedDeliveryDate")});
+        openRecord(id);
+        QCOMPARE(state().patient.id, id);
+        QCOMPARE(state().errorMessage(), QString());
+        PregnancyCard *card = nullptr;
+        QTRY_VERIFY((card = app->root->findChild<PregnancyCard *>()) && card->isVisible());
+        QVERIFY(card->unreadableLabel()->isVisible());
+        QCOMPARE(card->unreadableLabel()->text(), QStringLiteral("Le suivi de grossesse n'a pas pu être lu."));
+        QVERIFY(!card->lastPeriodLabel()->isVisible());
+        QVERIFY(!card->progressBar()->isVisible());
+        QVERIFY(!card->editButton()->isVisible());
+        QVERIFY(!toastText().contains(QStringLiteral("Erreur lors de la récupération du patient")));
+        QVERIFY(!fixture->server().requestsTo(QStringLiteral("/api/v1/todoTasks/activated/")).isEmpty());
+        QVERIFY(!fixture->server().requestsTo(QStringLiteral("/api/v1/TrackingData/patient/")).isEmpty());
     }
 
     void editingWorksOnACopy()

@@ -11,6 +11,8 @@
 #include "frame/ui/display/Toast.h"
 #include "frame/ui/controls/AutocompleteField.h"
 #include "frame/ui/controls/SuggestionList.h"
+#include "patients/antecedents/AntecedentsMenuCard.h"
+#include "patients/lifestyle/LifestyleCard.h"
 #include "patients/creation/BirthplacePicker.h"
 #include "patients/creation/PatientIdentityForm.h"
 #include "patients/record/PatientAdministrativeTab.h"
@@ -23,6 +25,7 @@
 #include "tests/support/StandinFixture.h"
 #include "tests/support/TestHelpers.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -53,6 +56,15 @@ void retype(QLineEdit *line, const QString &text)
     line->selectAll();
     QTest::keyClick(line, Qt::Key_Backspace);
     QTest::keyClicks(line, text);
+}
+
+LifestyleDialog *shownLifestyleDialog()
+{
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (auto *dialog = qobject_cast<LifestyleDialog *>(top))
+            if (dialog->isVisible())
+                return dialog;
+    return nullptr;
 }
 
 } // namespace
@@ -146,18 +158,74 @@ private Q_SLOTS:
         QCOMPARE(state().patient.firstName.toLower(), QStringLiteral("jean"));
     }
 
+    // The tab saves its own fields onto the record as it is now: a way of
+    // life and a profession saved beside it meanwhile are neither lost on
+    // screen nor sent back as they were when the tab opened.
+    void aLifestyleSavedMeanwhileSurvivesTheTabsSave()
+    {
+        PatientAdministrativeTab *tab = openAdministrative();
+        const QString formerOccupation = state().patient.occupation;
+        retype(lineOf(tab->form(), "lastNameField"), QStringLiteral("martin"));
+
+        AntecedentsMenuCard *menu = page()->menu()->antecedents();
+        if (!menu->isExpanded())
+            QTest::mouseClick(menu->headerButton(), Qt::LeftButton);
+        QTRY_VERIFY(menu->lifestyleButton()->height() > 0);
+        QTest::mouseClick(menu->lifestyleButton(), Qt::LeftButton);
+        LifestyleDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = shownLifestyleDialog()));
+        retype(qobject_cast<QLineEdit *>(dialog->card()->physicalActivityField()->editor()), QStringLiteral("Natation"));
+        retype(qobject_cast<QLineEdit *>(dialog->card()->occupationField()->editor()), QStringLiteral("Pharmacien"));
+        QVERIFY(formerOccupation != QStringLiteral("Pharmacien"));
+        QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+        QTRY_VERIFY(!shownLifestyleDialog());
+        QTRY_COMPARE(state().patient.occupation, QStringLiteral("Pharmacien"));
+        QCOMPARE(state().patient.lifestyle.physicalActivity, QStringLiteral("Natation"));
+
+        fixture->server().clearRequests();
+        QTest::mouseClick(tab->saveButton(), Qt::LeftButton);
+        QTRY_VERIFY(toastText().contains(QStringLiteral("Le Patient a été enregistré avec succès")));
+        const QList<RecordedRequest> sent = fixture->server().requestsTo(QStringLiteral("/api/v1/patients/save"));
+        QCOMPARE(sent.size(), 1);
+        const Json body = sent.first().json();
+        QCOMPARE(QString::fromStdString(body["lastName"].get<std::string>()), QStringLiteral("MARTIN"));
+        QCOMPARE(QString::fromStdString(body["occupation"].get<std::string>()), QStringLiteral("Pharmacien"));
+        // The record keeps both: the tab's name and the way of life saved beside it.
+        QCOMPARE(state().patient.lastName, QStringLiteral("MARTIN"));
+        QCOMPARE(state().patient.occupation, QStringLiteral("Pharmacien"));
+        QCOMPARE(state().patient.lifestyle.physicalActivity, QStringLiteral("Natation"));
+        // The next lifestyle save starts from what the record holds, not from an empty way of life.
+        QTest::mouseClick(menu->lifestyleButton(), Qt::LeftButton);
+        QTRY_VERIFY((dialog = shownLifestyleDialog()));
+        QCOMPARE(dialog->card()->physicalActivityField()->text(), QStringLiteral("Natation"));
+        QCOMPARE(dialog->card()->occupationField()->text(), QStringLiteral("Pharmacien"));
+        QCOMPARE(fixture->server().practice().part<PatientStore>().find(patientId)->occupation.value_or(QString()),
+                 QStringLiteral("Pharmacien"));
+    }
+
+    void aRefusedSaveKeepsTheTypedValues_data()
+    {
+        QTest::addColumn<QString>("reply");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("refused") << R"({"succeeded": false, "code": 400, "messages": ["CIN déjà utilisé", "Refus"]})"
+                                 << "CIN déjà utilisé, Refus";
+        // Answered as a success, yet the back-end says it saved nothing.
+        QTest::newRow("data false") << R"({"succeeded": true, "code": 200, "messages": [], "data": false})"
+                                    << "Le patient n'a pas été enregistré.";
+    }
     void aRefusedSaveKeepsTheTypedValues()
     {
+        QFETCH(QString, reply);
+        QFETCH(QString, shown);
         PatientAdministrativeTab *tab = openAdministrative();
         const QString recordName = state().patient.lastName;
         fixture->server().fail("POST", QStringLiteral("/api/v1/patients/save"),
-                               Failure{.body = OrderedJson{{"succeeded", false},
-                                                           {"code", 400},
-                                                           {"messages", {"CIN déjà utilisé", "Refus"}}}});
+                               Failure{.body = OrderedJson::parse(reply.toStdString())});
         retype(lineOf(tab->form(), "lastNameField"), QStringLiteral("BERRADA"));
         QTest::mouseClick(tab->saveButton(), Qt::LeftButton);
         QTRY_VERIFY(toastText().contains(QStringLiteral("Erreur lors de l'enregistrement du patient")));
-        QVERIFY(toastText().contains(QStringLiteral("CIN déjà utilisé, Refus")));
+        QVERIFY2(toastText().contains(shown), qPrintable(toastText()));
+        QVERIFY(!toastText().contains(QStringLiteral("Le Patient a été enregistré avec succès")));
         QCOMPARE(lineOf(tab->form(), "lastNameField")->text(), QStringLiteral("BERRADA"));
         QCOMPARE(state().patient.lastName, recordName);
         QCOMPARE(page()->header()->lastNameLabel()->text(), recordName);

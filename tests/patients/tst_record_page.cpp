@@ -273,20 +273,31 @@ private Q_SLOTS:
         QVERIFY(card->addButton()->isEnabled());
     }
 
+    void aRefusedNoteKeepsItsText_data()
+    {
+        QTest::addColumn<QString>("reply");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("refused") << R"({"succeeded": false, "messages": ["Note refusée"]})" << "Note refusée";
+        // A success whose identifier is 0 created no note.
+        QTest::newRow("identifier 0") << R"({"succeeded": true, "code": 200, "messages": [], "data": 0})"
+                                      << "Le serveur n'a pas donné son identifiant.";
+    }
     void aRefusedNoteKeepsItsText()
     {
+        QFETCH(QString, reply);
+        QFETCH(QString, shown);
         const int id = patientWithTreatmentsAndNotes();
         open(id);
         QTRY_VERIFY(historyTab());
         TodoTasksCard *card = historyTab()->todoCard();
         const int before = int(card->notes().size());
         fixture->server().fail("POST", QStringLiteral("/api/v1/todoTasks/create"),
-                               Failure{.body = OrderedJson{{"succeeded", false}, {"messages", {"Note refusée"}}}});
+                               Failure{.body = OrderedJson::parse(reply.toStdString())});
         card->input()->setFocus();
         card->input()->insert(QStringLiteral("Bilan thyroïdien"));
         QTest::keyClick(card->input(), Qt::Key_Return);
         QTRY_VERIFY(toastText().contains(QStringLiteral("Impossible d'ajouter la tâche.")));
-        QVERIFY(toastText().contains(QStringLiteral("Note refusée")));
+        QVERIFY2(toastText().contains(shown), qPrintable(toastText()));
         QCOMPARE(card->input()->text(), QStringLiteral("Bilan thyroïdien"));
         QCOMPARE(card->notes().size(), before);
         QVERIFY(card->addButton()->isEnabled());
@@ -315,6 +326,25 @@ private Q_SLOTS:
         const RecordedRequest sent = fixture->server().requests().last();
         QCOMPARE(sent.method, QByteArray("DELETE"));
         QCOMPARE(sent.rawPath, QStringLiteral("/api/v1/todoTasks/delete/%1").arg(todoId).toUtf8());
+    }
+
+    // Answered 200 with "data": false, the note was not deleted: it stays, and the toast says so.
+    void aDeletionTheBackEndDidNotMakeKeepsTheNote()
+    {
+        const int id = patientWithTreatmentsAndNotes();
+        open(id);
+        QTRY_VERIFY(historyTab());
+        TodoTasksCard *card = historyTab()->todoCard();
+        const QStringList before = card->notes();
+        fixture->server().fail("DELETE", QStringLiteral("/api/v1/todoTasks/delete/:id"),
+                               Failure{.body = ok(false).body});
+        answerNextQuestion(true);
+        QTest::mouseClick(card->deleteButtons().first(), Qt::LeftButton);
+        QTRY_VERIFY(toastText().contains(QStringLiteral("Impossible de supprimer la tâche.")));
+        QVERIFY2(toastText().contains(QStringLiteral("Le serveur n'a supprimé aucune tâche.")), qPrintable(toastText()));
+        QCOMPARE(card->notes(), before);
+        QCOMPARE(int(state().todoTasks.size()), int(before.size()));
+        QTRY_VERIFY(card->deleteButtons().first()->isEnabled());
     }
 
     void resizingAcross600KeepsTheRecordAndWhatIsTyped()

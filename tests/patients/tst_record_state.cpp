@@ -157,20 +157,60 @@ private Q_SLOTS:
         QCOMPARE(recordPaths().size(), 5);
     }
 
-    void failingAntecedentsStopTheOpening()
+    // Each list loads on its own: failing antecedents stop none of the others.
+    void failingAntecedentsLeaveTheOtherListsLoading()
     {
-        const int id = store().active().first()->id;
+        const int id = patientWhere([this](const StoredPatient &p) {
+            const StoredRecord &r = recordOf(p.id);
+            return !r.trackingValues.isEmpty() && !r.todos.isEmpty();
+        });
         fixture->server().fail("GET", QStringLiteral("/api/v1/patients/:id/medical-components/:type"),
                                Failure{.status = 500});
         await(state().loadPatient(id));
         QCOMPARE(state().patient.id, id);
+        QVERIFY(!state().isLoading());
         QCOMPARE(state().errorMessage(), QStringLiteral("Erreur lors de la récupération du patient"));
-        QCOMPARE(recordPaths().size(), 3);
-        QVERIFY(state().trackingValues.isEmpty());
-        QVERIFY(state().todoTasks.isEmpty());
+        const QStringList expected = {
+            QStringLiteral("GET /api/v1/patients/%1/details").arg(id),
+            QStringLiteral("GET /api/v1/medicalPrescriptions/current-treatment/%1").arg(id),
+            QStringLiteral("GET /api/v1/patients/%1/medical-components/5").arg(id),
+            QStringLiteral("GET /api/v1/TrackingData/patient/%1").arg(id),
+            QStringLiteral("GET /api/v1/todoTasks/activated/%1").arg(id),
+        };
+        QCOMPARE(recordPaths(), expected);
         QVERIFY(state().listError(RecordList::antecedents));
-        QVERIFY(state().listError(RecordList::trackingValues));
-        QVERIFY(state().listError(RecordList::todoTasks));
+        QVERIFY(state().antecedentCategories.isEmpty());
+        QCOMPARE(state().trackingValues.size(), recordOf(id).trackingValues.size());
+        QCOMPARE(state().todoTasks.size(), recordOf(id).todos.size());
+        QCOMPARE(state().currentTreatments.size(), recordOf(id).treatments.size());
+        for (RecordList list : {RecordList::currentTreatments, RecordList::trackingValues, RecordList::todoTasks})
+            QVERIFY(!state().listError(list));
+    }
+
+    // A pregnancy that cannot be read is the pregnancy card's failure alone.
+    void anUnreadablePregnancyOpensTheRecordAllTheSame()
+    {
+        StoredPatient *p = store().find(patientWhere([](const StoredPatient &p) { return p.gender == "female"; }));
+        p->isPregnant = true;
+        fixture->server().fail("GET", QStringLiteral("/api/v1/patients/:id/details"),
+                               Failure{.mistypeKey = QStringLiteral("data.pregnancy.fetuseNumber")});
+        await(state().loadPatient(p->id));
+        QCOMPARE(state().patient.id, p->id);
+        QVERIFY(state().patient.isPregnant);
+        QVERIFY(!state().pregnancy);
+        QCOMPARE(state().pregnancyError, std::optional<QString>(QStringLiteral("Le suivi de grossesse n'a pas pu être lu.")));
+        QVERIFY(!state().isLoading());
+        QCOMPARE(state().errorMessage(), QString());
+        QCOMPARE(recordPaths().size(), 5);
+        const StoredRecord &record = recordOf(p->id);
+        QCOMPARE(state().trackingValues.size(), record.trackingValues.size());
+        QCOMPARE(state().todoTasks.size(), record.todos.size());
+        QCOMPARE(state().antecedentCategories.size(), record.antecedents.size());
+        // A pregnancy saved since is read again, and the failure goes.
+        fixture->server().clearFailures();
+        await(state().loadPatient(p->id));
+        QVERIFY(state().pregnancy);
+        QVERIFY(!state().pregnancyError);
     }
 
     void aSlowFormerPatientNeverLandsInTheOpenRecord()

@@ -147,8 +147,10 @@ private Q_SLOTS:
         field.show();
         typeInto(field.editor(), typed);
         QCOMPARE(field.text(), kept);
-        QVERIFY(!changes.contains(QString()));
         QCOMPARE(changes.last(), kept);
+        // Emptied, the field says so: its owner holds no value any more.
+        typeInto(field.editor(), QString());
+        QCOMPARE(changes.last(), QString());
     }
 
     void theDialogTakesItsShareOfTheWindow_data()
@@ -182,9 +184,11 @@ private Q_SLOTS:
         card->fieldOf(card->rows()[3])->editor()->setFocus();
         QTRY_COMPARE(state().values[2].value, QStringLiteral("22.86"));
         QTRY_COMPARE(card->fieldOf(card->rows()[2])->text(), QStringLiteral("22.86"));
-        // Clearing a field keeps what was stored.
+        // A cleared field carries no value: it is not saved with its old one.
         typeInto(card->fieldOf(card->rows()[0])->editor(), QString());
-        QCOMPARE(state().values[0].value, QStringLiteral("70"));
+        QCOMPARE(state().values[0].value, QString());
+        for (const TrackingDataValue &saved : state().consultationValues())
+            QVERIFY(saved.trackingData->description != QStringLiteral("Poids"));
         // "Données biométriques" leaves the list alone.
         card->menuButton()->menu()->findChild<QAction *>("biomechanicalAction")->trigger();
         QCOMPARE(card->rows().size(), 4);
@@ -254,6 +258,22 @@ private Q_SLOTS:
         QTRY_VERIFY(!TrackingValueDialog::current());
     }
 
+    // A value typed, then erased, is no value: the dialog asks for one.
+    void anErasedValueIsNotSaved()
+    {
+        TrackingDataCard *card = showProposals();
+        TrackingValueDialog *dialog = openDialog(card);
+        typeInto(dialog->descriptionField()->editor(), QStringLiteral("Acide urique"));
+        typeInto(dialog->valueField()->editor(), QStringLiteral("1.2"));
+        typeInto(dialog->valueField()->editor(), QString());
+        fixture->server().clearRequests();
+        QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+        QTRY_COMPARE(dialog->errorLabel()->text(), QStringLiteral("La valeur est obligatoire"));
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(card->rows().size(), 4);
+        QVERIFY(fixture->server().requestsTo(QStringLiteral("/api/v1/TrackingData/add-trackingdata")).isEmpty());
+    }
+
     void typingAfterAChoiceMakesANewDefinition()
     {
         TrackingDataCard *card = showProposals();
@@ -312,8 +332,18 @@ private Q_SLOTS:
         QCOMPARE(state().consultationValues().size(), 0);
     }
 
+    void aFailedDeletionKeepsTheRow_data()
+    {
+        QTest::addColumn<bool>("saidFalse");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("server error") << false << "";
+        // Answered 200, yet the back-end says it deleted nothing.
+        QTest::newRow("data false") << true << "La donnée de suivi n'a pas été supprimée.";
+    }
     void aFailedDeletionKeepsTheRow()
     {
+        QFETCH(bool, saidFalse);
+        QFETCH(QString, message);
         const StoredTrackingValue stored = store().seriesOf(patientId, 1).last();
         TrackingDataValue saved;
         saved.id = stored.id;
@@ -325,12 +355,21 @@ private Q_SLOTS:
         TrackingDataCard *card = showCard({saved});
         QCOMPARE(card->rows().size(), 1);
         QVERIFY(fixture->server().requestsTo(QStringLiteral("/api/v1/trackingdata/patient/")).isEmpty());
-        fixture->server().fail("DELETE", QStringLiteral("/api/v1/trackingdata/trackingdata-value/:id"),
-                               Failure{.status = 500});
+        Failure failure;
+        if (saidFalse)
+            failure.body = ok(false).body;
+        else
+            failure.status = 500;
+        fixture->server().fail("DELETE", QStringLiteral("/api/v1/trackingdata/trackingdata-value/:id"), failure);
         answerNextQuestion(true);
         QTest::mouseClick(card->deleteButtonOf(card->rows()[0]), Qt::LeftButton);
         QTRY_VERIFY(currentToast());
+        QVERIFY2(testing::toastText().contains(QStringLiteral("Erreur lors de la suppression de la donnée de suivi")),
+                 qPrintable(testing::toastText()));
+        QVERIFY2(testing::toastText().contains(message), qPrintable(testing::toastText()));
         QCOMPARE(card->rows().size(), 1);
+        QCOMPARE(state().values.size(), 1);
+        QCOMPARE(store().seriesOf(patientId, 1).last().id, stored.id);
         QCOMPARE(fixture->server().requestsTo(QStringLiteral("/api/v1/trackingdata/trackingdata-value/")).size(), 1);
     }
 

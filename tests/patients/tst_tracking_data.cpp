@@ -321,13 +321,29 @@ private Q_SLOTS:
         QVERIFY(fixture->server().requests().isEmpty());
     }
 
+    void aFailedCreationSaysSo_data()
+    {
+        QTest::addColumn<bool>("answeredZero");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("server error") << false << "";
+        // Answered 200 with no definition to point to: nothing was created.
+        QTest::newRow("identifier 0") << true << "La donnée de suivi n'a pas pu être créée";
+    }
     void aFailedCreationSaysSo()
     {
-        fixture->server().fail("POST", QStringLiteral("/api/v1/TrackingData/add-trackingdata"), Failure{.status = 500});
+        QFETCH(bool, answeredZero);
+        QFETCH(QString, message);
+        Failure failure;
+        if (answeredZero)
+            failure.body = ok(0).body;
+        else
+            failure.status = 500;
+        fixture->server().fail("POST", QStringLiteral("/api/v1/TrackingData/add-trackingdata"), failure);
         const ApiResult<int> result = await(use<AddTrackingDataUseCase>().call(
             AddTrackingDataParams{*definition(0, QStringLiteral("Saturation")), QStringLiteral("97")}));
         QVERIFY(!result.succeeded);
         QVERIFY(!result.joinedMessages().isEmpty());
+        QVERIFY2(result.joinedMessages().contains(message), qPrintable(result.joinedMessages()));
     }
 
     void loadAsksProposalsOnlyForAnEmptyList()
@@ -454,9 +470,16 @@ private Q_SLOTS:
                                Failure{.status = 500, .times = 1});
         QVERIFY(!await(state().deleteValue(state().values[0].rowKey)).succeeded);
         QCOMPARE(state().values.size(), 1);
+        // Answered 200 with "data": false: nothing was deleted, the row stays too.
+        fixture->server().fail("DELETE", QStringLiteral("/api/v1/trackingdata/trackingdata-value/:id"),
+                               Failure{.body = ok(false).body, .times = 1});
+        const ApiResult<bool> refused = await(state().deleteValue(state().values[0].rowKey));
+        QVERIFY(!refused.succeeded);
+        QCOMPARE(refused.messages, QStringList{QStringLiteral("La donnée de suivi n'a pas été supprimée.")});
+        QCOMPARE(state().values.size(), 1);
         QVERIFY(await(state().deleteValue(state().values[0].rowKey)).succeeded);
         QVERIFY(state().values.isEmpty());
-        QCOMPARE(requestsTo(QStringLiteral("/api/v1/trackingdata/trackingdata-value/")).size(), 2);
+        QCOMPARE(requestsTo(QStringLiteral("/api/v1/trackingdata/trackingdata-value/")).size(), 3);
         QVERIFY(std::none_of(store.seriesOf(patientId, 1).cbegin(), store.seriesOf(patientId, 1).cend(),
                              [&stored](const StoredTrackingValue &v) { return v.id == stored.id; }));
     }

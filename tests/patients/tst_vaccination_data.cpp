@@ -243,6 +243,48 @@ private Q_SLOTS:
         QCOMPARE(fixture->server().requests().last().rawPath, QByteArray("/api/v1/vaccineInjections/injection/999999"));
     }
 
+    // A reply that says nothing was done is a failure with words of its own.
+    void aWriteTheBackEndDidNotMakeFails()
+    {
+        auto &store = fixture->server().practice().part<VaccinationStore>();
+        const qsizetype before = store.injections.size();
+        VaccineInjection injection;
+        injection.patientId = store.injections.first().patientId;
+        injection.vaccineId = 3;
+        fixture->server().fail("POST", QStringLiteral("/api/v1/vaccineInjections/injection"),
+                               Failure{.body = ok(0).body, .times = 1});
+        const ApiResult<int> created = await(use<CreateVaccineInjectionUseCase>().call({injection}));
+        QVERIFY(!created.succeeded);
+        QVERIFY(!created.data);
+        QCOMPARE(created.messages, QStringList{QStringLiteral("L'injection n'a pas été enregistrée.")});
+
+        const int id = store.injections.first().id;
+        fixture->server().fail("DELETE", QStringLiteral("/api/v1/vaccineInjections/injection/:id"),
+                               Failure{.body = ok(false).body, .times = 1});
+        const ApiResult<bool> deleted = await(use<DeleteVaccineInjectionUseCase>().call({id}));
+        QVERIFY(!deleted.succeeded);
+        QCOMPARE(deleted.data, std::optional<bool>(false));
+        QCOMPARE(deleted.messages, QStringList{QStringLiteral("L'injection n'a pas été supprimée.")});
+        QCOMPARE(store.injections.size(), before);
+    }
+
+    // 2^32 + 1 is refused, never read as the injection 1.
+    void anIdentifierOutOfRangeIsRefused()
+    {
+        auto &store = fixture->server().practice().part<VaccinationStore>();
+        fixture->server().fail("POST", QStringLiteral("/api/v1/vaccineInjections/injection"),
+                               Failure{.body = ok(qint64(4294967297)).body});
+        VaccineInjection injection;
+        injection.patientId = store.injections.first().patientId;
+        injection.vaccineId = 3;
+        const ApiResult<int> saved = await(use<CreateVaccineInjectionUseCase>().call({injection}));
+        QVERIFY(!saved.succeeded);
+        QCOMPARE(saved.statusCode, 500);
+        QCOMPARE(saved.data, std::optional<int>(-1));
+        QCOMPARE(saved.messages,
+                 QStringList{QStringLiteral("Réponse du serveur invalide : « data » est un nombre hors des limites admises.")});
+    }
+
     void theCreationChecksThePatientFirst_data()
     {
         QTest::addColumn<int>("patientId");
