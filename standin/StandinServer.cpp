@@ -3,7 +3,10 @@
 #include <QHostAddress>
 #include <QHttpServerRequest>
 #include <QMetaEnum>
+#include <QRegularExpression>
 #include <QTimer>
+
+#include <set>
 
 namespace standin {
 
@@ -261,6 +264,51 @@ bool StandinServer::releaseNewest()
     return true;
 }
 
+namespace {
+
+// Values that the client reads as something other than a text.
+bool isMachineKey(const std::string &key)
+{
+    static const std::set<std::string> keys{"gender", "role", "token", "refreshToken", "contentType",
+                                            "fileContent", "pdf", "color", "colour"};
+    if (keys.count(key))
+        return true;
+    return key.size() > 5 && key.compare(key.size() - 5, 5, "Color") == 0;
+}
+
+bool isWrittenText(const std::string &value)
+{
+    static const QRegularExpression date(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}"));
+    static const QRegularExpression time(QStringLiteral("^\\d{1,2}:\\d{2}"));
+    const QString text = QString::fromStdString(value);
+    if (text.isEmpty() || text.startsWith(QLatin1Char('#')) || date.match(text).hasMatch() || time.match(text).hasMatch())
+        return false;
+    // Base64 and other long runs without a blank are data, not words.
+    if (text.size() > 200 && !text.contains(QLatin1Char(' ')))
+        return false;
+    for (QChar c : text)
+        if (c.isLetter())
+            return true;
+    return false;
+}
+
+void markIn(OrderedJson &value, const std::string &key, const std::string &open, const std::string &close)
+{
+    if (value.is_object()) {
+        for (auto it = value.begin(); it != value.end(); ++it)
+            markIn(it.value(), it.key(), open, close);
+    } else if (value.is_array()) {
+        for (OrderedJson &item : value)
+            markIn(item, key, open, close);
+    } else if (value.is_string() && !isMachineKey(key)) {
+        const std::string text = value.get<std::string>();
+        if (isWrittenText(text))
+            value = open + text + close;
+    }
+}
+
+} // namespace
+
 void StandinServer::respond(QTcpSocket *socket, int status, const QByteArray &body, int delayMs,
                             const QByteArray &extraHeaders, bool held)
 {
@@ -388,9 +436,17 @@ bool StandinServer::handleRequest(const QHttpServerRequest &request, QTcpSocket 
         if (OrderedJson *parent = parentOf(response.body, failure->mistypeKey, last))
             (*parent)[last] = otherType((*parent)[last]);
     }
+    if (!m_markOpen.empty() && response.body.is_object() && response.body.contains("data"))
+        markIn(response.body["data"], "data", m_markOpen, m_markClose);
     const QByteArray body = response.status == 204 ? QByteArray() : QByteArray::fromStdString(response.body.dump());
     respond(socket, response.status, body, delay, {}, held);
     return true;
+}
+
+void StandinServer::markTexts(const QString &open, const QString &close)
+{
+    m_markOpen = open.toStdString();
+    m_markClose = close.toStdString();
 }
 
 void StandinServer::missingHandler(const QHttpServerRequest &, QTcpSocket *socket)

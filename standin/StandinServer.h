@@ -119,6 +119,13 @@ public:
     // A token for a demo account, as a login would give it.
     QString tokenFor(const QString &userName);
 
+    // From now on every text of a reply's data that a person wrote or reads
+    // (names, titles, descriptions, notes…) comes wrapped as open + text +
+    // close, e.g. "<b>" and "</b>": what the client shows of them can then be
+    // told apart. Dates, numbers, colours, codes of kind and file contents
+    // stay as they are, or the client could not read them. Empty: off.
+    void markTexts(const QString &open, const QString &close);
+
 protected:
     bool handleRequest(const QHttpServerRequest &request, QTcpSocket *socket) override;
     void missingHandler(const QHttpServerRequest &request, QTcpSocket *socket) override;
@@ -145,6 +152,8 @@ private:
     QList<RecordedRequest> m_requests;
     QList<QPointer<QTcpSocket>> m_heldSockets;
     QList<QPair<QPointer<QTcpSocket>, QByteArray>> m_heldAnswers;
+    std::string m_markOpen;
+    std::string m_markClose;
     quint16 m_port = 0;
 };
 

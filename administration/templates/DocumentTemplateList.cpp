@@ -8,6 +8,7 @@
 #include "frame/core/Enums.h"
 #include "frame/services/ServiceLocator.h"
 #include "frame/shell/PushedPage.h"
+#include "frame/text/PlainText.h"
 #include "frame/theme/Theme.h"
 #include "frame/ui/controls/HtmlFragmentWriter.h"
 #include "frame/ui/display/Breadcrumb.h"
@@ -250,7 +251,7 @@ TemplatePreviewPanel::TemplatePreviewPanel(const DocumentTemplate &item, QWidget
     title->setObjectName(QStringLiteral("previewTitle"));
     title->setStyleSheet(QStringLiteral("font-size: 22px; font-weight: 500; color: rgba(0,0,0,222);"));
     title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    title->setToolTip(item.title);
+    title->setToolTip(plainToolTip(item.title));
     auto *close = templateRowButton(adminicons::close, theme::textSecondary, QStringLiteral("closePreviewButton"),
                                     QStringLiteral("Fermer"), this);
     close->setFixedSize(36, 36);
@@ -523,7 +524,7 @@ void DocumentTemplateList::fillTable(const QList<DocumentTemplate> &items)
         const DocumentTemplate &item = items[row];
         auto *title = new QTableWidgetItem(item.title);
         title->setFont(strong);
-        title->setToolTip(item.title);
+        title->setToolTip(plainToolTip(item.title));
         auto *kind = new QTableWidgetItem(documentTypeListLabel(item.documentType));
         kind->setFont(strong);
         auto *preview = new QTableWidgetItem(templatePreviewCell(item));

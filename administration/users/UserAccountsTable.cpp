@@ -5,6 +5,7 @@
 #include "administration/AdminIcons.h"
 #include "administration/users/UserCreationForm.h"
 #include "administration/users/UserFilterPanel.h"
+#include "frame/text/PlainText.h"
 #include "frame/theme/Theme.h"
 #include "frame/ui/controls/LoadingButton.h"
 #include "frame/ui/display/SidePanel.h"
@@ -33,7 +34,7 @@ public:
     ElidedLabel(const QString &text, QWidget *parent) : QLabel(parent), m_full(text)
     {
         setTextFormat(Qt::PlainText);
-        setToolTip(text);
+        setToolTip(plainToolTip(text));
         setMinimumWidth(40);
         setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         setText(text);

@@ -42,8 +42,11 @@ const QColor copiedColour(0x4C, 0xAF, 0x50);
 constexpr int bubblePadding = 12;
 
 // A speech bubble: rounded by 16 except the lower corner on the speaker's side.
+// Its own meta-object lets findChildren tell the bubbles from the rest of the list.
 class ChatBubble : public QWidget
 {
+    Q_OBJECT
+
 public:
     ChatBubble(bool isUser, QWidget *parent)
         : QWidget(parent)
@@ -529,3 +532,5 @@ QCoro::Task<> AiAssistantChat::send()
     addMessage({result->data.value_or(emptyReply), false});
     scrollToEnd();
 }
+
+#include "AiAssistantChat.moc"

@@ -92,6 +92,9 @@ std::optional<int> createdIdOf(const Json &body)
 
 QCoro::Task<ApiResult<QList<DentalActDefinition>>> DentalCareRemoteDataSource::searchDentalActs(QString text)
 {
+    // A text of dots alone would change the path itself: it is never sent.
+    if (isDotsOnly(text))
+        co_return ApiResult<QList<DentalActDefinition>>::success(QList<DentalActDefinition>());
     // Results are built outside the try block: GCC 12 destroys a returned
     // temporary twice when the co_return sits inside it.
     std::optional<QList<DentalActDefinition>> acts;

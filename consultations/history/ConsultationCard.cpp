@@ -5,6 +5,7 @@
 #include "frame/services/ServiceLocator.h"
 #include "frame/state/RootStates.h"
 #include "frame/storage/LocalStorageService.h"
+#include "frame/text/PlainText.h"
 #include "frame/theme/Theme.h"
 #include "frame/ui/display/Confirmation.h"
 #include "frame/ui/display/SidePanel.h"
@@ -72,7 +73,7 @@ ConsultationCard::ConsultationCard(ConsultationPtr consultation, QWidget *parent
     subject->setStyleSheet(QStringLiteral("font-size: 20px; font-weight: bold; color: #263238;"));
     subject->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     subject->setText(m_consultation->subject);
-    subject->setToolTip(m_consultation->subject);
+    subject->setToolTip(plainToolTip(m_consultation->subject));
     header->addWidget(subject, 1);
     // The role is read once, when the card is made.
     const QString role = serviceLocator().get<LocalStorageService>().getString(QStringLiteral("role"));

@@ -3,6 +3,7 @@
 #include "consultations/assistant/AssistantBindings.h"
 #include "consultations/imports/ExternalDocumentForm.h"
 #include "consultations/imports/FilePreview.h"
+#include "frame/text/PlainText.h"
 #include "frame/theme/Theme.h"
 #include "frame/ui/controls/CancelEntryButton.h"
 #include "frame/ui/controls/FileDropTarget.h"
@@ -281,7 +282,7 @@ void DocumentImportDialog::refreshList()
         auto *item = new QListWidgetItem(entry.document.title, m_list);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
         item->setCheckState(m_selected.contains(entry.key) ? Qt::Checked : Qt::Unchecked);
-        item->setToolTip(entry.document.title);
+        item->setToolTip(plainToolTip(entry.document.title));
     }
     m_list->setCurrentRow(currentIndex());
     m_selectAll->setChecked(!m_documents.isEmpty() && m_selected.size() == m_documents.size());

@@ -5,6 +5,7 @@
 #include "consultations/page/ConsultationForm.h"
 #include "consultations/page/ConsultationPage.h"
 #include "frame/state/RootStates.h"
+#include "frame/text/PlainText.h"
 #include "patients/record/RecordIcons.h"
 #include "patients/tracking/TrackingDataCard.h"
 
@@ -155,7 +156,7 @@ void ConsultationPageCompact::resizeEvent(QResizeEvent *event)
     const QString title = m_consultation->title;
     // The header's width less the close button and the margins.
     m_title->setText(m_title->fontMetrics().elidedText(title, Qt::ElideRight, qMax(40, width() - 80)));
-    m_title->setToolTip(title);
+    m_title->setToolTip(plainToolTip(title));
 }
 
 void ConsultationPageCompact::mousePressEvent(QMouseEvent *event)

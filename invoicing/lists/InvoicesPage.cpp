@@ -131,7 +131,7 @@ void InvoicesTable::showPage(const PagedApiResult<InvoiceListItem> &page)
                                       (void)load();
                                   }, this);
     if (m_pagination) {
-        m_layout->replaceWidget(m_pagination, bar);
+        delete m_layout->replaceWidget(m_pagination, bar);
         m_pagination->deleteLater();
     } else {
         m_layout->insertWidget(1, bar);

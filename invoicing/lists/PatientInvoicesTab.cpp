@@ -110,7 +110,7 @@ QCoro::Task<> PatientInvoicesTable::refresh()
                                       (void)refresh();
                                   }, m_tablePage);
     if (m_pagination) {
-        m_tableLayout->replaceWidget(m_pagination, bar);
+        delete m_tableLayout->replaceWidget(m_pagination, bar);
         m_pagination->deleteLater();
     } else {
         m_tableLayout->addWidget(bar);

@@ -1,6 +1,7 @@
 #include "patients/antecedents/AntecedentsMenuCard.h"
 
 #include "frame/state/RootStates.h"
+#include "frame/text/PlainText.h"
 #include "patients/antecedents/AntecedentCategoryList.h"
 #include "patients/antecedents/AntecedentDialog.h"
 #include "patients/antecedents/ManageAntecedentsPage.h"
@@ -49,7 +50,7 @@ public:
         const QFontMetrics metrics(font);
         // Two lines at most, the rest cut with an ellipsis.
         name->setText(metrics.elidedText(antecedent.description, Qt::ElideRight, 2 * 150));
-        name->setToolTip(antecedent.description);
+        name->setToolTip(plainToolTip(antecedent.description));
         name->setMaximumHeight(metrics.lineSpacing() * 2 + 2);
         row->addWidget(name, 1);
     }

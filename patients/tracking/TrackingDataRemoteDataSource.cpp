@@ -26,6 +26,9 @@ TrackingDataDefinitions readDefinitions(const Json &data, TrackingDataDefinition
 QCoro::Task<ApiResult<TrackingDataDefinitions>>
 TrackingDataRemoteDataSource::fetchTrackingDataAutocomplete(QString text)
 {
+    // A text of dots alone would change the path itself: it is never sent.
+    if (isDotsOnly(text))
+        co_return ApiResult<TrackingDataDefinitions>::success(TrackingDataDefinitions{});
     attachBearerToken();
     const ApiReply reply = co_await client().get(QStringLiteral("/api/v1/trackingdata/autocomplete/") + pathSegment(text));
     co_return readTrackingReply<TrackingDataDefinitions>(

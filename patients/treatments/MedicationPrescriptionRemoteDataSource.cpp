@@ -105,6 +105,9 @@ QCoro::Task<ApiResult<bool>> MedicationPrescriptionRemoteDataSource::deletePresc
 
 QCoro::Task<QStringList> MedicationPrescriptionRemoteDataSource::suggestPosology(qint64 medicationId, QString text)
 {
+    // A text of dots alone would change the path itself: it is never sent.
+    if (isDotsOnly(text))
+        co_return QStringList{};
     attachBearerToken();
     const ApiReply reply = co_await client().get(QStringLiteral("/api/v1/medicalPrescriptions/autocomplete-posology/")
                                                  + pathSegment(text) + QLatin1Char('/')

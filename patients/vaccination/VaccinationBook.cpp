@@ -3,6 +3,7 @@
 #include "frame/services/ServiceLocator.h"
 #include "frame/state/RootStates.h"
 #include "frame/storage/LocalStorageService.h"
+#include "frame/text/PlainText.h"
 #include "frame/theme/Theme.h"
 #include "frame/ui/display/Confirmation.h"
 #include "frame/ui/display/LottieView.h"
@@ -37,7 +38,7 @@ public:
     ElidedTimelineLabel(const QString &text, QWidget *parent) : QLabel(parent), m_full(text)
     {
         setTextFormat(Qt::PlainText);
-        setToolTip(text);
+        setToolTip(plainToolTip(text));
         setMinimumWidth(40);
         setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         setText(text);

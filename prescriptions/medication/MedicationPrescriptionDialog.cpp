@@ -172,7 +172,7 @@ void MedicationPrescriptionDialog::refresh()
             ? static_cast<QWidget *>(new MedicationLineEditor(i, line, m_state))
             : new MedicationLineCard(i, line, [this](int index) { m_state.expandLine(index); });
         if (current) {
-            m_linesLayout->replaceWidget(current, made);
+            delete m_linesLayout->replaceWidget(current, made);
             // Hidden now: it may be the widget whose click brought us here, so it
             // is deleted later, and until then it must not show over its successor.
             current->hide();

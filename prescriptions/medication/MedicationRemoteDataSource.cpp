@@ -20,6 +20,9 @@ QCoro::Task<ApiResult<QString>> detailsOf(ApiClient &client, qint64 medicationId
 
 QCoro::Task<ApiResult<Medications>> MedicationRemoteDataSource::searchMedications(QString query)
 {
+    // A text of dots alone would change the path itself: it is never sent.
+    if (isDotsOnly(query))
+        co_return ApiResult<Medications>::success(Medications{});
     attachBearerToken();
     const ApiReply reply = co_await client().get(QStringLiteral("/api/v1/medications/search/") + pathSegment(query));
     // A 204 has no body: its failure comes before any reading.

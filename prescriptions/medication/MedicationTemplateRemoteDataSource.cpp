@@ -32,6 +32,9 @@ qint64 readNewTemplateId(const Json &data)
 
 QCoro::Task<ApiResult<PrescriptionTemplates>> MedicationTemplateRemoteDataSource::searchMedicationTemplates(QString query)
 {
+    // A text of dots alone would change the path itself: it is never sent.
+    if (isDotsOnly(query))
+        co_return ApiResult<PrescriptionTemplates>::success(PrescriptionTemplates{});
     attachBearerToken();
     const ApiReply reply =
         co_await client().get(QStringLiteral("/api/v1/ModelMedicalPrescriptions/search/") + pathSegment(query));

@@ -6,6 +6,7 @@
 #include "administration/templates/TemplateTexts.h"
 #include "frame/net/ApiClient.h"
 #include "frame/shell/ShellNavigation.h"
+#include "frame/text/PlainText.h"
 #include "frame/ui/display/SidePanel.h"
 #include "tests/administration/TemplateTestHelpers.h"
 
@@ -399,7 +400,7 @@ private Q_SLOTS:
         QVERIFY(panel);
         auto *title = panel->findChild<QLabel *>(QStringLiteral("previewTitle"));
         QCOMPARE(title->textFormat(), Qt::PlainText);
-        QCOMPARE(title->toolTip(), first.title);
+        QCOMPARE(title->toolTip(), plainToolTip(first.title));
         QCOMPARE(panel->findChild<QLabel *>(QStringLiteral("previewModel"))->text(), QStringLiteral("Néphrologie"));
         QVERIFY(panel->content()->toPlainText().contains(QStringLiteral("Créatininémie &lt;b&gt; [NOM_PATIENT]")));
         QVERIFY(!panel->content()->openLinks());

@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -407,6 +408,36 @@ private Q_SLOTS:
         QTRY_COMPARE(chat->messages().size(), 2);
         QCOMPARE(chat->messages()[1].text, QStringLiteral("Réponse vide de l'IA."));
         QVERIFY(!chat->snackBar()->isVisible());
+    }
+
+    // Only the two bubbles are fitted to the width: the copy button, the
+    // texts inside the bubbles and their scroll bars keep their own bounds.
+    void onlyTheBubblesAreFittedToTheWidth()
+    {
+        answerWith(chatPath, {{"succeeded", true}, {"message", nullptr}, {"data", "Bien reçu."}});
+        AiAssistantChat *chat = openChat();
+        say(chat, QStringLiteral("Bonjour"));
+        QTRY_COMPARE(chat->messages().size(), 2);
+        QTRY_COMPARE(chat->copyButtons().size(), 1);
+        QWidget *list = chat->copyButtons().first()->parentWidget();
+        m_window->resize(900, 800);
+        QTRY_COMPARE(m_window->width(), 900);
+        int bubbleWidth = -1;
+        for (const QString &name : {QStringLiteral("userBubble"), QStringLiteral("replyBubble")}) {
+            auto *bubble = list->findChild<QWidget *>(name);
+            QVERIFY(bubble);
+            QVERIFY(bubble->maximumWidth() < QWIDGETSIZE_MAX);
+            QVERIFY(bubbleWidth == -1 || bubble->maximumWidth() == bubbleWidth);
+            bubbleWidth = bubble->maximumWidth();
+        }
+        for (QWidget *widget : list->findChildren<QWidget *>())
+            if (!widget->objectName().endsWith(QStringLiteral("Bubble")))
+                QVERIFY2(widget->maximumWidth() != bubbleWidth,
+                         qPrintable(widget->objectName() + QLatin1Char(' ') + widget->metaObject()->className()));
+        QCOMPARE(chat->copyButtons().first()->maximumWidth(), QWIDGETSIZE_MAX);
+        SafeMarkdownView *reply = chat->replyViews().first();
+        QCOMPARE(reply->maximumWidth(), reply->minimumWidth());
+        QCOMPARE(reply->verticalScrollBar()->maximumWidth(), QWIDGETSIZE_MAX);
     }
 
     void closingThePanelWhileItWaitsDropsTheReply()

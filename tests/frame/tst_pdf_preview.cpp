@@ -10,6 +10,7 @@
 
 #include <QCoro/QCoroSignal>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPdfDocument>
 #include <QTimer>
@@ -23,6 +24,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QToolButton>
 
 namespace {
@@ -128,6 +130,63 @@ private Q_SLOTS:
         QVERIFY(preview->isReadable());
         QCOMPARE(preview->pageCount(), 3);
         QCOMPARE(preview->status(), PdfPreviewStatus::idle);
+    }
+
+    void theFileNameTakesAtMostTwoLines_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("whole"); // shown as it stands, on one or two lines
+        QTest::newRow("short") << QStringLiteral("Ordonnance du 07/03/2025") << true;
+        QTest::newRow("two lines") << QStringLiteral("Facture Benali mars") << true;
+        QTest::newRow("words") << QStringLiteral("Compte rendu ").repeated(12) << false;
+        QTest::newRow("one long word") << QString(300, QLatin1Char('m')) << false;
+        QTest::newRow("line breaks") << QStringLiteral("Compte\nrendu\r\n").repeated(30) << false;
+        QTest::newRow("16,000 characters") << QStringLiteral("Facture ").repeated(2000) << false;
+        QTest::newRow("16,000 without a blank") << QString(16000, QLatin1Char('x')) << false;
+        QTest::newRow("tags") << QStringLiteral("<b>Facture</b>") << true;
+    }
+
+    void theFileNameTakesAtMostTwoLines()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, whole);
+        PdfPreview preview(pdfOfPages(1), name);
+        auto *label = preview.findChild<QLabel *>(QStringLiteral("pdfFileName"));
+        QVERIFY(label);
+        QCOMPARE(label->textFormat(), Qt::PlainText);
+        const QFontMetrics metrics(label->font());
+        const QStringList lines = label->text().split(QLatin1Char('\n'));
+        QVERIFY2(lines.size() <= 2, qPrintable(label->text()));
+        for (const QString &line : lines)
+            QVERIFY2(metrics.horizontalAdvance(line) <= 110, qPrintable(line));
+        if (whole) {
+            QCOMPARE(QString(label->text()).replace(QLatin1Char('\n'), QLatin1Char(' ')), name);
+        } else {
+            QCOMPARE(lines.size(), 2);
+            QVERIFY2(label->text().endsWith(QStringLiteral("…")), qPrintable(label->text()));
+            const QString begun = QString(label->text()).remove(QStringLiteral("…")).simplified().remove(QLatin1Char(' '));
+            QVERIFY(QString(name).simplified().remove(QLatin1Char(' ')).startsWith(begun));
+        }
+        // The tooltip holds the whole name, read as it stands.
+        QTextDocument tip;
+        tip.setHtml(label->toolTip());
+        QCOMPARE(tip.toPlainText().simplified(), name.simplified());
+    }
+
+    // The name is cut once, not measured again character by character: a
+    // name of 16,000 characters (which took more than a minute) is shown at
+    // once, and no longer a name shows anything more.
+    void aVeryLongNameIsLaidOutAtOnce()
+    {
+        const QString name = QStringLiteral("Facture ").repeated(2000);
+        QElapsedTimer clock;
+        clock.start();
+        PdfPreview preview(pdfOfPages(1), name);
+        PdfPreview longer(pdfOfPages(1), name.repeated(10));
+        QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
+        auto *shown = preview.findChild<QLabel *>(QStringLiteral("pdfFileName"));
+        QCOMPARE(longer.findChild<QLabel *>(QStringLiteral("pdfFileName"))->text(), shown->text());
+        QVERIFY(shown->text().size() < 100);
     }
 
     void pagesZoomAndMode()

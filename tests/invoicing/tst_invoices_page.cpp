@@ -160,6 +160,27 @@ private Q_SLOTS:
         QCOMPARE(pageRequests().last().json()["pageNumber"].get<int>(), 2);
     }
 
+    // Each page replaces the bar in place, and the layout's slot of the former
+    // bar goes with it (the sanitizer build's leak check sees one left behind).
+    void pagingReplacesTheBarInPlace()
+    {
+        InvoicesTable *table = openTable();
+        QVERIFY(table);
+        QLayout *layout = table->paginationBar()->parentWidget()->layout();
+        const int items = layout->count();
+        for (int turn = 0; turn < 3; ++turn) {
+            const bool forward = turn % 2 == 0;
+            QPointer<PaginationBar> former = table->paginationBar();
+            (forward ? former->nextButton() : former->previousButton())->click();
+            QTRY_VERIFY(!former);
+            QVERIFY(!table->isLoading());
+            QCOMPARE(table->findChildren<PaginationBar *>().size(), 1);
+            QCOMPARE(layout->count(), items);
+            QCOMPARE(layout->indexOf(table->paginationBar()), 1);
+            QCOMPARE(pageRequests().last().json()["pageNumber"].get<int>(), forward ? 2 : 1);
+        }
+    }
+
     void anOverpaidRowReadsPendingOnBlueGrey()
     {
         const PaymentStatusChip::Look look = PaymentStatusChip::lookOf(PaymentStatus::Overpaid);

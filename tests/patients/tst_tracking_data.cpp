@@ -205,6 +205,25 @@ private Q_SLOTS:
                                 R"("isInRange":true,"minValue":null,"maxValue":null})"));
     }
 
+    void aTextOfDotsIsNeverSent_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("one") << QStringLiteral(".");
+        QTest::newRow("two") << QStringLiteral("..");
+        QTest::newRow("three") << QStringLiteral("...");
+    }
+    void aTextOfDotsIsNeverSent()
+    {
+        QFETCH(QString, text);
+        fixture->server().clearRequests();
+        const auto found = await(use<AutocompleteTrackingDataUseCase>().call(text));
+        QVERIFY(found.succeeded && found.data && found.data->isEmpty());
+        QVERIFY(fixture->server().requests().isEmpty());
+        await(use<AutocompleteTrackingDataUseCase>().call(QStringLiteral("a") + text));
+        QCOMPARE(fixture->server().requests().last().rawPath,
+                 "/api/v1/trackingdata/autocomplete/a" + text.toUtf8());
+    }
+
     void otherStatusesAndBadRepliesFail()
     {
         fixture->server().fail("GET", QStringLiteral("/api/v1/TrackingData/biological"), Failure{.status = 500});

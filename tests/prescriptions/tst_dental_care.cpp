@@ -2,6 +2,7 @@
 // on its own, against the stand-in's catalogue of dental acts.
 #include "consultations/careplan/CarePlanDocumentTile.h"
 #include "consultations/careplan/CarePlanPanel.h"
+#include "frame/services/ServiceLocator.h"
 #include "frame/ui/controls/AutocompleteField.h"
 #include "frame/ui/controls/LabeledTextField.h"
 #include "frame/ui/controls/LoadingButton.h"
@@ -103,6 +104,25 @@ private Q_SLOTS:
     {
         host.reset();
         fixture.reset();
+    }
+
+    void aTextOfDotsIsNeverSent_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("one") << QStringLiteral(".");
+        QTest::newRow("two") << QStringLiteral("..");
+        QTest::newRow("three") << QStringLiteral("...");
+    }
+    void aTextOfDotsIsNeverSent()
+    {
+        QFETCH(QString, text);
+        fixture->server().clearRequests();
+        const auto found = await(serviceLocator().get<SearchDentalActsUseCase>().call({text}));
+        QVERIFY(found.succeeded && found.data && found.data->isEmpty());
+        QVERIFY(fixture->server().requests().isEmpty());
+        await(serviceLocator().get<SearchDentalActsUseCase>().call({QStringLiteral("c") + text}));
+        QCOMPARE(fixture->server().requests().last().rawPath,
+                 "/api/v1/DentalActDefinitions/search/c" + text.toUtf8());
     }
 
     void aNewEntryTakesItsActTeethAndTitle()

@@ -132,6 +132,37 @@ private Q_SLOTS:
         }
     }
 
+    // A text of dots alone would climb out of the path ("..": the
+    // prescription itself): no search sends it, each answers as if nothing matched.
+    void aTextOfDotsIsNeverSent_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("one") << QStringLiteral(".");
+        QTest::newRow("two") << QStringLiteral("..");
+        QTest::newRow("three") << QStringLiteral("...");
+    }
+    void aTextOfDotsIsNeverSent()
+    {
+        QFETCH(QString, text);
+        fixture->server().clearRequests();
+        const ApiResult<QStringList> posology = await(use<SuggestPosologyUseCase>().call(3021, text));
+        QVERIFY(posology.succeeded && posology.data && posology.data->isEmpty());
+        const ApiResult<Medications> found = await(use<SearchMedicationsUseCase>().call(text));
+        QVERIFY(found.succeeded && found.data && found.data->isEmpty());
+        const ApiResult<PrescriptionTemplates> templates = await(use<SearchMedicationTemplatesUseCase>().call(text));
+        QVERIFY(templates.succeeded && templates.data && templates.data->isEmpty());
+        QVERIFY(fixture->server().requests().isEmpty());
+        // A dot among other characters is a text like any other (that the
+        // stand-in knows no such posology does not matter here).
+        const QString dotted = QStringLiteral("1") + text;
+        try {
+            await(use<SuggestPosologyUseCase>().call(3021, dotted));
+        } catch (const AppError &) {
+        }
+        QCOMPARE(lastRequest().rawPath,
+                 "/api/v1/medicalPrescriptions/autocomplete-posology/1" + text.toUtf8() + "/3021");
+    }
+
     void aPosologyReplyWithoutBodyGivesNoSuggestion()
     {
         fail("GET", QStringLiteral("/api/v1/medicalPrescriptions/autocomplete-posology/:text/:medicationId"),

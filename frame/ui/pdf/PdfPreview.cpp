@@ -7,6 +7,7 @@
 #include "frame/core/AppError.h"
 #include "frame/ui/pdf/PrintSink.h"
 #include "frame/ui/pdf/SaveFileUseCase.h"
+#include "frame/text/PlainText.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -16,6 +17,7 @@
 #include <QPdfView>
 #include <QPointer>
 #include <QStackedLayout>
+#include <QTextLayout>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -49,6 +51,53 @@ QFrame *separator(QWidget *parent)
 }
 
 } // namespace
+
+QString PdfPreview::twoLinesOf(const QString &name, const QFont &font, int width)
+{
+    // Two lines can hold no more than one character per pixel: only that much
+    // of the name is laid out, once, however long the name the server sent.
+    const qsizetype cap = 2 * qMax(1, width);
+    QString text = name.left(cap);
+    if (text.size() < name.size() && text.back().isHighSurrogate())
+        text.chop(1);
+    const bool cut = text.size() < name.size();
+    // The two lines are ours to break: line breaks of the name are blanks.
+    for (QChar &c : text)
+        if (c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QChar::LineSeparator
+            || c == QChar::ParagraphSeparator)
+            c = QLatin1Char(' ');
+
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QList<QTextLine> lines;
+    for (int i = 0; i < 3; ++i) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(width);
+        lines.append(line);
+    }
+    layout.endLayout();
+    if (lines.isEmpty())
+        return text;
+
+    const QString first = text.mid(lines[0].textStart(), lines[0].textLength()).trimmed();
+    if (lines.size() == 1 && !cut)
+        return first;
+    const QString rest = text.mid(lines[0].textStart() + lines[0].textLength()).trimmed();
+    if (lines.size() == 2 && !cut)
+        return first + QLatin1Char('\n') + rest;
+    // The second line ends with the ellipsis, also when what was laid out fits.
+    const QFontMetrics metrics(font);
+    const QString ellipsis = QStringLiteral("…");
+    QString second = metrics.elidedText(rest, Qt::ElideRight, width - metrics.horizontalAdvance(ellipsis));
+    if (!second.endsWith(ellipsis))
+        second += ellipsis;
+    return first + QLatin1Char('\n') + second;
+}
 
 PdfPreview::PdfPreview(QByteArray bytes, QString fileName, QWidget *parent)
     : QWidget(parent)
@@ -84,18 +133,10 @@ PdfPreview::PdfPreview(QByteArray bytes, QString fileName, QWidget *parent)
     m_name->setFixedWidth(110);
     m_name->setMaximumHeight(34);
     m_name->setStyleSheet(QStringLiteral("color: #CFD8DC; font-size: 12px;"));
-    // At most two lines, cut with an ellipsis.
-    const QFontMetrics metrics(m_name->font());
-    QString shown = m_fileName;
-    if (metrics.boundingRect(QRect(0, 0, 110, 1000), Qt::TextWordWrap, shown).height() > 2 * metrics.lineSpacing()) {
-        while (!shown.isEmpty()
-               && metrics.boundingRect(QRect(0, 0, 110, 1000), Qt::TextWordWrap, shown + QStringLiteral("…")).height()
-                      > 2 * metrics.lineSpacing())
-            shown.chop(1);
-        shown += QStringLiteral("…");
-    }
+    m_name->ensurePolished();
+    const QString shown = twoLinesOf(m_fileName, m_name->font(), m_name->width());
     m_name->setText(shown);
-    m_name->setToolTip(m_fileName);
+    m_name->setToolTip(plainToolTip(m_fileName));
     row->addWidget(m_name);
     row->addStretch(1);
 

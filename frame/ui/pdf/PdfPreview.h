@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class BusyIndicator;
+class QFont;
 class QLabel;
 class QPdfDocument;
 class QPdfView;
@@ -36,6 +37,10 @@ public:
     bool isReadable() const;
 
     QToolButton *button(const QString &toolTip) const;
+
+    // The file name as the toolbar shows it: at most two lines of the given
+    // width, the second cut with an ellipsis when the name is longer.
+    static QString twoLinesOf(const QString &name, const QFont &font, int width);
 
     static constexpr qreal zoomStep = 0.5;
     static constexpr qreal smallestZoom = 0.5;
