@@ -160,6 +160,10 @@ void PageFrame::placeBottomSheet()
     const int available = std::max(0, height() - top);
     const int wanted = m_sheetFullPage ? available : std::max(m_sheet->minimumHeight(), m_sheet->sizeHint().height());
     const int sheetHeight = std::min(available, wanted);
+    // A sheet asked taller than the room would keep its minimum and run
+    // past the bottom of the page: it gets the room there is.
+    if (m_sheet->minimumHeight() > sheetHeight)
+        m_sheet->setMinimumHeight(sheetHeight);
     m_sheet->setGeometry(0, height() - sheetHeight, width(), sheetHeight);
 }
 

@@ -15,16 +15,13 @@
 #include "frame/ui/controls/HtmlEditor.h"
 #include "frame/ui/controls/LabeledTextField.h"
 #include "frame/ui/controls/LoadingButton.h"
-#include "frame/ui/controls/SuggestionList.h"
 #include "frame/ui/display/SidePanel.h"
 #include "patients/list/PatientsTable.h"
 #include "patients/record/PatientHistoryTab.h"
 #include "patients/record/PatientRecordPage.h"
 #include "patients/record/PatientRecordState.h"
 #include "patients/tracking/TrackingDataCard.h"
-#include "patients/tracking/TrackingValueDialog.h"
 #include "patients/tracking/TrackingValueField.h"
-#include "patients/tracking/TrackingValueFormState.h"
 #include "prescriptions/medication/MedicationLineWidgets.h"
 #include "prescriptions/medication/MedicationPrescriptionDialog.h"
 #include "prescriptions/medication/MedicationSearchField.h"
@@ -141,20 +138,18 @@ private Q_SLOTS:
         typeAtEnd(form->examinationEditor(), examination);
         typeAtEnd(form->examEditor(), exam);
 
-        // Add a weight through the tracking dialog.
+        // Write the weight in the measurements the consultation proposes.
         TrackingDataCard *tracking = page->findChild<TrackingDataCard *>();
         QVERIFY(tracking);
-        QTest::mouseClick(tracking->addButton(), Qt::LeftButton);
-        TrackingValueDialog *valueDialog = nullptr;
-        QTRY_VERIFY((valueDialog = TrackingValueDialog::current()) && valueDialog->isVisible());
-        AutocompleteField *description = valueDialog->descriptionField();
-        typeInto(description->editor(), QStringLiteral("Poids"));
-        QTRY_VERIFY(description->suggestions() && !description->suggestions()->rows().isEmpty());
-        QTest::mouseClick(description->suggestions()->rows().first(), Qt::LeftButton);
-        QTRY_VERIFY(RootStates::get<TrackingValueFormState>().definition->id > 0);
-        typeInto(valueDialog->valueField()->editor(), QStringLiteral("72"));
-        QTest::mouseClick(valueDialog->saveButton(), Qt::LeftButton);
-        QTRY_VERIFY(!TrackingValueDialog::current());
+        TrackingValueField *weight = nullptr;
+        QTRY_VERIFY([&] {
+            for (QWidget *row : tracking->rows())
+                if (tracking->fieldOf(row)->params().label == QStringLiteral("Poids"))
+                    return (weight = tracking->fieldOf(row)) != nullptr;
+            return false;
+        }());
+        typeInto(weight->editor(), QStringLiteral("72"));
+        QCOMPARE(weight->text(), QStringLiteral("72"));
 
         // Write a medication prescription through its dialog.
         CarePlanPanel *plan = page->consultationBody()->carePlan();

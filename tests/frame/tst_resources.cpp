@@ -2,6 +2,7 @@
 
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -41,6 +42,10 @@ private Q_SLOTS:
                 const QString text = QString::fromUtf8(file.readAll());
                 for (auto match = literal.globalMatch(text); match.hasNext();) {
                     const QString resource = match.next().captured(1);
+                    // A path of the machine written after a colon (a time zone
+                    // setting, say) is no resource.
+                    if (QFileInfo::exists(resource.mid(1)))
+                        continue;
                     ++seen;
                     if (!QFile::exists(resource) && !QDir(resource).exists())
                         missing << QStringLiteral("%1 in %2").arg(resource, path.mid(root.size() + 1));

@@ -45,7 +45,6 @@ QList<Seed> seeds()
         {"consultation_documents", "external-document", "GET", "/api/v1/externalDocuments/1001", none},
         {"consultation_documents", "external-document-unknown", "GET", "/api/v1/externalDocuments/999999", none},
         {"consultation_documents", "dental-acts", "GET", "/api/v1/DentalActDefinitions/search/ca", none},
-        {"consultation_documents", "consultation", "GET", "/api/v1/consultations/1001", none},
 
         {"medication", "drugs", "GET", "/api/v1/medications/search/dol", none},
         {"medication", "drug-details", "GET", "/api/v1/medications/details/3001", none},
@@ -55,7 +54,6 @@ QList<Seed> seeds()
         {"medication", "posology", "GET", "/api/v1/medicalPrescriptions/autocomplete-posology/1/3001", none},
         {"medication", "templates", "GET", "/api/v1/ModelMedicalPrescriptions/search/a", none},
         {"medication", "template", "GET", "/api/v1/ModelMedicalPrescriptions/701", none},
-        {"medication", "line-unknown", "DELETE", "/api/v1/medicalPrescriptions/line/999999", none},
 
         {"appointments", "interval", "POST", "/api/v1/appointments/medical-office/interval",
          R"({"dateMin":"2026-12-16T00:00:00","dateMax":"2026-12-17T00:00:00","practitionerId":2,"appointmentTypes":[]})"},

@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QPointer>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -293,6 +294,7 @@ private Q_SLOTS:
         PatientCreationPage *page = open(QStringLiteral("jean dupont"));
         QTest::keyClicks(editorOf(field(page, "birthdayField")), QStringLiteral("05/03/1990"));
         BirthplacePicker *picker = page->form()->birthplacePicker();
+        QPointer<BirthplacePicker> guardedPicker(picker);
         AutocompleteField *birthplace = picker->field();
         birthplace->editor()->setFocus();
         birthplace->editor()->selectAll();
@@ -318,7 +320,8 @@ private Q_SLOTS:
             sentCountry = 24;
         }
         QTRY_COMPARE(creations().size(), 1);
-        QVERIFY(!picker->messageLabel()->isVisible() || !picker->isVisible());
+        // The page may already have gone to the new record, the picker with it.
+        QVERIFY(!guardedPicker || !guardedPicker->messageLabel()->isVisible() || !guardedPicker->isVisible());
         QCOMPARE(creations().first().json()["bornCountryId"].get<int>(), sentCountry);
         QTRY_VERIFY(appRouter().location().startsWith(QStringLiteral("/patient/")));
     }

@@ -207,7 +207,14 @@ private Q_SLOTS:
             QStringLiteral("GET /api/v1/TrackingData/patient/%1").arg(id),
             QStringLiteral("GET /api/v1/todoTasks/activated/%1").arg(id),
         };
-        QCOMPARE(recordPaths(), expected);
+        // The details come first; the lists are asked for together, in any order.
+        QStringList sent = recordPaths();
+        QCOMPARE(sent.value(0), expected.first());
+        QStringList lists = sent.mid(1);
+        QStringList expectedLists = expected.mid(1);
+        lists.sort();
+        expectedLists.sort();
+        QCOMPARE(lists, expectedLists);
         QVERIFY(state().listError(RecordList::antecedents));
         QVERIFY(state().antecedentCategories.isEmpty());
         QCOMPARE(state().trackingValues.size(), recordOf(id).trackingValues.size());
