@@ -14,17 +14,9 @@ namespace admintest {
 
 using testing::toastText;
 
-// Types a text key by key; letters outside ASCII (é, à…) arrive as the
-// text of their key, as a French keyboard sends them.
-inline void typeText(QWidget *widget, const QString &text)
-{
-    for (const QChar c : text) {
-        if (c.unicode() < 128)
-            QTest::keyClick(widget, c.toLatin1());
-        else
-            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    }
-}
+// Types as a French keyboard would: accented letters arrive as their text.
+using testing::typeFrench;
+inline void typeText(QWidget *widget, const QString &text) { typeFrench(widget, text); }
 
 // Replaces a field's text by typing, as a user would.
 inline void retype(LabeledTextField *field, const QString &text)

@@ -20,15 +20,8 @@
 namespace prescriptiontests {
 
 // Types as a French keyboard would: accented letters arrive as their text.
-inline void typeText(QWidget *widget, const QString &text)
-{
-    for (const QChar c : text) {
-        if (c.unicode() < 0x80)
-            QTest::keyClick(widget, c.toLatin1());
-        else
-            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    }
-}
+using testing::typeFrench;
+inline void typeText(QWidget *widget, const QString &text) { typeFrench(widget, text); }
 
 using testing::toastText;
 
