@@ -4,6 +4,7 @@
 #include "frame/services/ServiceLocator.h"
 #include "frame/theme/Theme.h"
 #include "frame/ui/controls/BusyIndicator.h"
+#include "frame/ui/display/Confirmation.h"
 #include "frame/ui/display/Toast.h"
 
 #include <QDateTime>
@@ -23,6 +24,7 @@ namespace {
 constexpr char16_t glyphMic = 0xE029;
 constexpr char16_t glyphStop = 0xE047;
 constexpr char16_t glyphReplay = 0xE042;
+constexpr char16_t glyphDelete = 0xE872;
 const QColor recordRed(0xE5, 0x39, 0x35);
 
 QColor tinted(const QColor &colour)
@@ -62,6 +64,18 @@ DictationButton::DictationButton(DictationButtonParams params, QWidget *parent)
                                            "QToolButton:hover { background: #FDE7E7; }"));
     connect(m_resend, &QToolButton::clicked, this, [this] { resend(); });
     row->addWidget(m_resend);
+
+    m_discard = new QToolButton(this);
+    m_discard->setObjectName(QStringLiteral("discardDictationButton"));
+    m_discard->setIcon(theme::icon(glyphDelete, recordRed, 16));
+    m_discard->setIconSize(QSize(16, 16));
+    m_discard->setToolTip(QStringLiteral("Supprimer la dictée"));
+    m_discard->setAccessibleName(QStringLiteral("Supprimer la dictée"));
+    m_discard->setCursor(Qt::PointingHandCursor);
+    m_discard->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 13px; padding: 3px; background: transparent; }"
+                                            "QToolButton:hover { background: #FDE7E7; }"));
+    connect(m_discard, &QToolButton::clicked, this, [this] { discard(); });
+    row->addWidget(m_discard);
 
     auto *buttonBox = new QWidget(this);
     buttonBox->setFixedSize(30, 30);
@@ -174,6 +188,7 @@ void DictationButton::refresh()
     m_transcribingIndicator->setVisible(m_transcribing > 0);
     // Still offered while a new dictation is being recorded.
     m_resend->setVisible(!m_kept.isEmpty());
+    m_discard->setVisible(!m_kept.isEmpty());
 }
 
 void DictationButton::startClock()
@@ -317,6 +332,30 @@ QCoro::Task<> DictationButton::resend()
         m_pending.append({sequence, false, std::nullopt});
         upload(sequence, path);
     }
+}
+
+QCoro::Task<> DictationButton::discard()
+{
+    if (m_kept.isEmpty())
+        co_return;
+    QPointer<DictationButton> self(this);
+    const bool several = m_kept.size() > 1;
+    ConfirmationTexts texts;
+    texts.title = QStringLiteral("Supprimer la dictée");
+    texts.text = several ? QStringLiteral("Les dictées non transcrites seront supprimées définitivement.")
+                         : QStringLiteral("La dictée non transcrite sera supprimée définitivement.");
+    texts.confirmLabel = QStringLiteral("SUPPRIMER");
+    const QStringList asked = m_kept;
+    const bool confirmed = co_await askConfirmation(this, texts);
+    if (!self || !confirmed)
+        co_return;
+    // Only what the doctor was asked about: a recording kept while the
+    // question was open stays for its own answer.
+    for (const QString &path : asked) {
+        if (m_kept.removeOne(path))
+            QFile::remove(path);
+    }
+    refresh();
 }
 
 QCoro::Task<> DictationButton::upload(int sequence, QString path)

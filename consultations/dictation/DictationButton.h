@@ -28,9 +28,10 @@ struct DictationButtonParams
 // The microphone beside an editor's label: records into a WAV file, has it
 // transcribed and hands the text back, dictations in the order they were
 // recorded. A failed transcription is said and its recording kept for
-// "Renvoyer la dictée", through new recordings, until it is sent; one whose
-// text is in leaves nothing on disk. A recording whose text reached no editor
-// (the button went first) stays in the data folder.
+// "Renvoyer la dictée", through new recordings, until it is sent or the
+// doctor discards it; one whose text is in leaves nothing on disk. A
+// recording whose text reached no editor (the button went first) stays in the
+// data folder.
 class DictationButton : public QWidget
 {
     Q_OBJECT
@@ -42,6 +43,7 @@ public:
     QToolButton *recordButton() const { return m_button; }
     QLabel *clockLabel() const { return m_clockLabel; }
     QToolButton *resendButton() const { return m_resend; }
+    QToolButton *discardButton() const { return m_discard; }
     BusyIndicator *transcribingIndicator() const { return m_transcribingIndicator; }
     AudioRecorder *recorder() const { return m_recorder.get(); }
 
@@ -70,6 +72,7 @@ private:
     QCoro::Task<> start();
     QCoro::Task<> stop();
     QCoro::Task<> resend();
+    QCoro::Task<> discard();
     QCoro::Task<> upload(int sequence, QString path);
     void recorderStateChanged(RecorderState state);
     void deliverInOrder();
@@ -95,6 +98,7 @@ private:
     BusyIndicator *m_transcribingIndicator = nullptr;
     QLabel *m_clockLabel = nullptr;
     QToolButton *m_resend = nullptr;
+    QToolButton *m_discard = nullptr;
     QVariantAnimation *m_tint = nullptr;
     bool m_tintRed = false;
 };

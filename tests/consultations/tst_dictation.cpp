@@ -8,12 +8,14 @@
 #include "frame/ui/controls/HtmlEditor.h"
 #include "frame/ui/display/Toast.h"
 #include "tests/support/StandinFixture.h"
+#include "tests/support/TestHelpers.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QToolButton>
@@ -376,6 +378,46 @@ private Q_SLOTS:
         QVERIFY(b->keptRecordings().isEmpty());
         QVERIFY(!b->resendButton()->isVisible());
         QCOMPARE(server().requestsTo(transcribePath).size(), 3);
+    }
+
+    // Discarding is the doctor's own choice: asked first, and only what was
+    // asked about goes; nothing is sent.
+    void aKeptDictationIsDiscardedOnlyOnceConfirmed_data()
+    {
+        QTest::addColumn<bool>("confirm");
+        QTest::newRow("cancelled") << false;
+        QTest::newRow("confirmed") << true;
+    }
+
+    void aKeptDictationIsDiscardedOnlyOnceConfirmed()
+    {
+        QFETCH(bool, confirm);
+        server().fail("POST", transcribePath, standin::Failure{.status = 500, .times = 1});
+        DictationButton *b = button();
+        press(b);
+        QTRY_COMPARE(b->recorderState(), RecorderState::recording);
+        press(b);
+        QTRY_COMPARE(b->keptRecordings().size(), 1);
+        const QString kept = b->keptRecordings().first();
+        QVERIFY(b->discardButton()->isVisible());
+
+        testing::onNextModal([confirm](QWidget *dialog) {
+            QCOMPARE(dialog->findChild<QPushButton *>(QStringLiteral("confirmButton"))->text(), QStringLiteral("SUPPRIMER"));
+            dialog->findChild<QPushButton *>(confirm ? QStringLiteral("confirmButton") : QStringLiteral("cancelButton"))->click();
+        });
+        QTest::mouseClick(b->discardButton(), Qt::LeftButton);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QCoreApplication::processEvents();
+        QCOMPARE(QFile::exists(kept), !confirm);
+        QCOMPARE(b->keptRecordings().isEmpty(), confirm);
+        QCOMPARE(b->resendButton()->isVisible(), !confirm);
+        QCOMPARE(b->discardButton()->isVisible(), !confirm);
+        QCOMPARE(server().requestsTo(transcribePath).size(), 1);
+        QVERIFY(m_texts.isEmpty());
+        if (!confirm) {
+            QTest::mouseClick(b->resendButton(), Qt::LeftButton);
+            QTRY_COMPARE(m_texts.size(), 1);
+        }
     }
 
     void aKeptDictationCanBeResentWhileRecordingAgain()
