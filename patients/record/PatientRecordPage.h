@@ -65,6 +65,7 @@ private:
     void retry();
     void refresh();
     void updateLayout();
+    void placeNotFoundPicture();
 
     PageFrame *m_frame = nullptr;
     QWidget *m_body = nullptr;
@@ -75,6 +76,7 @@ private:
     RecordPanelHost *m_panels = nullptr;
     QWidget *m_notFound = nullptr;
     QLabel *m_notFoundImage = nullptr;
+    int m_notFoundImageHeight = 0;
     LoadErrorView *m_error = nullptr;
     int m_patientId = 0;
     QWidget *m_overlay = nullptr;
