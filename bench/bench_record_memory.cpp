@@ -43,7 +43,6 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <malloc.h>
 #include <sys/prctl.h>
 #include <vector>
 
@@ -69,12 +68,6 @@ QCoro::Task<> until(std::function<bool()> done, int limitMs = 60'000)
 QCoro::Task<double> settledMegabytes()
 {
     co_await QCoro::sleepFor(std::chrono::milliseconds(300));
-    if (qEnvironmentVariableIsSet("BENCH_DIAG")) {
-        const double before = double(startup::residentKilobytes()) / 1024.0;
-        malloc_trim(0);
-        std::fprintf(stderr, "diag: widgets %lld, rss %.1f MB, after trim %.1f MB\n",
-                     (long long)QApplication::allWidgets().size(), before, double(startup::residentKilobytes()) / 1024.0);
-    }
     co_return double(startup::residentKilobytes()) / 1024.0;
 }
 
@@ -139,6 +132,11 @@ struct Standin
 bool startStandin(Standin &standin)
 {
     standin.process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // A profiler preloaded into this program measures the application only.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("LD_PRELOAD"));
+    environment.remove(QStringLiteral("DUMP_HEAPTRACK_OUTPUT"));
+    standin.process.setProcessEnvironment(environment);
     standin.process.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--standin")});
     if (!standin.process.waitForStarted(30'000))
         return false;
@@ -221,6 +219,13 @@ QCoro::Task<int> session(QApplication &application, int rounds)
         return dashboard && dashboard->isVisible() && !dashboard->isLoading() && dashboard->dashboardLayout();
     });
     const double afterSignIn = co_await settledMegabytes();
+    // For a heap profiler: BENCH_LEAVE_AFTER=n ends the process at once after
+    // n rounds (0: after sign-in), so that what is still allocated then reads
+    // as "leaked", and two such runs compare with heaptrack_print --diff.
+    const int leaveAfter = qEnvironmentVariableIsSet("BENCH_LEAVE_AFTER")
+        ? qEnvironmentVariableIntValue("BENCH_LEAVE_AFTER") : -1;
+    if (leaveAfter == 0)
+        std::_Exit(0);
 
     const QList<int> &ids = standin.patients;
     PatientRecordState &state = RootStates::get<PatientRecordState>();
@@ -243,15 +248,13 @@ QCoro::Task<int> session(QApplication &application, int rounds)
             frame.armed = true;
             co_await until([&] { return frame.painted; });
             openings.push_back(double(timer.nsecsElapsed()) / 1e6);
-            if (qEnvironmentVariableIsSet("BENCH_DIAG"))
-                std::fprintf(stderr, "diag: record %d open, %lld widgets, %.0f ms, rss %.1f MB\n", id,
-                             (long long)QApplication::allWidgets().size(), openings.back(),
-                             double(startup::residentKilobytes()) / 1024.0);
             // Back to the list between records, as at the desk.
             appRouter().go(QStringLiteral("/patients"));
             co_await QCoro::sleepFor(std::chrono::milliseconds(1));
         }
         resident.push_back(co_await settledMegabytes());
+        if (leaveAfter == round + 1)
+            std::_Exit(0);
     }
     application.removeEventFilter(&frame);
     const double floor = floorMegabytes();

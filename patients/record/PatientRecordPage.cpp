@@ -10,6 +10,7 @@
 #include "patients/record/RecordPanelRegistry.h"
 #include "patients/record/RecordSectionMenu.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -21,6 +22,10 @@
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -246,6 +251,16 @@ void PatientRecordPage::refresh()
                 missing << *e;
         showToast(this, NotificationVelmorType::warning, state.errorMessage(), missing.join(QLatin1Char('\n')));
     }
+}
+
+PatientRecordPage::~PatientRecordPage()
+{
+    // A record holds a few hundred widgets, their styles and texts; once the
+    // page is gone, the allocator is asked to hand the pages it freed back to
+    // the system, or a day of records keeps the largest one's memory.
+#ifdef __GLIBC__
+    QTimer::singleShot(0, qApp, [] { malloc_trim(0); });
+#endif
 }
 
 bool PatientRecordPage::eventFilter(QObject *watched, QEvent *event)

@@ -43,6 +43,7 @@ class PatientRecordPage : public QWidget
 
 public:
     explicit PatientRecordPage(int patientId, QWidget *parent = nullptr);
+    ~PatientRecordPage() override;
 
     bool isWide() const { return m_wide; }
     PageFrame *pageFrame() const { return m_frame; }
