@@ -1,9 +1,13 @@
 // A working session against the stand-in in a real (offscreen) window: signed
-// in, then three rounds of 20 patient records opened one after another. It
-// prints the resident memory after sign-in and after each round beside the
-// floor's (bench_startup_floor), and the time from asking for a record until
-// its last list is there. Goals: no growth between rounds beyond 100 kB, at
-// most 2 times the floor after 20 records, every record within 300 ms.
+// in, then three rounds of 20 patient records opened one after another. The
+// stand-in runs in a process of its own (this program started again with
+// --standin), as a practice's back-end runs apart from the desk's
+// application, so the resident memory read here is the application's alone.
+// It prints the resident memory after sign-in and after each round beside the
+// floor's (bench_startup_floor, an empty window measured the same way), and
+// the time from asking for a record until the frame that shows its last list.
+// Goals: at most 2 times the floor after 20 records, no growth between rounds
+// beyond 100 kB, every record within 300 ms.
 #include <nlohmann/json.hpp>
 
 #include "BenchSupport.h"
@@ -18,27 +22,36 @@
 #include "frame/state/RootStates.h"
 #include "frame/storage/LocalStorageService.h"
 #include "frame/storage/SecretStore.h"
+#include "patients/dashboard/DashboardPage.h"
 #include "patients/record/PatientRecordState.h"
 #include "standin/PatientStore.h"
 #include "standin/StandinServer.h"
 
 #include <QApplication>
 #include <QCoro/QCoroTask>
+#include <QCoro/QCoroTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <sys/prctl.h>
 #include <vector>
 
 namespace {
 
-void waitFor(const std::function<bool()> &done, int limitMs = 20'000)
+// Waits, in the loop, until `done`, looking again every millisecond. Every
+// step of the session is a return to the loop, as a click at the desk is: a
+// page left is deleted once control is back in the loop, not at the end.
+QCoro::Task<> until(std::function<bool()> done, int limitMs = 60'000)
 {
     QElapsedTimer timer;
     timer.start();
@@ -47,32 +60,15 @@ void waitFor(const std::function<bool()> &done, int limitMs = 20'000)
             std::fprintf(stderr, "timed out\n");
             std::exit(1);
         }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        co_await QCoro::sleepFor(std::chrono::milliseconds(1));
     }
 }
 
-template<typename T>
-QCoro::Task<> completion(QCoro::Task<T> task, bool *finished)
-{
-    co_await std::move(task);
-    *finished = true;
-}
-
-template<typename T>
-void await(QCoro::Task<T> task)
-{
-    bool finished = false;
-    auto running = completion(std::move(task), &finished);
-    waitFor([&] { return finished; });
-}
-
 // Settles for a moment with nothing to do, then reads the resident memory.
-double settledMegabytes()
+QCoro::Task<double> settledMegabytes()
 {
-    for (int i = 0; i < 20; ++i)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    return double(startup::residentKilobytes()) / 1024.0;
+    co_await QCoro::sleepFor(std::chrono::milliseconds(300));
+    co_return double(startup::residentKilobytes()) / 1024.0;
 }
 
 double floorMegabytes()
@@ -94,33 +90,121 @@ double floorMegabytes()
     return values[values.size() / 2];
 }
 
-} // namespace
-
-int main(int argc, char **argv)
+// The back-end's side: the stand-in's practice, built with the benchmark's
+// own optimisation, listening until its parent goes. It says what the desk
+// needs to sign in, one "key value" a line, then "ready".
+int runStandin(int argc, char **argv)
 {
-    bench::preferOffscreenPlatform();
-    QApplication application(argc, argv);
-    bench::printBuildType();
-    QStandardPaths::setTestModeEnabled(true);
-    QTemporaryDir dir;
-
-    app::registerApplication();
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    QGuiApplication application(argc, argv);
     standin::StandinServer server;
     if (server.start() == 0)
         return 1;
-    ApiSettings::overrideBaseUrl(server.baseUrl());
-    await(setupDependencies(std::make_unique<LocalStorageService>(
-        std::make_unique<QSettings>(dir.filePath(QStringLiteral("velmor.ini")), QSettings::IniFormat),
-        std::make_unique<MemorySecretStore>())));
+    const QString account = QStringLiteral("dr.elamrani");
+    const standin::User *user = server.practice().findUser(account);
+    QByteArray out;
+    out += "url " + server.baseUrl().toUtf8() + '\n';
+    out += "token " + server.tokenFor(account).toUtf8() + '\n';
+    out += "userId " + QByteArray::number(user->id) + '\n';
+    out += "medicalOfficeId " + QByteArray::number(user->medicalOfficeId) + '\n';
+    out += "role " + user->role.toUtf8() + '\n';
+    out += "userName " + user->userName.toUtf8() + '\n';
+    out += "patients";
+    for (const standin::StoredPatient *p : server.practice().part<standin::PatientStore>().active())
+        out += ' ' + QByteArray::number(p->id);
+    out += "\nready\n";
+    std::fwrite(out.constData(), 1, size_t(out.size()), stdout);
+    std::fflush(stdout);
+    // The stand-in logs every request for the tests; a working day needs no log.
+    QTimer forget;
+    QObject::connect(&forget, &QTimer::timeout, &server, [&server] { server.clearRequests(); });
+    forget.start(1000);
+    return QGuiApplication::exec();
+}
+
+struct Standin
+{
+    QProcess process;
+    QHash<QByteArray, QByteArray> fields;
+    QList<int> patients;
+};
+
+bool startStandin(Standin &standin)
+{
+    standin.process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // A profiler preloaded into this program measures the application only.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("LD_PRELOAD"));
+    environment.remove(QStringLiteral("DUMP_HEAPTRACK_OUTPUT"));
+    standin.process.setProcessEnvironment(environment);
+    standin.process.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--standin")});
+    if (!standin.process.waitForStarted(30'000))
+        return false;
+    QByteArray pending;
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 60'000) {
+        if (!standin.process.canReadLine() && !standin.process.waitForReadyRead(1000))
+            continue;
+        while (standin.process.canReadLine()) {
+            const QByteArray line = standin.process.readLine().trimmed();
+            if (line == "ready")
+                return true;
+            const qsizetype space = line.indexOf(' ');
+            const QByteArray key = line.left(space);
+            const QByteArray value = space < 0 ? QByteArray() : line.mid(space + 1);
+            if (key == "patients") {
+                for (const QByteArray &id : value.split(' '))
+                    standin.patients << id.toInt();
+            } else {
+                standin.fields.insert(key, value);
+            }
+        }
+    }
+    return false;
+}
+
+// Notes the frame painted after the record's last list arrived: the first
+// paint of any widget from then on, once that frame is done.
+class FrameAfter : public QObject
+{
+public:
+    bool armed = false;
+    bool painted = false;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
     {
-        const QString account = QStringLiteral("dr.elamrani");
-        const standin::User *user = server.practice().findUser(account);
+        if (armed && !painted && event->type() == QEvent::Paint) {
+            armed = false;
+            QTimer::singleShot(0, this, [this] { painted = true; });
+        }
+        return false;
+    }
+};
+
+QCoro::Task<int> session(QApplication &application, int rounds)
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QTemporaryDir dir;
+
+    Standin standin;
+    if (!startStandin(standin)) {
+        std::fprintf(stderr, "the stand-in did not start\n");
+        co_return 1;
+    }
+    app::registerApplication();
+    ApiSettings::overrideBaseUrl(QString::fromUtf8(standin.fields.value("url")));
+    co_await setupDependencies(std::make_unique<LocalStorageService>(
+        std::make_unique<QSettings>(dir.filePath(QStringLiteral("velmor.ini")), QSettings::IniFormat),
+        std::make_unique<MemorySecretStore>()));
+    {
         LocalStorageService &storage = serviceLocator().get<LocalStorageService>();
-        await(storage.setString(QStringLiteral("token"), server.tokenFor(account)));
-        await(storage.setInt(QStringLiteral("userId"), user->id));
-        await(storage.setInt(QStringLiteral("medicalOfficeId"), user->medicalOfficeId));
-        await(storage.setString(QStringLiteral("role"), user->role));
-        await(storage.setString(QStringLiteral("userName"), user->userName));
+        co_await storage.setString(QStringLiteral("token"), QString::fromUtf8(standin.fields.value("token")));
+        co_await storage.setInt(QStringLiteral("userId"), standin.fields.value("userId").toInt());
+        co_await storage.setInt(QStringLiteral("medicalOfficeId"), standin.fields.value("medicalOfficeId").toInt());
+        co_await storage.setString(QStringLiteral("role"), QString::fromUtf8(standin.fields.value("role")));
+        co_await storage.setString(QStringLiteral("userName"), QString::fromUtf8(standin.fields.value("userName")));
     }
 
     QWidget window;
@@ -130,17 +214,27 @@ int main(int argc, char **argv)
     layout->addWidget(new RootApp(&window));
     window.show();
     // Signed in: the dashboard with its data.
-    waitFor([&] { return !server.requestsTo(QStringLiteral("/api/v1/dashboard/")).isEmpty(); });
-    const double afterSignIn = settledMegabytes();
+    co_await until([&] {
+        const auto *dashboard = window.findChild<DashboardPage *>();
+        return dashboard && dashboard->isVisible() && !dashboard->isLoading() && dashboard->dashboardLayout();
+    });
+    const double afterSignIn = co_await settledMegabytes();
+    // For a heap profiler: BENCH_LEAVE_AFTER=n ends the process at once after
+    // n rounds (0: after sign-in), so that what is still allocated then reads
+    // as "leaked", and two such runs compare with heaptrack_print --diff.
+    const int leaveAfter = qEnvironmentVariableIsSet("BENCH_LEAVE_AFTER")
+        ? qEnvironmentVariableIntValue("BENCH_LEAVE_AFTER") : -1;
+    if (leaveAfter == 0)
+        std::_Exit(0);
 
-    QList<int> ids;
-    for (const standin::StoredPatient *p : server.practice().part<standin::PatientStore>().active())
-        ids << p->id;
+    const QList<int> &ids = standin.patients;
     PatientRecordState &state = RootStates::get<PatientRecordState>();
-    std::vector<double> rounds;
+    FrameAfter frame;
+    application.installEventFilter(&frame);
+    std::vector<double> resident;
     std::vector<double> openings;
     int previous = -1;
-    for (int round = 0; round < 3; ++round) {
+    for (int round = 0; round < rounds; ++round) {
         for (int i = 0; i < 20; ++i) {
             int id = ids.at(i % ids.size());
             if (id == previous)
@@ -149,27 +243,72 @@ int main(int argc, char **argv)
             QElapsedTimer timer;
             timer.start();
             appRouter().go(QStringLiteral("/patient/%1/details").arg(id));
-            waitFor([&] { return state.patient.id == id && !state.isLoading(); });
+            co_await until([&] { return state.patient.id == id && !state.isLoading(); });
+            frame.painted = false;
+            frame.armed = true;
+            co_await until([&] { return frame.painted; });
             openings.push_back(double(timer.nsecsElapsed()) / 1e6);
             // Back to the list between records, as at the desk.
             appRouter().go(QStringLiteral("/patients"));
-            QCoreApplication::processEvents();
+            co_await QCoro::sleepFor(std::chrono::milliseconds(1));
         }
-        // The stand-in keeps a log of every request: it is not ours to count.
-        server.clearRequests();
-        rounds.push_back(settledMegabytes());
+        resident.push_back(co_await settledMegabytes());
+        if (leaveAfter == round + 1)
+            std::_Exit(0);
     }
+    application.removeEventFilter(&frame);
     const double floor = floorMegabytes();
     std::sort(openings.begin(), openings.end());
-    std::printf("%-44s %9s %10s %6s\n", "figure", "value", "floor", "goal");
-    std::printf("%-44s %6.1f MB %7.1f MB\n", "resident after sign-in", afterSignIn, floor);
-    for (size_t i = 0; i < rounds.size(); ++i)
-        std::printf("resident after round %zu of 20 records          %6.1f MB %7.2fx %s\n", i + 1, rounds[i],
-                    floor > 0 ? rounds[i] / floor : 0.0, i == 0 ? "<= 2x" : "");
-    std::printf("%-44s %6.0f kB %10s %6s\n", "growth, round 1 to 2", (rounds[1] - rounds[0]) * 1024, "", "100 kB");
-    std::printf("%-44s %6.0f kB %10s %6s\n", "growth, round 2 to 3", (rounds[2] - rounds[1]) * 1024, "", "100 kB");
-    std::printf("%-44s %6.1f ms %10s %6s\n", "opening a record, median of 60", openings[openings.size() / 2], "",
-                "300 ms");
-    std::printf("%-44s %6.1f ms\n", "opening a record, slowest", openings.back());
-    return 0;
+    const double ratio = floor > 0 ? resident[0] / floor : 0.0;
+    std::printf("stand-in in a process of its own; %d rounds of 20 records\n", rounds);
+    std::printf("%-46s %10s %10s %10s %s\n", "figure", "value", "floor", "goal", "");
+    std::printf("%-46s %7.1f MB %7.1f MB %10s\n", "resident after sign-in", afterSignIn, floor, "");
+    for (size_t i = 0; i < resident.size(); ++i) {
+        char name[64];
+        std::snprintf(name, sizeof name, "resident after round %zu of 20 records", i + 1);
+        std::printf("%-46s %7.1f MB %7.2f x  %9s %s\n", name, resident[i], floor > 0 ? resident[i] / floor : 0.0,
+                    i == 0 ? "<= 2.00 x" : "", i == 0 ? (ratio <= 2.0 ? "met" : "MISSED") : "");
+    }
+    for (size_t i = 1; i < resident.size(); ++i) {
+        char name[64];
+        std::snprintf(name, sizeof name, "growth, round %zu to %zu", i, i + 1);
+        const double growth = (resident[i] - resident[i - 1]) * 1024;
+        std::printf("%-46s %7.0f kB %10s %7s kB %s\n", name, growth, "", "<= 100", growth <= 100 ? "met" : "MISSED");
+    }
+    const double median = openings[openings.size() / 2];
+    char name[64];
+    std::snprintf(name, sizeof name, "opening a record, median of %zu", openings.size());
+    std::printf("%-46s %7.1f ms %10s %7s ms %s\n", name, median, "", "<= 300", median <= 300 ? "met" : "MISSED");
+    std::printf("%-46s %7.1f ms %10s %7s ms %s\n", "opening a record, slowest", openings.back(), "", "<= 300",
+                openings.back() <= 300 ? "met" : "MISSED");
+    standin.process.terminate();
+    standin.process.waitForFinished(5000);
+    co_return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    bench::preferOffscreenPlatform();
+    int rounds = 3;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--standin") == 0)
+            return runStandin(argc, argv);
+        if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc)
+            rounds = std::max(2, std::atoi(argv[++i]));
+    }
+    QApplication application(argc, argv);
+    bench::printBuildType();
+    // The session runs inside the application's event loop, as a day at the
+    // desk does. Driven from outside any loop, every page deleted later would
+    // stay until the end, and the figures would be those of a leak of the
+    // benchmark's making.
+    int result = 1;
+    auto running = [&]() -> QCoro::Task<> {
+        result = co_await session(application, rounds);
+        QCoreApplication::exit(0);
+    }();
+    QApplication::exec();
+    return result;
 }

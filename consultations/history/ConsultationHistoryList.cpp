@@ -24,10 +24,10 @@ constexpr int historyPageSize = 10;
 constexpr int footerHeight = 56;
 constexpr int sideMargin = 12;
 
-QWidget *historyEmptyState(QWidget *parent)
+// What a history without consultations shows, its animation included: made
+// the first time it is shown, as most histories are never empty.
+void fillEmptyState(QWidget *empty)
 {
-    auto *empty = new QWidget(parent);
-    empty->setObjectName(QStringLiteral("historyEmpty"));
     auto *column = new QVBoxLayout(empty);
     column->setContentsMargins(24, 24, 24, 24);
     column->setSpacing(6);
@@ -52,7 +52,6 @@ QWidget *historyEmptyState(QWidget *parent)
     hint->setStyleSheet(QStringLiteral("font-size: 12px; color: #78909C;"));
     column->addWidget(hint);
     column->addStretch(1);
-    return empty;
 }
 
 } // namespace
@@ -73,7 +72,8 @@ ConsultationHistoryList::ConsultationHistoryList(int patientId, OpenConsultation
     m_error->setObjectName(QStringLiteral("historyError"));
     connect(m_error, &LoadErrorView::retryRequested, this, [this] { (void)reload(); });
     m_stack->addWidget(m_error);
-    m_empty = historyEmptyState(this);
+    m_empty = new QWidget(this);
+    m_empty->setObjectName(QStringLiteral("historyEmpty"));
     m_stack->addWidget(m_empty);
 
     m_scroll = new QScrollArea(this);
@@ -136,7 +136,11 @@ void ConsultationHistoryList::setView(View view)
     switch (view) {
     case View::loading: m_stack->setCurrentWidget(m_skeleton); break;
     case View::error: m_stack->setCurrentWidget(m_error); break;
-    case View::empty: m_stack->setCurrentWidget(m_empty); break;
+    case View::empty:
+        if (!m_empty->layout())
+            fillEmptyState(m_empty);
+        m_stack->setCurrentWidget(m_empty);
+        break;
     case View::list: m_stack->setCurrentWidget(m_scroll); break;
     }
 }

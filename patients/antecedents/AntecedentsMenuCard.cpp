@@ -229,6 +229,20 @@ void AntecedentsMenuCard::refresh()
 {
     const PatientRecordState &state = RootStates::get<PatientRecordState>();
     m_manage->setSelected(state.currentSection == MenuSectionEnum::manageMedicalHistory);
+    // The record notifies at every change of any of its parts: the rows are
+    // made again only when what they show, or hold for their dialogs, changed.
+    QStringList shown{QString::number(state.openingGeneration()), QString::number(state.patientId.value_or(0))};
+    if (const auto error = state.listError(RecordList::antecedents))
+        shown << QStringLiteral("error") << *error;
+    for (const auto &category : state.antecedentCategories) {
+        shown << QStringLiteral("category") << QString::number(category->id) << category->name;
+        for (const auto &antecedent : category->components)
+            shown << QString::fromStdString(antecedent->toJson().dump());
+    }
+    if (m_built && shown == m_shown)
+        return;
+    m_built = true;
+    m_shown = std::move(shown);
     while (QLayoutItem *item = m_categoriesLayout->takeAt(0)) {
         delete item->widget();
         delete item;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QStringList>
 #include <QWidget>
 
 class QLabel;
@@ -39,6 +40,9 @@ private:
     RecordSectionTile *m_manage = nullptr;
     QWidget *m_categories = nullptr;
     QVBoxLayout *m_categoriesLayout = nullptr;
+    // What the rows show now, to tell a notification that changes them.
+    QStringList m_shown;
+    bool m_built = false;
     QToolButton *m_lifestyleButton = nullptr;
     bool m_expanded = false;
 };

@@ -156,23 +156,32 @@ void PatientHistoryTab::refresh()
 
     m_column->setVisible(m_wide);
     m_consultation->setVisible(!secretary);
-    m_consultation->setText(inProgress ? resumeText : startText);
-    m_consultation->setIcon(recordicons::icon(inProgress ? recordicons::resume : recordicons::play, Qt::white, 22));
-    m_consultation->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; "
-                                                 "border-radius: 8px; font-size: 13px; padding: 0 8px; }"
-                                                 "QPushButton:hover { background: %2; }")
-                                      .arg(inProgress ? QStringLiteral("#F57F17") : QStringLiteral("#107ACA"),
-                                           inProgress ? QStringLiteral("#E65100") : QStringLiteral("#0D64A6")));
+    // The record notifies at every change of any of its parts; the buttons'
+    // looks follow the consultation in progress only, and a style sheet set
+    // again polishes the button again.
+    const bool restyle = m_styledInProgress != inProgress;
+    m_styledInProgress = inProgress;
+    if (restyle) {
+        m_consultation->setText(inProgress ? resumeText : startText);
+        m_consultation->setIcon(recordicons::icon(inProgress ? recordicons::resume : recordicons::play, Qt::white, 22));
+        m_consultation->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; "
+                                                     "border-radius: 8px; font-size: 13px; padding: 0 8px; }"
+                                                     "QPushButton:hover { background: %2; }")
+                                          .arg(inProgress ? QStringLiteral("#F57F17") : QStringLiteral("#107ACA"),
+                                               inProgress ? QStringLiteral("#E65100") : QStringLiteral("#0D64A6")));
+    }
 
     const bool followsPregnancy = state.patient.gender == Gender::female && patientAgeInMonths(state.patient) > 108;
     m_pregnancyDivider->setVisible(followsPregnancy);
     m_pregnancy->setVisible(followsPregnancy && !secretary);
 
     m_floating->setVisible(!m_wide && !secretary);
-    m_floating->setToolTip(inProgress ? resumeText : startText);
-    m_floating->setIcon(recordicons::icon(inProgress ? recordicons::resume : recordicons::add, Qt::white, 26));
-    m_floating->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: none; border-radius: 28px; }")
-                                  .arg(inProgress ? QStringLiteral("#F57F17") : QStringLiteral("#0077C2")));
+    if (restyle) {
+        m_floating->setToolTip(inProgress ? resumeText : startText);
+        m_floating->setIcon(recordicons::icon(inProgress ? recordicons::resume : recordicons::add, Qt::white, 26));
+        m_floating->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: none; border-radius: 28px; }")
+                                      .arg(inProgress ? QStringLiteral("#F57F17") : QStringLiteral("#0077C2")));
+    }
     placeFloatingButton();
 }
 

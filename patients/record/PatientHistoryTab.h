@@ -4,6 +4,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <optional>
+
 class ActionTile;
 class QFrame;
 class QLabel;
@@ -41,6 +43,7 @@ private:
     void placeFloatingButton();
 
     bool m_wide = true;
+    std::optional<bool> m_styledInProgress; // the consultation flag the buttons are styled for
     QWidget *m_column = nullptr;
     QPushButton *m_consultation = nullptr;
     QToolButton *m_floating = nullptr;

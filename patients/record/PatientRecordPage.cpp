@@ -10,9 +10,11 @@
 #include "patients/record/RecordPanelRegistry.h"
 #include "patients/record/RecordSectionMenu.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QImageReader>
 #include <QPixmap>
 #include <QPointer>
 #include <QResizeEvent>
@@ -20,6 +22,10 @@
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -226,6 +232,7 @@ void PatientRecordPage::refresh()
     else if (failed)
         shown = m_error;
     main->setCurrentWidget(shown);
+    placeNotFoundPicture();
     // The not-found view stands alone; in the drawer the column is always there.
     m_column->setVisible(!m_wide || found);
     m_overlay->setVisible(state.isLoading());
@@ -244,6 +251,16 @@ void PatientRecordPage::refresh()
                 missing << *e;
         showToast(this, NotificationVelmorType::warning, state.errorMessage(), missing.join(QLatin1Char('\n')));
     }
+}
+
+PatientRecordPage::~PatientRecordPage()
+{
+    // A record holds a few hundred widgets, their styles and texts; once the
+    // page is gone, the allocator is asked to hand the pages it freed back to
+    // the system, or a day of records keeps the largest one's memory.
+#ifdef __GLIBC__
+    QTimer::singleShot(0, qApp, [] { malloc_trim(0); });
+#endif
 }
 
 bool PatientRecordPage::eventFilter(QObject *watched, QEvent *event)
@@ -285,8 +302,28 @@ void PatientRecordPage::updateLayout()
         m_overlay->setGeometry(m_body->rect());
         m_overlay->raise();
     }
+    placeNotFoundPicture();
+}
+
+void PatientRecordPage::placeNotFoundPicture()
+{
+    // The picture is drawn only for a record that is not found, at the height
+    // it is shown at: decoded for every record opened, it would cost more
+    // than the rest of the page, and the shared pixmap cache would keep it.
+    auto *main = static_cast<QStackedWidget *>(m_panels->parentWidget());
+    if (main->currentWidget() != m_notFound)
+        return;
     const int imageHeight = qMax(60, m_body->height() * 6 / 10);
-    const QPixmap picture(QStringLiteral(":/assets/images/appointment.png"));
-    if (!picture.isNull())
-        m_notFoundImage->setPixmap(picture.scaledToHeight(imageHeight, Qt::SmoothTransformation));
+    if (imageHeight == m_notFoundImageHeight)
+        return;
+    QImageReader reader(QStringLiteral(":/assets/images/appointment.png"));
+    const QSize full = reader.size();
+    if (!full.isValid() || full.height() <= 0)
+        return;
+    reader.setScaledSize(QSize(qMax(1, full.width() * imageHeight / full.height()), imageHeight));
+    const QImage picture = reader.read();
+    if (picture.isNull())
+        return;
+    m_notFoundImageHeight = imageHeight;
+    m_notFoundImage->setPixmap(QPixmap::fromImage(picture));
 }

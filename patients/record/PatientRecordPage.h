@@ -43,6 +43,7 @@ class PatientRecordPage : public QWidget
 
 public:
     explicit PatientRecordPage(int patientId, QWidget *parent = nullptr);
+    ~PatientRecordPage() override;
 
     bool isWide() const { return m_wide; }
     PageFrame *pageFrame() const { return m_frame; }
@@ -65,6 +66,7 @@ private:
     void retry();
     void refresh();
     void updateLayout();
+    void placeNotFoundPicture();
 
     PageFrame *m_frame = nullptr;
     QWidget *m_body = nullptr;
@@ -75,6 +77,7 @@ private:
     RecordPanelHost *m_panels = nullptr;
     QWidget *m_notFound = nullptr;
     QLabel *m_notFoundImage = nullptr;
+    int m_notFoundImageHeight = 0;
     LoadErrorView *m_error = nullptr;
     int m_patientId = 0;
     QWidget *m_overlay = nullptr;

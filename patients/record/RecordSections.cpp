@@ -70,8 +70,19 @@ QList<QWidget *> CurrentTreatmentsSection::stopButtons() const
 
 void CurrentTreatmentsSection::refresh()
 {
-    clearLayout(m_rows);
     const PatientRecordState &state = RootStates::get<PatientRecordState>();
+    // The record notifies at every change of any of its parts: the rows are
+    // made again only when what they show has changed.
+    QStringList shown;
+    if (const auto error = state.listError(RecordList::currentTreatments))
+        shown << QStringLiteral("error") << *error;
+    for (const CurrentTreatment &treatment : state.currentTreatments)
+        shown << QString::number(treatment.id) << treatment.medicationName << treatment.posology;
+    if (m_built && shown == m_shown)
+        return;
+    m_built = true;
+    m_shown = std::move(shown);
+    clearLayout(m_rows);
     if (const auto error = state.listError(RecordList::currentTreatments)) {
         m_rows->addWidget(errorLabel(*error, content()));
         return;
@@ -171,8 +182,23 @@ QList<QLabel *> TrackingValuesSection::valueLabels() const
 
 void TrackingValuesSection::refresh()
 {
-    clearLayout(m_rows);
     const PatientRecordState &state = RootStates::get<PatientRecordState>();
+    // As for the treatments: rows are made again only for other values.
+    QStringList shown;
+    if (const auto error = state.listError(RecordList::trackingValues))
+        shown << QStringLiteral("error") << *error;
+    shown << QString::number(state.patientId.value_or(0));
+    for (const TrackingDataValue &value : state.trackingValues) {
+        const TrackingDataDefinition &data = *value.trackingData;
+        shown << QString::number(value.trackingDataId) << data.description << value.value << data.unitName()
+              << trackingRangeText(data) << QString::number(int(data.isInRange))
+              << (value.createdDate ? formatDate(*value.createdDate) : QString());
+    }
+    if (m_built && shown == m_shown)
+        return;
+    m_built = true;
+    m_shown = std::move(shown);
+    clearLayout(m_rows);
     if (const auto error = state.listError(RecordList::trackingValues)) {
         m_rows->addWidget(errorLabel(*error, content()));
         return;

@@ -3,6 +3,7 @@
 #include "patients/record/RecordSectionTile.h"
 
 #include <QCoro/QCoroTask>
+#include <QStringList>
 
 class QLabel;
 class QVBoxLayout;
@@ -24,6 +25,9 @@ private:
     QCoro::Task<> stopTreatment(int id);
 
     QVBoxLayout *m_rows = nullptr;
+    // What the rows show now, to tell a notification that changes them.
+    QStringList m_shown;
+    bool m_built = false;
 };
 
 // "DONNÉES DE SUIVIS": the patient's tracking values with their normal range
@@ -41,4 +45,6 @@ private:
     void refresh();
 
     QVBoxLayout *m_rows = nullptr;
+    QStringList m_shown;
+    bool m_built = false;
 };

@@ -83,39 +83,52 @@ void TodoTasksCard::refresh()
 {
     const PatientRecordState &state = RootStates::get<PatientRecordState>();
     m_placeholder->setVisible(state.isLoading());
-    while (QLayoutItem *item = m_rows->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
     const std::optional<QString> error = state.isLoading() ? std::nullopt : state.listError(RecordList::todoTasks);
     m_error->setVisible(bool(error));
     m_error->setText(error.value_or(QString()));
     m_add->setEnabled(!m_saving);
-    if (state.isLoading())
-        return;
-    for (const TodoTask &task : state.todoTasks) {
-        auto *row = new QWidget(this);
-        auto *line = new QHBoxLayout(row);
-        line->setContentsMargins(0, 0, 0, 0);
-        auto *note = new QLabel(task.notes, row);
-        note->setObjectName(QStringLiteral("todoNote"));
-        note->setTextFormat(Qt::PlainText);
-        note->setWordWrap(true);
-        note->setStyleSheet(QStringLiteral("font-size: 12px;"));
-        line->addWidget(note, 1);
-        auto *bin = new QToolButton(row);
-        bin->setObjectName(QStringLiteral("todoDeleteButton"));
-        bin->setToolTip(QStringLiteral("Supprimer"));
-        bin->setIcon(recordicons::icon(recordicons::remove, QColor(0x9E, 0x9E, 0x9E), 16));
-        bin->setIconSize(QSize(16, 16));
-        bin->setAutoRaise(true);
-        bin->setCursor(Qt::PointingHandCursor);
+    // The rows stay and take the notes in place: the record notifies at every
+    // change of any of its parts, and most change nothing here.
+    const TodoTasks none;
+    const TodoTasks &tasks = state.isLoading() ? none : state.todoTasks;
+    while (m_rowWidgets.size() > tasks.size())
+        delete m_rowWidgets.takeLast();
+    for (qsizetype i = 0; i < tasks.size(); ++i) {
+        if (i == m_rowWidgets.size())
+            m_rowWidgets.append(makeRow());
+        QWidget *row = m_rowWidgets[i];
+        auto *note = row->findChild<QLabel *>(QStringLiteral("todoNote"));
+        if (note->text() != tasks[i].notes)
+            note->setText(tasks[i].notes);
+        auto *bin = row->findChild<QToolButton *>(QStringLiteral("todoDeleteButton"));
+        bin->setProperty("taskId", tasks[i].id);
         bin->setEnabled(!m_deleting);
-        const int id = task.id;
-        connect(bin, &QToolButton::clicked, this, [this, id] { remove(id); });
-        line->addWidget(bin, 0, Qt::AlignTop);
-        m_rows->addWidget(row);
     }
+}
+
+QWidget *TodoTasksCard::makeRow()
+{
+    auto *row = new QWidget(this);
+    auto *line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    auto *note = new QLabel(row);
+    note->setObjectName(QStringLiteral("todoNote"));
+    note->setTextFormat(Qt::PlainText);
+    note->setWordWrap(true);
+    note->setStyleSheet(QStringLiteral("font-size: 12px;"));
+    line->addWidget(note, 1);
+    auto *bin = new QToolButton(row);
+    bin->setObjectName(QStringLiteral("todoDeleteButton"));
+    bin->setToolTip(QStringLiteral("Supprimer"));
+    bin->setIcon(recordicons::icon(recordicons::remove, QColor(0x9E, 0x9E, 0x9E), 16));
+    bin->setIconSize(QSize(16, 16));
+    bin->setAutoRaise(true);
+    bin->setCursor(Qt::PointingHandCursor);
+    // The row may show another note by the time it is clicked: the bin reads its note then.
+    connect(bin, &QToolButton::clicked, this, [this, bin] { remove(bin->property("taskId").toInt()); });
+    line->addWidget(bin, 0, Qt::AlignTop);
+    m_rows->addWidget(row);
+    return row;
 }
 
 QCoro::Task<> TodoTasksCard::add()

@@ -25,6 +25,7 @@ public:
 
 private:
     void refresh();
+    QWidget *makeRow();
     QCoro::Task<> add();
     QCoro::Task<> remove(int id);
 
@@ -32,6 +33,7 @@ private:
     bool m_saving = false;
     bool m_deleting = false;
     QVBoxLayout *m_rows = nullptr;
+    QList<QWidget *> m_rowWidgets; // the rows of m_rows, top to bottom
     QWidget *m_placeholder = nullptr;
     QLabel *m_error = nullptr;
     QLineEdit *m_input = nullptr;

@@ -292,6 +292,41 @@ private Q_SLOTS:
                 == ConsultationHistoryList::emptyTitle);
     }
 
+    // A history that is never empty never makes its empty state, animation
+    // included; reading it again rebuilds the rows shown and leaves no former
+    // row behind.
+    void readingAgainLeavesAsManyWidgets_data()
+    {
+        QTest::addColumn<int>("patient");
+        QTest::newRow("one consultation") << 0;
+        QTest::newRow("500 consultations") << 2;
+    }
+    void readingAgainLeavesAsManyWidgets()
+    {
+        QFETCH(int, patient);
+        ConsultationHistoryList *list = shownList(patients()[patient]->id);
+        QCOMPARE(list->view(), ConsultationHistoryList::View::list);
+        QVERIFY(list->emptyView()->children().isEmpty());
+        // The list's own widgets, besides its rows: the same at any moment,
+        // whether or not a further page has come in meanwhile.
+        const auto ownWidgets = [list] {
+            qsizetype rows = 0;
+            for (QWidget *row : list->builtRows())
+                rows += 1 + row->findChildren<QWidget *>().size();
+            return list->findChildren<QWidget *>().size() - rows;
+        };
+        const qsizetype own = ownWidgets();
+        QVERIFY(!list->builtRows().isEmpty());
+        for (int i = 0; i < 3; ++i) {
+            (void)list->reload();
+            QTRY_COMPARE(list->view(), ConsultationHistoryList::View::list);
+            QTest::qWait(0);
+            QVERIFY(!list->builtRows().isEmpty());
+            QCOMPARE(ownWidgets(), own);
+        }
+        QVERIFY(list->emptyView()->children().isEmpty());
+    }
+
     void quickTapsOpenOnce()
     {
         QList<int> opened;

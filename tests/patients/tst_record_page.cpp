@@ -29,6 +29,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -76,6 +77,16 @@ private:
         return page();
     }
     PatientRecordPage *page() const { return app->root->findChild<PatientRecordPage *>(); }
+    // The history in the record's tab has answered: its list or its empty state shows.
+    bool historyShown() const
+    {
+        if (!page())
+            return false;
+        for (const char *name : {"historyScroll", "historyEmpty"})
+            if (auto *view = page()->findChild<QWidget *>(QString::fromLatin1(name)); view && view->isVisible())
+                return true;
+        return false;
+    }
     // The history tab the main area shows now.
     PatientHistoryTab *historyTab() const
     {
@@ -389,6 +400,64 @@ private Q_SLOTS:
         QVERIFY(card);
         QCOMPARE(card->input()->text(), QStringLiteral("Rappeler dem"));
         QCOMPARE(fixture->server().requests().size(), requests);
+    }
+
+    // The record notifies at every change of any of its parts: a notification
+    // that changes nothing shown makes no widget again, anywhere on the page.
+    void aNotificationThatChangesNothingMakesNoWidget_data()
+    {
+        QTest::addColumn<QString>("part");
+        QTest::newRow("history tab") << QStringLiteral("patientHistoryTab");
+        QTest::newRow("section menu") << QStringLiteral("recordSectionMenu");
+        QTest::newRow("header") << QStringLiteral("patientRecordHeader");
+    }
+    void aNotificationThatChangesNothingMakesNoWidget()
+    {
+        QFETCH(QString, part);
+        PatientRecordPage *record = open(patientWithTreatmentsAndNotes());
+        QTRY_VERIFY(historyTab());
+        // The history in the tab loads on its own: it is settled once its list or its empty state shows.
+        QTRY_VERIFY(historyShown());
+        auto *root = record->findChild<QWidget *>(part);
+        QVERIFY(root);
+        const QList<QWidget *> before = root->findChildren<QWidget *>();
+        QVERIFY(!before.isEmpty());
+        QList<QPointer<QWidget>> kept(before.begin(), before.end());
+        for (int i = 0; i < 5; ++i) {
+            state().notify();
+            QCoreApplication::processEvents();
+        }
+        QTest::qWait(0);
+        // Every widget is still there (checked first: a list of deleted ones cannot be printed), and no other.
+        QVERIFY(std::all_of(kept.begin(), kept.end(), [](const QPointer<QWidget> &w) { return !w.isNull(); }));
+        QCOMPARE(root->findChildren<QWidget *>().size(), before.size());
+        QVERIFY(root->findChildren<QWidget *>() == before);
+    }
+
+    // A record left for the patients list and opened again leaves nothing of
+    // the former page behind: no page, no widget more than the first time.
+    void aRecordOpenedAgainLeavesNothingOfTheFormer()
+    {
+        const int id = patientWithTreatmentsAndNotes();
+        auto openSettled = [&] {
+            open(id);
+            [&] { QTRY_VERIFY(historyTab()); }();
+            [&] { QTRY_VERIFY(historyShown()); }();
+        };
+        auto toTheList = [&] {
+            appRouter().go(QStringLiteral("/patients"));
+            [&] { QTRY_VERIFY(app->root->findChildren<PatientRecordPage *>().isEmpty()); }();
+        };
+        openSettled();
+        toTheList();
+        openSettled();
+        QPointer<PatientRecordPage> former = page();
+        const qsizetype widgets = QApplication::allWidgets().size();
+        toTheList();
+        QTRY_VERIFY(former.isNull());
+        openSettled();
+        QCOMPARE(app->root->findChildren<PatientRecordPage *>().size(), 1);
+        QCOMPARE(QApplication::allWidgets().size(), widgets);
     }
 
     void theConsultationTileFollowsTheFlag()
