@@ -1,4 +1,5 @@
 #include "agenda/form/AppointmentFormDialog.h"
+#include "frame/ui/display/DialogResult.h"
 
 #include <QCoro/QCoroSignal>
 #include <QPointer>
@@ -58,7 +59,7 @@ QCoro::Task<> AppointmentFormDialog::openDialog(Appointment appointment, Appoint
         new AppointmentFormDialog(std::move(appointment), std::move(actions), std::move(practitioner), context);
     shown() = dialog;
     dialog->QDialog::open();
-    co_await qCoro(dialog.data(), &QDialog::finished);
+    co_await dialogResult(dialog.data());
     if (dialog)
         dialog->deleteLater();
 }

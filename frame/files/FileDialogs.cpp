@@ -1,4 +1,5 @@
 #include "frame/files/FileDialogs.h"
+#include "frame/ui/display/DialogResult.h"
 
 #include "frame/core/AppError.h"
 
@@ -31,7 +32,7 @@ QCoro::Task<std::optional<QStringList>> NativeFileDialogs::openFiles(QString tit
     dialog->setNameFilter(QStringLiteral("Documents (%1)").arg(patterns.join(QLatin1Char(' '))));
     dialog->setModal(true);
     dialog->open();
-    const int result = co_await qCoro(dialog.data(), &QDialog::finished);
+    const int result = co_await dialogResult(dialog.data());
     if (!dialog)
         co_return std::nullopt;
     // Deleted here, not on close: the awaiter resumes after the signal.
@@ -62,7 +63,7 @@ QCoro::Task<std::optional<QString>> NativeFileDialogs::saveFile(QString title, Q
     dialog->selectFile(proposedName);
     dialog->setModal(true);
     dialog->open();
-    const int result = co_await qCoro(dialog.data(), &QDialog::finished);
+    const int result = co_await dialogResult(dialog.data());
     if (!dialog)
         co_return std::nullopt;
     const QStringList files = dialog->selectedFiles();

@@ -1,11 +1,15 @@
 #include "tests/support/StandinFixture.h"
 
 #include "app/Composition.h"
+#include "frame/net/ApiClient.h"
 #include "frame/net/ApiSettings.h"
 #include "frame/services/Registrations.h"
 #include "frame/services/ServiceLocator.h"
 #include "frame/state/RootStates.h"
 
+#include <QCoreApplication>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -36,6 +40,18 @@ StandinFixture::StandinFixture()
 
 StandinFixture::~StandinFixture()
 {
+    // A request a test left running (a silence, a held reply) ends here,
+    // while the holders that await it still exist: once they are reset, a
+    // reply landing in the next test would resume into freed memory.
+    for (int round = 0; round < 3; ++round) {
+        const QList<QNetworkReply *> running = ApiClient::network()->findChildren<QNetworkReply *>();
+        if (running.isEmpty())
+            break;
+        for (QNetworkReply *reply : running)
+            if (reply->isRunning())
+                reply->abort();
+        QCoreApplication::processEvents();
+    }
     RootStates::reset();
     serviceLocator().reset();
     ApiSettings::resetOverrides();

@@ -1,4 +1,5 @@
 #include "frame/ui/controls/LabeledTextField.h"
+#include "frame/ui/display/DialogResult.h"
 
 #include "frame/text/Formats.h"
 #include "frame/ui/controls/ControlIcons.h"
@@ -483,7 +484,7 @@ QCoro::Task<> LabeledTextField::pickDateSteps()
     QPointer<QCalendarWidget> guardCalendar(calendar);
     connect(calendar, &QCalendarWidget::activated, dialog, &QDialog::accept);
     dialog->open();
-    const int result = co_await qCoro(dialog.data(), &QDialog::finished);
+    const int result = co_await dialogResult(dialog.data());
     const QDate picked = guardCalendar ? guardCalendar->selectedDate() : QDate();
     if (dialog)
         dialog->deleteLater();
@@ -516,7 +517,7 @@ QCoro::Task<> LabeledTextField::pickTimeSteps()
     QPointer<QDialog> dialog = pickerDialog(this, QStringLiteral("timePickerDialog"),
                                             QStringLiteral("Sélectionner une heure"), editor);
     dialog->open();
-    const int result = co_await qCoro(dialog.data(), &QDialog::finished);
+    const int result = co_await dialogResult(dialog.data());
     const QTime picked = guardEditor ? guardEditor->time() : QTime();
     if (dialog)
         dialog->deleteLater();

@@ -1,4 +1,5 @@
 #include "frame/ui/display/Confirmation.h"
+#include "frame/ui/display/DialogResult.h"
 
 #include "frame/theme/Theme.h"
 #include "frame/ui/display/ContentFit.h"
@@ -138,7 +139,7 @@ QCoro::Task<bool> askConfirmation(QWidget *context, ConfirmationTexts texts)
     auto *confirm = dialog->findChild<QPushButton *>(QStringLiteral("confirmButton"));
     QObject::connect(confirm, &QPushButton::clicked, dialog, &QDialog::accept);
     dialog->open();
-    const auto finished = co_await qCoro(dialog.data(), &QDialog::finished);
+    const auto finished = co_await dialogResult(dialog.data());
     const bool accepted = finished == QDialog::Accepted;
     if (dialog)
         dialog->deleteLater();
@@ -153,7 +154,7 @@ QCoro::Task<bool> askConfirmation(QWidget *context, ConfirmationTexts texts, std
         (void)running;
     });
     dialog->open();
-    const auto finished = co_await qCoro(static_cast<QDialog *>(dialog.data()), &QDialog::finished);
+    const auto finished = co_await dialogResult(dialog.data());
     const bool accepted = finished == QDialog::Accepted;
     if (dialog)
         dialog->deleteLater();

@@ -19,7 +19,7 @@ class ContentFollower : public QObject
 {
 public:
     ContentFollower(QDialog *dialog, QWidget *window, double minimumShare, int minimumHeight)
-        : QObject(dialog), m_dialog(dialog), m_window(window), m_minimumShare(minimumShare),
+        : QObject(dialog), m_watched(dialog), m_dialog(dialog), m_window(window), m_minimumShare(minimumShare),
           m_minimumHeight(minimumHeight)
     {
         dialog->installEventFilter(this);
@@ -52,12 +52,15 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == m_dialog && event->type() == QEvent::LayoutRequest)
+        // The dialog's own destructor still sends layout requests, when it is
+        // no longer a QDialog: nothing is fitted then.
+        if (watched == m_watched && event->type() == QEvent::LayoutRequest && qobject_cast<QDialog *>(watched))
             fit();
         return false;
     }
 
 private:
+    QObject *m_watched;
     QPointer<QDialog> m_dialog;
     QPointer<QWidget> m_window;
     double m_minimumShare;

@@ -1,4 +1,5 @@
 #include "frame/ui/pdf/PrintSink.h"
+#include "frame/ui/display/DialogResult.h"
 
 #include "frame/core/AppError.h"
 
@@ -63,7 +64,7 @@ QCoro::Task<> PrinterPrintSink::print(QByteArray pdf, QString jobName)
     QPointer<QPrintDialog> dialog = new QPrintDialog(printer.get(), QApplication::activeWindow());
     dialog->setModal(true);
     dialog->open();
-    const int result = co_await qCoro(dialog.data(), &QDialog::finished);
+    const int result = co_await dialogResult(dialog.data());
     if (dialog)
         dialog->deleteLater();
     if (result != QDialog::Accepted)
