@@ -153,8 +153,6 @@ PractitionerPicker::PractitionerPicker(ControlLookups::Practitioners load, OnSel
     headerTexts->setSpacing(2);
     m_headerTitle = new ElidedLabel(m_header);
     m_headerTitle->setObjectName(QStringLiteral("headerTitle"));
-    // The prompt reads whole; a chosen name longer than it may end with "…".
-    m_headerTitle->setLeastText(choosePrompt);
     m_headerTitle->setStyleSheet(QStringLiteral("font-size: 15px; font-weight: 500;"));
     m_headerSubtitle = new ElidedLabel(m_header);
     m_headerSubtitle->setObjectName(QStringLiteral("headerSubtitle"));
@@ -276,6 +274,8 @@ void PractitionerPicker::refreshHeader()
     if (m_selected) {
         m_headerAvatar->setUserName(m_selected->userName);
         m_headerAvatar->show();
+        // A chosen name may end with "…"; the prompt reads whole.
+        m_headerTitle->setLeastText(QString());
         m_headerTitle->setFullText(m_selected->userName);
         m_headerSubtitle->setFullText(m_selected->email);
         m_headerSubtitle->show();
@@ -283,6 +283,7 @@ void PractitionerPicker::refreshHeader()
     } else {
         m_clear->hide();
         m_headerAvatar->hide();
+        m_headerTitle->setLeastText(choosePrompt);
         m_headerTitle->setFullText(choosePrompt);
         m_headerSubtitle->setFullText(QString());
         m_headerSubtitle->hide();
