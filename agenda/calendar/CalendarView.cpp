@@ -5,12 +5,13 @@
 #include "frame/core/Clock.h"
 #include "frame/theme/Theme.h"
 #include "frame/ui/ScheduleView.h"
+#include "frame/ui/display/ElidedLabel.h"
+#include "frame/ui/display/FlowRow.h"
 
 #include <QApplication>
 #include <QButtonGroup>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QToolButton>
@@ -58,27 +59,36 @@ CalendarView::CalendarView(CalendarController *controller, CalendarDataSource *s
     header->setObjectName(QStringLiteral("calendarHeader"));
     header->setAttribute(Qt::WA_StyledBackground);
     header->setStyleSheet(QStringLiteral("#calendarHeader { background: white; border-bottom: 1px solid #E0E0E0; }"));
-    auto *bar = new QHBoxLayout(header);
+    // The navigation and the view buttons share one line while they fit;
+    // in a narrow window the view buttons go under the navigation, and the
+    // period shortens with "…" before anything is squeezed.
+    auto *bar = new FlowRow(header, 6, 6);
     bar->setContentsMargins(12, 8, 12, 8);
-    bar->setSpacing(6);
-    auto *previous = arrowButton(theme::glyph::chevronLeft, QStringLiteral("Précédent"), header);
+    auto *navigation = new QWidget(header);
+    navigation->setObjectName(QStringLiteral("calendarNavigation"));
+    navigation->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    auto *navigationRow = new QHBoxLayout(navigation);
+    navigationRow->setContentsMargins(0, 0, 0, 0);
+    navigationRow->setSpacing(6);
+    auto *previous = arrowButton(theme::glyph::chevronLeft, QStringLiteral("Précédent"), navigation);
     previous->setObjectName(QStringLiteral("previousButton"));
-    auto *today = new QPushButton(QStringLiteral("Aujourd'hui"), header);
+    auto *today = new QPushButton(QStringLiteral("Aujourd'hui"), navigation);
     today->setObjectName(QStringLiteral("todayButton"));
     today->setCursor(Qt::PointingHandCursor);
     today->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid #CFD8DC; border-radius: 6px; padding: 6px 14px;"
                                         " background: white; color: #107ACA; font-weight: 500; }"
                                         "QPushButton:hover { background: #E3F0FA; }"));
-    auto *next = arrowButton(theme::glyph::chevronRight, QStringLiteral("Suivant"), header);
+    auto *next = arrowButton(theme::glyph::chevronRight, QStringLiteral("Suivant"), navigation);
     next->setObjectName(QStringLiteral("nextButton"));
-    m_period = new QLabel(header);
+    m_period = new ElidedLabel(navigation);
     m_period->setObjectName(QStringLiteral("periodLabel"));
-    m_period->setTextFormat(Qt::PlainText);
     m_period->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: 500; color: rgba(0,0,0,0.87); padding-left: 8px;"));
-    bar->addWidget(previous);
-    bar->addWidget(today);
-    bar->addWidget(next);
-    bar->addWidget(m_period, 1);
+    m_period->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    navigationRow->addWidget(previous);
+    navigationRow->addWidget(today);
+    navigationRow->addWidget(next);
+    navigationRow->addWidget(m_period, 1);
+    bar->addWidget(navigation);
     auto *group = new QButtonGroup(header);
     group->setExclusive(true);
     const QList<QPair<CalendarViewKind, QString>> views = {
@@ -233,7 +243,7 @@ void CalendarView::sync()
     const QList<QDate> dates = calendarlayout::visibleDates(kind, m_controller->displayDate());
     if (QPushButton *button = m_viewButtons.value(int(kind)))
         button->setChecked(true);
-    m_period->setText(periodText(kind, m_controller->displayDate()));
+    m_period->setFullText(periodText(kind, m_controller->displayDate()));
     const bool changed = dates != m_visible || kind != m_shownKind;
     m_visible = dates;
     m_shownKind = kind;

@@ -14,7 +14,7 @@
 #include <optional>
 
 class MonthView;
-class QLabel;
+class ElidedLabel;
 class QPushButton;
 class QStackedWidget;
 class QToolButton;
@@ -46,7 +46,7 @@ public:
     MonthView *monthView() const { return m_month; }
     ScheduleView *scheduleView() const { return m_schedule; }
     QPushButton *viewButton(CalendarViewKind view) const { return m_viewButtons.value(int(view)); }
-    QLabel *periodLabel() const { return m_period; }
+    ElidedLabel *periodLabel() const { return m_period; }
     QWidget *shownView() const;
     // Lays `cover` over the views, hiding them, or takes the one there away
     // (nullptr); a cover laid there becomes the view area's child, and one
@@ -84,7 +84,7 @@ private:
     TimeGridView *m_timeGrid;
     MonthView *m_month;
     ScheduleView *m_schedule;
-    QLabel *m_period;
+    ElidedLabel *m_period;
     QHash<int, QPushButton *> m_viewButtons;
     std::function<std::pair<QString, QString>(int)> m_scheduleText;
     // A click on an item waits out the double-click interval: a double click

@@ -38,8 +38,14 @@ MiniMonthCalendar::MiniMonthCalendar(QWidget *parent) : QCalendarWidget(parent)
     header.setFont(headerFont);
     setHeaderTextFormat(header);
     // Its own hint asks for more than the side column gives at 1280 px; seven
-    // columns of day numbers and short day names fit in much less.
-    setMinimumSize(196, 220);
+    // columns of day numbers and short day names fit in much less, as long as
+    // each column holds its day's name whole ("sam." is the widest), the
+    // cell's inner margins beside it.
+    const QFontMetrics headerMetrics(headerFont);
+    int widestName = 0;
+    for (int day = Qt::Monday; day <= Qt::Sunday; ++day)
+        widestName = qMax(widestName, headerMetrics.horizontalAdvance(locale().dayName(day, QLocale::ShortFormat)));
+    setMinimumSize(qMax(196, 7 * (widestName + 10)), 220);
     if (auto *table = findChild<QTableView *>(QStringLiteral("qt_calendar_calendarview"))) {
         table->horizontalHeader()->setMinimumSectionSize(24);
         table->verticalHeader()->setMinimumSectionSize(20);

@@ -110,7 +110,8 @@ CalendarPage::CalendarPage(QWidget *parent) : QWidget(parent)
     m_side = sideColumn;
     m_side->setObjectName(QStringLiteral("calendarSideColumn"));
     // A sixth of the body, but never narrower than what it holds: the small
-    // month to its Sunday, the practitioners' e-mails.
+    // month to its Sunday. The practitioners' names and e-mails end with "…"
+    // rather than widen it over the calendar.
     sideColumn->setLeastWidth(250);
     m_side->setStyleSheet(QStringLiteral("#calendarSideColumn { background: white; border-right: 1px solid #E0E0E0; }"));
     m_sideContent = new QWidget;

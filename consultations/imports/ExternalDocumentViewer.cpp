@@ -63,7 +63,6 @@ ExternalDocumentViewer::ExternalDocumentViewer(int patientId, ExternalDocument d
     column->addWidget(content, 1);
 
     m_actions = new QWidget(this);
-    m_actions->setFixedHeight(48);
     auto *actions = new QHBoxLayout(m_actions);
     actions->setContentsMargins(0, 0, 0, 0);
     actions->addStretch(1);

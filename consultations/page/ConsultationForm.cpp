@@ -331,6 +331,10 @@ ObservationSheet::ObservationSheet(ConsultationPtr consultation, ConsultationObs
     params.label = title;
     params.html = m_shown;
     params.dictation = true;
+    // The writing area takes the editor's height, the toolbar one row above
+    // it; dragged down, the sheet still leaves it a few lines.
+    params.fillsHeight = true;
+    params.height = 120;
     params.onChanged = [this, c, examination](const QString &html) {
         m_shown = html;
         formState().retarget(c);
@@ -351,7 +355,7 @@ ObservationSheet::ObservationSheet(ConsultationPtr consultation, ConsultationObs
     column->addWidget(m_editor, 1);
     // The editor is at most 70 % of the window tall; a taller sheet leaves
     // the rest empty under it.
-    column->addStretch(1);
+    column->addStretch(0);
     setCursor(Qt::ArrowCursor);
 
     if (parent)

@@ -8,10 +8,12 @@
 #include "agenda/page/CalendarPage.h"
 #include "frame/core/Clock.h"
 #include "frame/storage/LocalStorageService.h"
+#include "frame/ui/controls/PractitionerPicker.h"
 #include "standin/AppointmentStore.h"
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QTest>
 
 namespace {
 
@@ -70,6 +72,20 @@ SceneRegistrar schedule("agenda-schedule-1280x800", [](SceneContext &c) -> QWidg
 
 SceneRegistrar secretaryDay("agenda-secretary-day-1280x800", [](SceneContext &c) -> QWidget * {
     openCalendar(c, QStringLiteral("secretariat"), 0, {1280, 800});
+    c.settle(600);
+    return nullptr;
+});
+
+// A secretary's agenda in a 1024 px window, the practitioners' list opened
+// as she does to choose one: the side column is at its narrowest.
+SceneRegistrar secretaryNarrowest("agenda-secretary-1024x768", [](SceneContext &c) -> QWidget * {
+    CalendarPage *page = openCalendar(c, QStringLiteral("secretariat"), 1, {1024, 768});
+    PractitionerPicker *picker = page ? page->practitionerSelector() : nullptr;
+    if (!picker)
+        return nullptr;
+    c.waitUntil([picker] { return picker->phase() == PractitionerPicker::Phase::Loaded; });
+    if (QWidget *header = picker->findChild<QWidget *>(QStringLiteral("pickerHeader")))
+        QTest::mouseClick(header, Qt::LeftButton);
     c.settle(600);
     return nullptr;
 });

@@ -13,6 +13,7 @@
 #include "consultations/history/HistoryWidgets.h"
 #include "consultations/page/ConsultationForm.h"
 #include "consultations/page/ConsultationPage.h"
+#include "consultations/page/ConsultationPageCompact.h"
 #include "frame/app/RootApp.h"
 #include "frame/core/Clock.h"
 #include "frame/state/RootStates.h"
@@ -21,6 +22,7 @@
 #include "frame/ui/controls/LabeledTextField.h"
 #include "frame/ui/display/SidePanel.h"
 #include "patients/pregnancy/PregnancyDialog.h"
+#include "patients/record/PatientRecordPage.h"
 #include "patients/record/PatientRecordState.h"
 #include "patients/record/RecordPlaceholders.h"
 #include "prescriptions/medication/MedicationLineWidgets.h"
@@ -233,6 +235,36 @@ SceneRegistrar reopened("consultation-reopened", [](SceneContext &c) -> QWidget 
     card->editButton()->click();
     c.waitUntil([&c] { return c.root()->findChild<ConsultationForm *>() != nullptr; });
     c.settle(900);
+    return nullptr;
+});
+
+// The tabbed page of a narrow window, a consultation typed into: its
+// "Interrogatoire" tapped, three paragraphs written in the sheet it opens.
+SceneRegistrar compactTyped("consultation-compact-typed-560x800", [](SceneContext &c) -> QWidget * {
+    const std::shared_ptr<Consultation> saved = openSeededConsultationRecord(c, {560, 800});
+    auto *record = c.root()->findChild<PatientRecordPage *>();
+    if (!record || !saved)
+        return nullptr;
+    (void)RootStates::get<PatientRecordState>().openConsultationFullPage(record->pageFrame(), consultationSeed(saved));
+    ConsultationObservationsView *observations = nullptr;
+    c.waitUntil([&] { return (observations = record->findChild<ConsultationObservationsView *>()) != nullptr; });
+    if (!observations)
+        return nullptr;
+    c.settle(400);
+    QTest::mouseClick(observations->examinationBox(), Qt::LeftButton, {}, QPoint(20, 12));
+    auto *sheet = qobject_cast<ObservationSheet *>(observations->sheet());
+    if (!sheet)
+        return nullptr;
+    c.settle(300);
+    QTextEdit *edit = sheet->editor()->textEdit();
+    edit->moveCursor(QTextCursor::End);
+    for (const QString &paragraph : {QStringLiteral("Fatigue depuis deux semaines, sommeil conservé."),
+                                     QStringLiteral("Pas de fièvre, appétit diminué."),
+                                     QStringLiteral("Glycémies capillaires entre 1,40 et 1,80 g/L le matin.")}) {
+        QTest::keyClick(edit, Qt::Key_Return);
+        keysAsAPerson(edit, paragraph);
+    }
+    c.settle(500);
     return nullptr;
 });
 

@@ -86,6 +86,10 @@ SceneRegistrar vaccinationBook("vaccination-book", [](SceneContext &c) -> QWidge
     openBook(c, {1280, 800}, false);
     return nullptr;
 });
+SceneRegistrar vaccinationBookNarrow("vaccination-book-599", [](SceneContext &c) -> QWidget * {
+    openBook(c, {599, 900}, false);
+    return nullptr;
+});
 SceneRegistrar vaccinationEmpty("vaccination-empty", [](SceneContext &c) -> QWidget * {
     openBook(c, {1280, 800}, true);
     return nullptr;

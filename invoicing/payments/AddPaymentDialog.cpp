@@ -6,6 +6,7 @@
 #include "frame/ui/controls/CancelEntryButton.h"
 #include "frame/ui/controls/LabeledTextField.h"
 #include "frame/ui/controls/LoadingButton.h"
+#include "frame/ui/display/ContentFit.h"
 #include "frame/ui/display/Toast.h"
 #include "invoicing/InvoiceDebt.h"
 #include "invoicing/InvoiceSurfaces.h"
@@ -166,7 +167,11 @@ void openAddPaymentDialog(QWidget *context, const InvoiceListItem &item, std::fu
     auto *content = new AddPaymentDialog(item, std::move(onPaid));
     auto *dialog = new InvoiceDialog(context, AddPaymentDialog::titleFor(item), content, 0.5, 0.3);
     dialog->setObjectName(QStringLiteral("addPaymentWindow"));
-    dialog->setMinimumSize(460, 300);
+    dialog->setMinimumWidth(460);
+    // As tall as its fields, its buttons and the error line under them ask
+    // (at least 300 px and the share the window gives it), never taller than
+    // the window.
+    contentfit::growWithContent(dialog, context->window(), 0.3, 300);
     QPointer<AddPaymentDialog> guard(content);
     dialog->setCloseRequest([guard] {
         if (guard)

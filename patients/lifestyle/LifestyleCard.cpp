@@ -205,8 +205,14 @@ LifestyleDialog::LifestyleDialog(QWidget *window) : QDialog(window, Qt::Dialog |
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(20, 18, 20, 18);
     layout->setSpacing(12);
-    m_card = new LifestyleCard(this);
-    layout->addWidget(m_card, 1);
+    // The card scrolls when the window is too short for it; the buttons
+    // stay in view.
+    auto *body = new contentfit::ContentScrollArea(this);
+    body->setObjectName(QStringLiteral("lifestyleBody"));
+    body->viewport()->setAutoFillBackground(false);
+    m_card = new LifestyleCard(body);
+    body->setWidget(m_card);
+    layout->addWidget(body, 1);
     auto *actions = new QHBoxLayout;
     actions->setSpacing(12);
     actions->addStretch(1);

@@ -3,9 +3,9 @@
 #include "frame/services/ServiceLocator.h"
 #include "frame/state/RootStates.h"
 #include "frame/storage/LocalStorageService.h"
-#include "frame/text/PlainText.h"
 #include "frame/theme/Theme.h"
 #include "frame/ui/display/Confirmation.h"
+#include "frame/ui/display/ElidedLabel.h"
 #include "frame/ui/display/LottieView.h"
 #include "frame/ui/display/Toast.h"
 #include "patients/record/PatientRecordFrame.h"
@@ -31,31 +31,6 @@ constexpr char16_t editGlyph = 0xE3C9;
 constexpr char16_t deleteGlyph = 0xE872;
 const QColor timelineColour(0x10, 0x7A, 0xCA);
 
-// A one-line text cut with an ellipsis at the width it is given.
-class ElidedTimelineLabel : public QLabel
-{
-public:
-    ElidedTimelineLabel(const QString &text, QWidget *parent) : QLabel(parent), m_full(text)
-    {
-        setTextFormat(Qt::PlainText);
-        setToolTip(plainToolTip(text));
-        setMinimumWidth(40);
-        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        setText(text);
-    }
-    QString fullText() const { return m_full; }
-
-protected:
-    void resizeEvent(QResizeEvent *event) override
-    {
-        QLabel::resizeEvent(event);
-        setText(fontMetrics().elidedText(m_full, Qt::ElideRight, width()));
-    }
-
-private:
-    QString m_full;
-};
-
 // One row of the timeline: the day and age left of the line, the dot on it,
 // the card to its right. The line runs at 15 % of the width; it starts at the
 // first entry's dot and ends at the last one's.
@@ -70,7 +45,9 @@ public:
     QWidget *left = nullptr;
     QWidget *card = nullptr;
 
-    int lineX() const { return int(width() * 0.15); }
+    // At 15 % of the width, but never so near the left edge that the day
+    // left of it is cut: a narrow window moves the line, not the date.
+    int lineX() const { return std::max(int(width() * 0.15), left ? left->minimumSizeHint().width() + 18 : 0); }
     int dotY() const { return card ? card->y() + 28 : height() / 2; }
 
     QSize sizeHint() const override
@@ -365,7 +342,7 @@ QWidget *VaccinationBook::entryFor(const VaccineInjection &injection, bool first
     name->setObjectName(QStringLiteral("entryTitle"));
     name->setWordWrap(false);
     texts->addWidget(name);
-    auto *valences = new ElidedTimelineLabel(injection.vaccine.valencesText(), card);
+    auto *valences = new ElidedLabel(injection.vaccine.valencesText(), card);
     valences->setObjectName(QStringLiteral("entrySubtitle"));
     valences->setStyleSheet(QStringLiteral("color: #546E7A; font-size: 13px;"));
     texts->addWidget(valences);

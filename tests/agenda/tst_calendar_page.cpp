@@ -14,10 +14,14 @@
 #include "frame/ui/controls/LabeledTextField.h"
 #include "frame/ui/controls/LoadingButton.h"
 #include "frame/ui/controls/PractitionerPicker.h"
+#include "frame/text/PlainText.h"
+#include "frame/ui/display/ElidedLabel.h"
+#include "frame/ui/display/FlowRow.h"
 #include "frame/ui/display/LoadErrorView.h"
 #include "frame/ui/display/Toast.h"
 #include "tests/agenda/AgendaTestSupport.h"
 #include "tests/support/AppWindow.h"
+#include "tests/support/LayoutCheck.h"
 #include "standin/Failures.h"
 #include "tests/support/StandinFixture.h"
 #include "tests/support/TestHelpers.h"
@@ -30,6 +34,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSignalSpy>
+#include <QTableView>
 #include <QTest>
 #include <QToolButton>
 
@@ -281,6 +286,105 @@ private Q_SLOTS:
         for (QLabel *email : side->findChildren<QLabel *>(QStringLiteral("rowSubtitle")))
             if (email->isVisible())
                 QVERIFY2(inside(email), qPrintable(email->text()));
+    }
+
+    // A practitioner with a long address, in the narrowest window that shows
+    // the side column: the column keeps its width, the address ends with
+    // "…" and its tooltip gives it whole; the small month shows its Sunday.
+    void aLongEMailReadsWholeInItsTooltip()
+    {
+        const QString longest = QStringLiteral("dr.mohamed.benjelloun-elidrissi@cabinet-medical-atlas-casablanca.ma");
+        for (User &user : server().practice().users)
+            if (user.userName == QLatin1String("dr.moreau"))
+                user.email = longest;
+        fixture->signInAs(QStringLiteral("secretariat"));
+        CalendarPage *page = open({1024, 768});
+        QVERIFY(page);
+        auto *side = qobject_cast<QScrollArea *>(page->sideColumn());
+        QTRY_VERIFY(side && side->isVisible());
+        PractitionerPicker *picker = page->practitionerSelector();
+        QTRY_COMPARE(picker->phase(), PractitionerPicker::Phase::Loaded);
+        QWidget *header = picker->findChild<QWidget *>(QStringLiteral("pickerHeader"));
+        QTest::mouseClick(header, Qt::LeftButton);
+        QTRY_VERIFY(picker->isExpanded());
+        QLabel *shown = nullptr;
+        QTRY_VERIFY([&] {
+            for (QLabel *email : side->findChildren<QLabel *>(QStringLiteral("rowSubtitle")))
+                if (email->isVisible() && email->toolTip() == plainToolTip(longest))
+                    shown = email;
+            return shown != nullptr;
+        }());
+        // Cut, with the ellipsis, and inside the column.
+        QVERIFY(shown->text().endsWith(QChar(0x2026)));
+        QVERIFY(longest.startsWith(shown->text().chopped(1)));
+        QVERIFY(shown->fontMetrics().horizontalAdvance(shown->text()) <= shown->contentsRect().width());
+        const QRect at(shown->mapTo(side->viewport(), QPoint(0, 0)), shown->size());
+        QVERIFY(at.right() <= side->viewport()->width());
+        // The calendar keeps its five sixths: the column asks no more for the address.
+        QVERIFY2(side->width() < 320, qPrintable(QString::number(side->width())));
+        // Chosen, it reads the same way in the picker's header.
+        for (QLabel *email : side->findChildren<QLabel *>(QStringLiteral("rowSubtitle")))
+            if (email == shown)
+                QTest::mouseClick(email->parentWidget(), Qt::LeftButton);
+        auto *subtitle = picker->findChild<QLabel *>(QStringLiteral("headerSubtitle"));
+        QTRY_COMPARE(subtitle->toolTip(), plainToolTip(longest));
+        // Every day's name of the small month shows whole, Sunday's last.
+        QTableView *days = page->miniMonth()->findChild<QTableView *>(QStringLiteral("qt_calendar_calendarview"));
+        QVERIFY(days);
+        QFont headerFont = page->miniMonth()->headerTextFormat().font();
+        const QFontMetrics metrics(headerFont);
+        for (int column = 0; column < 7; ++column) {
+            const QString name = days->model()->index(0, column).data().toString();
+            QVERIFY2(days->columnWidth(column) >= metrics.horizontalAdvance(name) + 6,
+                     qPrintable(QStringLiteral("%1 in %2 px").arg(name).arg(days->columnWidth(column))));
+        }
+        QCOMPARE(days->model()->index(0, 6).data().toString(), QLocale(QLocale::French).dayName(7, QLocale::ShortFormat));
+        const QRect month(page->miniMonth()->mapTo(side->viewport(), QPoint(0, 0)), page->miniMonth()->size());
+        QVERIFY(month.right() <= side->viewport()->width());
+        QTRY_VERIFY2(layoutcheck::faults(page).isEmpty(), qPrintable(layoutcheck::faults(page).join('\n')));
+    }
+
+    // In a narrow window the header keeps every button whole: the view
+    // buttons go under the navigation, and the period shortens before
+    // anything is squeezed.
+    void theNarrowHeaderHoldsItsButtons_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<int>("lines");
+        QTest::newRow("560") << QSize(560, 800) << 2;
+        QTest::newRow("1024, side column") << QSize(1024, 768) << 2;
+        QTest::newRow("1280") << QSize(1280, 800) << 1;
+    }
+    void theNarrowHeaderHoldsItsButtons()
+    {
+        QFETCH(QSize, window);
+        QFETCH(int, lines);
+        CalendarPage *page = openLoaded(window);
+        QVERIFY(page);
+        CalendarView *calendar = page->calendar();
+        QTRY_VERIFY(calendar->isVisible());
+        QApplication::processEvents();
+        QVERIFY2(layoutcheck::faults(page).isEmpty(), qPrintable(layoutcheck::faults(page).join('\n')));
+        auto *header = calendar->findChild<QWidget *>(QStringLiteral("calendarHeader"));
+        QVERIFY(header);
+        for (QPushButton *button : header->findChildren<QPushButton *>()) {
+            if (!button->isVisible())
+                continue;
+            QVERIFY2(button->width() >= button->minimumSizeHint().width(), qPrintable(button->text()));
+            const QRect at(button->mapTo(header, QPoint(0, 0)), button->size());
+            QVERIFY2(header->rect().contains(at), qPrintable(button->text()));
+        }
+        auto *row = dynamic_cast<FlowRow *>(header->layout());
+        QVERIFY(row);
+        QCOMPARE(row->lineCount(), lines);
+        ElidedLabel *period = calendar->periodLabel();
+        QVERIFY(!period->fullText().isEmpty());
+        if (period->isElided())
+            QCOMPARE(period->toolTip(), plainToolTip(period->fullText()));
+        else
+            QCOMPARE(period->text(), period->fullText());
+        // The grid below still takes the rest of the height.
+        QVERIFY(calendar->timeGrid()->height() > window.height() / 2);
     }
 
     void aSecretarySwitchesAgendas()

@@ -31,6 +31,7 @@
 #include "standin/ConsultationStore.h"
 #include "standin/PatientStore.h"
 #include "tests/support/AppWindow.h"
+#include "tests/support/LayoutCheck.h"
 #include "tests/support/StandinFixture.h"
 #include "tests/support/TestHelpers.h"
 
@@ -132,6 +133,21 @@ private:
         const ApiResult<Consultation> read = await(fetchConsultationById(store().consultations[index].id));
         (void)record().openConsultation(consultationSeed(std::make_shared<Consultation>(*read.data)), currentPanel(), false);
         return qobject_cast<InProgressConsultation *>(currentPanel());
+    }
+    // Drags the sheet by its grip, down for a positive `by`.
+    static void dragSheet(QWidget *sheet, int by)
+    {
+        auto *grip = sheet->findChild<QWidget *>(QStringLiteral("sheetGrip"));
+        const QPoint at = grip ? grip->geometry().center() : QPoint(sheet->width() / 2, 8);
+        const QPoint global = sheet->mapToGlobal(at);
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), QPointF(global), Qt::LeftButton, Qt::LeftButton, {});
+        QApplication::sendEvent(sheet, &press);
+        QMouseEvent move(QEvent::MouseMove, QPointF(at + QPoint(0, by)), QPointF(global + QPoint(0, by)), Qt::NoButton,
+                         Qt::LeftButton, {});
+        QApplication::sendEvent(sheet, &move);
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at + QPoint(0, by)), QPointF(global + QPoint(0, by)),
+                            Qt::LeftButton, Qt::NoButton, {});
+        QApplication::sendEvent(sheet, &release);
     }
     static void type(HtmlEditor *editor, const QString &text)
     {
@@ -392,6 +408,57 @@ private Q_SLOTS:
         QTRY_VERIFY(!frame->bottomSheet());
         QTRY_COMPARE(record().reloadCounter, 1);
         QCOMPARE(requestsTo(QStringLiteral("/api/v1/consultations/create")).size(), 1);
+    }
+
+    // Typed into in a narrow window, the editing sheet's editor gives its
+    // height to the text: the toolbar stays one slim row above a writing
+    // area that takes most of the editor, at every height the sheet is
+    // dragged to, and nothing in the sheet is squeezed.
+    void theCompactSheetLeavesMostOfItsEditorToTheText_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<double>("share");
+        QTest::newRow("560x800, as opened") << QSize(560, 800) << 0.9;
+        QTest::newRow("560x800, dragged down") << QSize(560, 800) << 0.5;
+        QTest::newRow("560x800, dragged up") << QSize(560, 800) << 0.95;
+        QTest::newRow("560x620, dragged down") << QSize(560, 620) << 0.5;
+        QTest::newRow("400x900, as opened") << QSize(400, 900) << 0.9;
+    }
+    void theCompactSheetLeavesMostOfItsEditorToTheText()
+    {
+        QFETCH(QSize, window);
+        QFETCH(double, share);
+        openRecord(window);
+        QTRY_VERIFY(historyTab() && historyTab()->floatingButton()->isVisible());
+        QTest::mouseClick(historyTab()->floatingButton(), Qt::LeftButton);
+        PageFrame *frame = app->root->findChild<PatientRecordPage *>()->pageFrame();
+        QTRY_VERIFY(qobject_cast<ConsultationPageCompact *>(frame->bottomSheet()));
+        auto *page = qobject_cast<ConsultationPageCompact *>(frame->bottomSheet());
+        ConsultationObservationsView *view = page->observations();
+        QTRY_VERIFY(view->examinationBox()->isVisible());
+        QTest::mouseClick(view->examinationBox(), Qt::LeftButton, {}, QPoint(20, 10));
+        QTRY_VERIFY(page->findChild<ObservationSheet *>());
+        auto *sheet = page->findChild<ObservationSheet *>();
+        QTextEdit *text = sheet->editor()->textEdit();
+        text->setFocus();
+        for (const QString &paragraph : {QStringLiteral("Fatigue depuis deux semaines, sommeil conserve."),
+                                         QStringLiteral("Pas de fievre, appetit diminue."),
+                                         QStringLiteral("Glycemies capillaires entre 1,40 et 1,80 le matin.")}) {
+            QTest::keyClicks(text, paragraph);
+            QTest::keyClick(text, Qt::Key_Return);
+        }
+        const int windowHeight = sheet->window()->height();
+        dragSheet(sheet, int(windowHeight * (ObservationSheet::openingShare - share)));
+        QTRY_VERIFY(qAbs(sheet->share() - share) < 0.01);
+        QApplication::processEvents();
+        QTRY_VERIFY2(layoutcheck::faults(sheet).isEmpty(), qPrintable(layoutcheck::faults(sheet).join('\n')));
+        auto *toolbar = sheet->editor()->findChild<QWidget *>(QStringLiteral("editorToolbar"));
+        QVERIFY(toolbar && toolbar->isVisible());
+        QVERIFY2(text->height() >= 2 * toolbar->height(),
+                 qPrintable(QStringLiteral("%1 px of text under a %2 px toolbar").arg(text->height()).arg(toolbar->height())));
+        const QRect writing(text->mapTo(sheet, QPoint(0, 0)), text->size());
+        QVERIFY(sheet->rect().contains(writing));
+        QVERIFY(text->toPlainText().contains(QStringLiteral("Glycemies capillaires")));
     }
 
     void removingOneDocumentWhileAnotherIsEditedChangesOnlyTheEdited()

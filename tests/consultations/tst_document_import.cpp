@@ -3,6 +3,7 @@
 #include "consultations/imports/DocumentImportDialog.h"
 #include "consultations/imports/ExternalDocumentForm.h"
 #include "consultations/imports/ExternalDocumentViewer.h"
+#include "tests/support/LayoutCheck.h"
 #include "consultations/imports/FilePreview.h"
 #include "frame/text/Formats.h"
 #include "frame/ui/controls/AppDropdown.h"
@@ -355,6 +356,9 @@ private Q_SLOTS:
         }
         QCOMPARE(viewer.preview()->kind(), FilePreview::Kind::pdf);
         QCOMPARE(viewer.shownDocument().content, stored.content);
+        // Its buttons have their whole height under the preview.
+        QTRY_VERIFY2(layoutcheck::faults(&viewer).isEmpty(), qPrintable(layoutcheck::faults(&viewer).join('\n')));
+        QVERIFY(viewer.saveButton()->height() >= viewer.saveButton()->minimumSizeHint().height());
         viewer.tabs()->setCurrentIndex(1);
         QVERIFY(!viewer.saveButton()->isVisible());
         viewer.tabs()->setCurrentIndex(0);

@@ -3,12 +3,16 @@
 #include "frame/shell/PageFrame.h"
 #include "frame/ui/display/Breadcrumb.h"
 #include "frame/ui/display/Confirmation.h"
+#include "frame/ui/display/ElidedLabel.h"
 #include "frame/ui/display/EmptyState.h"
+#include "frame/ui/display/FlowRow.h"
 #include "frame/ui/display/InfoMessage.h"
 #include "frame/ui/display/LottieView.h"
 #include "frame/ui/display/PaginationBar.h"
 #include "frame/ui/display/SidePanel.h"
 #include "frame/ui/display/Toast.h"
+#include "frame/text/PlainText.h"
+#include "tests/support/LayoutCheck.h"
 #include "tests/support/StandinFixture.h"
 
 #include <QApplication>
@@ -19,6 +23,8 @@
 #include <optional>
 #include <QPointer>
 #include <QToolButton>
+#include <QHBoxLayout>
+#include <QStackedWidget>
 #include <QVBoxLayout>
 
 class TestDisplay : public QObject
@@ -437,6 +443,108 @@ private Q_SLOTS:
         QCOMPARE(image.pixelColor(10, 8).name(), QStringLiteral("#e0e0e0"));
         // The lighter band across the middle.
         QVERIFY(image.pixelColor(60, 8).lightness() >= 0xF3);
+    }
+
+    // A text longer than its place ends with "…" and its tooltip reads it
+    // whole, as plain text; given the room, it shows whole with no tooltip.
+    void anElidedLabelCutsWithAnEllipsisAndTellsTheWhole()
+    {
+        const QString address = QStringLiteral("<b>dr.benjelloun-elidrissi</b>@cabinet-medical-atlas.ma");
+        QWidget window;
+        auto *row = new QHBoxLayout(&window);
+        auto *label = new ElidedLabel(address, &window);
+        row->addWidget(label);
+        window.resize(140, 40);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_VERIFY(label->isElided());
+        QVERIFY(label->text().endsWith(QChar(0x2026)));
+        QVERIFY(address.startsWith(label->text().chopped(1)));
+        QCOMPARE(label->toolTip(), plainToolTip(address));
+        QCOMPARE(label->textFormat(), Qt::PlainText);
+        QVERIFY(label->minimumSizeHint().width() < 140);
+        QVERIFY(label->sizeHint().width() >= label->fontMetrics().horizontalAdvance(address));
+        window.resize(900, 40);
+        QTRY_COMPARE(label->text(), address);
+        QVERIFY(!label->isElided());
+        QVERIFY(label->toolTip().isEmpty());
+        // A prompt of our own never shortens.
+        label->setLeastText(QStringLiteral("Sélectionnez un praticien"));
+        QVERIFY(label->minimumSizeHint().width() >= label->fontMetrics().horizontalAdvance(QStringLiteral("Sélectionnez un praticien")));
+    }
+
+    // Buttons that fit stand on one line; narrower, they wrap onto the next
+    // one whole, the row growing as tall as its lines.
+    void aFlowRowWrapsWhatDoesNotFit_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("lines");
+        QTest::newRow("wide") << 900 << 1;
+        QTest::newRow("two") << 300 << 2;
+        QTest::newRow("one each") << 150 << 3;
+    }
+    void aFlowRowWrapsWhatDoesNotFit()
+    {
+        QFETCH(int, width);
+        QFETCH(int, lines);
+        QWidget window;
+        auto *column = new QVBoxLayout(&window);
+        auto *bar = new QWidget(&window);
+        auto *row = new FlowRow(bar, 6, 6);
+        row->setContentsMargins(0, 0, 0, 0);
+        QList<QPushButton *> buttons;
+        for (const QString &text : {QStringLiteral("Précédent"), QStringLiteral("Aujourd'hui"), QStringLiteral("Semaine de travail")}) {
+            auto *button = new QPushButton(text, bar);
+            button->setMinimumWidth(120);
+            row->addWidget(button);
+            buttons << button;
+        }
+        column->addWidget(bar);
+        column->addStretch(1);
+        window.resize(width, 400);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_COMPARE(row->lineCount(), lines);
+        for (QPushButton *button : buttons) {
+            QVERIFY(button->width() >= button->minimumSizeHint().width());
+            QVERIFY(bar->rect().contains(button->geometry()));
+        }
+        QVERIFY(bar->height() >= lines * buttons.first()->height());
+        QVERIFY2(layoutcheck::faults(&window).isEmpty(), qPrintable(layoutcheck::faults(&window).join('\n')));
+    }
+
+    // The check reads a screen as a person would: a page of a stack that is
+    // not shown squeezes nothing, a child that runs out of its parent does.
+    void theLayoutCheckReadsWhatIsShown()
+    {
+        QWidget window;
+        auto *column = new QVBoxLayout(&window);
+        // As a window inside the application's: its size is given, not asked.
+        column->setSizeConstraint(QLayout::SetNoConstraint);
+        auto *stack = new QStackedWidget(&window);
+        auto *shown = new QLabel(QStringLiteral("Liste des factures"), stack);
+        auto *hidden = new QWidget(stack);
+        hidden->setMinimumWidth(900);
+        stack->addWidget(shown);
+        stack->addWidget(hidden);
+        stack->setCurrentWidget(shown);
+        column->addWidget(stack);
+        window.resize(420, 300);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_VERIFY(stack->width() < 900);
+        QVERIFY2(layoutcheck::faults(&window).isEmpty(), qPrintable(layoutcheck::faults(&window).join('\n')));
+        // A box fixed shorter than what it holds: its field runs out of it.
+        auto *box = new QWidget(&window);
+        auto *inside = new QVBoxLayout(box);
+        inside->setSizeConstraint(QLayout::SetNoConstraint);
+        auto *field = new QPushButton(QStringLiteral("Enregistrer"), box);
+        field->setFixedHeight(58);
+        inside->addWidget(field);
+        box->setFixedHeight(40);
+        column->addWidget(box);
+        QTRY_VERIFY(box->isVisible() && box->height() == 40);
+        QVERIFY(!layoutcheck::faults(&window).isEmpty());
     }
 };
 

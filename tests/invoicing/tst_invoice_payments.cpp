@@ -6,7 +6,9 @@
 #include "invoicing/payments/AddPaymentDialog.h"
 #include "invoicing/editor/InvoiceEditorParts.h"
 #include "tests/invoicing/InvoiceTestSupport.h"
+#include "tests/support/LayoutCheck.h"
 
+#include <QLabel>
 #include <QToolButton>
 
 using namespace standin;
@@ -153,6 +155,14 @@ private Q_SLOTS:
         QTRY_COMPARE(dialog->errorText(), onSave);
         QVERIFY(openDialog());
         QVERIFY(payments().isEmpty());
+        // The dialog grew for the error line: it reads whole under the
+        // fields, and nothing is squeezed.
+        InvoiceDialog *shownDialog = openDialog();
+        QTRY_VERIFY2(layoutcheck::faults(shownDialog).isEmpty(), qPrintable(layoutcheck::faults(shownDialog).join('\n')));
+        auto *error = dialog->findChild<QLabel *>(QStringLiteral("paymentError"));
+        QVERIFY(error);
+        QVERIFY(shownDialog->rect().contains(QRect(error->mapTo(shownDialog, QPoint(0, 0)), error->size())));
+        QVERIFY(shownDialog->height() <= app->window.height());
     }
 
     void theMethodTravelsAsItsIndex_data()

@@ -24,6 +24,7 @@
 #include "standin/RecordStore.h"
 #include "tests/patients/PatientTestSupport.h"
 #include "tests/support/AppWindow.h"
+#include "tests/support/LayoutCheck.h"
 #include "tests/support/StandinFixture.h"
 #include "tests/support/TestHelpers.h"
 
@@ -34,6 +35,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QDialog>
 #include <QCalendarWidget>
@@ -132,9 +135,9 @@ private:
         qFatal("no seeded patient fits");
     }
 
-    PatientRecordPage *openRecord(int id)
+    PatientRecordPage *openRecord(int id, QSize window = {1280, 860})
     {
-        app = std::make_unique<testing::AppWindow>(QSize(1280, 860));
+        app = std::make_unique<testing::AppWindow>(window);
         appRouter().go(QStringLiteral("/patient/%1/details").arg(id));
         [&] { QTRY_VERIFY(!state().isLoading()); }();
         return app->root->findChild<PatientRecordPage *>();
@@ -559,6 +562,36 @@ private Q_SLOTS:
         QTest::newRow("data false") << R"({"succeeded": true, "code": 200, "messages": [], "data": false})"
                                     << "Le mode de vie n'a pas été enregistré.";
     }
+    // The way of life asks for more height than these windows give: the
+    // dialog stops at the window, its card scrolls, every field keeps its
+    // height and the buttons stay in view.
+    void theLifestyleDialogScrollsInAShortWindow_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::newRow("1280x560") << QSize(1280, 560);
+        QTest::newRow("1100x620") << QSize(1100, 620);
+    }
+    void theLifestyleDialogScrollsInAShortWindow()
+    {
+        QFETCH(QSize, window);
+        AntecedentsMenuCard *card = menuCard(openRecord(patientWithAntecedents(), window));
+        QTest::mouseClick(card->lifestyleButton(), Qt::LeftButton);
+        LifestyleDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = shownDialog<LifestyleDialog>()));
+        QTRY_VERIFY2(layoutcheck::faults(dialog).isEmpty(), qPrintable(layoutcheck::faults(dialog).join('\n')));
+        QVERIFY(dialog->height() <= app->window.height());
+        auto *body = dialog->findChild<QScrollArea *>(QStringLiteral("lifestyleBody"));
+        QVERIFY(body);
+        QTRY_VERIFY(body->verticalScrollBar()->maximum() > 0);
+        QWidget *save = dialog->saveButton();
+        QVERIFY(dialog->rect().contains(QRect(save->mapTo(dialog, QPoint(0, 0)), save->size())));
+        // The last field is reached by scrolling, whole.
+        QWidget *note = dialog->card()->findChild<QWidget *>(QStringLiteral("lifestyleNote"));
+        QVERIFY(note);
+        body->ensureWidgetVisible(note, 0, 0);
+        QTRY_VERIFY(note->visibleRegion().boundingRect().height() >= note->minimumSizeHint().height());
+    }
+
     void lifestyleEditsACopy()
     {
         QFETCH(QString, reply);

@@ -8,6 +8,7 @@
 #include "frame/ui/display/LottieView.h"
 #include "frame/ui/display/Toast.h"
 #include "patients/record/PatientRecordPage.h"
+#include "patients/record/RecordPanel.h"
 #include "patients/record/PatientRecordState.h"
 #include "patients/record/RecordSectionMenu.h"
 #include "patients/record/RecordSectionTile.h"
@@ -18,9 +19,11 @@
 #include "standin/VaccinationStore.h"
 #include "tests/patients/PatientTestSupport.h"
 #include "tests/support/AppWindow.h"
+#include "tests/support/LayoutCheck.h"
 #include "tests/support/StandinFixture.h"
 #include "tests/support/TestHelpers.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
@@ -153,6 +156,31 @@ private Q_SLOTS:
         QCOMPARE(fixture->server().requestsTo(QStringLiteral("/api/v1/vaccineInjections/patient/")).size(), 1);
         QCOMPARE(entries.first()->findChildren<QToolButton *>("editInjectionButton").size(), 1);
         QCOMPARE(book->addButton()->toolTip(), QStringLiteral("Ajouter une injection"));
+    }
+
+    // In a narrow window the line moves right rather than cut a date: each
+    // day reads whole left of it, and the cards keep their room.
+    void aNarrowTimelineKeepsItsDatesWhole()
+    {
+        app = std::make_unique<testing::AppWindow>(QSize(599, 900));
+        appRouter().go(QStringLiteral("/patient/%1/details").arg(childId));
+        QTRY_VERIFY(!state().isLoading());
+        state().selectSection(MenuSectionEnum::vaccinationRecord);
+        state().setCurrentPanel(RecordPanel::make(recordPanels::vaccination));
+        VaccinationBook *book = nullptr;
+        QTRY_VERIFY((book = app->root->findChild<VaccinationBook *>()));
+        QTRY_COMPARE(book->showing(), VaccinationBook::Showing::Timeline);
+        QTRY_VERIFY(!book->entries().isEmpty() && book->entries().first()->width() > 0);
+        QApplication::processEvents();
+        for (QWidget *entry : book->entries()) {
+            auto *date = entry->findChild<QLabel *>("entryDate");
+            QVERIFY2(date->width() >= date->minimumSizeHint().width(),
+                     qPrintable(QStringLiteral("%1 in %2 px").arg(date->text()).arg(date->width())));
+            auto *card = entry->findChild<QWidget *>("entryCard");
+            QVERIFY(card->x() > date->x() + date->width());
+            QVERIFY(card->width() > entry->width() / 2);
+        }
+        QVERIFY2(layoutcheck::faults(book).isEmpty(), qPrintable(layoutcheck::faults(book).join('\n')));
     }
 
     void aSecretaryOnlyReads_data()

@@ -12,8 +12,9 @@
 #include <cmath>
 
 // What a person would see squeezed on a screen: a shown widget smaller than
-// the least its content needs, a text view shorter than its document that
-// offers no way to scroll to the rest. Used by the widget tests and by the
+// the least its content needs, a laid-out child running past its parent's
+// edge, a text view shorter than its document that offers no way to scroll
+// to the rest. Used by the widget tests and by the
 // screenshots program, so that a scene fails as the screen would.
 namespace layoutcheck {
 
@@ -54,6 +55,21 @@ inline bool textViewCutsItsDocument(const QAbstractScrollArea *view)
     return !scrolls;
 }
 
+// Whether `layout`, or a layout nested in it, places `widget`: a child that
+// its parent's layout places must stay inside it, a scrolled or floating one
+// need not.
+inline bool places(const QLayout *layout, const QWidget *widget)
+{
+    if (!layout)
+        return false;
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem *item = layout->itemAt(i);
+        if (item->widget() == widget || (item->layout() && places(item->layout(), widget)))
+            return true;
+    }
+    return false;
+}
+
 // Every fault under `root` (itself included), one line each; empty when the
 // screen holds.
 inline QStringList faults(QWidget *root)
@@ -73,9 +89,18 @@ inline QStringList faults(QWidget *root)
             continue;
         const QSizePolicy policy = widget->sizePolicy();
         QSize least = widget->minimumSizeHint();
-        // A word-wrapped text needs the height for the width it has.
-        if (widget->hasHeightForWidth() && least.height() > 0)
+        // A widget whose least size is merely its layout's is judged by what
+        // it holds: a child below its own least or running past its edge.
+        // Its layout's sum misleads in two places: a stack counts the least
+        // of its hidden pages too, which lay themselves out anew when shown,
+        // and a layout that trades height for width reads a stacked page's
+        // wished height as its least. A word-wrapped text, or a widget that
+        // states its own least, needs what it says for the width it has.
+        if (const QLayout *own = widget->layout(); own && least == own->totalMinimumSize()) {
+            least = QSize();
+        } else if (widget->hasHeightForWidth() && least.height() > 0) {
             least.setHeight(widget->heightForWidth(widget->width()));
+        }
         // A minimum set in code replaces the hint, as layouts read it.
         const QSize explicitMinimum = widget->minimumSize();
         if (explicitMinimum.width() > 0)
@@ -90,6 +115,15 @@ inline QStringList faults(QWidget *root)
             found << QStringLiteral("%1 is %2 px wide, needs %3").arg(describe(widget)).arg(widget->width()).arg(least.width());
         if (least.height() > 0 && widget->height() + 1 < least.height())
             found << QStringLiteral("%1 is %2 px tall, needs %3").arg(describe(widget)).arg(widget->height()).arg(least.height());
+        if (QWidget *parent = widget->parentWidget(); parent && widget != root && places(parent->layout(), widget)) {
+            const QRect at = widget->geometry();
+            if (at.bottom() > parent->height() + 1)
+                found << QStringLiteral("%1 runs %2 px past the bottom of its parent").arg(describe(widget))
+                             .arg(at.bottom() + 1 - parent->height());
+            if (at.right() > parent->width() + 1)
+                found << QStringLiteral("%1 runs %2 px past the right edge of its parent").arg(describe(widget))
+                             .arg(at.right() + 1 - parent->width());
+        }
         if (auto *view = qobject_cast<QAbstractScrollArea *>(widget))
             if ((qobject_cast<QTextEdit *>(view) || qobject_cast<QPlainTextEdit *>(view)) && textViewCutsItsDocument(view))
                 found << QStringLiteral("%1 shows %2 px of a %3 px text").arg(describe(widget))

@@ -116,6 +116,8 @@ HtmlEditor::HtmlEditor(HtmlEditorParams params, QWidget *parent)
     auto *toolbar = new QWidget(box);
     toolbar->setObjectName(QStringLiteral("editorToolbar"));
     toolbar->setAttribute(Qt::WA_StyledBackground);
+    // One slim row, however tall the editor is made: the height is the text's.
+    toolbar->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto *tools = new QHBoxLayout(toolbar);
     tools->setContentsMargins(8, 4, 8, 4);
     tools->setSpacing(4);
@@ -181,9 +183,19 @@ HtmlEditor::HtmlEditor(HtmlEditorParams params, QWidget *parent)
     m_edit->document()->setDefaultStyleSheet(htmlfragment::defaultStyleSheet());
     m_edit->setStyleSheet(QStringLiteral("QTextEdit { background: white; border: none; font-size: 14px; }"));
     m_edit->viewport()->setCursor(Qt::IBeamCursor);
-    m_edit->setFixedHeight(int(m_params.height.value_or(200)) + 4);
-    m_edit->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    boxColumn->addWidget(m_edit);
+    const int writingHeight = int(m_params.height.value_or(200)) + 4;
+    if (m_params.fillsHeight) {
+        m_edit->setMinimumHeight(writingHeight);
+        m_edit->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        boxColumn->addWidget(m_edit, 1);
+        column->setStretchFactor(box, 1);
+    } else {
+        m_edit->setFixedHeight(writingHeight);
+        m_edit->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        boxColumn->addWidget(m_edit);
+        // Made taller than its parts, it leaves the room under the box empty.
+        column->setAlignment(Qt::AlignTop);
+    }
 
     load(m_params.html);
     connect(m_edit, &QTextEdit::textChanged, this, &HtmlEditor::notify);

@@ -14,7 +14,12 @@ struct HtmlEditorParams
     QString html;
     std::function<void(const QString &)> onChanged;
     QString label;
+    // The writing area's height (200 when absent).
     std::optional<qreal> height;
+    // The writing area takes whatever height the editor is given, `height`
+    // being then the least it keeps (a sheet whose editor is a share of the
+    // window); otherwise it stays `height` tall.
+    bool fillsHeight = false;
     bool reducedToolbar = false;
     bool autofocus = false;
     bool dictation = false;

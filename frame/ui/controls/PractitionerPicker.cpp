@@ -5,6 +5,7 @@
 #include "frame/ui/controls/BusyIndicator.h"
 #include "frame/ui/controls/ControlIcons.h"
 #include "frame/ui/controls/UserAvatar.h"
+#include "frame/ui/display/ElidedLabel.h"
 
 #include <QEvent>
 #include <QGraphicsDropShadowEffect>
@@ -37,13 +38,13 @@ public:
         row->addWidget(new UserAvatar(user.userName, 40, this));
         auto *texts = new QVBoxLayout;
         texts->setSpacing(2);
-        auto *name = new QLabel(user.userName, this);
+        // A long name or address ends with "…" and reads whole in its
+        // tooltip: a narrow column keeps its width and the row its avatar.
+        auto *name = new ElidedLabel(user.userName, this);
         name->setObjectName(QStringLiteral("rowTitle"));
-        name->setTextFormat(Qt::PlainText);
         name->setStyleSheet(QStringLiteral("font-size: 15px; background: transparent;"));
-        auto *email = new QLabel(user.email, this);
+        auto *email = new ElidedLabel(user.email, this);
         email->setObjectName(QStringLiteral("rowSubtitle"));
-        email->setTextFormat(Qt::PlainText);
         email->setStyleSheet(QStringLiteral("font-size: 13px; color: #616161; background: transparent;"));
         texts->addWidget(name);
         texts->addWidget(email);
@@ -150,13 +151,11 @@ PractitionerPicker::PractitionerPicker(ControlLookups::Practitioners load, OnSel
     header->addWidget(m_headerAvatar);
     auto *headerTexts = new QVBoxLayout;
     headerTexts->setSpacing(2);
-    m_headerTitle = new QLabel(m_header);
+    m_headerTitle = new ElidedLabel(m_header);
     m_headerTitle->setObjectName(QStringLiteral("headerTitle"));
-    m_headerTitle->setTextFormat(Qt::PlainText);
     m_headerTitle->setStyleSheet(QStringLiteral("font-size: 15px; font-weight: 500;"));
-    m_headerSubtitle = new QLabel(m_header);
+    m_headerSubtitle = new ElidedLabel(m_header);
     m_headerSubtitle->setObjectName(QStringLiteral("headerSubtitle"));
-    m_headerSubtitle->setTextFormat(Qt::PlainText);
     m_headerSubtitle->setStyleSheet(QStringLiteral("font-size: 13px; color: #616161;"));
     headerTexts->addWidget(m_headerTitle);
     headerTexts->addWidget(m_headerSubtitle);
@@ -275,15 +274,18 @@ void PractitionerPicker::refreshHeader()
     if (m_selected) {
         m_headerAvatar->setUserName(m_selected->userName);
         m_headerAvatar->show();
-        m_headerTitle->setText(m_selected->userName);
-        m_headerSubtitle->setText(m_selected->email);
+        // A chosen name may end with "…"; the prompt reads whole.
+        m_headerTitle->setLeastText(QString());
+        m_headerTitle->setFullText(m_selected->userName);
+        m_headerSubtitle->setFullText(m_selected->email);
         m_headerSubtitle->show();
         m_clear->show();
     } else {
         m_clear->hide();
         m_headerAvatar->hide();
-        m_headerTitle->setText(choosePrompt);
-        m_headerSubtitle->clear();
+        m_headerTitle->setLeastText(choosePrompt);
+        m_headerTitle->setFullText(choosePrompt);
+        m_headerSubtitle->setFullText(QString());
         m_headerSubtitle->hide();
     }
 }

@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 
+class ElidedLabel;
 class QLabel;
 class QToolButton;
 class QVBoxLayout;
@@ -58,8 +59,8 @@ private:
     QWidget *m_listPage;
     QWidget *m_header = nullptr;
     UserAvatar *m_headerAvatar = nullptr;
-    QLabel *m_headerTitle = nullptr;
-    QLabel *m_headerSubtitle = nullptr;
+    ElidedLabel *m_headerTitle = nullptr;
+    ElidedLabel *m_headerSubtitle = nullptr;
     QLabel *m_chevron = nullptr;
     QToolButton *m_clear = nullptr;
     QWidget *m_rows = nullptr;
