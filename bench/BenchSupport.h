@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 namespace bench {
@@ -65,6 +66,23 @@ double medianMilliseconds(F &&work, int runs)
     }
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];
+}
+
+// The medians of `runs` runs of `ours` and of `floor`, in milliseconds, run in
+// turns: a burst of load from another process falls on both sides alike, so
+// their ratio holds on a busy machine.
+template<typename F, typename G>
+std::pair<double, double> alternateMedians(F &&ours, G &&floor, int runs)
+{
+    std::vector<double> a;
+    std::vector<double> b;
+    for (int i = 0; i < runs; ++i) {
+        a.push_back(medianMilliseconds(ours, 1));
+        b.push_back(medianMilliseconds(floor, 1));
+    }
+    std::sort(a.begin(), a.end());
+    std::sort(b.begin(), b.end());
+    return {a[a.size() / 2], b[b.size() / 2]};
 }
 
 // The mean of one run of `work` over `runs` runs, in microseconds, timed as

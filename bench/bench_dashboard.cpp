@@ -118,6 +118,9 @@ int main(int argc, char **argv)
         frames[slot++] = frame;
         std::printf("%5d appointments (%lld bytes): bytes to first frame %.2f ms; reading alone %.2f ms; ratio %.1f\n",
                     count, static_cast<long long>(bytes.size()), frame, read, frame / read);
+        if (count == 100)
+            std::printf("      first frame of 100 appointments: %.2f ms; goal within one frame, 16 ms: %s\n", frame,
+                        frame <= 16.0 ? "met" : "NOT met");
     }
     std::printf("2,000 against 100: %.2f times; goal within 2: %s\n", frames[1] / frames[0],
                 frames[1] <= 2 * frames[0] ? "met" : "NOT met");

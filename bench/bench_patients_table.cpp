@@ -144,15 +144,15 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     bench::runRegisteredBenchmarks(argc, argv);
 
-    std::printf("\n%8s %16s %16s %8s\n", "rows", "PatientsTable", "bare QTableView", "ratio");
+    std::printf("\n%8s %16s %16s %8s %6s\n", "rows", "PatientsTable", "bare QTableView", "ratio", "goal");
     for (int rows : {10, 1000, 50000}) {
         const Input &input = inputOf(rows);
         const int runs = rows >= 50000 ? 7 : 31;
         // One of each first, so that neither pays for the first polish alone.
         intoPatientsTable(input);
         intoBareView(input);
-        const double ours = bench::medianMilliseconds([&] { intoPatientsTable(input); }, runs);
-        const double bare = bench::medianMilliseconds([&] { intoBareView(input); }, runs);
+        const auto [ours, bare] =
+            bench::alternateMedians([&] { intoPatientsTable(input); }, [&] { intoBareView(input); }, runs);
         const double store = bench::medianMilliseconds(
             [&] {
                 PatientListState state;
@@ -160,8 +160,8 @@ int main(int argc, char **argv)
                 benchmark::DoNotOptimize(state);
             },
             runs);
-        std::printf("%8d %13.2f ms %13.2f ms %8.2f   (of which rows from the page: %.2f ms)\n", rows, ours, bare,
-                    ours / bare, store);
+        std::printf("%8d %13.2f ms %13.2f ms %7.2fx %5.1fx   (of which rows from the page: %.2f ms)\n", rows, ours,
+                    bare, ours / bare, 2.0, store);
     }
     return 0;
 }

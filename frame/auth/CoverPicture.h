@@ -1,11 +1,15 @@
 #pragma once
 
+#include "frame/ui/display/Pictures.h"
+
+#include <QImage>
 #include <QPainter>
-#include <QPixmap>
 #include <QWidget>
 
 // A picture that fills its area, cropped to keep its proportions: the side
-// pictures of the login and sign-up pages.
+// pictures of the login and sign-up pages. It is read when first painted, at
+// the size it is shown (from the nearest pre-scaled copy), and kept at that
+// size: the whole picture is neither decoded at start nor scaled at each paint.
 class CoverPicture : public QWidget
 {
 public:
@@ -22,7 +26,8 @@ public:
         if (path == m_path)
             return;
         m_path = path;
-        m_pixmap = QPixmap(path);
+        m_size = pictures::sizeOf(path);
+        m_image = QImage();
         update();
     }
     QString path() const { return m_path; }
@@ -30,17 +35,23 @@ public:
 protected:
     void paintEvent(QPaintEvent *) override
     {
-        if (m_pixmap.isNull())
+        if (m_size.isEmpty())
+            return;
+        const qreal ratio = devicePixelRatioF();
+        const QSizeF scaled = QSizeF(m_size).scaled(size(), Qt::KeepAspectRatioByExpanding);
+        const QSize pixels = (scaled * ratio).toSize();
+        if (m_image.size() != pixels) {
+            m_image = pictures::read(m_path, pixels);
+            m_image.setDevicePixelRatio(ratio);
+        }
+        if (m_image.isNull())
             return;
         QPainter painter(this);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        const QSizeF scaled = QSizeF(m_pixmap.size()).scaled(size(), Qt::KeepAspectRatioByExpanding);
-        const QRectF target((width() - scaled.width()) / 2, (height() - scaled.height()) / 2, scaled.width(),
-                            scaled.height());
-        painter.drawPixmap(target, m_pixmap, QRectF(m_pixmap.rect()));
+        painter.drawImage(QPointF((width() - scaled.width()) / 2, (height() - scaled.height()) / 2), m_image);
     }
 
 private:
     QString m_path;
-    QPixmap m_pixmap;
+    QSize m_size;
+    QImage m_image; // at the size last shown, in device pixels
 };

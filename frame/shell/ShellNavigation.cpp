@@ -4,6 +4,7 @@
 #include "frame/storage/LocalStorageService.h"
 #include "frame/text/MessageCatalogue.h"
 #include "frame/theme/Theme.h"
+#include "frame/ui/display/Pictures.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -132,8 +133,9 @@ ShellNavigationRail::ShellNavigationRail(std::function<void(int)> onSelect, QWid
     layout->setSpacing(4);
     auto *logo = new QLabel(this);
     logo->setObjectName(QStringLiteral("railLogo"));
-    QPixmap pixmap(QStringLiteral(":/assets/images/logo_without_background.png"));
-    logo->setPixmap(pixmap.scaled(72 * 2, 72 * 2, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    // The 160 px copy of the logo, not the whole picture, scaled once.
+    logo->setPixmap(QPixmap::fromImage(
+        pictures::read(QStringLiteral(":/assets/images/logo_without_background.png"), QSize(72 * 2, 72 * 2))));
     logo->setFixedSize(72, 72);
     logo->setScaledContents(true);
     layout->addWidget(logo, 0, Qt::AlignHCenter);

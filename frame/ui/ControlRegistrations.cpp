@@ -13,5 +13,5 @@ void registerControlServices(ServiceLocator &locator)
     locator.registerLazySingleton<FileRepository>();
     locator.registerLazySingleton<PickFilesUseCase>();
     locator.registerLazySingleton<SaveFileUseCase>();
-    locator.registerLazySingleton<PrintSink>([] { return std::make_unique<PrinterPrintSink>(); });
+    locator.registerLazySingleton<PrintSink>([] { return PrintSink::systemPrinter(); });
 }

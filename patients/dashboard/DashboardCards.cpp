@@ -10,6 +10,7 @@
 
 #include <QChart>
 #include <QChartView>
+#include <QEvent>
 #include <QLabel>
 #include <QLegendMarker>
 #include <QPainter>
@@ -22,9 +23,52 @@
 
 namespace {
 
+// A wrapped text whose height at a width is laid out once: while the
+// dashboard first settles its layouts ask each text the same question many
+// times, and each answer lays the whole text out again. The dashboard sets
+// its texts once, when it builds them; what else changes a text's height
+// (font, style, margins) forgets the answers.
+class DashboardText : public QLabel
+{
+public:
+    using QLabel::QLabel;
+
+    int heightForWidth(int width) const override
+    {
+        for (const auto &[known, height] : m_heights)
+            if (known == width)
+                return height;
+        const int height = QLabel::heightForWidth(width);
+        if (m_heights.size() == 4)
+            m_heights.removeFirst();
+        m_heights.append({width, height});
+        return height;
+    }
+
+protected:
+    bool event(QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::FontChange:
+        case QEvent::StyleChange:
+        case QEvent::ContentsRectChange:
+        case QEvent::Polish:
+        case QEvent::LayoutDirectionChange:
+            m_heights.clear();
+            break;
+        default:
+            break;
+        }
+        return QLabel::event(event);
+    }
+
+private:
+    mutable QList<QPair<int, int>> m_heights;
+};
+
 QLabel *dashboardText(const QString &text, int pixelSize, bool bold, QWidget *parent, const QColor &color = theme::textPrimary)
 {
-    auto *label = new QLabel(text, parent);
+    auto *label = new DashboardText(text, parent);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     QFont font = label->font();
@@ -221,13 +265,14 @@ DashboardTodoCard::DashboardTodoCard(const QList<DashboardTodoTask> &tasks, QWid
     list->setObjectName(QStringLiteral("todoList"));
     list->setAutoFillBackground(false);
     scroll->viewport()->setAutoFillBackground(false);
+    // In place before its lines are made, so that they are not moved again.
+    scroll->setWidget(list);
     auto *rows = new QVBoxLayout(list);
     rows->setContentsMargins(0, 0, 8, 0);
     rows->setSpacing(0);
     for (const DashboardTodoTask &task : tasks)
         rows->addWidget(dashboardListLine(task.patientFullName, task.notes, list));
     rows->addStretch(1);
-    scroll->setWidget(list);
     layout->addWidget(scroll, 1);
 }
 

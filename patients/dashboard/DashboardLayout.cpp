@@ -15,7 +15,15 @@ DashboardLayout::DashboardLayout(const DashboardData &data, QWidget *parent) : Q
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_content = new QWidget(this);
     m_content->setObjectName(QStringLiteral("dashboardContent"));
-    m_content->setStyleSheet(QStringLiteral("#dashboardContent { background: %1; }").arg(theme::pageBackground.name()));
+    // The page's colour through the palette: a style sheet of its own would
+    // have every card and label below polished by it once more.
+    QPalette palette = m_content->palette();
+    palette.setColor(QPalette::Window, theme::pageBackground);
+    m_content->setPalette(palette);
+    m_content->setAutoFillBackground(true);
+    // Put in place before the cards are made: handing the scroll area a full
+    // content afterwards would move (and restyle) every widget of it again.
+    setWidget(m_content);
     m_columns = new QBoxLayout(QBoxLayout::LeftToRight, m_content);
     m_columns->setContentsMargins(8, 8, 8, 8);
     m_columns->setSpacing(8);
@@ -29,7 +37,6 @@ DashboardLayout::DashboardLayout(const DashboardData &data, QWidget *parent) : Q
     m_income = new DashboardIncomeCard(data.invoiceDto, m_content);
     m_todo = new DashboardTodoCard(data.todoTasksDto, m_content);
     m_waitingRoom = new DashboardWaitingRoomCard(m_content);
-    setWidget(m_content);
     arrange();
 }
 

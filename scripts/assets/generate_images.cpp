@@ -28,12 +28,14 @@ void cross(QPainter &p, QPointF c, qreal size, const QColor &colour)
     p.fillPath(path.simplified(), colour);
 }
 
-QImage logo()
+// The logo is drawn on a 512 px square; `side` is the size of the image made.
+QImage logo(int side = 512)
 {
-    QImage image(512, 512, QImage::Format_ARGB32_Premultiplied);
+    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
+    p.scale(side / 512.0, side / 512.0);
     // A rounded shield in two blues with a white cross and a pulse line.
     QPainterPath shield;
     shield.moveTo(256, 28);
@@ -171,12 +173,14 @@ void doctor(QPainter &p, QPointF base, qreal s)
     p.drawArc(QRectF(cx - s * 0.03, top + s * 0.15, s * 0.06, s * 0.04), 200 * 16, 140 * 16);
 }
 
-QImage doctorPicture()
+// The picture is drawn on 1000 x 1400; `width` is the width of the image made.
+QImage doctorPicture(int width = 1000)
 {
     const QSize size(1000, 1400);
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    QImage image(size * (width / 1000.0), QImage::Format_ARGB32_Premultiplied);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
+    p.scale(width / 1000.0, width / 1000.0);
     backdrop(p, size, QColor(0x2B, 0x9A, 0xE8), primaryDark);
     // A card behind the figure: a patient file with a heart-rate line.
     p.setPen(Qt::NoPen);
@@ -321,5 +325,16 @@ int main(int argc, char *argv[])
     ok &= officePicture().save(dir + QStringLiteral("/onboarding_medicaloffice.jpg"), "JPG", 88);
     ok &= userPicture().save(dir + QStringLiteral("/onboarding_user.jpg"), "JPG", 88);
     ok &= appointmentPicture().save(dir + QStringLiteral("/appointment.png"));
+    // The same pictures drawn at the sizes they are mostly shown at, so that
+    // a page decodes a few hundred kilobytes instead of the whole picture:
+    // the logo at 80 and 72 px on screens of ratio 2, the login picture in
+    // windows of 900 and 1280 px. Opaque pictures are kept without alpha.
+    const QString scaled = dir + QStringLiteral("/prescaled");
+    QDir().mkpath(scaled);
+    ok &= logo(160).save(scaled + QStringLiteral("/logo_without_background-160.png"));
+    for (int width : {450, 640})
+        ok &= doctorPicture(width)
+                  .convertToFormat(QImage::Format_RGB32)
+                  .save(scaled + QStringLiteral("/doctor-%1.png").arg(width));
     return ok ? 0 : 1;
 }

@@ -1,4 +1,5 @@
 #include "consultations/dictation/AudioRecorder.h"
+#include "consultations/dictation/QtAudioRecorder.h"
 #include "consultations/dictation/WavWriter.h"
 
 #include <QFile>

@@ -1,7 +1,10 @@
 #include "frame/ui/display/Breadcrumb.h"
 
+#include "frame/ui/display/Pictures.h"
+
 #include "frame/theme/Theme.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
@@ -155,9 +158,16 @@ AppLogo::AppLogo(QWidget *parent)
     layout->setContentsMargins(8, 8, 8, 8);
     auto *image = new QLabel(this);
     image->setObjectName(QStringLiteral("appLogoImage"));
-    const QPixmap pixmap(QStringLiteral(":/assets/images/logo_without_background.png"));
-    const qreal ratio = pixmap.isNull() ? 1.0 : qreal(pixmap.width()) / qreal(pixmap.height());
-    image->setFixedSize(qRound(80 * ratio), 80);
+    // Read at the size shown (80 px, twice that on dense screens) rather than
+    // the whole 512 px logo at every page that shows it.
+    const QString path = QStringLiteral(":/assets/images/logo_without_background.png");
+    const QSize full = pictures::sizeOf(path);
+    const qreal ratio = full.isEmpty() ? 1.0 : qreal(full.width()) / qreal(full.height());
+    const QSize shown(qRound(80 * ratio), 80);
+    const qreal density = qApp->devicePixelRatio();
+    QPixmap pixmap = QPixmap::fromImage(pictures::read(path, (QSizeF(shown) * density).toSize()));
+    pixmap.setDevicePixelRatio(density);
+    image->setFixedSize(shown);
     image->setPixmap(pixmap);
     image->setScaledContents(true);
     layout->addWidget(image, 0, Qt::AlignLeft);

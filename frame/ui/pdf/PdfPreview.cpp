@@ -5,6 +5,7 @@
 #include "frame/ui/controls/BusyIndicator.h"
 #include "frame/ui/display/Toast.h"
 #include "frame/core/AppError.h"
+#include "frame/ui/pdf/PdfPages.h"
 #include "frame/ui/pdf/PrintSink.h"
 #include "frame/ui/pdf/SaveFileUseCase.h"
 #include "frame/text/PlainText.h"
@@ -12,9 +13,6 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPdfDocument>
-#include <QPdfPageNavigator>
-#include <QPdfView>
 #include <QPointer>
 #include <QStackedLayout>
 #include <QTextLayout>
@@ -107,8 +105,6 @@ PdfPreview::PdfPreview(QByteArray bytes, QString fileName, QWidget *parent)
     setObjectName(QStringLiteral("pdfPreview"));
     m_buffer.setData(m_bytes);
     m_buffer.open(QIODevice::ReadOnly);
-    m_document = new QPdfDocument(this);
-    m_document->load(&m_buffer);
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -185,32 +181,28 @@ PdfPreview::PdfPreview(QByteArray bytes, QString fileName, QWidget *parent)
     frame->setStyleSheet(QStringLiteral("#pdfFrame { border: 1px solid #BDBDBD; background: #ECEFF1; }"));
     auto *frameLayout = new QStackedLayout(frame);
     frameLayout->setContentsMargins(1, 1, 1, 1);
-    m_view = new QPdfView(frame);
-    m_view->setObjectName(QStringLiteral("pdfView"));
-    m_view->setDocument(m_document);
-    m_view->setPageMode(QPdfView::PageMode::SinglePage);
-    m_view->setZoomMode(QPdfView::ZoomMode::Custom);
-    m_view->setZoomFactor(1.0);
-    m_view->setPageSpacing(12);
-    m_view->setDocumentMargins(QMargins(12, 12, 12, 12));
-    m_view->setStyleSheet(QStringLiteral("QPdfView { background: #ECEFF1; border: none; }"));
-    frameLayout->addWidget(m_view);
+    QString engineError;
+    try {
+        m_pages.reset(PdfPages::make(&m_buffer, frame));
+        frameLayout->addWidget(m_pages->view());
+    } catch (const std::exception &error) {
+        engineError = errorText(error);
+    }
     // Bytes that are not a PDF say so rather than showing a blank page.
-    m_unreadable = new QLabel(QStringLiteral("Le document PDF est illisible."), frame);
+    m_unreadable = new QLabel(engineError.isEmpty() ? QStringLiteral("Le document PDF est illisible.") : engineError,
+                              frame);
     m_unreadable->setObjectName(QStringLiteral("pdfUnreadable"));
     m_unreadable->setAlignment(Qt::AlignCenter);
     m_unreadable->setStyleSheet(QStringLiteral("color: #C62828; font-size: 15px;"));
     frameLayout->addWidget(m_unreadable);
-    frameLayout->setCurrentWidget(isReadable() ? static_cast<QWidget *>(m_view) : m_unreadable);
+    frameLayout->setCurrentWidget(isReadable() ? m_pages->view() : m_unreadable);
     column->addWidget(frame, 1);
 }
 
 PdfPreview::~PdfPreview()
 {
     // The view lets go of the document before the buffer under it goes.
-    m_view->setDocument(nullptr);
-    delete m_document;
-    m_document = nullptr;
+    m_pages.reset();
 }
 
 QToolButton *PdfPreview::addButton(QWidget *bar, char16_t glyph, const QString &toolTip)
@@ -236,42 +228,43 @@ QToolButton *PdfPreview::button(const QString &toolTip) const
 
 int PdfPreview::currentPage() const
 {
-    return m_view->pageNavigator()->currentPage();
+    return m_pages ? m_pages->currentPage() : 0;
 }
 
 int PdfPreview::pageCount() const
 {
-    return m_document->pageCount();
+    return m_pages ? m_pages->pageCount() : 0;
 }
 
 qreal PdfPreview::zoomFactor() const
 {
-    return m_view->zoomFactor();
+    return m_pages ? m_pages->zoomFactor() : 1.0;
 }
 
 bool PdfPreview::isReadable() const
 {
-    return m_document->status() == QPdfDocument::Status::Ready && m_document->pageCount() > 0;
+    return m_pages && m_pages->isReadable();
 }
 
 void PdfPreview::goToPage(int page)
 {
     if (page < 0 || page >= pageCount())
         return;
-    m_view->pageNavigator()->jump(page, QPointF(), m_view->zoomFactor());
+    m_pages->jumpTo(page);
 }
 
 void PdfPreview::zoomBy(qreal step)
 {
-    m_view->setZoomMode(QPdfView::ZoomMode::Custom);
-    m_view->setZoomFactor(std::clamp(m_view->zoomFactor() + step, smallestZoom, largestZoom));
+    if (m_pages)
+        m_pages->setZoomFactor(std::clamp(m_pages->zoomFactor() + step, smallestZoom, largestZoom));
 }
 
 void PdfPreview::switchMode()
 {
     m_continuous = !m_continuous;
     const int page = currentPage();
-    m_view->setPageMode(m_continuous ? QPdfView::PageMode::MultiPage : QPdfView::PageMode::SinglePage);
+    if (m_pages)
+        m_pages->setContinuous(m_continuous);
     m_mode->setIcon(theme::icon(m_continuous ? glyph::continuous : glyph::singlePage, iconColour, 24));
     goToPage(page);
 }

@@ -5,11 +5,12 @@
 #include <QCoro/QCoroTask>
 #include <QWidget>
 
+#include <memory>
+
 class BusyIndicator;
+class PdfPages;
 class QFont;
 class QLabel;
-class QPdfDocument;
-class QPdfView;
 class QToolButton;
 
 enum class PdfPreviewStatus { idle = 0, busy = 1, done = 2, error = 3 };
@@ -62,8 +63,8 @@ private:
     QByteArray m_bytes;
     QString m_fileName;
     QBuffer m_buffer;
-    QPdfDocument *m_document = nullptr;
-    QPdfView *m_view = nullptr;
+    // The PDF engine's pages and view; none when the engine is missing.
+    std::unique_ptr<PdfPages> m_pages;
     QLabel *m_name = nullptr;
     QLabel *m_statusMark = nullptr;
     BusyIndicator *m_busy = nullptr;

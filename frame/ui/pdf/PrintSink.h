@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
+
 // Where a PDF goes to be printed, behind a seam: the system print dialog and
 // printer in the application, a folder of PDF files in tests and screenshots.
 class PrintSink
@@ -14,7 +16,14 @@ public:
 
     // Completes when the print dialog has closed; raises when printing fails.
     virtual QCoro::Task<> print(QByteArray pdf, QString jobName) = 0;
+
+    // The system's printer, a PrinterPrintSink of the VelmorPdf module (loaded
+    // on this first call). Raises AppError when the module is missing.
+    static std::unique_ptr<PrintSink> systemPrinter();
 };
+
+// What follows is built into the VelmorPdf module, with Qt's printing and
+// PDF libraries; programs that use it directly link the module.
 
 // The system print dialog, A4 with 2 cm margins, each page rendered from the PDF.
 class PrinterPrintSink : public PrintSink
