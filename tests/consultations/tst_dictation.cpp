@@ -108,6 +108,16 @@ class TestDictation : public QObject
 
     void press(DictationButton *b) { QTest::mouseClick(b->recordButton(), Qt::LeftButton); }
 
+    // One dictation recorded whose transcription fails once: it stays kept.
+    void keepAFailedDictation(DictationButton *b)
+    {
+        server().fail("POST", transcribePath, standin::Failure{.status = 500, .times = 1});
+        press(b);
+        QTRY_COMPARE(b->recorderState(), RecorderState::recording);
+        press(b);
+        QTRY_COMPARE(b->keptRecordings().size(), 1);
+    }
+
 private Q_SLOTS:
     void init()
     {
@@ -392,12 +402,10 @@ private Q_SLOTS:
     void aKeptDictationIsDiscardedOnlyOnceConfirmed()
     {
         QFETCH(bool, confirm);
-        server().fail("POST", transcribePath, standin::Failure{.status = 500, .times = 1});
         DictationButton *b = button();
-        press(b);
-        QTRY_COMPARE(b->recorderState(), RecorderState::recording);
-        press(b);
-        QTRY_COMPARE(b->keptRecordings().size(), 1);
+        keepAFailedDictation(b);
+        if (QTest::currentTestFailed())
+            return;
         const QString kept = b->keptRecordings().first();
         QVERIFY(b->discardButton()->isVisible());
 
@@ -422,12 +430,10 @@ private Q_SLOTS:
 
     void aKeptDictationCanBeResentWhileRecordingAgain()
     {
-        server().fail("POST", transcribePath, standin::Failure{.status = 500, .times = 1});
         DictationButton *b = button();
-        press(b);
-        QTRY_COMPARE(b->recorderState(), RecorderState::recording);
-        press(b);
-        QTRY_COMPARE(b->keptRecordings().size(), 1);
+        keepAFailedDictation(b);
+        if (QTest::currentTestFailed())
+            return;
         const QString kept = b->keptRecordings().first();
         press(b);
         QTRY_COMPARE(b->recorderState(), RecorderState::recording);

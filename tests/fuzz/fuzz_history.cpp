@@ -30,6 +30,7 @@ VELMOR_FUZZ_TARGET(history)
         attempt([&] { (void)ConsultationHistoryGroup::fromJson(*shape); });
         attempt([&] { (void)ConsultationHistoryItem::fromJson(*shape); });
     }
+    // A date it cannot read is refused like any other broken value.
     if (value->is_string())
-        (void)ConsultationHistoryItem::readCreatedDate(value->get<QString>());
+        attempt([&] { (void)ConsultationHistoryItem::readCreatedDate(value->get<QString>()); });
 }
