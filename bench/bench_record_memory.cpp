@@ -43,6 +43,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <malloc.h>
 #include <sys/prctl.h>
 #include <vector>
 
@@ -62,6 +63,17 @@ QCoro::Task<> until(std::function<bool()> done, int limitMs = 60'000)
         }
         co_await QCoro::sleepFor(std::chrono::milliseconds(1));
     }
+}
+
+// What the allocator holds for live blocks: beside the resident memory, it
+// tells growth that was kept from pages the allocator merely spread over.
+double heapInUseKilobytes()
+{
+#ifdef __GLIBC__
+    return double(mallinfo2().uordblks) / 1024.0;
+#else
+    return 0;
+#endif
 }
 
 // Settles for a moment with nothing to do, then reads the resident memory.
@@ -232,6 +244,7 @@ QCoro::Task<int> session(QApplication &application, int rounds)
     FrameAfter frame;
     application.installEventFilter(&frame);
     std::vector<double> resident;
+    std::vector<double> heap;
     std::vector<double> openings;
     int previous = -1;
     for (int round = 0; round < rounds; ++round) {
@@ -253,6 +266,7 @@ QCoro::Task<int> session(QApplication &application, int rounds)
             co_await QCoro::sleepFor(std::chrono::milliseconds(1));
         }
         resident.push_back(co_await settledMegabytes());
+        heap.push_back(heapInUseKilobytes());
         if (leaveAfter == round + 1)
             std::_Exit(0);
     }
@@ -274,6 +288,11 @@ QCoro::Task<int> session(QApplication &application, int rounds)
         std::snprintf(name, sizeof name, "growth, round %zu to %zu", i, i + 1);
         const double growth = (resident[i] - resident[i - 1]) * 1024;
         std::printf("%-46s %7.0f kB %10s %7s kB %s\n", name, growth, "", "<= 100", growth <= 100 ? "met" : "MISSED");
+    }
+    for (size_t i = 1; i < heap.size(); ++i) {
+        char name[64];
+        std::snprintf(name, sizeof name, "heap in use, round %zu to %zu", i, i + 1);
+        std::printf("%-46s %7.0f kB\n", name, heap[i] - heap[i - 1]);
     }
     const double median = openings[openings.size() / 2];
     char name[64];

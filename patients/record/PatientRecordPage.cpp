@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <QImageReader>
 #include <QPixmap>
+#include <QPixmapCache>
 #include <QPointer>
 #include <QResizeEvent>
 #include <QScrollArea>
@@ -255,12 +256,20 @@ void PatientRecordPage::refresh()
 
 PatientRecordPage::~PatientRecordPage()
 {
-    // A record holds a few hundred widgets, their styles and texts; once the
-    // page is gone, the allocator is asked to hand the pages it freed back to
-    // the system, or a day of records keeps the largest one's memory.
+    // The style keeps the pieces it painted (scroll bars, frames, panels) by
+    // size and palette, and every widget of a record had a palette of its own:
+    // once the page is gone none of those pieces can be drawn again, yet they
+    // would stay, a few kilobytes a record, until the cache's 10 MB were full.
+    // The pieces still in use are painted again on the next frame.
+    QTimer::singleShot(0, qApp, [] {
+        QPixmapCache::clear();
+        // A record holds a few hundred widgets, their styles and texts; the
+        // allocator is asked to hand the pages it freed back to the system, or
+        // a day of records keeps the largest one's memory.
 #ifdef __GLIBC__
-    QTimer::singleShot(0, qApp, [] { malloc_trim(0); });
+        malloc_trim(0);
 #endif
+    });
 }
 
 bool PatientRecordPage::eventFilter(QObject *watched, QEvent *event)
