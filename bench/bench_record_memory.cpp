@@ -14,6 +14,7 @@
 #include "StartupSupport.h"
 
 #include "app/Composition.h"
+#include "frame/app/AppEntry.h"
 #include "frame/app/RootApp.h"
 #include "frame/net/ApiSettings.h"
 #include "frame/routing/Router.h"
@@ -22,6 +23,7 @@
 #include "frame/state/RootStates.h"
 #include "frame/storage/LocalStorageService.h"
 #include "frame/storage/SecretStore.h"
+#include "frame/theme/Theme.h"
 #include "patients/dashboard/DashboardPage.h"
 #include "patients/record/PatientRecordState.h"
 #include "standin/PatientStore.h"
@@ -318,6 +320,9 @@ int main(int argc, char **argv)
             rounds = std::max(2, std::atoi(argv[++i]));
     }
     QApplication application(argc, argv);
+    // Dressed as the program is: its fonts and style sheet shape every widget.
+    AppEntry::prepareApplication(application);
+    theme::apply(application);
     bench::printBuildType();
     // The session runs inside the application's event loop, as a day at the
     // desk does. Driven from outside any loop, every page deleted later would
