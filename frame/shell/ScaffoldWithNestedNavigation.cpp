@@ -3,10 +3,42 @@
 #include "frame/shell/ShellNavigation.h"
 #include "frame/theme/Theme.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
+#include <QPixmapCache>
 #include <QResizeEvent>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
+namespace {
+
+// Once a replaced page is gone, what it alone used goes with it.
+void releaseAfterPage(QWidget *page)
+{
+    QObject::connect(page, &QObject::destroyed, qApp, [] {
+        QTimer::singleShot(0, qApp, [] {
+            // The style keeps the pieces it painted (scroll bars, frames,
+            // panels) by size and palette, and the page's widgets had palettes
+            // of their own: none of its pieces can be drawn again, yet they
+            // would stay, a few kilobytes a page, until the cache's 10 MB were
+            // full. The pieces still in use are painted again on the next frame.
+            QPixmapCache::clear();
+            // A page holds hundreds of widgets, their styles and texts; the
+            // allocator is asked to hand the pages it freed back to the
+            // system, or a day of records keeps the largest one's memory.
+#ifdef __GLIBC__
+            malloc_trim(0);
+#endif
+        });
+    });
+}
+
+} // namespace
 
 ScaffoldWithNestedNavigation::ScaffoldWithNestedNavigation(Router &router, QWidget *parent)
     : QWidget(parent)
@@ -55,6 +87,7 @@ void ScaffoldWithNestedNavigation::showLocation(const RouteState &state)
             // Out of sight at once; deleted once the event that led here is done with it.
             branch.container->layout()->removeWidget(branch.page);
             branch.page->hide();
+            releaseAfterPage(branch.page);
             branch.page->deleteLater();
         }
         if (page) {

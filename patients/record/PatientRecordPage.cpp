@@ -16,7 +16,6 @@
 #include <QPainter>
 #include <QImageReader>
 #include <QPixmap>
-#include <QPixmapCache>
 #include <QPointer>
 #include <QResizeEvent>
 #include <QScrollArea>
@@ -24,9 +23,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 namespace {
 
@@ -254,23 +250,7 @@ void PatientRecordPage::refresh()
     }
 }
 
-PatientRecordPage::~PatientRecordPage()
-{
-    // The style keeps the pieces it painted (scroll bars, frames, panels) by
-    // size and palette, and every widget of a record had a palette of its own:
-    // once the page is gone none of those pieces can be drawn again, yet they
-    // would stay, a few kilobytes a record, until the cache's 10 MB were full.
-    // The pieces still in use are painted again on the next frame.
-    QTimer::singleShot(0, qApp, [] {
-        QPixmapCache::clear();
-        // A record holds a few hundred widgets, their styles and texts; the
-        // allocator is asked to hand the pages it freed back to the system, or
-        // a day of records keeps the largest one's memory.
-#ifdef __GLIBC__
-        malloc_trim(0);
-#endif
-    });
-}
+PatientRecordPage::~PatientRecordPage() = default;
 
 bool PatientRecordPage::eventFilter(QObject *watched, QEvent *event)
 {
