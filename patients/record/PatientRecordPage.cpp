@@ -10,7 +10,6 @@
 #include "patients/record/RecordPanelRegistry.h"
 #include "patients/record/RecordSectionMenu.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -22,7 +21,6 @@
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
-
 
 namespace {
 
