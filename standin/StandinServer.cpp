@@ -193,6 +193,14 @@ void StandinServer::route(const QByteArray &method, const QString &pattern, Acce
     m_routes.append(std::move(route));
 }
 
+QStringList StandinServer::routeList() const
+{
+    QStringList list;
+    for (const Route &route : m_routes)
+        list.append(QString::fromLatin1(route.method) + QLatin1Char(' ') + route.pattern);
+    return list;
+}
+
 void StandinServer::fail(const QByteArray &method, const QString &pattern, Failure failure)
 {
     m_failures.append({QString::fromLatin1(method) + QLatin1Char(' ') + pattern, std::move(failure)});

@@ -99,6 +99,10 @@ public:
     void route(const QByteArray &method, const QString &pattern, Access access, Handler handler,
                QStringList roles = {});
 
+    // Every route served, as "METHOD pattern" in the order registered, so a
+    // test can walk all of them and notice one it does not know.
+    QStringList routeList() const;
+
     void fail(const QByteArray &method, const QString &pattern, Failure failure);
     void clearFailures() { m_failures.clear(); }
 
