@@ -209,6 +209,21 @@ QString statusText(int status)
     return QStringLiteral("Le serveur a refusé la requête (HTTP %1 : %2).").arg(status).arg(meaning);
 }
 
+// A 4xx is the back-end refusing this request, and its own words say why
+// ("existe déjà", a right the role lacks): they are what the user reads. A
+// 5xx is the back-end breaking; what it says then is for its developers, and
+// a redirection is never followed. Without words, the status is told in ours.
+QString refusalText(int status, const QStringList &serverMessages)
+{
+    QStringList said;
+    for (const QString &message : serverMessages)
+        if (!message.trimmed().isEmpty())
+            said << message.trimmed();
+    if (status >= 400 && status < 500 && !said.isEmpty())
+        return said.join(QLatin1Char('\n'));
+    return statusText(status);
+}
+
 QString secondsText(int ms)
 {
     if (ms % 1000 == 0)
@@ -290,8 +305,11 @@ QCoro::Task<ApiReply> ApiClient::send(QByteArray verb, QString path, std::option
                                           "vérifié."));
         throw ApiError(ApiError::Kind::Transport, QStringLiteral("Impossible de joindre le serveur."));
     }
-    if (status < 200 || status > 299)
-        throw ApiError(ApiError::Kind::Status, statusText(status), status, refusalMessages(bytes));
+    if (status < 200 || status > 299) {
+        QStringList messages = refusalMessages(bytes);
+        QString text = refusalText(status, messages);
+        throw ApiError(ApiError::Kind::Status, std::move(text), status, std::move(messages));
+    }
 
     ApiReply result;
     result.status = status;

@@ -282,7 +282,8 @@ private Q_SLOTS:
         AssistantRemoteDataSource source;
         const ApiResult<QString> result = await(source.chatWithAssistant(QStringLiteral("Bonjour"), {}, {}, {}, 1));
         QVERIFY(!result.succeeded);
-        QVERIFY2(result.messages.value(0).contains(QStringLiteral("HTTP 403")), qPrintable(result.messages.value(0)));
+        // The back-end's own reason, not the status code.
+        QCOMPARE(result.messages.value(0), QStringLiteral("Error: Accès refusé"));
     }
 
     // --- the panel -------------------------------------------------------

@@ -263,6 +263,43 @@ private Q_SLOTS:
         QCOMPARE(error->text(), text);
     }
 
+    // A refusal whose envelope says why is told in the back-end's words; a
+    // server fault, or a refusal without words, by its status.
+    void aRefusalIsToldInTheBackEndsWords_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<QString>("text");
+        const QString exists = QStringLiteral("La donnée de suivi \"Poids\" existe déjà");
+        QTest::newRow("409 with its reason") << 409 << QStringList{exists} << exists;
+        QTest::newRow("403 with its reason") << 403 << QStringList{QStringLiteral("Accès refusé")}
+                                             << QStringLiteral("Accès refusé");
+        QTest::newRow("400 with two") << 400 << QStringList{QStringLiteral("Nom requis"), QStringLiteral("Date invalide")}
+                                      << QStringLiteral("Nom requis\nDate invalide");
+        QTest::newRow("409 with blanks only") << 409 << QStringList{QStringLiteral("  ")}
+                                              << QStringLiteral("Le serveur a refusé la requête (HTTP 409 : conflit avec l'état du serveur).");
+        QTest::newRow("500 with words") << 500 << QStringList{QStringLiteral("NullReferenceException")}
+                                        << QStringLiteral("Le serveur a refusé la requête (HTTP 500 : erreur interne du serveur).");
+    }
+
+    void aRefusalIsToldInTheBackEndsWords()
+    {
+        QFETCH(int, status);
+        QFETCH(QStringList, messages);
+        QFETCH(QString, text);
+        fixture->server().route("POST", QStringLiteral("/api/v1/probe/refuse/:code"), Access::Public,
+                                [messages](Request &r) {
+                                    const int code = r.intParam(QStringLiteral("code"));
+                                    return refused(messages, code, code);
+                                });
+        auto error = errorOf(source->client().post(QStringLiteral("/api/v1/probe/refuse/%1").arg(status),
+                                                   OrderedJson::object()));
+        QVERIFY(error);
+        QCOMPARE(error->httpStatus(), status);
+        QCOMPARE(error->serverMessages(), messages);
+        QCOMPARE(error->text(), text);
+    }
+
     void silentServerFailsByTheReceiveTimeout()
     {
         ApiSettings::overrideTimeouts(400, 800, 400);

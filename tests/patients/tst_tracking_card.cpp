@@ -231,6 +231,25 @@ private Q_SLOTS:
         QCOMPARE(card->rows().size(), 4);
     }
 
+    // A name the consultation does not hold but the back-end already knows is
+    // refused there (409): the dialog shows the back-end's own reason.
+    void theBackEndsRefusalOfAKnownNameIsShown()
+    {
+        TrackingDataCard *card = showProposals();
+        const QString typed = QStringLiteral("tsh"); // "TSH" is a definition of the back-end
+        QVERIFY(store().findDefinition(9) && store().findDefinition(9)->description == QStringLiteral("TSH"));
+        TrackingValueDialog *dialog = openDialog(card);
+        typeInto(dialog->descriptionField()->editor(), typed);
+        typeInto(dialog->valueField()->editor(), QStringLiteral("12"));
+        QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+        QTRY_VERIFY(!dialog->errorLabel()->text().isEmpty());
+        QCOMPARE(dialog->errorLabel()->text(), QStringLiteral("La donnée de suivi \"%1\" existe déjà").arg(typed));
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(dialog->descriptionField()->text(), typed);
+        QCOMPARE(fixture->server().requestsTo(QStringLiteral("/api/v1/TrackingData/add-trackingdata")).size(), 1);
+        QCOMPARE(card->rows().size(), 4);
+    }
+
     void aValueMustBeANumberForKnownDefinitionsToo()
     {
         TrackingDataCard *card = showProposals();

@@ -181,10 +181,11 @@ private Q_SLOTS:
         QCOMPARE(lastRequest().rawPath, QByteArray("/api/v1/medications/details/") + QByteArray::number(id));
         QVERIFY(read.data->contains(QStringLiteral("## Indications")));
         QVERIFY(read.data->contains(QStringLiteral("## Contre-indications")));
-        // Even a refused status comes back as a failure with its text.
+        // Even a refused status comes back as a failure, told in the back-end's words.
         const ApiResult<QString> missing = await(use<GetMedicationDetailsUseCase>().call(99));
         QVERIFY(!missing.succeeded);
-        QVERIFY(missing.messages.join(QString()).contains(QStringLiteral("404")));
+        QVERIFY2(missing.messages.join(QString()).contains(QStringLiteral("Médicament introuvable")),
+                 qPrintable(missing.messages.join(QString())));
     }
 
     void aPatientsPrescriptionsHoldTheRecordsTreatments()
