@@ -224,15 +224,15 @@ void requireTextOrNull(const Json &object, const char *key)
 InvoiceCreationResult InvoiceCreationResult::fromJson(const Json &data)
 {
     json::requireObject(data, "data");
-    (void)json::requireInt(data, "invoiceId");
-    return {json::requireBool(data, "hasDebt")};
+    const int invoiceId = json::requireInt(data, "invoiceId");
+    return {invoiceId, json::requireBool(data, "hasDebt")};
 }
 
 PaymentResult PaymentResult::fromJson(const Json &data)
 {
     json::requireObject(data, "data");
-    (void)json::requireInt(data, "invoiceId");
-    return {json::requireBool(data, "hasDebt")};
+    const int invoiceId = json::requireInt(data, "invoiceId");
+    return {invoiceId, json::requireBool(data, "hasDebt")};
 }
 
 InvoiceFile InvoiceFile::fromJson(const Json &data)

@@ -124,12 +124,14 @@ struct Invoice
 
 struct InvoiceCreationResult
 {
+    int invoiceId = 0;
     bool hasDebt = false;
     static InvoiceCreationResult fromJson(const Json &data);
 };
 
 struct PaymentResult
 {
+    int invoiceId = 0;
     bool hasDebt = false;
     static PaymentResult fromJson(const Json &data);
 };

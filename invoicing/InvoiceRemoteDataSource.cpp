@@ -1,5 +1,7 @@
 #include "invoicing/InvoiceRemoteDataSource.h"
 
+#include "frame/net/WriteOutcome.h"
+
 namespace {
 
 // A reply that says plainly that it failed carries the back-end's messages;
@@ -23,7 +25,11 @@ QCoro::Task<ApiResult<InvoiceCreationResult>> InvoiceRemoteDataSource::createInv
 {
     attachBearerToken();
     const ApiReply reply = co_await client().post(QStringLiteral("/api/v1/invoices/create"), invoice.toJson());
-    co_return replies::envelope<InvoiceCreationResult>(reply, InvoiceCreationResult::fromJson);
+    // An invoice numbered 0 is none: the back-end created nothing.
+    co_return writeoutcome::newRecordOrFailure(
+        replies::envelope<InvoiceCreationResult>(reply, InvoiceCreationResult::fromJson),
+        [](const InvoiceCreationResult &created) { return created.invoiceId; },
+        QStringLiteral("La facture n'a pas été créée : le serveur n'a rien enregistré."));
 }
 
 QCoro::Task<ApiResult<InvoiceFile>> InvoiceRemoteDataSource::generateInvoiceFile(int invoiceId)
@@ -91,5 +97,9 @@ QCoro::Task<ApiResult<PaymentResult>> InvoiceRemoteDataSource::addPayment(Paymen
 {
     attachBearerToken();
     const ApiReply reply = co_await client().post(QStringLiteral("/api/v1/invoices/add-payment"), payment.toJson());
-    co_return dataOrRefusal<PaymentResult>(reply, PaymentResult::fromJson);
+    // A payment is told by the invoice it went to; 0 names none.
+    co_return writeoutcome::newRecordOrFailure(
+        dataOrRefusal<PaymentResult>(reply, PaymentResult::fromJson),
+        [](const PaymentResult &paid) { return paid.invoiceId; },
+        QStringLiteral("Le paiement n'a pas été enregistré : le serveur n'a rien enregistré."));
 }

@@ -1,5 +1,7 @@
 #include "patients/PatientRemoteDataSource.h"
 
+#include "frame/net/WriteOutcome.h"
+
 namespace {
 
 // "succeeded", "messages" and "code" always; the data only on success.
@@ -85,7 +87,7 @@ QCoro::Task<ApiResult<int>> PatientRemoteDataSource::createUnguarded(CreatePatie
     if (ok)
         id = json::optionalInt(object, "data");
     // No patient has the identifier 0: the back-end created none.
-    if (ok && id && *id <= 0)
+    if (ok && id && !writeoutcome::saysDone(*id))
         co_return ApiResult<int>{{patientNotCreated}, false, std::nullopt, code};
     co_return ApiResult<int>{std::move(messages), ok, id, code};
 }

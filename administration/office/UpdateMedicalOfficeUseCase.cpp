@@ -1,6 +1,7 @@
 #include "administration/office/UpdateMedicalOfficeUseCase.h"
 
 #include "administration/office/MedicalOfficeRepository.h"
+#include "frame/net/WriteOutcome.h"
 #include "frame/services/ServiceLocator.h"
 
 UpdateMedicalOfficeUseCase::UpdateMedicalOfficeUseCase()
@@ -22,7 +23,7 @@ QCoro::Task<ApiResult<bool>> UpdateMedicalOfficeUseCase::update(MedicalOffice of
 {
     // The back-end answers the office's identifier; 0 is an office it did not save.
     const int id = co_await m_repository.updateMedicalOffice(std::move(office));
-    if (id <= 0)
+    if (!writeoutcome::saysDone(id))
         co_return ApiResult<bool>::failure(QStringLiteral("Le serveur n'a pas enregistré le cabinet médical."));
     co_return ApiResult<bool>::success(true);
 }

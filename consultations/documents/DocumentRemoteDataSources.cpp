@@ -121,6 +121,11 @@ QCoro::Task<ApiResult<int>> BiologicalPrescriptionRemoteDataSource::createBiolog
         co_await client().post(QStringLiteral("/api/v1/biologicalPrescriptions/create"), prescription.toJson());
     const Json &body = json::requireObject(reply.body);
     if (replies::succeeded(body) || !body.contains("succeeded") || body["succeeded"].is_null()) {
+        // A number of none (0, -1) is the back-end saying it saved nothing,
+        // not a reply it could not give.
+        if (const auto data = body.find("data"); data != body.end() && json::isInteger(*data)
+                                                  && !writeoutcome::saysDone(json::toInt64(*data, "data")))
+            co_return ApiResult<int>::failure(QStringLiteral("L'ordonnance biologique n'a pas été enregistrée."));
         if (reply.status == 200 || reply.status == 201)
             if (const std::optional<int> id = createdIdOf(body)) {
                 ApiResult<int> result = ApiResult<int>::success(*id);

@@ -1,5 +1,7 @@
 #include "frame/auth/SignUpRemoteDataSource.h"
 
+#include "frame/net/WriteOutcome.h"
+
 SignUpRemoteDataSource::SignUpRemoteDataSource()
 {
     initApiClient();
@@ -8,6 +10,10 @@ SignUpRemoteDataSource::SignUpRemoteDataSource()
 QCoro::Task<int> SignUpRemoteDataSource::createMedicalOffice(MedicalOfficeRegistration registration)
 {
     const ApiReply reply = co_await client().post(QStringLiteral("/api/v1/medicalOffices/create"), registration.toJson());
-    co_return replies::raising<int>(
-        reply, [](const Json &data) { return json::toInt(data, "data"); }, replies::RaiseJoin::AsList);
+    // No practice has the identifier 0: the back-end created none, and the
+    // person signing up must not be sent to a login that cannot work.
+    co_return writeoutcome::newIdOrRaise(
+        replies::raising<int>(reply, [](const Json &data) { return json::toInt(data, "data"); },
+                              replies::RaiseJoin::AsList),
+        QStringLiteral("Le cabinet médical n'a pas été créé : le serveur n'a rien enregistré."));
 }

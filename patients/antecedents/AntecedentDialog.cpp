@@ -8,6 +8,7 @@
 #include "frame/ui/controls/CancelEntryButton.h"
 #include "frame/ui/controls/LabeledTextField.h"
 #include "frame/ui/controls/LoadingButton.h"
+#include "frame/net/WriteOutcome.h"
 #include "frame/ui/display/Toast.h"
 #include "patients/antecedents/AntecedentUseCases.h"
 
@@ -217,7 +218,7 @@ QCoro::Task<> AntecedentDialog::save()
             CreateMedicalComponentParams params{antecedent};
             const ApiResult<int> result =
                 co_await serviceLocator().get<CreateMedicalComponentUseCase>().call(std::move(params));
-            succeeded = result.succeeded && result.data && *result.data != 0;
+            succeeded = result.succeeded && result.data && writeoutcome::saysDone(*result.data);
             if (succeeded)
                 antecedent.id = *result.data;
             else

@@ -43,6 +43,7 @@ ManageAntecedentsPage::ManageAntecedentsPage(int patientId, QWidget *parent) : Q
 
     m_save = new LoadingButton(QStringLiteral("Enregistrer"), [this] { return saveLifestyle(); });
     m_save->setObjectName(QStringLiteral("saveAntecedentsPageButton"));
+    m_save->setVisible(!m_lifestyle->isReadOnly());
     auto *frame = new PatientRecordFrame({{QStringLiteral("Patient"), QStringLiteral("Antécédents")},
                                           body,
                                           {m_save},

@@ -1,5 +1,7 @@
 #include "patients/antecedents/MedicalComponentRemoteDataSource.h"
 
+#include "frame/net/WriteOutcome.h"
+
 namespace {
 
 QString replyMessage(const Json &body)
@@ -7,15 +9,16 @@ QString replyMessage(const Json &body)
     return json::optionalString(body, "message").value_or(QString());
 }
 
-// The update and delete form: "data" a boolean, false being a refusal.
-ApiResult<bool> readBooleanReply(const ApiReply &reply)
+// The update and delete form: "data" a boolean, false being a refusal told
+// in the back-end's "message", or in `notDone` when it sends none.
+ApiResult<bool> readBooleanReply(const ApiReply &reply, const QString &notDone)
 {
     const Json &body = json::requireObject(reply.body);
     const Json &data = json::require(body, "data");
     if (!data.is_boolean())
         throw JsonError(QStringLiteral("Réponse du serveur invalide : « data » devrait être un booléen."));
     if (!data.get<bool>())
-        return ApiResult<bool>::failureWithData(replyMessage(body), false);
+        return writeoutcome::refusalWithReason(ApiResult<bool>::failureWithData(replyMessage(body), false), notDone);
     return ApiResult<bool>::success(true);
 }
 
@@ -44,8 +47,10 @@ QCoro::Task<ApiResult<int>> MedicalComponentRemoteDataSource::createMedicalCompo
     const ApiReply reply = co_await client().post(QStringLiteral("/api/v1/medicalComponents/create"), component.toJson());
     const Json &body = json::requireObject(reply.body);
     const int id = json::requireInt(body, "data");
-    if (id == 0)
-        co_return ApiResult<int>::failureWithData(replyMessage(body), 0);
+    // 0 and -1 alike name no antecedent: nothing was added.
+    if (!writeoutcome::saysDone(id))
+        co_return writeoutcome::refusalWithReason(ApiResult<int>::failureWithData(replyMessage(body), 0),
+                                                  QStringLiteral("L'antécédent n'a pas été ajouté."));
     co_return ApiResult<int>::success(id);
 }
 
@@ -53,12 +58,12 @@ QCoro::Task<ApiResult<bool>> MedicalComponentRemoteDataSource::updateMedicalComp
 {
     attachBearerToken();
     const ApiReply reply = co_await client().put(QStringLiteral("/api/v1/medicalComponents/update"), component.toJson());
-    co_return readBooleanReply(reply);
+    co_return readBooleanReply(reply, QStringLiteral("L'antécédent n'a pas été modifié."));
 }
 
 QCoro::Task<ApiResult<bool>> MedicalComponentRemoteDataSource::deleteMedicalComponent(int id)
 {
     attachBearerToken();
     const ApiReply reply = co_await client().del(QStringLiteral("/api/v1/medicalComponents/delete/%1").arg(id));
-    co_return readBooleanReply(reply);
+    co_return readBooleanReply(reply, QStringLiteral("L'antécédent n'a pas été supprimé."));
 }

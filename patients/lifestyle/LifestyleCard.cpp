@@ -1,7 +1,9 @@
 #include "patients/lifestyle/LifestyleCard.h"
 
 #include "frame/ui/display/ContentFit.h"
+#include "frame/services/ServiceLocator.h"
 #include "frame/state/RootStates.h"
+#include "frame/storage/LocalStorageService.h"
 #include "frame/ui/controls/AppDropdown.h"
 #include "frame/ui/controls/CancelEntryButton.h"
 #include "frame/ui/controls/LabeledTextField.h"
@@ -126,6 +128,14 @@ LifestyleCard::LifestyleCard(QWidget *parent) : QFrame(parent)
     for (LabeledTextField *field : {m_occupationField, m_risk, m_activity, m_lifeStyle, m_note})
         layout->addWidget(field);
 
+    m_readOnly = isSecretaryRole(serviceLocator().get<LocalStorageService>().getString(QStringLiteral("role")));
+    if (m_readOnly) {
+        for (QWidget *input : std::initializer_list<QWidget *>{m_alcoholYes, m_alcoholNo, m_smokerYes, m_smokerNo,
+                                                              m_bloodType, m_alcohol, m_tobacco, m_occupationField,
+                                                              m_risk, m_activity, m_lifeStyle, m_note})
+            input->setEnabled(false);
+    }
+
     const PatientRecordState &state = RootStates::get<PatientRecordState>();
     m_patientId = state.patient.id;
     showValues(state.patient.lifestyle, state.patient.occupation);
@@ -222,6 +232,7 @@ LifestyleDialog::LifestyleDialog(QWidget *window) : QDialog(window, Qt::Dialog |
     m_save = new LoadingButton(QStringLiteral("Enregistrer"), [this] { return save(); }, this);
     m_save->setObjectName(QStringLiteral("saveLifestyleButton"));
     actions->addWidget(m_save);
+    m_save->setVisible(!m_card->isReadOnly());
     layout->addLayout(actions);
     if (window) {
         setFixedWidth(qMax(460, window->width() / 2));

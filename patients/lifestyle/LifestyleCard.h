@@ -24,6 +24,9 @@ public:
     const Lifestyle &lifestyle() const { return m_lifestyle; }
     const QString &occupation() const { return m_occupation; }
     bool isEdited() const { return m_lifestyle != m_shownLifestyle || m_occupation != m_shownOccupation; }
+    // The back-end lets carers alone save a way of life: for a secretary the
+    // card only shows it, and no save is offered.
+    bool isReadOnly() const { return m_readOnly; }
 
     // Saves the copy; a refusal or failure is told in a toast over the
     // window of `context` and the copy stays as typed. True when saved.
@@ -55,6 +58,7 @@ private:
     Lifestyle m_shownLifestyle;
     QString m_shownOccupation;
     int m_patientId = 0;
+    bool m_readOnly = false;
 
     QRadioButton *m_alcoholYes = nullptr;
     QRadioButton *m_alcoholNo = nullptr;

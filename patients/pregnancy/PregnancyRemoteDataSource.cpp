@@ -1,5 +1,7 @@
 #include "patients/pregnancy/PregnancyRemoteDataSource.h"
 
+#include "frame/net/WriteOutcome.h"
+
 QCoro::Task<ApiResult<int>> PregnancyRemoteDataSource::createPregnancy(PregnancyForm form)
 {
     return send(QStringLiteral("/api/v1/pregnancies/create"), std::move(form));
@@ -18,7 +20,7 @@ QCoro::Task<ApiResult<int>> PregnancyRemoteDataSource::send(QString path, Pregna
     const int id = replies::raising<int>(reply, [](const Json &data) { return json::toInt(data, "data"); },
                                          replies::RaiseJoin::Comma);
     // No pregnancy has the identifier 0: the back-end saved none.
-    if (id <= 0)
+    if (!writeoutcome::saysDone(id))
         co_return ApiResult<int>::failure(QStringLiteral("Le suivi de grossesse n'a pas été enregistré."));
     co_return ApiResult<int>::success(id);
 }

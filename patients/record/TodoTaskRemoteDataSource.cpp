@@ -1,5 +1,7 @@
 #include "patients/record/TodoTaskRemoteDataSource.h"
 
+#include "frame/net/WriteOutcome.h"
+
 namespace {
 
 // Only a "succeeded" that is exactly false counts as a refusal here.
@@ -23,6 +25,10 @@ QCoro::Task<ApiResult<int>> TodoTaskRemoteDataSource::create(CreateTodoTaskReque
     auto data = object.find("data");
     if (data != object.end() && !data->is_null())
         id = json::toInt(*data, "data");
+    // No data at all is a done creation the back-end did not number; 0 or -1
+    // numbers no task, so none was created.
+    if (id && !writeoutcome::saysDone(*id))
+        co_return ApiResult<int>::failure(QStringLiteral("La tâche n'a pas été créée : le serveur n'a rien enregistré."));
     co_return ApiResult<int>::success(id);
 }
 

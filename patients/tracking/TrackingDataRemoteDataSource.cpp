@@ -1,5 +1,7 @@
 #include "patients/tracking/TrackingDataRemoteDataSource.h"
 
+#include "frame/net/WriteOutcome.h"
+
 namespace {
 
 // A creation answers 201: counting only 200 would report a created
@@ -64,11 +66,10 @@ QCoro::Task<ApiResult<int>> TrackingDataRemoteDataSource::addTrackingData(Tracki
     attachBearerToken();
     const ApiReply reply =
         co_await client().post(QStringLiteral("/api/v1/TrackingData/add-trackingdata"), definition.toJson());
-    ApiResult<int> result = readTrackingReply<int>(reply, [](const Json &data) { return json::toInt(data, "data"); });
     // No definition has the identifier 0: the back-end created none.
-    if (result.succeeded && result.data && *result.data <= 0)
-        co_return ApiResult<int>::failure(QStringLiteral("La donnée de suivi n'a pas pu être créée"));
-    co_return result;
+    co_return writeoutcome::newIdOrFailure(
+        readTrackingReply<int>(reply, [](const Json &data) { return json::toInt(data, "data"); }),
+        QStringLiteral("La donnée de suivi n'a pas pu être créée"));
 }
 
 QCoro::Task<ApiResult<TrackingDataValues>> TrackingDataRemoteDataSource::fetchTrackingChart(int patientId,

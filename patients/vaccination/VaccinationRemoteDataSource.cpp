@@ -1,6 +1,7 @@
 #include "patients/vaccination/VaccinationRemoteDataSource.h"
 
 #include "frame/net/ApiClient.h"
+#include "frame/net/WriteOutcome.h"
 
 namespace {
 
@@ -53,18 +54,14 @@ QCoro::Task<ApiResult<QList<Vaccine>>> VaccinationRemoteDataSource::searchVaccin
 QCoro::Task<ApiResult<int>> VaccinationRemoteDataSource::saveUnguarded(VaccineInjection injection)
 {
     attachBearerToken();
-    const bool creating = injection.id == 0;
     const ApiReply reply = co_await client().post(QStringLiteral("/api/v1/vaccineInjections/injection"),
                                                   injection.toJson());
-    ApiResult<int> result = readVaccinationReply<int>(
-        reply, [](const Json &data) -> int { return json::toInt(data, "data"); }, std::nullopt);
-    // A creation answered with the identifier 0 created nothing.
-    if (creating && result.succeeded && result.data && *result.data <= 0) {
-        result.succeeded = false;
-        result.data.reset();
-        result.messages = {QStringLiteral("L'injection n'a pas été enregistrée.")};
-    }
-    co_return result;
+    // A creation or an update answers the injection's identifier; 0 or -1
+    // names none, so nothing was saved, whichever of the two it was.
+    co_return writeoutcome::newIdOrFailure(
+        readVaccinationReply<int>(reply, [](const Json &data) -> int { return json::toInt(data, "data"); },
+                                  std::nullopt),
+        QStringLiteral("L'injection n'a pas été enregistrée."));
 }
 
 QCoro::Task<ApiResult<QList<VaccineInjection>>> VaccinationRemoteDataSource::fetchUnguarded(int patientId)
@@ -89,11 +86,10 @@ QCoro::Task<ApiResult<bool>> VaccinationRemoteDataSource::deleteUnguarded(int in
         },
         false);
     // "data": false says that nothing was deleted, whatever "succeeded" says.
-    if (result.succeeded && result.data == false) {
-        result.succeeded = false;
-        result.messages = {QStringLiteral("L'injection n'a pas été supprimée.")};
-    }
-    co_return result;
+    ApiResult<bool> outcome = writeoutcome::doneOrFailure(result, QStringLiteral("L'injection n'a pas été supprimée."));
+    if (!outcome.succeeded)
+        outcome.data = false;
+    co_return outcome;
 }
 
 QCoro::Task<ApiResult<QList<Vaccine>>> VaccinationRemoteDataSource::searchUnguarded(QString text)

@@ -9,6 +9,7 @@
 #include "frame/ui/controls/LabeledTextField.h"
 #include "frame/ui/controls/LoadingButton.h"
 #include "frame/ui/display/Toast.h"
+#include "standin/Failures.h"
 #include "tests/support/StandinFixture.h"
 
 #include <QComboBox>
@@ -251,6 +252,31 @@ private Q_SLOTS:
         QTRY_COMPARE(toastText("toastTitle"), QStringLiteral("Erreur lors de la création du compte"));
         QVERIFY(!toastText("toastMessage").isEmpty());
         QCOMPARE(appRouter().location(), QStringLiteral("/register"));
+    }
+
+    // A success that numbers the practice 0 created none: the person signing
+    // up is not sent to a login that cannot work, and keeps what was typed.
+    void aSignUpThatCreatedNoPracticeKeepsThePage()
+    {
+        Failure nothing = standin::doneNothing(0);
+        nothing.held = true;
+        m_fixture->server().fail("POST", QStringLiteral("/api/v1/medicalOffices/create"), nothing);
+        RegisterPage *page = openRegister();
+        fillOffice(page);
+        QTest::mouseClick(page->nextButton(), Qt::LeftButton);
+        fillUser(page);
+        QTest::mouseClick(page->registerButton(), Qt::LeftButton);
+        QTRY_COMPARE(m_fixture->server().heldCount(), 1);
+        QCOMPARE(appRouter().location(), QStringLiteral("/register"));
+        m_fixture->server().releaseHeld();
+        QTRY_COMPARE(toastText("toastTitle"), QStringLiteral("Erreur lors de la création du compte"));
+        QCOMPARE(toastText("toastMessage"),
+                 QStringLiteral("Le cabinet médical n'a pas été créé : le serveur n'a rien enregistré."));
+        QCOMPARE(appRouter().location(), QStringLiteral("/register"));
+        QCOMPARE(page->currentStep(), 1);
+        QCOMPARE(page->field("user.userName")->text(), QStringLiteral("dr.bennani"));
+        QCOMPARE(page->field("name")->text(), QStringLiteral("Cabinet Médical Anfa"));
+        QTRY_VERIFY(page->registerButton()->isEnabled());
     }
 
     void useCaseChecksInOrder_data()

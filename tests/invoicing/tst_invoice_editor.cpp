@@ -13,8 +13,10 @@
 #include "invoicing/lists/PatientInvoicesTab.h"
 #include "patients/record/PatientHistoryTab.h"
 #include "patients/record/RecordPlaceholders.h"
+#include "standin/Failures.h"
 #include "tests/invoicing/InvoiceTestSupport.h"
 
+#include <QPointer>
 #include <QToolButton>
 
 using namespace standin;
@@ -262,6 +264,36 @@ private Q_SLOTS:
         QCOMPARE(shown(editor->rateField()), QStringLiteral("300"));
         QVERIFY(openDialog());
         QCOMPARE(state().patient.hasDebt, debt); // a failure leaves the flag alone
+    }
+
+    // The back-end answers success with the invoice number 0: it made none.
+    // The editor stays open with what was typed and says so, while the reply
+    // is on its way and after it.
+    void aCreationThatMadeNoInvoiceKeepsTheForm()
+    {
+        Failure nothing = doneNothing(OrderedJson{{"invoiceId", 0}, {"hasDebt", true}});
+        nothing.held = true;
+        server().fail("POST", QStringLiteral("/api/v1/invoices/create"), nothing);
+        const int before = int(invoices().invoices.size());
+        QPointer<InvoiceEditor> editor = openEditor();
+        QVERIFY(editor);
+        const bool debt = state().patient.hasDebt;
+        const auto section = state().currentSection;
+        typeInto(editor->rateField(), QStringLiteral("300"));
+        QTest::mouseClick(editor->saveButton(), Qt::LeftButton);
+        QTRY_COMPARE(server().heldCount(), 1);
+        QVERIFY(openDialog());
+        QCOMPARE(shown(editor->rateField()), QStringLiteral("300"));
+        server().releaseHeld();
+        QTRY_VERIFY(!editor || editor->errorBanner()->isVisible());
+        QVERIFY2(editor && openDialog(), "the editor closed as after a success");
+        QCOMPARE(editor->errorText(), QStringLiteral("La facture n'a pas été créée : le serveur n'a rien enregistré."));
+        QVERIFY(openDialog());
+        QCOMPARE(shown(editor->rateField()), QStringLiteral("300"));
+        QCOMPARE(invoices().invoices.size(), before);
+        QCOMPARE(state().patient.hasDebt, debt);
+        QCOMPARE(state().currentSection, section);
+        QVERIFY(!testing::toastText().contains(QStringLiteral("succès")));
     }
 
     void aStrayCloseNeverThrowsTheInvoiceAway()

@@ -5,6 +5,7 @@
 #include "invoicing/lists/PatientInvoicesTab.h"
 #include "invoicing/payments/AddPaymentDialog.h"
 #include "invoicing/editor/InvoiceEditorParts.h"
+#include "standin/Failures.h"
 #include "tests/invoicing/InvoiceTestSupport.h"
 #include "tests/support/LayoutCheck.h"
 
@@ -213,6 +214,34 @@ private Q_SLOTS:
         QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
         QTRY_VERIFY(!openDialog());
         QTRY_COMPARE(server().requestsTo(QStringLiteral("/api/v1/invoices/patient/")).size(), loadsBefore + 2);
+    }
+
+    // A success that names the invoice 0 paid nothing: the dialog stays with
+    // the amount typed and says so, and the invoice is still owed.
+    void aPaymentTheBackEndDidNotRecordKeepsTheDialog()
+    {
+        StoredInvoice *owed = owedInvoice(15000);
+        const int invoiceId = owed->id;
+        PatientInvoicesTab *tab = openBilling(owed->patientId);
+        AddPaymentDialog *dialog = payFirstRow(tab);
+        QVERIFY(dialog);
+        const bool debtBefore = state().patient.hasDebt;
+        Failure nothing = doneNothing(OrderedJson{{"invoiceId", 0}, {"hasDebt", false}});
+        nothing.held = true;
+        server().fail("POST", QStringLiteral("/api/v1/invoices/add-payment"), nothing);
+        typeInto(dialog->amountField(), QStringLiteral("40"));
+        QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+        QTRY_COMPARE(server().heldCount(), 1);
+        QVERIFY(openDialog());
+        server().releaseHeld();
+        QTRY_VERIFY(currentToast());
+        QVERIFY(toastText().contains(QStringLiteral("Le paiement n'a pas été ajouté")));
+        QVERIFY2(toastText().contains(QStringLiteral("Le paiement n'a pas été enregistré : le serveur n'a rien enregistré.")),
+                 qPrintable(toastText()));
+        QVERIFY(openDialog());
+        QCOMPARE(shown(dialog->amountField()), QStringLiteral("40"));
+        QCOMPARE(state().patient.hasDebt, debtBefore);
+        QCOMPARE(invoices().find(invoiceId)->remaining(), 15000);
     }
 
     void aPaymentForAnotherPatientLeavesTheOpenRecordAlone()

@@ -20,6 +20,7 @@
 #include "patients/record/PatientRecordState.h"
 #include "patients/record/RecordSectionMenu.h"
 #include "patients/record/RecordSectionTile.h"
+#include "standin/Failures.h"
 #include "standin/PatientStore.h"
 #include "standin/RecordStore.h"
 #include "tests/patients/PatientTestSupport.h"
@@ -303,6 +304,45 @@ private Q_SLOTS:
         QVERIFY(shownDialog<AntecedentDialog>() == dialog);
         QCOMPARE(dialog->pathologyField()->text(), existing);
         QCOMPARE(card->antecedentRows().size(), rowsBefore);
+    }
+
+    // A success numbered 0 or -1 added nothing: the dialog stays with what was
+    // typed and the toast says why, though the back-end sent no message.
+    void aCreationThatAddedNothingKeepsTheDialogAndSaysWhy_data()
+    {
+        QTest::addColumn<int>("answered");
+        QTest::newRow("0") << 0;
+        QTest::newRow("-1") << -1;
+    }
+
+    void aCreationThatAddedNothingKeepsTheDialogAndSaysWhy()
+    {
+        QFETCH(int, answered);
+        const int id = patientWithAntecedents();
+        PatientRecordPage *page = openRecord(id);
+        AntecedentsMenuCard *card = menuCard(page);
+        const int rowsBefore = card->antecedentRows().size();
+        Failure nothing = doneNothing(answered);
+        nothing.held = true;
+        fixture->server().fail("POST", QStringLiteral("/api/v1/medicalComponents/create"), nothing);
+        QTest::mouseClick(card->addButtons().first(), Qt::LeftButton);
+        AntecedentDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = shownDialog<AntecedentDialog>()));
+        typeIntoEditor(dialog->pathologyField()->editor(), QStringLiteral("Asthme d'effort"));
+        QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+        QTRY_COMPARE(fixture->server().heldCount(), 1);
+        QVERIFY(shownDialog<AntecedentDialog>() == dialog);
+        fixture->server().releaseHeld();
+        QTRY_VERIFY(toastText().contains(QStringLiteral("Erreur lors de l'ajout de l'antécédent")));
+        QVERIFY(toastText().contains(QStringLiteral("L'antécédent n'a pas été ajouté.")));
+        QTRY_VERIFY(!dialog->saveButton()->isBusy());
+        QVERIFY(shownDialog<AntecedentDialog>() == dialog);
+        QCOMPARE(dialog->pathologyField()->text(), QStringLiteral("Asthme d'effort"));
+        QCOMPARE(card->antecedentRows().size(), rowsBefore);
+        QVERIFY(!descriptionsOf(state().antecedentCategories).contains(QStringLiteral("Asthme d'effort")));
+        answerNextQuestion(true);
+        QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
+        QTRY_VERIFY(!shownDialog<AntecedentDialog>());
     }
 
     void localChecksSendNothing_data()
@@ -625,6 +665,33 @@ private Q_SLOTS:
         ManageAntecedentsPage *manage = openManagement(app->root->findChild<PatientRecordPage *>());
         QCOMPARE(manage->lifestyleCard()->alcoholYes()->isChecked(), before.isAlcoholic);
         QCOMPARE(manage->lifestyleCard()->tobaccoField()->text(), before.tobaccoConsumption);
+    }
+
+    // The back-end refuses a secretary's lifestyle save: the form she is
+    // shown can only be read, in the dialog and on the management page.
+    void aSecretaryReadsTheLifestyleWithoutASave()
+    {
+        fixture->signInAs(QStringLiteral("secretariat"));
+        const int id = patientWithAntecedents();
+        AntecedentsMenuCard *card = menuCard(openRecord(id));
+        const Lifestyle before = state().patient.lifestyle;
+        QTest::mouseClick(card->lifestyleButton(), Qt::LeftButton);
+        LifestyleDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = shownDialog<LifestyleDialog>()));
+        QVERIFY(!dialog->saveButton()->isVisible());
+        QVERIFY(!dialog->card()->tobaccoField()->editor()->isEnabled());
+        QVERIFY(!dialog->card()->smokerYes()->isEnabled());
+        QTest::mouseClick(before.isSmoker ? dialog->card()->smokerNo() : dialog->card()->smokerYes(), Qt::LeftButton);
+        QTest::keyClicks(dialog->card()->tobaccoField()->editor(), QStringLiteral("tape"));
+        QCOMPARE(dialog->card()->tobaccoField()->text(), before.tobaccoConsumption);
+        QVERIFY(!dialog->card()->isEdited());
+        answerNextQuestion(true);
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        QTRY_VERIFY(!shownDialog<LifestyleDialog>());
+        ManageAntecedentsPage *manage = openManagement(app->root->findChild<PatientRecordPage *>());
+        QVERIFY(!manage->saveButton()->isVisible());
+        QVERIFY(fixture->server().requestsTo(QStringLiteral("/api/v1/patients/update-lifestyle")).isEmpty());
+        QCOMPARE(state().patient.lifestyle, before);
     }
 
     void aSavedLifestyleReachesTheBackEndWithItsOccupation()

@@ -301,7 +301,7 @@ private Q_SLOTS:
         QTest::newRow("refused") << R"({"succeeded": false, "messages": ["Note refusée"]})" << "Note refusée";
         // A success whose identifier is 0 created no note.
         QTest::newRow("identifier 0") << R"({"succeeded": true, "code": 200, "messages": [], "data": 0})"
-                                      << "Le serveur n'a pas donné son identifiant.";
+                                      << "La tâche n'a pas été créée : le serveur n'a rien enregistré.";
     }
     void aRefusedNoteKeepsItsText()
     {

@@ -15,6 +15,7 @@
 #include "patients/vaccination/VaccinationBook.h"
 #include "patients/vaccination/VaccineInjectionForm.h"
 #include "patients/vaccination/VaccinePicker.h"
+#include "standin/Failures.h"
 #include "standin/PatientStore.h"
 #include "standin/VaccinationStore.h"
 #include "tests/patients/PatientTestSupport.h"
@@ -28,6 +29,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -449,6 +451,42 @@ private Q_SLOTS:
         QCOMPARE(QDateTime::fromString(QString::fromStdString(sent["date"].get<std::string>()), Qt::ISODateWithMs), stored.date);
         QCOMPARE(vaccination().findInjection(stored.id)->lotNumber, QStringLiteral("PF77001"));
         QTRY_COMPARE(fixture->server().requestsTo(QStringLiteral("/api/v1/vaccineInjections/patient/")).size(), 2);
+    }
+
+    // A correction answered with an identifier of none saved nothing: the
+    // form stays with the correction typed, and the book keeps the entry.
+    void aCorrectionTheBackEndDidNotSaveKeepsTheForm_data()
+    {
+        QTest::addColumn<int>("answered");
+        QTest::newRow("0") << 0;
+        QTest::newRow("-1") << -1;
+    }
+
+    void aCorrectionTheBackEndDidNotSaveKeepsTheForm()
+    {
+        QFETCH(int, answered);
+        VaccinationBook *book = openBook();
+        const StoredInjection stored = *vaccination().injectionsOf(childId).first();
+        const int entries = int(book->entries().size());
+        Failure nothing = doneNothing(answered);
+        nothing.held = true;
+        fixture->server().fail("POST", QStringLiteral("/api/v1/vaccineInjections/injection"), nothing);
+        QTest::mouseClick(book->entries().first()->findChild<QToolButton *>("editInjectionButton"), Qt::LeftButton);
+        QPointer<VaccineInjectionForm> form;
+        QTRY_VERIFY((form = openForm()));
+        typeInto(form->lotField()->editor(), QStringLiteral("PF77001"));
+        QTest::mouseClick(form->saveButton(), Qt::LeftButton);
+        QTRY_COMPARE(fixture->server().heldCount(), 1);
+        QVERIFY(form->saveButton()->isBusy());
+        QCOMPARE(form->lotField()->text(), QStringLiteral("PF77001"));
+        fixture->server().releaseHeld();
+        QTRY_VERIFY(!form || !form->errorText().isEmpty());
+        QVERIFY2(form, "the form closed as after a success");
+        QCOMPARE(form->errorText(), QStringLiteral("L'injection n'a pas été enregistrée."));
+        QVERIFY(openForm() == form);
+        QCOMPARE(form->lotField()->text(), QStringLiteral("PF77001"));
+        QCOMPARE(vaccination().findInjection(stored.id)->lotNumber, stored.lotNumber);
+        QCOMPARE(int(book->entries().size()), entries);
     }
 
     void aNarrowWindowGetsAPage()
