@@ -668,28 +668,41 @@ private Q_SLOTS:
     }
 
     // The back-end refuses a secretary's lifestyle save: the form she is
-    // shown can only be read, in the dialog and on the management page.
-    void aSecretaryReadsTheLifestyleWithoutASave()
+    // shown can only be read, in the dialog and on the management page; a
+    // carer's stays a form.
+    void onlyACarerIsOfferedTheLifestyleSave_data()
     {
-        fixture->signInAs(QStringLiteral("secretariat"));
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<bool>("editable");
+        QTest::newRow("secretary") << QStringLiteral("secretariat") << false;
+        QTest::newRow("doctor") << QStringLiteral("dr.elamrani") << true;
+        QTest::newRow("locum") << QStringLiteral("dr.moreau") << true;
+    }
+
+    void onlyACarerIsOfferedTheLifestyleSave()
+    {
+        QFETCH(QString, user);
+        QFETCH(bool, editable);
+        fixture->signInAs(user);
         const int id = patientWithAntecedents();
         AntecedentsMenuCard *card = menuCard(openRecord(id));
         const Lifestyle before = state().patient.lifestyle;
         QTest::mouseClick(card->lifestyleButton(), Qt::LeftButton);
         LifestyleDialog *dialog = nullptr;
         QTRY_VERIFY((dialog = shownDialog<LifestyleDialog>()));
-        QVERIFY(!dialog->saveButton()->isVisible());
-        QVERIFY(!dialog->card()->tobaccoField()->editor()->isEnabled());
-        QVERIFY(!dialog->card()->smokerYes()->isEnabled());
+        QCOMPARE(dialog->saveButton()->isVisible(), editable);
+        QCOMPARE(dialog->card()->tobaccoField()->editor()->isEnabled(), editable);
+        QCOMPARE(dialog->card()->smokerYes()->isEnabled(), editable);
+        QCOMPARE(dialog->card()->bloodTypeDropdown()->isEnabled(), editable);
         QTest::mouseClick(before.isSmoker ? dialog->card()->smokerNo() : dialog->card()->smokerYes(), Qt::LeftButton);
         QTest::keyClicks(dialog->card()->tobaccoField()->editor(), QStringLiteral("tape"));
-        QCOMPARE(dialog->card()->tobaccoField()->text(), before.tobaccoConsumption);
-        QVERIFY(!dialog->card()->isEdited());
+        QCOMPARE(dialog->card()->isEdited(), editable);
         answerNextQuestion(true);
         QTest::keyClick(dialog, Qt::Key_Escape);
         QTRY_VERIFY(!shownDialog<LifestyleDialog>());
         ManageAntecedentsPage *manage = openManagement(app->root->findChild<PatientRecordPage *>());
-        QVERIFY(!manage->saveButton()->isVisible());
+        QCOMPARE(manage->saveButton()->isVisible(), editable);
+        QCOMPARE(manage->lifestyleCard()->noteField()->editor()->isEnabled(), editable);
         QVERIFY(fixture->server().requestsTo(QStringLiteral("/api/v1/patients/update-lifestyle")).isEmpty());
         QCOMPARE(state().patient.lifestyle, before);
     }
