@@ -25,7 +25,7 @@ using namespace standin;
 namespace {
 
 // How a person reaches the screen: a route, or a record's panel.
-enum class Reach { route, secretaryRoute, recordHistory, recordBilling, adminTypes, adminUsers, adminTemplates, adminOffice };
+enum class Reach { route, secretaryRoute, record, recordHistory, recordBilling, adminTypes, adminUsers, adminTemplates, adminOffice };
 
 // The visible empty states in `root`: what a screen must not show while its
 // data is on its way.
@@ -115,6 +115,9 @@ private Q_SLOTS:
         QTest::newRow("administration, medical office")
             << int(Reach::adminOffice) << "/administration" << 1280 << QByteArray("GET") << "/api/v1/medicalOffices/get"
             << "Chargement du cabinet médical…";
+        QTest::newRow("record, tracking values") << int(Reach::record) << QString() << 1280 << QByteArray("GET")
+                                                 << "/api/v1/TrackingData/patient/:id"
+                                                 << "Chargement des données de suivi…";
         QTest::newRow("record, billing") << int(Reach::recordBilling) << QString() << 1280 << QByteArray("GET")
                                          << "/api/v1/invoices/patient/:id/page/:page/size/:size"
                                          << "Chargement des factures…";
@@ -149,7 +152,8 @@ private Q_SLOTS:
             const int patientId = server().practice().part<InvoiceStore>().busiestPatientId();
             appRouter().go(QStringLiteral("/patient/%1/details").arg(patientId));
             QTRY_VERIFY(app->root->findChild<PatientRecordPage *>());
-            QTRY_VERIFY(!record().isLoading());
+            if (Reach(reach) != Reach::record)
+                QTRY_VERIFY(!record().isLoading());
             if (Reach(reach) == Reach::recordBilling) {
                 record().selectSection(MenuSectionEnum::facturation);
                 record().setCurrentPanel(RecordPanel::make(recordPanels::billing));
