@@ -8,6 +8,7 @@
 #include "frame/theme/Theme.h"
 #include "frame/ui/controls/LoadingButton.h"
 #include "frame/ui/display/LoadErrorView.h"
+#include "frame/ui/display/RemoteView.h"
 #include "frame/ui/display/SidePanel.h"
 #include "frame/ui/display/Toast.h"
 
@@ -44,7 +45,7 @@ const QColor selectedBlue(0x21, 0x96, 0xF3);
 constexpr int checkWidth = 48;
 constexpr int actionsWidth = 96;
 
-enum BodyIndex { spinnerIndex, emptyIndex, errorIndex, tableIndex, cardsIndex };
+enum BodyIndex { emptyIndex, tableIndex, cardsIndex };
 
 // The colour a tinted chip writes its text in: the type's own, darkened when
 // it is too light to read on white (a yellow "#fff176").
@@ -288,20 +289,22 @@ AppointmentTypesAdminPage::AppointmentTypesAdminPage(QWidget *parent) : QWidget(
     m_chipRow->setContentsMargins(0, 0, 0, 0);
     column->addLayout(m_chipRow);
 
-    m_body = new QStackedWidget(this);
+    // Once loaded, the empty list, the table or the cards; until then, and
+    // when the load failed, what the back-end is doing in their place.
+    m_body = new QStackedWidget;
     m_body->setObjectName(QStringLiteral("typesContent"));
     m_body->setMinimumWidth(0);
     m_body->installEventFilter(this);
-    column->addWidget(m_body, 1);
+    m_remote = new RemoteView(m_body,
+                              {QStringLiteral("Chargement des motifs de consultation…"),
+                               QStringLiteral("Impossible de charger les motifs de consultation")},
+                              this);
+    m_remote->setMinimumWidth(0);
+    column->addWidget(m_remote, 1);
+    m_error = m_remote->errorView();
+    connect(m_remote, &RemoteView::retryRequested, this, [this] { load(); });
 
-    m_body->insertWidget(spinnerIndex, admintable::spinnerPage(QStringLiteral("typesSpinner")));
     m_body->insertWidget(emptyIndex, buildEmpty());
-    m_error = new LoadErrorView(QStringLiteral("Impossible de charger les motifs de consultation"));
-    connect(m_error, &LoadErrorView::retryRequested, this, [this] { load(); });
-    // Its title wraps in a narrow window rather than widening the section.
-    if (auto *title = m_error->findChild<QLabel *>(QStringLiteral("loadErrorTitle")))
-        title->setWordWrap(true);
-    m_body->insertWidget(errorIndex, m_error);
     m_body->insertWidget(tableIndex, buildTable());
 
     auto *cardsScroll = new QScrollArea;
@@ -395,27 +398,27 @@ QWidget *AppointmentTypesAdminPage::itemOf(qint64 id) const
 
 bool AppointmentTypesAdminPage::showsTable() const
 {
-    return m_body->currentIndex() == tableIndex;
+    return m_remote->isLoaded() && m_body->currentIndex() == tableIndex;
 }
 
 bool AppointmentTypesAdminPage::showsCards() const
 {
-    return m_body->currentIndex() == cardsIndex;
+    return m_remote->isLoaded() && m_body->currentIndex() == cardsIndex;
 }
 
 bool AppointmentTypesAdminPage::showsSpinner() const
 {
-    return m_body->currentIndex() == spinnerIndex;
+    return m_remote->state() == RemoteState::loading;
 }
 
 bool AppointmentTypesAdminPage::showsError() const
 {
-    return m_body->currentIndex() == errorIndex;
+    return m_remote->state() == RemoteState::failed;
 }
 
 bool AppointmentTypesAdminPage::showsEmpty() const
 {
-    return m_body->currentIndex() == emptyIndex;
+    return m_remote->isLoaded() && m_body->currentIndex() == emptyIndex;
 }
 
 void AppointmentTypesAdminPage::showEvent(QShowEvent *event)
@@ -485,15 +488,15 @@ void AppointmentTypesAdminPage::refresh()
     }
 
     if (m_state.isLoading || !m_state.hasLoaded) {
-        m_body->setCurrentIndex(spinnerIndex);
+        m_remote->showLoading();
         return;
     }
     if (!m_state.loadError.isEmpty()) {
         // A failed load is told as such, never as a practice without types.
-        m_error->setMessage(m_state.loadError);
-        m_body->setCurrentIndex(errorIndex);
+        m_remote->showFailed(m_state.loadError);
         return;
     }
+    m_remote->showLoaded();
     const AppointmentTypes shown = m_state.displayed();
     if (shown.isEmpty()) {
         const bool filtering = m_state.filter.isActive();

@@ -14,6 +14,7 @@ class QLabel;
 class QPushButton;
 class QStackedWidget;
 class QVBoxLayout;
+class RemoteView;
 
 // "Gestion des rendez-vous": the signed-in user's appointment types, loaded
 // once when the section opens, then filtered, sorted and selected here. A
@@ -34,6 +35,7 @@ public:
     AppointmentTypeFilterButton *filterButton() const { return m_filterButton; }
     QPushButton *heading(AppointmentTypesAdminState::SortKey key) const;
     LoadErrorView *errorView() const { return m_error; }
+    RemoteView *remoteView() const { return m_remote; }
     QLabel *emptyTitle() const { return m_emptyTitle; }
     QLabel *emptyText() const { return m_emptyText; }
     QPushButton *emptyCreateButton() const { return m_emptyCreate; }
@@ -87,6 +89,7 @@ private:
     LoadingButton *m_newType = nullptr;
     QLabel *m_chip = nullptr;
     AppointmentTypeFilterButton *m_filterButton = nullptr;
+    RemoteView *m_remote = nullptr;
     QStackedWidget *m_body = nullptr;
     LoadErrorView *m_error = nullptr;
     QLabel *m_emptyTitle = nullptr;

@@ -6,10 +6,11 @@
 #include "frame/routing/Router.h"
 #include "frame/services/ServiceLocator.h"
 #include "frame/ui/controls/AutoConfirmationCheckbox.h"
-#include "frame/ui/controls/BusyIndicator.h"
 #include "frame/ui/controls/CancelEntryButton.h"
 #include "frame/ui/controls/LabeledTextField.h"
 #include "frame/ui/controls/LoadingButton.h"
+#include "frame/ui/display/LoadErrorView.h"
+#include "frame/ui/display/RemoteView.h"
 #include "frame/ui/display/Toast.h"
 
 #include <QHBoxLayout>
@@ -65,30 +66,17 @@ MedicalOfficeForm::MedicalOfficeForm(QWidget *parent) : QWidget(parent)
     setObjectName(QStringLiteral("medicalOfficeForm"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_stack = new QStackedWidget(this);
-    layout->addWidget(m_stack);
-
-    auto *pending = new QWidget;
-    auto *pendingLayout = new QVBoxLayout(pending);
-    auto *spinner = new BusyIndicator(36);
-    spinner->setObjectName(QStringLiteral("officeSpinner"));
-    pendingLayout->addStretch();
-    pendingLayout->addWidget(spinner, 0, Qt::AlignCenter);
-    pendingLayout->addStretch();
-    m_stack->addWidget(pending);
-
-    auto *failed = new QWidget;
-    auto *failedLayout = new QVBoxLayout(failed);
-    m_error = new QLabel(failed);
+    // The form is built once the office has come; until then, and when it
+    // could not be read, what the back-end is doing in its place.
+    m_stack = new QStackedWidget;
+    m_remote = new RemoteView(m_stack,
+                              {QStringLiteral("Chargement du cabinet médical…"),
+                               QStringLiteral("Le cabinet médical n'a pas pu être chargé")},
+                              this);
+    layout->addWidget(m_remote);
+    m_error = m_remote->errorView()->messageLabel();
     m_error->setObjectName(QStringLiteral("officeLoadError"));
-    m_error->setTextFormat(Qt::PlainText);
-    m_error->setWordWrap(true);
-    m_error->setAlignment(Qt::AlignCenter);
-    m_error->setStyleSheet(QStringLiteral("font-size: 15px; color: #D32F2F;"));
-    failedLayout->addStretch();
-    failedLayout->addWidget(m_error);
-    failedLayout->addStretch();
-    m_stack->addWidget(failed);
+    connect(m_remote, &RemoteView::retryRequested, this, [this] { (void)load(); });
 
     load();
 }
@@ -101,12 +89,12 @@ LabeledTextField *MedicalOfficeForm::field(const QString &objectName) const
 QCoro::Task<> MedicalOfficeForm::load()
 {
     QPointer<MedicalOfficeForm> self(this);
+    m_remote->showLoading();
     const ApiResult<MedicalOffice> result = co_await loadMedicalOffice();
     if (!self)
         co_return;
     if (!result.succeeded || !result.data) {
-        m_error->setText(QStringLiteral("Erreur: ") + result.messages.join(QLatin1Char(',')));
-        m_stack->setCurrentIndex(1);
+        m_remote->showFailed(QStringLiteral("Erreur: ") + result.messages.join(QLatin1Char(',')));
         // Once per failed load: the section shows the error until it is opened again.
         showToast(this, NotificationVelmorType::error, QStringLiteral("Erreur lors de la récupération du cabinet médical"),
                   result.messages.join(QStringLiteral(", ")));
@@ -193,6 +181,7 @@ void MedicalOfficeForm::buildForm()
 
     m_stack->addWidget(page);
     m_stack->setCurrentWidget(page);
+    m_remote->showLoaded();
 }
 
 QCoro::Task<> MedicalOfficeForm::save()

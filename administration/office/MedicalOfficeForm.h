@@ -11,6 +11,7 @@ class LabeledTextField;
 class LoadingButton;
 class QLabel;
 class QStackedWidget;
+class RemoteView;
 
 // "Mon cabinet": the practice's record, loaded anew each time the section is
 // made and edited in place; "Enregistrer" sends it whole.
@@ -37,6 +38,7 @@ private:
 
     MedicalOffice m_office;
     bool m_loaded = false;
+    RemoteView *m_remote = nullptr;
     QStackedWidget *m_stack = nullptr;
     QLabel *m_error = nullptr;
     QWidget *m_card = nullptr;

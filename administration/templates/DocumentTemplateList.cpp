@@ -13,7 +13,9 @@
 #include "frame/ui/controls/HtmlFragmentWriter.h"
 #include "frame/ui/display/Breadcrumb.h"
 #include "frame/ui/display/Confirmation.h"
+#include "frame/ui/display/LoadErrorView.h"
 #include "frame/ui/display/PaginationBar.h"
+#include "frame/ui/display/RemoteView.h"
 #include "frame/ui/display/SidePanel.h"
 #include "frame/ui/display/Toast.h"
 
@@ -328,34 +330,23 @@ DocumentTemplateList::DocumentTemplateList(int firstPage, int pageSize, QWidget 
     card->setStyleSheet(QStringLiteral("#templateCard { background: white; border: 1px solid #E0E0E0; border-radius: 12px; }"));
     auto *cardLayout = new QVBoxLayout(card);
     cardLayout->setContentsMargins(1, 1, 1, 1);
-    m_card = new QStackedWidget(card);
-    cardLayout->addWidget(m_card);
-
-    auto *skeletonScroll = new QScrollArea(m_card);
+    // Once loaded, the empty list or the table; until then their skeleton,
+    // and a failure in their place.
+    m_card = new QStackedWidget;
+    m_remote = new RemoteView(m_card, {QStringLiteral("Chargement des modèles…"), QStringLiteral("Une erreur s'est produite")},
+                              card);
+    cardLayout->addWidget(m_remote);
+    auto *skeletonScroll = new QScrollArea(m_remote);
     skeletonScroll->setFrameShape(QFrame::NoFrame);
     skeletonScroll->setWidgetResizable(true);
     m_skeleton = new TemplateListSkeleton;
     skeletonScroll->setWidget(m_skeleton);
-    m_card->addWidget(skeletonScroll);
-
-    m_error = new QWidget(m_card);
+    m_remote->setPendingView(skeletonScroll);
+    m_error = m_remote->errorView();
     m_error->setObjectName(QStringLiteral("templateListError"));
-    auto *errorColumn = new QVBoxLayout(m_error);
-    errorColumn->addStretch();
-    auto *errorTitle = new QLabel(QStringLiteral("Une erreur s'est produite"), m_error);
-    errorTitle->setObjectName(QStringLiteral("errorTitle"));
-    errorTitle->setAlignment(Qt::AlignCenter);
-    errorTitle->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: 500; color: %1;").arg(theme::error.name()));
-    m_errorMessages = new QLabel(m_error);
+    m_errorMessages = m_remote->errorView()->messageLabel();
     m_errorMessages->setObjectName(QStringLiteral("errorMessages"));
-    m_errorMessages->setTextFormat(Qt::PlainText);
-    m_errorMessages->setAlignment(Qt::AlignCenter);
-    m_errorMessages->setWordWrap(true);
-    m_errorMessages->setStyleSheet(QStringLiteral("font-size: 14px; color: #616161;"));
-    errorColumn->addWidget(errorTitle);
-    errorColumn->addWidget(m_errorMessages);
-    errorColumn->addStretch();
-    m_card->addWidget(m_error);
+    connect(m_remote, &RemoteView::retryRequested, this, [this] { refreshDocumentTemplates(); });
 
     m_empty = new TemplateListEmptyState(m_card);
     m_card->addWidget(m_empty);
@@ -461,7 +452,7 @@ QCoro::Task<> DocumentTemplateList::load(int generation)
 void DocumentTemplateList::showLoading()
 {
     m_view = View::Loading;
-    m_card->setCurrentIndex(0);
+    m_remote->showLoading();
     setPager(nullptr);
 }
 
@@ -469,9 +460,7 @@ void DocumentTemplateList::showError(const QStringList &messages)
 {
     m_view = View::Error;
     m_shown.clear();
-    m_errorMessages->setText(messages.join(QLatin1Char('\n')));
-    m_errorMessages->setVisible(!messages.isEmpty());
-    m_card->setCurrentIndex(1);
+    m_remote->showFailed(messages.join(QLatin1Char('\n')));
     setPager(nullptr);
 }
 
@@ -481,11 +470,13 @@ void DocumentTemplateList::showPage(const PagedApiResult<DocumentTemplate> &page
     m_shown = page.data;
     if (page.data.isEmpty()) {
         m_view = View::Empty;
-        m_card->setCurrentIndex(2);
+        m_card->setCurrentWidget(m_empty);
+        m_remote->showLoaded();
     } else {
         m_view = View::Table;
         fillTable(page.data);
-        m_card->setCurrentIndex(3);
+        m_card->setCurrentWidget(m_table);
+        m_remote->showLoaded();
     }
     QPointer<DocumentTemplateList> self = this;
     setPager(new PaginationBar(page.currentPage, page.totalPages, page.totalCount, page.hasPreviousPage,

@@ -11,10 +11,12 @@
 #include <QWidget>
 
 #include "frame/ui/display/PaginationBar.h"
+class LoadErrorView;
 class QLabel;
 class QStackedWidget;
 class QTableWidget;
 class QVBoxLayout;
+class RemoteView;
 
 // "NOUVEAU MODÈLE": a menu of the three kinds the practice writes.
 class NewTemplateMenu : public QToolButton
@@ -125,9 +127,10 @@ private:
     QList<DocumentTemplate> m_shown;
 
     NewTemplateMenu *m_menu = nullptr;
+    RemoteView *m_remote = nullptr;
     QStackedWidget *m_card = nullptr;
     TemplateListSkeleton *m_skeleton = nullptr;
-    QWidget *m_error = nullptr;
+    LoadErrorView *m_error = nullptr;
     QLabel *m_errorMessages = nullptr;
     TemplateListEmptyState *m_empty = nullptr;
     QTableWidget *m_table = nullptr;

@@ -9,6 +9,8 @@
 #include "frame/theme/Theme.h"
 #include "frame/ui/controls/LoadingButton.h"
 #include "frame/ui/display/SidePanel.h"
+#include "frame/ui/display/LoadErrorView.h"
+#include "frame/ui/display/RemoteView.h"
 #include "frame/ui/display/Toast.h"
 
 #include <QCheckBox>
@@ -137,13 +139,17 @@ UserAccountsTable::UserAccountsTable(QWidget *parent) : QWidget(parent)
     toolbar->addWidget(m_deselect);
     column->addLayout(toolbar);
 
-    m_body = new QStackedWidget(this);
-    column->addWidget(m_body, 1);
+    // Once loaded, the empty list or the table; until then, and when the
+    // first load failed, what the back-end is doing in their place.
+    m_body = new QStackedWidget;
+    m_remote = new RemoteView(m_body,
+                              {QStringLiteral("Chargement des utilisateurs…"),
+                               QStringLiteral("Erreur lors du chargement des utilisateurs")},
+                              this);
+    connect(m_remote, &RemoteView::retryRequested, this, [this] { m_state.loadUsers(); });
+    column->addWidget(m_remote, 1);
 
-    // 0: loading.
-    m_body->addWidget(admintable::spinnerPage(QStringLiteral("usersSpinner")));
-
-    // 1: no row to show, or a first load that failed.
+    // 0: no row to show.
     const admintable::EmptyState empty = admintable::emptyState(QStringLiteral("usersEmptyState"),
                                                                 QStringLiteral("Créer un utilisateur"));
     m_emptyIcon = empty.icon;
@@ -156,7 +162,7 @@ UserAccountsTable::UserAccountsTable(QWidget *parent) : QWidget(parent)
     connect(m_emptyCreate, &QPushButton::clicked, this, [this] { openCreation(); });
     m_body->addWidget(empty.page);
 
-    // 2: the table.
+    // 1: the table.
     const admintable::TableCard table = admintable::tableCard(QStringLiteral("usersCard"), QStringLiteral("usersHeader"));
     QFrame *header = table.header;
     QWidget *checkHost = nullptr;
@@ -230,12 +236,17 @@ QList<QWidget *> UserAccountsTable::rows() const
 
 bool UserAccountsTable::showsTable() const
 {
-    return m_body->currentIndex() == 2;
+    return m_remote->isLoaded() && m_body->currentIndex() == 1;
 }
 
 bool UserAccountsTable::showsSpinner() const
 {
-    return m_body->currentIndex() == 0;
+    return m_remote->state() == RemoteState::loading;
+}
+
+LoadErrorView *UserAccountsTable::errorView() const
+{
+    return m_remote->errorView();
 }
 
 void UserAccountsTable::refresh()
@@ -256,32 +267,31 @@ void UserAccountsTable::refresh()
     }
 
     if (m_state.isLoading) {
-        m_body->setCurrentIndex(0);
+        m_remote->showLoading();
         return;
     }
+    // A first load that failed is told as such, never as a practice without users.
+    if (m_state.users.isEmpty() && !m_state.loadError.isEmpty()) {
+        m_remote->showFailed(m_state.loadError);
+        return;
+    }
+    m_remote->showLoaded();
     const QList<UserSummary> visible = m_state.visibleRows();
     if (visible.isEmpty()) {
         const bool filtering = m_state.filter.isFiltering();
-        const bool failed = m_state.users.isEmpty() && !m_state.loadError.isEmpty();
-        m_emptyIcon->setPixmap(theme::icon(failed ? adminicons::error : adminicons::group,
-                                           failed ? QColor(0xE5, 0x73, 0x73) : QColor(0xBD, 0xBD, 0xBD), 64)
-                                   .pixmap(64, 64));
-        m_emptyTitle->setStyleSheet(failed ? QStringLiteral("font-size: 18px; font-weight: 600; color: #D32F2F;")
-                                           : QStringLiteral("font-size: 18px; font-weight: 600; color: rgba(0,0,0,222);"));
-        if (failed) {
-            m_emptyTitle->setText(m_state.loadError);
-            m_emptyText->setText(QStringLiteral("Erreur lors du chargement des utilisateurs"));
-        } else if (filtering) {
+        m_emptyIcon->setPixmap(theme::icon(adminicons::group, QColor(0xBD, 0xBD, 0xBD), 64).pixmap(64, 64));
+        m_emptyTitle->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: 600; color: rgba(0,0,0,222);"));
+        if (filtering) {
             m_emptyTitle->setText(QStringLiteral("Aucun utilisateur trouvé"));
             m_emptyText->setText(QStringLiteral("Essayez de modifier vos critères de recherche"));
         } else {
             m_emptyTitle->setText(QStringLiteral("Aucun utilisateur configuré"));
             m_emptyText->setText(QStringLiteral("Créez votre premier utilisateur"));
         }
-        m_emptyCreate->setVisible(!filtering && !failed);
-        m_body->setCurrentIndex(1);
+        m_emptyCreate->setVisible(!filtering);
+        m_body->setCurrentIndex(0);
     } else {
-        m_body->setCurrentIndex(2);
+        m_body->setCurrentIndex(1);
     }
     {
         const QSignalBlocker blocker(m_selectAll);

@@ -5,6 +5,7 @@
 #include <QCoro/QCoroTask>
 #include <QWidget>
 
+class LoadErrorView;
 class LoadingButton;
 class QCheckBox;
 class QLabel;
@@ -12,6 +13,7 @@ class QPushButton;
 class QStackedWidget;
 class QToolButton;
 class QVBoxLayout;
+class RemoteView;
 class UserFilterPanel;
 
 // "Comptes utilisateurs": the practice's staff loaded in one request, then
@@ -39,6 +41,7 @@ public:
     QPushButton *emptyCreateButton() const { return m_emptyCreate; }
     bool showsTable() const;
     bool showsSpinner() const;
+    LoadErrorView *errorView() const;
 
     QCoro::Task<> openCreation();
 
@@ -56,6 +59,7 @@ private:
     UserFilterPanel *m_filterPanel = nullptr;
     QToolButton *m_deleteSelected = nullptr;
     QToolButton *m_deselect = nullptr;
+    RemoteView *m_remote = nullptr;
     QStackedWidget *m_body = nullptr;
     QLabel *m_emptyIcon = nullptr;
     QLabel *m_emptyTitle = nullptr;

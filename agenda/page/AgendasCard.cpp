@@ -1,7 +1,8 @@
 #include "agenda/page/AgendasCard.h"
 
 #include "agenda/AppointmentRemoteDataSource.h"
-#include "frame/ui/controls/BusyIndicator.h"
+#include "frame/ui/display/LoadErrorView.h"
+#include "frame/ui/display/RemoteView.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -71,7 +72,7 @@ QList<bool> AppointmentTypeChecklist::checks() const
     return marks;
 }
 
-AgendasCard::AgendasCard(qint64 userId, QWidget *parent) : QFrame(parent)
+AgendasCard::AgendasCard(qint64 userId, QWidget *parent) : QFrame(parent), m_userId(userId)
 {
     setObjectName(QStringLiteral("agendasCard"));
     setAttribute(Qt::WA_StyledBackground);
@@ -82,36 +83,44 @@ AgendasCard::AgendasCard(qint64 userId, QWidget *parent) : QFrame(parent)
     auto *title = new QLabel(QStringLiteral("Agendas"), this);
     title->setStyleSheet(QStringLiteral("font-size: 14px; font-weight: 600; color: rgba(0,0,0,0.87);"));
     layout->addWidget(title);
-    m_busy = new BusyIndicator(22, QColor(0x10, 0x7A, 0xCA), this);
-    layout->addWidget(m_busy, 0, Qt::AlignHCenter);
-    m_message = new QLabel(this);
+    auto *loaded = new QWidget;
+    auto *loadedLayout = new QVBoxLayout(loaded);
+    loadedLayout->setContentsMargins(0, 0, 0, 0);
+    loadedLayout->setSpacing(8);
+    m_message = new QLabel(loaded);
     m_message->setObjectName(QStringLiteral("agendasMessage"));
     m_message->setTextFormat(Qt::PlainText);
     m_message->setWordWrap(true);
     m_message->hide();
-    layout->addWidget(m_message);
-    m_checklist = new AppointmentTypeChecklist(this);
+    loadedLayout->addWidget(m_message);
+    m_checklist = new AppointmentTypeChecklist(loaded);
     m_checklist->hide();
-    layout->addWidget(m_checklist);
+    loadedLayout->addWidget(m_checklist);
+    m_remote = new RemoteView(loaded,
+                              {QStringLiteral("Chargement des agendas…"),
+                               QStringLiteral("Les agendas n'ont pas pu être chargés")},
+                              this);
+    connect(m_remote, &RemoteView::retryRequested, this, [this] { (void)load(m_userId); });
+    layout->addWidget(m_remote);
     load(userId);
 }
 
 QCoro::Task<> AgendasCard::load(qint64 userId)
 {
     QPointer<AgendasCard> self(this);
+    m_phase = Phase::Loading;
+    m_remote->showLoading();
     auto source = std::make_shared<AppointmentRemoteDataSource>();
     const ApiResult<AppointmentTypes> result = co_await source->getAppointmentTypes(userId);
     if (!self)
         co_return;
-    m_busy->hide();
     if (!result.succeeded) {
         // A failed request is not an empty agenda: say what went wrong.
         m_phase = Phase::Failed;
-        m_message->setText(QStringLiteral("Erreur: ") + result.joinedMessages());
-        m_message->setStyleSheet(QStringLiteral("color: #D32F2F; font-size: 12px;"));
-        m_message->show();
+        m_remote->showFailed(QStringLiteral("Erreur: ") + result.joinedMessages());
         co_return;
     }
+    m_remote->showLoaded();
     if (!result.data || result.data->isEmpty()) {
         m_phase = Phase::Empty;
         m_message->setText(QStringLiteral("Aucun agenda disponible"));

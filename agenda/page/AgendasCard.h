@@ -7,7 +7,8 @@
 
 class QLabel;
 class QVBoxLayout;
-class BusyIndicator;
+class RemoteView;
+
 
 // One check line per appointment type: a check mark in the type's colour, its
 // name, and its length in minutes. Every line is ticked when a list arrives.
@@ -39,12 +40,14 @@ public:
     Phase phase() const { return m_phase; }
     AppointmentTypeChecklist *checklist() const { return m_checklist; }
     QLabel *messageLabel() const { return m_message; }
+    RemoteView *remoteView() const { return m_remote; }
 
 private:
     QCoro::Task<> load(qint64 userId);
 
     Phase m_phase = Phase::Loading;
-    BusyIndicator *m_busy;
-    QLabel *m_message;
-    AppointmentTypeChecklist *m_checklist;
+    qint64 m_userId;
+    RemoteView *m_remote = nullptr;
+    QLabel *m_message = nullptr;
+    AppointmentTypeChecklist *m_checklist = nullptr;
 };

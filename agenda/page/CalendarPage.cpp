@@ -17,8 +17,9 @@
 #include "frame/theme/Theme.h"
 #include "frame/ui/controls/LoadingButton.h"
 #include "frame/ui/controls/PractitionerPicker.h"
-#include "frame/ui/display/LoadErrorView.h"
 #include "frame/ui/display/ContentFit.h"
+#include "frame/ui/display/LoadErrorView.h"
+#include "frame/ui/display/RemoteView.h"
 #include "frame/ui/display/SidePanel.h"
 #include "frame/ui/display/Toast.h"
 
@@ -156,13 +157,21 @@ CalendarPage::CalendarPage(QWidget *parent) : QWidget(parent)
         return std::pair{appointmenttile::title(a), second};
     });
     row->addWidget(m_calendar, 5);
-    m_loadError = new LoadErrorView(QStringLiteral("Les rendez-vous n'ont pas pu être chargés"), m_calendar);
-    m_loadError->setObjectName(QStringLiteral("calendarLoadError"));
-    m_loadError->setAttribute(Qt::WA_StyledBackground);
-    m_loadError->setStyleSheet(QStringLiteral("#calendarLoadError { background: white; }"));
-    m_loadError->hide();
-    connect(m_loadError, &LoadErrorView::retryRequested, this,
+    // Until the dates on screen are known, and when they could not be read,
+    // this lies over the views: a period still loading or unread never passes
+    // for a free one, and no slot of it can be taken.
+    m_loadState = new RemoteView(nullptr,
+                                 {QStringLiteral("Chargement des rendez-vous…"),
+                                  QStringLiteral("Les rendez-vous n'ont pas pu être chargés")},
+                                 m_calendar);
+    m_loadState->setObjectName(QStringLiteral("calendarLoadState"));
+    m_loadState->setAttribute(Qt::WA_StyledBackground);
+    m_loadState->setStyleSheet(QStringLiteral("#calendarLoadState { background: white; }"));
+    m_loadState->errorView()->setObjectName(QStringLiteral("calendarLoadError"));
+    m_loadState->hide();
+    connect(m_loadState, &RemoteView::retryRequested, this,
             [this] { reloadForVisibleDates(m_calendar->visibleDates()); });
+    m_calendar->setCover(m_loadState);
 
     connect(m_calendar, &CalendarView::viewChanged, this, [this](QList<QDate> dates) { reloadForVisibleDates(dates); });
     connect(m_calendar, &CalendarView::tapped, this, [this](QDateTime at) { createAtTappedTime(at); });
@@ -187,6 +196,11 @@ CalendarPage::~CalendarPage() = default;
 AgendasCard *CalendarPage::agendasCard() const
 {
     return m_agendas;
+}
+
+LoadErrorView *CalendarPage::loadError() const
+{
+    return m_loadState->errorView();
 }
 
 QWidget *CalendarPage::sideColumn() const
@@ -244,6 +258,11 @@ QCoro::Task<> CalendarPage::loadAndShow(QList<QDate> dates, bool storeView)
     // reply that arrives after it is dropped.
     const quint64 generation = ++m_loadGeneration;
     const CalendarViewKind requested = m_controller->view();
+    // What is on screen belongs to the former dates or practitioner: it goes
+    // now, not when the new reply comes.
+    m_source->reset({});
+    m_loadState->showLoading();
+    m_calendar->setCover(m_loadState);
     ApiResult<Appointments> result;
     std::exception_ptr error;
     try {
@@ -263,17 +282,17 @@ QCoro::Task<> CalendarPage::loadAndShow(QList<QDate> dates, bool storeView)
         QString why = error ? errorText(error) : result.joinedMessages();
         if (why.trimmed().isEmpty())
             why = QStringLiteral("Le serveur n'a pas envoyé les rendez-vous de ces dates.");
-        m_loadError->setMessage(why);
-        m_calendar->setCover(m_loadError);
+        m_loadState->showFailed(why);
         Q_EMIT loadSettled(false);
         co_return;
     }
-    m_calendar->setCover(nullptr);
     if (storeView && requested != m_view) {
         m_view = requested;
         storeIndex(m_storage, int(m_view));
     }
     m_source->reset(*result.data);
+    m_loadState->showLoaded();
+    m_calendar->setCover(nullptr);
     Q_EMIT loadSettled(true);
 }
 
@@ -301,7 +320,8 @@ void CalendarPage::jumpToDate(QDate date)
 
 void CalendarPage::createAtTappedTime(std::optional<QDateTime> at)
 {
-    if (!at || !at->isValid())
+    // A period whose appointments are not known offers no free slot.
+    if (!at || !at->isValid() || !m_loadState->isLoaded())
         return;
     const scheduling::Times times = scheduling::tapped(m_source->appointments(), m_practitioner.userId, *at);
     Appointment a = Appointment::blank();
@@ -409,7 +429,7 @@ QCoro::Task<> CalendarPage::removeAppointment(Appointment appointment)
 
 QCoro::Task<> CalendarPage::moveAppointment(int index, QDateTime dropTime)
 {
-    if (index < 0 || index >= m_source->count())
+    if (!m_loadState->isLoaded() || index < 0 || index >= m_source->count())
         co_return;
     const Appointment before = m_source->at(index);
     const scheduling::Times times = scheduling::moved(m_source->appointments(), m_practitioner.userId, before, dropTime);
@@ -421,7 +441,7 @@ QCoro::Task<> CalendarPage::moveAppointment(int index, QDateTime dropTime)
 
 QCoro::Task<> CalendarPage::resizeAppointment(int index, QDateTime newStart, QDateTime newEnd)
 {
-    if (index < 0 || index >= m_source->count())
+    if (!m_loadState->isLoaded() || index < 0 || index >= m_source->count())
         co_return;
     const Appointment before = m_source->at(index);
     const scheduling::Times times =

@@ -21,6 +21,7 @@ class MiniMonthCalendar;
 class PageFrame;
 class PractitionerPicker;
 class QScrollArea;
+class RemoteView;
 
 // "/appointment": the agenda of one practitioner. The side column (wide
 // bodies only) holds "Trouver un créneau" for a doctor or the practitioner
@@ -56,8 +57,9 @@ public:
     PractitionerPicker *practitionerSelector() const { return m_selector; }
     MiniMonthCalendar *miniMonth() const { return m_mini; }
     AgendasCard *agendasCard() const;
-    // Over the calendar while the dates on screen could not be loaded.
-    LoadErrorView *loadError() const { return m_loadError; }
+    // Over the calendar while the dates on screen are on their way or could not be loaded.
+    RemoteView *loadState() const { return m_loadState; }
+    LoadErrorView *loadError() const;
 
     // The page's operations, as the calendar and the side column call them.
     QCoro::Task<> reloadForVisibleDates(QList<QDate> dates);
@@ -104,5 +106,5 @@ private:
     MiniMonthCalendar *m_mini = nullptr;
     QPointer<AgendasCard> m_agendas;
     CalendarView *m_calendar = nullptr;
-    LoadErrorView *m_loadError = nullptr;
+    RemoteView *m_loadState = nullptr;
 };

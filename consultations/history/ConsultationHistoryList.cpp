@@ -7,6 +7,7 @@
 #include "frame/ui/controls/BusyIndicator.h"
 #include "frame/ui/display/LoadErrorView.h"
 #include "frame/ui/display/LottieView.h"
+#include "frame/ui/display/RemoteView.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -64,14 +65,23 @@ ConsultationHistoryList::ConsultationHistoryList(int patientId, OpenConsultation
     , m_results(std::move(searchResults))
 {
     setObjectName(QStringLiteral("consultationHistoryList"));
-    m_stack = new QStackedLayout(this);
+    // Once loaded, the empty history or the rows; until then their skeleton,
+    // and a failure in their place.
+    auto *loaded = new QWidget;
+    m_stack = new QStackedLayout(loaded);
     m_stack->setContentsMargins(0, 0, 0, 0);
-    m_skeleton = new HistorySkeleton(this);
-    m_stack->addWidget(m_skeleton);
-    m_error = new LoadErrorView(QStringLiteral("L'historique n'a pas pu être chargé"), this);
+    m_remote = new RemoteView(loaded,
+                              {QStringLiteral("Chargement de l'historique…"),
+                               QStringLiteral("L'historique n'a pas pu être chargé")},
+                              this);
+    m_skeleton = new HistorySkeleton(m_remote);
+    m_remote->setPendingView(m_skeleton);
+    m_error = m_remote->errorView();
     m_error->setObjectName(QStringLiteral("historyError"));
-    connect(m_error, &LoadErrorView::retryRequested, this, [this] { (void)reload(); });
-    m_stack->addWidget(m_error);
+    connect(m_remote, &RemoteView::retryRequested, this, [this] { (void)reload(); });
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(m_remote);
     m_empty = new QWidget(this);
     m_empty->setObjectName(QStringLiteral("historyEmpty"));
     m_stack->addWidget(m_empty);
@@ -134,14 +144,18 @@ void ConsultationHistoryList::setView(View view)
 {
     m_view = view;
     switch (view) {
-    case View::loading: m_stack->setCurrentWidget(m_skeleton); break;
-    case View::error: m_stack->setCurrentWidget(m_error); break;
+    case View::loading: m_remote->showLoading(); break;
+    case View::error: m_remote->showFailed(m_error->message()); break;
     case View::empty:
         if (!m_empty->layout())
             fillEmptyState(m_empty);
         m_stack->setCurrentWidget(m_empty);
+        m_remote->showLoaded();
         break;
-    case View::list: m_stack->setCurrentWidget(m_scroll); break;
+    case View::list:
+        m_stack->setCurrentWidget(m_scroll);
+        m_remote->showLoaded();
+        break;
     }
 }
 

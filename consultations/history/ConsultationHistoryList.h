@@ -16,6 +16,7 @@ class QLabel;
 class QPushButton;
 class QScrollArea;
 class QStackedLayout;
+class RemoteView;
 
 using HistorySearchResults = std::shared_ptr<const ConsultationHistoryGroups>;
 using OpenConsultation = std::function<QCoro::Task<>(int consultationId)>;
@@ -45,6 +46,7 @@ public:
     bool isOpening() const { return m_opening; }
     QScrollArea *scrollArea() const { return m_scroll; }
     LoadErrorView *errorView() const { return m_error; }
+    RemoteView *remoteView() const { return m_remote; }
     QWidget *emptyView() const { return m_empty; }
     // The rows built now (labels and consultations), top to bottom.
     QList<QWidget *> builtRows() const;
@@ -101,6 +103,7 @@ private:
     View m_view = View::loading;
     bool m_wideRows = false;
 
+    RemoteView *m_remote = nullptr;
     QStackedLayout *m_stack = nullptr;
     HistorySkeleton *m_skeleton = nullptr;
     LoadErrorView *m_error = nullptr;

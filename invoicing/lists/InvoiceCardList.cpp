@@ -115,6 +115,7 @@ InvoiceCardList::InvoiceCardList(QWidget *parent)
     texts.endText = QStringLiteral("Toutes les factures ont été chargées");
     texts.errorTitle = QStringLiteral("Impossible de charger les factures");
     texts.errorFallback = QStringLiteral("Le serveur n'a pas pu donner la liste des factures.");
+    texts.loading = QStringLiteral("Chargement des factures…");
     const InvoiceFilter filter = m_filter;
     m_list = new InfiniteList(
         batchSize,

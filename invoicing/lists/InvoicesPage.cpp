@@ -7,6 +7,7 @@
 #include "frame/ui/display/EmptyState.h"
 #include "frame/ui/display/LoadErrorView.h"
 #include "frame/ui/display/PaginationBar.h"
+#include "frame/ui/display/RemoteView.h"
 #include "invoicing/InvoiceUseCases.h"
 #include "invoicing/lists/InvoiceCardList.h"
 #include "invoicing/lists/InvoiceFilter.h"
@@ -47,32 +48,36 @@ InvoicesTable::InvoicesTable(int pageNumber, QWidget *parent)
     heading->addWidget(m_filterButton);
     column->addLayout(heading);
 
-    m_stack = new QStackedWidget(card);
-    m_skeleton = invoiceTableSkeleton(m_stack);
-    m_stack->addWidget(m_skeleton);
+    // Once loaded, the rows or the empty list; until then the rows' skeleton,
+    // and a failure in their place.
+    m_stack = new QStackedWidget;
     // Wider than the card when it must be: the rows scroll sideways.
-    auto *sideways = new QScrollArea(m_stack);
-    sideways->setObjectName(QStringLiteral("invoicesSideways"));
-    sideways->setFrameShape(QFrame::NoFrame);
-    sideways->setWidgetResizable(true);
-    sideways->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_sideways = new QScrollArea(m_stack);
+    m_sideways->setObjectName(QStringLiteral("invoicesSideways"));
+    m_sideways->setFrameShape(QFrame::NoFrame);
+    m_sideways->setWidgetResizable(true);
+    m_sideways->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_table = new InvoiceTableView(true);
-    sideways->setWidget(m_table);
-    m_stack->addWidget(sideways);
-    m_error = new LoadErrorView(QStringLiteral("Impossible de charger les factures"), m_stack);
-    connect(m_error, &LoadErrorView::retryRequested, this, [this] { (void)load(); });
-    m_stack->addWidget(m_error);
+    m_sideways->setWidget(m_table);
+    m_stack->addWidget(m_sideways);
     m_empty = new EmptyState(QStringLiteral("Vous n'avez pas encore de factures."), QString(), m_stack);
     m_stack->addWidget(m_empty);
-    column->addWidget(m_stack);
+    m_remote = new RemoteView(m_stack,
+                              {QStringLiteral("Chargement des factures…"), QStringLiteral("Impossible de charger les factures")},
+                              card);
+    m_skeleton = invoiceTableSkeleton(m_remote);
+    m_remote->setPendingView(m_skeleton);
+    m_error = m_remote->errorView();
+    connect(m_remote, &RemoteView::retryRequested, this, [this] { (void)load(); });
+    column->addWidget(m_remote);
     m_layout->addWidget(card);
     m_layout->addStretch();
 }
 
 QWidget *InvoicesTable::shown() const
 {
-    QWidget *current = m_stack->currentWidget();
-    return current && current->findChild<InvoiceTableView *>() == m_table ? m_table : current;
+    QWidget *current = m_remote->isLoaded() ? m_stack->currentWidget() : m_remote->shownPage();
+    return current == m_sideways ? m_table : current;
 }
 
 void InvoicesTable::showEvent(QShowEvent *event)
@@ -88,8 +93,8 @@ QCoro::Task<> InvoicesTable::load()
 {
     const quint64 generation = ++m_generation;
     m_loading = true;
-    m_stack->setCurrentWidget(m_skeleton);
-    m_stack->setFixedHeight(m_skeleton->sizeHint().height());
+    m_remote->showLoading();
+    m_remote->setFixedHeight(m_skeleton->sizeHint().height());
     QPointer<InvoicesTable> self(this);
     const int page = m_pageNumber;
     const InvoiceFilter filter = m_filter;
@@ -109,21 +114,22 @@ void InvoicesTable::showPage(const PagedApiResult<InvoiceListItem> &page)
 {
     if (!page.succeeded) {
         const QString message = page.messages.value(0);
-        m_error->setMessage(message.isEmpty() ? QStringLiteral("Le serveur n'a pas pu donner la liste des factures.")
-                                              : message);
-        m_stack->setCurrentWidget(m_error);
-        m_stack->setFixedHeight(qMax(240, m_error->sizeHint().height()));
+        m_remote->showFailed(message.isEmpty() ? QStringLiteral("Le serveur n'a pas pu donner la liste des factures.")
+                                               : message);
+        m_remote->setFixedHeight(qMax(240, m_error->sizeHint().height()));
     } else if (page.data.isEmpty()) {
         m_stack->setCurrentWidget(m_empty);
-        m_stack->setFixedHeight(320);
+        m_remote->showLoaded();
+        m_remote->setFixedHeight(320);
     } else {
         QPointer<InvoicesTable> self(this);
         m_table->setRows(page.data, [self] {
             if (self)
                 (void)self->load();
         });
-        m_stack->setCurrentIndex(1);
-        m_stack->setFixedHeight(m_table->fittedHeight() + 18);
+        m_stack->setCurrentWidget(m_sideways);
+        m_remote->showLoaded();
+        m_remote->setFixedHeight(m_table->fittedHeight() + 18);
     }
     auto *bar = new PaginationBar(page.currentPage, page.totalPages, page.totalCount, page.hasPreviousPage,
                                   page.hasNextPage, [this](int chosen) {

@@ -13,8 +13,10 @@ class InvoiceFilterButton;
 class InvoiceTableView;
 class LoadErrorView;
 
+class QScrollArea;
 class QStackedWidget;
 class QVBoxLayout;
+class RemoteView;
 
 // All the practice's invoices in a white card: the filter, the rows of the
 // page, and the pager below. A failed load shows its error and "Réessayer",
@@ -37,6 +39,7 @@ public:
     EmptyState *emptyState() const { return m_empty; }
     PaginationBar *paginationBar() const { return m_pagination; }
     QWidget *shown() const;
+    RemoteView *remoteView() const { return m_remote; }
 
     QCoro::Task<> load();
 
@@ -52,8 +55,10 @@ private:
     bool m_started = false;
     quint64 m_generation = 0;
     InvoiceFilterButton *m_filterButton = nullptr;
+    RemoteView *m_remote = nullptr;
     QStackedWidget *m_stack = nullptr;
     QWidget *m_skeleton = nullptr;
+    QScrollArea *m_sideways = nullptr;
     InvoiceTableView *m_table = nullptr;
     LoadErrorView *m_error = nullptr;
     EmptyState *m_empty = nullptr;

@@ -6,6 +6,7 @@
 #include "frame/ui/controls/BusyIndicator.h"
 #include "frame/ui/display/LoadErrorView.h"
 #include "frame/ui/display/PaginationBar.h"
+#include "frame/ui/display/RemoteView.h"
 #include "invoicing/InvoiceUseCases.h"
 #include "invoicing/editor/InvoiceEditor.h"
 #include "invoicing/lists/InvoiceTableView.h"
@@ -29,17 +30,7 @@ PatientInvoicesTable::PatientInvoicesTable(int pageNumber, int pageSize, int pat
     setObjectName(QStringLiteral("patientInvoicesTable"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_stack = new QStackedWidget(this);
-    layout->addWidget(m_stack);
-
-    m_busy = new QWidget(m_stack);
-    auto *busyLayout = new QVBoxLayout(m_busy);
-    busyLayout->addStretch();
-    busyLayout->addWidget(new BusyIndicator(32, theme::primary, m_busy), 0, Qt::AlignCenter);
-    busyLayout->addStretch();
-    m_stack->addWidget(m_busy);
-
-    m_tablePage = new QWidget(m_stack);
+    m_tablePage = new QWidget;
     m_tableLayout = new QVBoxLayout(m_tablePage);
     m_tableLayout->setContentsMargins(0, 0, 0, 0);
     m_tableLayout->setSpacing(6);
@@ -50,17 +41,19 @@ PatientInvoicesTable::PatientInvoicesTable(int pageNumber, int pageSize, int pat
     m_table = new InvoiceTableView(false);
     sideways->setWidget(m_table);
     m_tableLayout->addWidget(sideways);
-    m_stack->addWidget(m_tablePage);
 
-    m_error = new LoadErrorView(QStringLiteral("Une erreur s'est produite"), m_stack);
-    connect(m_error, &LoadErrorView::retryRequested, this, [this] { (void)refresh(); });
-    m_stack->addWidget(m_error);
-    m_stack->setFixedHeight(200);
+    m_remote = new RemoteView(m_tablePage,
+                              {QStringLiteral("Chargement des factures…"), QStringLiteral("Une erreur s'est produite")},
+                              this);
+    m_error = m_remote->errorView();
+    connect(m_remote, &RemoteView::retryRequested, this, [this] { (void)refresh(); });
+    layout->addWidget(m_remote);
+    m_remote->setFixedHeight(200);
 }
 
 QWidget *PatientInvoicesTable::shown() const
 {
-    return m_stack->currentWidget();
+    return m_remote->shownPage();
 }
 
 void PatientInvoicesTable::showEvent(QShowEvent *event)
@@ -77,7 +70,7 @@ QCoro::Task<> PatientInvoicesTable::refresh()
     m_started = true;
     const quint64 generation = ++m_generation;
     m_loading = true;
-    m_stack->setCurrentWidget(m_busy);
+    m_remote->showLoading();
     QPointer<PatientInvoicesTable> self(this);
     PagedApiResult<InvoiceListItem> page;
     QString failure;
@@ -92,9 +85,8 @@ QCoro::Task<> PatientInvoicesTable::refresh()
         co_return;
     m_loading = false;
     if (!failure.isEmpty()) {
-        m_error->setMessage(failure);
-        m_stack->setCurrentWidget(m_error);
-        m_stack->setFixedHeight(qMax(220, m_error->sizeHint().height()));
+        m_remote->showFailed(failure);
+        m_remote->setFixedHeight(qMax(220, m_error->sizeHint().height()));
         co_return;
     }
     m_table->setRows(page.data, [self] {
@@ -116,8 +108,8 @@ QCoro::Task<> PatientInvoicesTable::refresh()
         m_tableLayout->addWidget(bar);
     }
     m_pagination = bar;
-    m_stack->setCurrentWidget(m_tablePage);
-    m_stack->setFixedHeight(m_table->fittedHeight() + bar->sizeHint().height() + 30);
+    m_remote->showLoaded();
+    m_remote->setFixedHeight(m_table->fittedHeight() + bar->sizeHint().height() + 30);
 }
 
 PatientInvoicesTab::PatientInvoicesTab(int pageNumber, int pageSize, PatientSummary patient,

@@ -15,6 +15,7 @@ class LoadErrorView;
 class QStackedWidget;
 class QToolButton;
 class QVBoxLayout;
+class RemoteView;
 
 // One patient's invoices, 10 a page. It asks when first shown, when the page
 // changes and when told to refresh (after a payment or a new invoice); a
@@ -33,6 +34,7 @@ public:
     LoadErrorView *errorView() const { return m_error; }
     PaginationBar *paginationBar() const { return m_pagination; }
     QWidget *shown() const;
+    RemoteView *remoteView() const { return m_remote; }
 
     QCoro::Task<> refresh();
 
@@ -47,8 +49,7 @@ private:
     bool m_loading = false;
     bool m_started = false;
     quint64 m_generation = 0;
-    QStackedWidget *m_stack = nullptr;
-    QWidget *m_busy = nullptr;
+    RemoteView *m_remote = nullptr;
     QWidget *m_tablePage = nullptr;
     InvoiceTableView *m_table = nullptr;
     LoadErrorView *m_error = nullptr;

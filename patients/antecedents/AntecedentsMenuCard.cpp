@@ -2,6 +2,7 @@
 
 #include "frame/state/RootStates.h"
 #include "frame/text/PlainText.h"
+#include "frame/ui/display/RemoteView.h"
 #include "patients/antecedents/AntecedentCategoryList.h"
 #include "patients/antecedents/AntecedentDialog.h"
 #include "patients/antecedents/ManageAntecedentsPage.h"
@@ -10,12 +11,14 @@
 #include "patients/record/PatientRecordState.h"
 #include "patients/record/RecordIcons.h"
 #include "patients/record/RecordSectionTile.h"
+#include "patients/record/RecordSections.h"
 
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -165,11 +168,16 @@ AntecedentsMenuCard::AntecedentsMenuCard(QWidget *parent) : QWidget(parent)
     m_manage = new RecordSectionTile(QStringLiteral("Gérer les antécédents"), QString(), [this] { openManagement(); }, 0,
                                      m_content);
     content->addWidget(m_manage);
-    m_categories = new QWidget(m_content);
+    m_categories = new QWidget;
     m_categoriesLayout = new QVBoxLayout(m_categories);
     m_categoriesLayout->setContentsMargins(0, 0, 0, 0);
     m_categoriesLayout->setSpacing(2);
-    content->addWidget(m_categories);
+    m_remote = new RemoteView(m_categories,
+                              {QStringLiteral("Chargement des antécédents…"),
+                               QStringLiteral("Les antécédents n'ont pas pu être chargés")},
+                              m_content);
+    connect(m_remote, &RemoteView::retryRequested, this, [this] { (void)retry(); });
+    content->addWidget(m_remote);
     m_lifestyleButton = menuAddButton(QStringLiteral("Ajouter un mode de vie"), m_content);
     m_lifestyleButton->setObjectName(QStringLiteral("lifestyleMenuButton"));
     connect(m_lifestyleButton, &QToolButton::clicked, this, [this] { LifestyleDialog::open(this); });
@@ -225,15 +233,33 @@ void AntecedentsMenuCard::openManagement()
                                             [patientId] { return new ManageAntecedentsPage(patientId); }));
 }
 
+QCoro::Task<> AntecedentsMenuCard::retry()
+{
+    QPointer<AntecedentsMenuCard> self(this);
+    m_retrying = true;
+    refresh();
+    try {
+        co_await RootStates::get<PatientRecordState>().loadAntecedentCategories();
+    } catch (...) {
+        // The list's own error says what went wrong.
+    }
+    if (!self)
+        co_return;
+    m_retrying = false;
+    refresh();
+}
+
 void AntecedentsMenuCard::refresh()
 {
     const PatientRecordState &state = RootStates::get<PatientRecordState>();
     m_manage->setSelected(state.currentSection == MenuSectionEnum::manageMedicalHistory);
+    if (!showRecordListState(m_remote, RecordList::antecedents, m_retrying)) {
+        m_built = false;
+        return;
+    }
     // The record notifies at every change of any of its parts: the rows are
     // made again only when what they show, or hold for their dialogs, changed.
     QStringList shown{QString::number(state.openingGeneration()), QString::number(state.patientId.value_or(0))};
-    if (const auto error = state.listError(RecordList::antecedents))
-        shown << QStringLiteral("error") << *error;
     for (const auto &category : state.antecedentCategories) {
         shown << QStringLiteral("category") << QString::number(category->id) << category->name;
         for (const auto &antecedent : category->components)
@@ -246,15 +272,6 @@ void AntecedentsMenuCard::refresh()
     while (QLayoutItem *item = m_categoriesLayout->takeAt(0)) {
         delete item->widget();
         delete item;
-    }
-    if (const auto error = state.listError(RecordList::antecedents)) {
-        auto *label = new QLabel(*error, m_categories);
-        label->setObjectName(QStringLiteral("sectionError"));
-        label->setTextFormat(Qt::PlainText);
-        label->setWordWrap(true);
-        label->setStyleSheet(QStringLiteral("color: #C62828; font-size: 12px; padding: 4px 6px;"));
-        m_categoriesLayout->addWidget(label);
-        return;
     }
     const quint64 generation = state.openingGeneration();
     const int patientId = state.patientId.value_or(0);

@@ -1,12 +1,14 @@
 #pragma once
 
+#include <QCoro/QCoroTask>
 #include <QStringList>
 #include <QWidget>
 
 class QLabel;
 class QVBoxLayout;
-class RecordSectionTile;
 class QToolButton;
+class RecordSectionTile;
+class RemoteView;
 
 // "ANTÉCÉDENTS" in the record's section menu: it folds; unfolded it offers
 // the management page, the record's antecedents by category (a tap edits
@@ -32,12 +34,15 @@ protected:
 
 private:
     void refresh();
+    QCoro::Task<> retry();
     void openManagement();
 
     QWidget *m_header = nullptr;
     QLabel *m_chevron = nullptr;
     QWidget *m_content = nullptr;
     RecordSectionTile *m_manage = nullptr;
+    RemoteView *m_remote = nullptr;
+    bool m_retrying = false;
     QWidget *m_categories = nullptr;
     QVBoxLayout *m_categoriesLayout = nullptr;
     // What the rows show now, to tell a notification that changes them.

@@ -2,33 +2,41 @@
 
 #include "frame/text/MessageCatalogue.h"
 #include "frame/theme/Theme.h"
-#include "frame/ui/controls/BusyIndicator.h"
+#include "frame/ui/display/LoadErrorView.h"
+#include "frame/ui/display/RemoteView.h"
 #include "patients/dashboard/DashboardLayout.h"
 #include "patients/dashboard/DashboardRemoteDataSource.h"
 
 #include <QLabel>
 #include <QPointer>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
-DashboardPage::DashboardPage(QWidget *parent) : PageFrame(MessageCatalogue::dashboard(), new QStackedWidget, parent)
+DashboardPage::DashboardPage(QWidget *parent)
+    : PageFrame(MessageCatalogue::dashboard(), new QWidget, parent)
 {
     setObjectName(QStringLiteral("dashboardPage"));
-    m_stack = qobject_cast<QStackedWidget *>(body());
-    m_busy = new QWidget(m_stack);
-    auto *busyLayout = new QVBoxLayout(m_busy);
-    busyLayout->addStretch(1);
-    busyLayout->addWidget(new BusyIndicator(36, theme::primary, m_busy), 0, Qt::AlignCenter);
-    busyLayout->addStretch(1);
-    m_stack->addWidget(m_busy);
-    m_error = new QLabel(m_stack);
-    m_error->setObjectName(QStringLiteral("dashboardError"));
-    m_error->setTextFormat(Qt::PlainText);
-    m_error->setWordWrap(true);
-    m_error->setAlignment(Qt::AlignCenter);
-    m_error->setMargin(24);
-    m_stack->addWidget(m_error);
+    m_content = new QWidget;
+    m_content->setObjectName(QStringLiteral("dashboardContent"));
+    auto *contentLayout = new QVBoxLayout(m_content);
+    contentLayout->setContentsMargins(0, 0, 0, 0);
+    m_remote = new RemoteView(m_content,
+                              {QStringLiteral("Chargement du tableau de bord…"),
+                               QStringLiteral("Le tableau de bord n'a pas pu être chargé")},
+                              body());
+    m_remote->errorView()->setObjectName(QStringLiteral("dashboardError"));
+    connect(m_remote, &RemoteView::retryRequested, this, [this] {
+        if (!m_loading)
+            (void)load();
+    });
+    auto *bodyLayout = new QVBoxLayout(body());
+    bodyLayout->setContentsMargins(0, 0, 0, 0);
+    bodyLayout->addWidget(m_remote);
     (void)load();
+}
+
+QLabel *DashboardPage::errorLabel() const
+{
+    return m_remote->errorView()->messageLabel();
 }
 
 void DashboardPage::showEvent(QShowEvent *event)
@@ -45,7 +53,7 @@ QCoro::Task<> DashboardPage::load()
     QPointer<DashboardPage> self(this);
     m_loading = true;
     m_failed = false;
-    m_stack->setCurrentWidget(m_busy);
+    m_remote->showLoading();
     std::optional<DashboardData> data;
     QString error;
     try {
@@ -62,11 +70,10 @@ QCoro::Task<> DashboardPage::load()
     m_loading = false;
     if (!data) {
         m_failed = true;
-        m_error->setText(QStringLiteral("Error: ") + error);
-        m_stack->setCurrentWidget(m_error);
+        m_remote->showFailed(QStringLiteral("Error: ") + error);
         co_return;
     }
-    m_layout = new DashboardLayout(*data, m_stack);
-    m_stack->addWidget(m_layout);
-    m_stack->setCurrentWidget(m_layout);
+    m_layout = new DashboardLayout(*data, m_content);
+    m_content->layout()->addWidget(m_layout);
+    m_remote->showLoaded();
 }

@@ -7,7 +7,7 @@
 
 class DashboardLayout;
 class QLabel;
-class QStackedWidget;
+class RemoteView;
 
 // The page of "/": one load when the page is made; the data stays as it came
 // while the page lives. A load that failed is tried again when the user comes
@@ -21,7 +21,8 @@ public:
 
     bool isLoading() const { return m_loading; }
     DashboardLayout *dashboardLayout() const { return m_layout; }
-    QLabel *errorLabel() const { return m_error; }
+    QLabel *errorLabel() const;
+    RemoteView *remoteView() const { return m_remote; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -29,9 +30,8 @@ protected:
 private:
     QCoro::Task<> load();
 
-    QStackedWidget *m_stack = nullptr;
-    QWidget *m_busy = nullptr;
-    QLabel *m_error = nullptr;
+    RemoteView *m_remote = nullptr;
+    QWidget *m_content = nullptr;
     DashboardLayout *m_layout = nullptr;
     bool m_loading = false;
     bool m_failed = false;

@@ -16,6 +16,7 @@ PatientInfiniteList::PatientInfiniteList(QWidget *parent)
     texts.endText = QStringLiteral("Tous les patients ont été chargés");
     texts.errorTitle = QStringLiteral("Impossible de charger les patients");
     texts.errorFallback = QStringLiteral("Le serveur n'a pas pu donner la liste des patients.");
+    texts.loading = QStringLiteral("Chargement des patients…");
     PatientListState *state = &m_state;
     m_list = new InfiniteList(
         batchSize,

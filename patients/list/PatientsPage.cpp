@@ -11,6 +11,7 @@
 #include "frame/ui/display/Toast.h"
 #include "frame/ui/display/PaginationBar.h"
 #include "frame/ui/display/LoadErrorView.h"
+#include "frame/ui/display/RemoteView.h"
 #include "patients/list/PatientInfiniteList.h"
 #include "patients/list/PatientsTable.h"
 
@@ -112,15 +113,10 @@ PageFrame *PatientsPage::makeFrame(QWidget *body)
 
 void PatientsPage::makeWide()
 {
+    // Once loaded, the table or the empty practice; until then, and when the
+    // first page failed, what the back-end is doing in their place.
     m_wideBody = new QStackedWidget;
     m_wideBody->setObjectName(QStringLiteral("patientsWideBody"));
-
-    auto *busyHolder = new QWidget;
-    auto *busyLayout = new QVBoxLayout(busyHolder);
-    m_busy = new BusyIndicator(40, theme::primary, busyHolder);
-    m_busy->setObjectName(QStringLiteral("pageBusy"));
-    busyLayout->addWidget(m_busy, 0, Qt::AlignCenter);
-    m_wideBody->addWidget(busyHolder);
 
     auto *tableHolder = new QWidget;
     auto *tableLayout = new QVBoxLayout(tableHolder);
@@ -134,12 +130,13 @@ void PatientsPage::makeWide()
     m_empty = new EmptyState(MessageCatalogue::noPatientYet(), QStringLiteral("/patients/creer"));
     m_wideBody->addWidget(m_empty);
 
-    m_error = new LoadErrorView(QStringLiteral("Impossible de charger les patients"));
-    connect(m_error, &LoadErrorView::retryRequested, this, [this] { load(m_failedPage, true); });
-    m_wideBody->addWidget(m_error);
+    m_remote = new RemoteView(m_wideBody,
+                              {QStringLiteral("Chargement des patients…"), QStringLiteral("Impossible de charger les patients")});
+    m_busy = m_remote->pendingView();
+    m_error = m_remote->errorView();
+    connect(m_remote, &RemoteView::retryRequested, this, [this] { load(m_failedPage, true); });
 
-    m_wide = makeFrame(m_wideBody);
-    m_wideBody->setCurrentIndex(0);
+    m_wide = makeFrame(m_remote);
 }
 
 void PatientsPage::makeNarrow()
@@ -158,18 +155,20 @@ void PatientsPage::showWideBody()
                       m_state.errorMessage());
             m_table->refresh();
             m_wideBody->setCurrentWidget(m_table->parentWidget());
+            m_remote->showLoaded();
             return;
         }
-        m_error->setMessage(m_state.errorMessage());
-        m_wideBody->setCurrentWidget(m_error);
+        m_remote->showFailed(m_state.errorMessage());
         return;
     }
     if (m_state.totalCount() == 0 && m_state.items().isEmpty()) {
         m_wideBody->setCurrentWidget(m_empty);
+        m_remote->showLoaded();
         return;
     }
     m_table->refresh();
     m_wideBody->setCurrentWidget(m_table->parentWidget());
+    m_remote->showLoaded();
 }
 
 QCoro::Task<> PatientsPage::load(int page, bool force)
@@ -178,8 +177,10 @@ QCoro::Task<> PatientsPage::load(int page, bool force)
     // The user may move on before the page arrives: only the latest move
     // shows its outcome.
     const quint64 generation = ++m_loadGeneration;
+    // A page asked for over a table already shown leaves that table, its
+    // pager reading the page it holds, until the new one comes.
     if (!m_state.hasLoaded())
-        m_wideBody->setCurrentIndex(0);
+        m_remote->showLoading();
     m_failedPage = page;
     co_await m_state.loadPage(page, force);
     if (!self || generation != m_loadGeneration)

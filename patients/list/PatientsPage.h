@@ -13,6 +13,7 @@ class PatientInfiniteList;
 class PatientsTable;
 class QStackedLayout;
 class QStackedWidget;
+class RemoteView;
 
 // The page of "/patients": a paginated table from 600 px up, an endless list
 // below. Each page made by the router has its own list state.
@@ -33,6 +34,7 @@ public:
     EmptyState *emptyState() const { return m_empty; }
     LoadErrorView *errorView() const { return m_error; }
     QWidget *busyIndicator() const { return m_busy; }
+    RemoteView *remoteView() const { return m_remote; }
 
     // Moves the table to a page and fetches it when it is not held yet.
     QCoro::Task<> goToPage(int page);
@@ -57,6 +59,7 @@ private:
     QPointer<PageFrame> m_narrow;
     QStackedWidget *m_wideBody = nullptr;
     QWidget *m_busy = nullptr;
+    RemoteView *m_remote = nullptr;
     PatientsTable *m_table = nullptr;
     EmptyState *m_empty = nullptr;
     LoadErrorView *m_error = nullptr;

@@ -5,6 +5,7 @@
 #include "frame/text/Formats.h"
 #include "frame/text/PlainText.h"
 #include "frame/ui/display/Confirmation.h"
+#include "frame/ui/display/RemoteView.h"
 #include "frame/ui/display/Toast.h"
 #include "patients/record/PatientRecordState.h"
 #include "patients/record/RecordIcons.h"
@@ -38,24 +39,47 @@ QLabel *plainLabel(const QString &text, int pixelSize, QWidget *parent, bool bol
     return label;
 }
 
-QLabel *errorLabel(const QString &text, QWidget *parent)
+// A section's rows in a remote view laid in its content: on their way while
+// the record opens, the failure and "Réessayer" when their list could not be read.
+RemoteView *listView(QWidget *content, QVBoxLayout *&rows, RemoteViewTexts texts)
 {
-    QLabel *label = plainLabel(text, 12, parent);
-    label->setObjectName(QStringLiteral("sectionError"));
-    label->setWordWrap(true);
-    label->setStyleSheet(QStringLiteral("color: #C62828;"));
-    return label;
+    auto *host = new QWidget;
+    rows = new QVBoxLayout(host);
+    rows->setContentsMargins(12, 0, 4, 6);
+    rows->setSpacing(8);
+    auto *view = new RemoteView(host, std::move(texts), content);
+    auto *outer = new QVBoxLayout(content);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(view);
+    return view;
 }
 
 } // namespace
+
+bool showRecordListState(RemoteView *view, RecordList list, bool retrying)
+{
+    const PatientRecordState &state = RootStates::get<PatientRecordState>();
+    const std::optional<QString> error = state.listError(list);
+    if (retrying || (state.isLoading() && !error)) {
+        view->showLoading();
+        return false;
+    }
+    if (error) {
+        view->showFailed(*error);
+        return false;
+    }
+    view->showLoaded();
+    return true;
+}
 
 CurrentTreatmentsSection::CurrentTreatmentsSection(QWidget *parent)
     : ExpandableSection(QStringLiteral("TRAITEMENTS EN COURS"), false, parent)
 {
     setObjectName(QStringLiteral("currentTreatmentsSection"));
-    m_rows = new QVBoxLayout(content());
-    m_rows->setContentsMargins(12, 0, 4, 6);
-    m_rows->setSpacing(8);
+    m_remote = listView(content(), m_rows,
+                        {QStringLiteral("Chargement des traitements…"),
+                         QStringLiteral("Les traitements en cours n'ont pas pu être chargés")});
+    connect(m_remote, &RemoteView::retryRequested, this, [this] { (void)retry(); });
     connect(&RootStates::get<PatientRecordState>(), &StateHolder::changed, this, &CurrentTreatmentsSection::refresh);
     refresh();
 }
@@ -68,14 +92,32 @@ QList<QWidget *> CurrentTreatmentsSection::stopButtons() const
     return buttons;
 }
 
+QCoro::Task<> CurrentTreatmentsSection::retry()
+{
+    QPointer<CurrentTreatmentsSection> self(this);
+    m_retrying = true;
+    refresh();
+    try {
+        co_await RootStates::get<PatientRecordState>().loadCurrentTreatments();
+    } catch (...) {
+        // The list's own error says what went wrong.
+    }
+    if (!self)
+        co_return;
+    m_retrying = false;
+    refresh();
+}
+
 void CurrentTreatmentsSection::refresh()
 {
+    if (!showRecordListState(m_remote, RecordList::currentTreatments, m_retrying)) {
+        m_built = false;
+        return;
+    }
     const PatientRecordState &state = RootStates::get<PatientRecordState>();
     // The record notifies at every change of any of its parts: the rows are
     // made again only when what they show has changed.
     QStringList shown;
-    if (const auto error = state.listError(RecordList::currentTreatments))
-        shown << QStringLiteral("error") << *error;
     for (const CurrentTreatment &treatment : state.currentTreatments)
         shown << QString::number(treatment.id) << treatment.medicationName << treatment.posology;
     if (m_built && shown == m_shown)
@@ -83,10 +125,6 @@ void CurrentTreatmentsSection::refresh()
     m_built = true;
     m_shown = std::move(shown);
     clearLayout(m_rows);
-    if (const auto error = state.listError(RecordList::currentTreatments)) {
-        m_rows->addWidget(errorLabel(*error, content()));
-        return;
-    }
     if (state.currentTreatments.isEmpty()) {
         QLabel *none = plainLabel(QStringLiteral("Aucun traitement en cours"), 12, content());
         none->setObjectName(QStringLiteral("noTreatmentLabel"));
@@ -165,9 +203,10 @@ TrackingValuesSection::TrackingValuesSection(QWidget *parent)
     : ExpandableSection(QStringLiteral("DONNÉES DE SUIVIS"), true, parent)
 {
     setObjectName(QStringLiteral("trackingValuesSection"));
-    m_rows = new QVBoxLayout(content());
-    m_rows->setContentsMargins(12, 0, 4, 6);
-    m_rows->setSpacing(8);
+    m_remote = listView(content(), m_rows,
+                        {QStringLiteral("Chargement des données de suivi…"),
+                         QStringLiteral("Les données de suivi n'ont pas pu être chargées")});
+    connect(m_remote, &RemoteView::retryRequested, this, [this] { (void)retry(); });
     connect(&RootStates::get<PatientRecordState>(), &StateHolder::changed, this, &TrackingValuesSection::refresh);
     refresh();
 }
@@ -180,13 +219,31 @@ QList<QLabel *> TrackingValuesSection::valueLabels() const
     return labels;
 }
 
+QCoro::Task<> TrackingValuesSection::retry()
+{
+    QPointer<TrackingValuesSection> self(this);
+    m_retrying = true;
+    refresh();
+    try {
+        co_await RootStates::get<PatientRecordState>().loadTrackingValues();
+    } catch (...) {
+        // The list's own error says what went wrong.
+    }
+    if (!self)
+        co_return;
+    m_retrying = false;
+    refresh();
+}
+
 void TrackingValuesSection::refresh()
 {
+    if (!showRecordListState(m_remote, RecordList::trackingValues, m_retrying)) {
+        m_built = false;
+        return;
+    }
     const PatientRecordState &state = RootStates::get<PatientRecordState>();
     // As for the treatments: rows are made again only for other values.
     QStringList shown;
-    if (const auto error = state.listError(RecordList::trackingValues))
-        shown << QStringLiteral("error") << *error;
     shown << QString::number(state.patientId.value_or(0));
     for (const TrackingDataValue &value : state.trackingValues) {
         const TrackingDataDefinition &data = *value.trackingData;
@@ -199,10 +256,6 @@ void TrackingValuesSection::refresh()
     m_built = true;
     m_shown = std::move(shown);
     clearLayout(m_rows);
-    if (const auto error = state.listError(RecordList::trackingValues)) {
-        m_rows->addWidget(errorLabel(*error, content()));
-        return;
-    }
     for (const TrackingDataValue &value : state.trackingValues) {
         auto *row = new QWidget(content());
         row->setObjectName(QStringLiteral("trackingRow"));

@@ -7,6 +7,13 @@
 
 class QLabel;
 class QVBoxLayout;
+class RemoteView;
+enum class RecordList;
+
+// Shows where a list of the open record stands in `view`: on its way while
+// the record opens (or while `retrying`), failed with the list's own message,
+// or loaded; true when loaded, for the caller to show its rows.
+bool showRecordListState(RemoteView *view, RecordList list, bool retrying);
 
 // "TRAITEMENTS EN COURS": the medication lines the patient is taking, each
 // with its stop action. Collapsed when first shown.
@@ -19,11 +26,15 @@ public:
 
     // The rows' stop buttons, in list order (tests click them).
     QList<QWidget *> stopButtons() const;
+    RemoteView *remoteView() const { return m_remote; }
 
 private:
     void refresh();
     QCoro::Task<> stopTreatment(int id);
+    QCoro::Task<> retry();
 
+    RemoteView *m_remote = nullptr;
+    bool m_retrying = false;
     QVBoxLayout *m_rows = nullptr;
     // What the rows show now, to tell a notification that changes them.
     QStringList m_shown;
@@ -40,10 +51,14 @@ public:
     explicit TrackingValuesSection(QWidget *parent = nullptr);
 
     QList<QLabel *> valueLabels() const;
+    RemoteView *remoteView() const { return m_remote; }
 
 private:
     void refresh();
+    QCoro::Task<> retry();
 
+    RemoteView *m_remote = nullptr;
+    bool m_retrying = false;
     QVBoxLayout *m_rows = nullptr;
     QStringList m_shown;
     bool m_built = false;

@@ -3,7 +3,7 @@
 #include "frame/services/ServiceLocator.h"
 #include "frame/text/Formats.h"
 #include "frame/theme/Theme.h"
-#include "frame/ui/controls/BusyIndicator.h"
+#include "frame/ui/display/RemoteView.h"
 #include "patients/record/RecordIcons.h"
 #include "patients/tracking/TrackingDataUseCases.h"
 #include "patients/tracking/TrackingRules.h"
@@ -39,12 +39,18 @@ TrackingChartView::TrackingChartView(int patientId, int definitionId, QWidget *p
     setObjectName(QStringLiteral("trackingChartView"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_stack = new QStackedWidget(this);
-    layout->addWidget(m_stack);
-    auto *busy = new QWidget(m_stack);
-    auto *busyLayout = new QVBoxLayout(busy);
-    busyLayout->addWidget(new BusyIndicator(32, theme::primary, busy), 0, Qt::AlignCenter);
-    m_stack->addWidget(busy);
+    // Once read, the curve or "no value"; until then, and when it could not
+    // be read, what the back-end is doing in its place.
+    m_stack = new QStackedWidget;
+    m_remote = new RemoteView(m_stack,
+                              {QStringLiteral("Chargement de la courbe…"),
+                               QStringLiteral("La courbe n'a pas pu être chargée")},
+                              this);
+    connect(m_remote, &RemoteView::retryRequested, this, [this, patientId, definitionId] {
+        if (!m_loading)
+            (void)load(patientId, definitionId);
+    });
+    layout->addWidget(m_remote);
     m_empty = new QLabel(QStringLiteral("Aucune donnée à afficher"), m_stack);
     m_empty->setObjectName(QStringLiteral("chartEmpty"));
     m_empty->setAlignment(Qt::AlignCenter);
@@ -65,13 +71,21 @@ QList<TrackingDataValue> TrackingChartView::plotted(const TrackingDataValues &se
 QCoro::Task<> TrackingChartView::load(int patientId, int definitionId)
 {
     QPointer<TrackingChartView> self(this);
+    m_loading = true;
+    m_remote->showLoading();
     const TrackingChartParams params{patientId, definitionId};
     QCoro::Task<ApiResult<TrackingDataValues>> asking = serviceLocator().get<GetTrackingChartUseCase>().call(params);
     const ApiResult<TrackingDataValues> result = co_await std::move(asking);
     if (!self)
         co_return;
     m_loading = false;
-    showSeries(result.succeeded && result.data ? *result.data : TrackingDataValues{});
+    if (!result.succeeded || !result.data) {
+        // A curve that could not be read is not a measurement without values.
+        m_remote->showFailed(result.joinedMessages());
+        co_return;
+    }
+    m_remote->showLoaded();
+    showSeries(*result.data);
 }
 
 void TrackingChartView::showSeries(const TrackingDataValues &series)

@@ -12,10 +12,12 @@ class QDialog;
 class QChartView;
 class QLabel;
 class QStackedWidget;
+class RemoteView;
 
 // The curve of every value of one definition for one patient. The series is
-// asked once, when the view is made; values that do not read as numbers are
-// left out, and two values of one day stay two points.
+// asked once, when the view is made, and again only on "Réessayer" after a
+// failure; values that do not read as numbers are left out, and two values
+// of one day stay two points.
 class TrackingChartView : public QWidget
 {
     Q_OBJECT
@@ -39,6 +41,7 @@ private:
     QCoro::Task<> load(int patientId, int definitionId);
     void showSeries(const TrackingDataValues &series);
 
+    RemoteView *m_remote = nullptr;
     QStackedWidget *m_stack = nullptr;
     QLabel *m_empty = nullptr;
     QChartView *m_chart = nullptr;

@@ -228,8 +228,8 @@ private Q_SLOTS:
         QVERIFY(openLoaded());
         DocumentTemplateList *list = section.list();
         QCOMPARE(list->view(), DocumentTemplateList::View::Error);
-        QVERIFY(list->findChild<QLabel *>(QStringLiteral("errorTitle"))->isVisible());
-        QCOMPARE(list->findChild<QLabel *>(QStringLiteral("errorTitle"))->text(), QStringLiteral("Une erreur s'est produite"));
+        QVERIFY(list->findChild<QLabel *>(QStringLiteral("loadErrorTitle"))->isVisible());
+        QCOMPARE(list->findChild<QLabel *>(QStringLiteral("loadErrorTitle"))->text(), QStringLiteral("Une erreur s'est produite"));
         QCOMPARE(list->errorMessages()->isVisible(), !messages.isEmpty());
         if (!messages.isEmpty())
             QCOMPARE(list->errorMessages()->text(), messages);

@@ -10,6 +10,7 @@
 #include "frame/shell/ScaffoldWithNestedNavigation.h"
 #include "frame/ui/controls/AppDropdown.h"
 #include "frame/ui/controls/LoadingButton.h"
+#include "frame/ui/display/LoadErrorView.h"
 #include "frame/ui/display/SidePanel.h"
 #include "tests/administration/AdminTestHelpers.h"
 #include "tests/support/AppWindow.h"
@@ -18,6 +19,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 #include <QToolButton>
@@ -235,9 +238,16 @@ private Q_SLOTS:
             QCOMPARE(shownNames(table).size(), all.size());
         } else if (scenario == QLatin1String("failedFirstLoad")) {
             QVERIFY(!table->showsTable());
-            QVERIFY(table->emptyTitle()->text() != QStringLiteral("Aucun utilisateur configuré"));
-            QVERIFY(table->emptyTitle()->text().contains(QStringLiteral("500")));
-            QCOMPARE(table->emptyText()->text(), QStringLiteral("Erreur lors du chargement des utilisateurs"));
+            // Said as a failure, never as a practice without users, with a way to try again.
+            QVERIFY(!table->emptyTitle()->isVisible());
+            QVERIFY(table->errorView()->isVisible());
+            QVERIFY(table->errorView()->message().contains(QStringLiteral("500")));
+            QCOMPARE(table->errorView()->findChild<QLabel *>(QStringLiteral("loadErrorTitle"))->text(),
+                     QStringLiteral("Erreur lors du chargement des utilisateurs"));
+            fixture->server().clearFailures();
+            QTest::mouseClick(table->errorView()->retryButton(), Qt::LeftButton);
+            QTRY_VERIFY(table->showsTable());
+            QCOMPARE(shownNames(table), all);
         } else if (scenario == QLatin1String("failedReload")) {
             fixture->server().fail("GET", "/api/v1/users", Failure{.status = 503});
             UserCreationForm *form = openCreation(table);

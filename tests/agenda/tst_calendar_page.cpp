@@ -18,6 +18,7 @@
 #include "frame/ui/display/ElidedLabel.h"
 #include "frame/ui/display/FlowRow.h"
 #include "frame/ui/display/LoadErrorView.h"
+#include "frame/ui/display/RemoteView.h"
 #include "frame/ui/display/Toast.h"
 #include "tests/agenda/AgendaTestSupport.h"
 #include "tests/support/AppWindow.h"
@@ -435,10 +436,176 @@ private Q_SLOTS:
     // The failure lies over the views (the header stays usable) and hides them.
     static bool coversTheCalendar(CalendarPage *page)
     {
-        LoadErrorView *cover = page->loadError();
-        return cover && cover->isVisible() && page->calendar()->cover() == cover
+        RemoteView *cover = page->calendar()->findChild<RemoteView *>();
+        return cover && cover->isVisible() && page->calendar()->cover() == cover && page->loadError()->isVisible()
             && cover->geometry().contains(page->calendar()->shownView()->geometry());
     }
+
+    // While the dates on screen are on their way: the calendar says so over
+    // its views, holds no tile of what it showed before, and takes no slot.
+    void saysItIsLoading(CalendarPage *page)
+    {
+        // Nothing of the former dates or agenda is left to pass for the new ones.
+        QCOMPARE(page->dataSource()->count(), 0);
+        auto *state = page->calendar()->findChild<RemoteView *>();
+        QVERIFY2(state, "no loading state over the calendar");
+        QCOMPARE(state->state(), RemoteState::loading);
+        QVERIFY(state->pendingView()->isVisible());
+        QCOMPARE(state->findChild<QLabel *>(QStringLiteral("remotePendingText"))->text(),
+                 QStringLiteral("Chargement des rendez-vous…"));
+        QVERIFY(!page->loadError()->isVisible());
+        QCOMPARE(page->calendar()->cover(), state);
+        QVERIFY(state->geometry().contains(page->calendar()->shownView()->geometry()));
+        // The header stays usable above it.
+        QVERIFY(page->calendar()->findChild<QToolButton *>(QStringLiteral("nextButton"))->isVisible());
+        // A click where a free slot would be opens nothing: neither through
+        // the cover, as a person clicks, nor on the grid itself.
+        TimeGridView *grid = page->calendar()->timeGrid();
+        if (grid->isVisible()) {
+            QWidget *shown = page->calendar()->shownView();
+            const QPoint at = shown->mapTo(&app->window, shown->rect().center());
+            QWidget *hit = app->window.childAt(at);
+            QVERIFY2(hit && (hit == state || state->isAncestorOf(hit)), hit ? qPrintable(hit->objectName()) : "nothing");
+            QTest::mouseClick(hit, Qt::LeftButton, {}, hit->mapFrom(&app->window, at));
+            click(grid->canvas(), grid->pointAt(QDateTime(today, QTime(15, 0))));
+            // The form of a tap opens at once, before any reply.
+            QVERIFY(!AppointmentFormDialog::current());
+        }
+    }
+
+    // How a person moves the calendar to other dates or another agenda.
+    void aPeriodOnItsWayIsNeverShownFree_data()
+    {
+        QTest::addColumn<QString>("move");
+        QTest::newRow("Suivant") << "next";
+        QTest::newRow("Précédent") << "previous";
+        QTest::newRow("Aujourd'hui") << "today";
+        QTest::newRow("view Mois") << "month";
+        QTest::newRow("view Jour") << "day";
+        QTest::newRow("another practitioner") << "practitioner";
+    }
+    void aPeriodOnItsWayIsNeverShownFree()
+    {
+        QFETCH(QString, move);
+        const bool secretary = move == QLatin1String("practitioner");
+        emptyAgenda();
+        // Tiles on every date the moves reach, of the agenda shown first.
+        const int shownFirst = secretary ? 3 : 2;
+        const int chosen = secretary ? 4 : 2;
+        for (int days : {-7, 0, 7})
+            addAppointment(server(), shownFirst, QDateTime(today.addDays(days), QTime(9, 0)), 30, 3,
+                           QStringLiteral("Tazi Nadia"));
+        const int awaited = addAppointment(server(), chosen, QDateTime(today, QTime(11, 0)), 30, 4,
+                                           QStringLiteral("Alaoui Omar"));
+        if (secretary)
+            fixture->signInAs(QStringLiteral("secretariat"));
+        CalendarPage *page = openLoaded();
+        QVERIFY(page);
+        if (move == QLatin1String("today")) {
+            // Away from today first, quickly.
+            page->calendar()->findChild<QToolButton *>(QStringLiteral("nextButton"))->click();
+            QTRY_VERIFY(page->dataSource()->count() > 0);
+            QVERIFY(!page->calendar()->visibleDates().contains(today));
+        }
+        QVERIFY(page->calendar()->cover() == nullptr);
+        Failure held;
+        held.held = true;
+        held.times = 1;
+        server().fail("POST", QStringLiteral("/api/v1/appointments/medical-office/interval"), held);
+        QSignalSpy settled(page, &CalendarPage::loadSettled);
+        if (move == QLatin1String("next") || move == QLatin1String("previous")) {
+            QTest::mouseClick(page->calendar()->findChild<QToolButton *>(move + QStringLiteral("Button")), Qt::LeftButton);
+        } else if (move == QLatin1String("today")) {
+            QTest::mouseClick(page->calendar()->findChild<QPushButton *>(QStringLiteral("todayButton")), Qt::LeftButton);
+        } else if (move == QLatin1String("month") || move == QLatin1String("day")) {
+            const CalendarViewKind kind = move == QLatin1String("month") ? CalendarViewKind::month : CalendarViewKind::day;
+            QTest::mouseClick(page->calendar()->viewButton(kind), Qt::LeftButton);
+        } else {
+            PractitionerPicker *picker = page->practitionerSelector();
+            QTRY_COMPARE(picker->phase(), PractitionerPicker::Phase::Loaded);
+            QTest::mouseClick(picker->findChild<QWidget *>(QStringLiteral("pickerHeader")), Qt::LeftButton);
+            QTRY_VERIFY(picker->isExpanded());
+            QWidget *row = nullptr;
+            QTRY_VERIFY([&] {
+                for (ElidedLabel *name : picker->findChildren<ElidedLabel *>(QStringLiteral("rowTitle")))
+                    if (name->isVisible() && name->fullText() == QLatin1String("dr.moreau"))
+                        row = name->parentWidget();
+                return row != nullptr;
+            }());
+            QTest::mouseClick(row, Qt::LeftButton);
+        }
+        QTRY_COMPARE(server().heldCount(), 1);
+        saysItIsLoading(page);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(settled.count(), 0);
+
+        server().releaseHeld();
+        QTRY_COMPARE(settled.count(), 1);
+        QCOMPARE(settled.at(0).at(0).toBool(), true);
+        QVERIFY(page->calendar()->cover() == nullptr);
+        QVERIFY(!page->calendar()->findChild<RemoteView *>()->isVisible());
+        QVERIFY(page->calendar()->shownView()->isVisible());
+        QVERIFY(page->dataSource()->count() > 0);
+        const QList<QDate> dates = page->calendar()->visibleDates();
+        for (const Appointment &a : page->dataSource()->appointments()) {
+            QVERIFY2(a.startDate.date() >= dates.first().addDays(-1) && a.startDate.date() <= dates.last().addDays(1),
+                     qPrintable(a.startDate.toString()));
+            if (secretary)
+                QCOMPARE(a.practitionerId, std::optional<qint64>(chosen));
+        }
+        if (secretary)
+            QVERIFY(page->dataSource()->indexOfAppointment(awaited) >= 0);
+    }
+
+    // A free week on screen while the next one is on its way: a tap where its
+    // slot would be must not book into a week no one has seen.
+    void aTapWhileTheWeekLoadsOpensNoAppointment()
+    {
+        emptyAgenda();
+        server().fail("POST", QStringLiteral("/api/v1/appointments/medical-office/interval"),
+                      Failure{.held = true, .times = 1});
+        CalendarPage *page = open();
+        QVERIFY(page);
+        QSignalSpy settled(page, &CalendarPage::loadSettled);
+        QTRY_COMPARE(server().heldCount(), 1);
+        server().releaseHeld();
+        QTRY_COMPARE(settled.count(), 1);
+        server().fail("POST", QStringLiteral("/api/v1/appointments/medical-office/interval"),
+                      Failure{.held = true, .times = 1});
+        QTest::mouseClick(page->calendar()->findChild<QToolButton *>(QStringLiteral("nextButton")), Qt::LeftButton);
+        QTRY_COMPARE(server().heldCount(), 1);
+        TimeGridView *grid = page->calendar()->timeGrid();
+        const QDateTime slot(today.addDays(7), QTime(15, 0));
+        click(grid->canvas(), grid->pointAt(slot));
+        QVERIFY(!AppointmentFormDialog::current());
+        // Once the week is known to be free, the same tap books.
+        server().releaseHeld();
+        QTRY_COMPARE(settled.count(), 2);
+        click(grid->canvas(), grid->pointAt(slot));
+        QTRY_VERIFY(AppointmentFormDialog::current());
+        QCOMPARE(AppointmentFormDialog::current()->form()->state().appointment.startDate, slot);
+    }
+
+    // The first load too: the page never opens on a free-looking week.
+    void theFirstLoadIsSaidUntilItLands()
+    {
+        Failure held;
+        held.held = true;
+        held.times = 1;
+        server().fail("POST", QStringLiteral("/api/v1/appointments/medical-office/interval"), held);
+        CalendarPage *page = open();
+        QVERIFY(page);
+        QTRY_COMPARE(server().heldCount(), 1);
+        QTRY_VERIFY(page->calendar()->timeGrid()->isVisible());
+        saysItIsLoading(page);
+        if (QTest::currentTestFailed())
+            return;
+        server().releaseHeld();
+        QTRY_VERIFY(page->dataSource()->count() > 0);
+        QVERIFY(page->calendar()->cover() == nullptr);
+    }
+
 
     void aFailedLoadIsSaidOverTheCalendar_data()
     {
@@ -726,6 +893,8 @@ private Q_SLOTS:
         QVERIFY(page);
         TimeGridView *grid = page->calendar()->timeGrid();
         QTRY_VERIFY(grid->isVisible());
+        // A slot is free once the day is known to hold nothing there.
+        QTRY_VERIFY(page->calendar()->cover() == nullptr);
         click(grid->canvas(), grid->pointAt(QDateTime(today, QTime(14, 7))));
         QTRY_VERIFY(AppointmentFormDialog::current());
         AppointmentForm *form = AppointmentFormDialog::current()->form();

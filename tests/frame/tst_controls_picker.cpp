@@ -1,8 +1,10 @@
 #include "frame/ui/controls/PractitionerPicker.h"
 #include "frame/ui/controls/UserAvatar.h"
+#include "frame/ui/display/LoadErrorView.h"
 #include "tests/support/StandinFixture.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -158,6 +160,16 @@ private Q_SLOTS:
         QVERIFY(!shown.isEmpty());
         if (!text.isEmpty())
             QCOMPARE(shown, text);
+        // "Réessayer" asks again, in place.
+        m_fixture->server().clearFailures();
+        auto *errorView = picker->findChild<LoadErrorView *>();
+        QVERIFY2(errorView, "no way to try again");
+        QPushButton *retry = errorView->retryButton();
+        QVERIFY(retry->isVisible());
+        QTest::mouseClick(retry, Qt::LeftButton);
+        QTRY_COMPARE(picker->phase(), PractitionerPicker::Phase::Loaded);
+        QVERIFY(picker->findChild<QWidget *>(QStringLiteral("pickerHeader"))->isVisible());
+        QVERIFY(!picker->findChild<QLabel *>(QStringLiteral("errorTitle"))->isVisible());
     }
 };
 

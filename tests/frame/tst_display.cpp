@@ -8,7 +8,9 @@
 #include "frame/ui/display/FlowRow.h"
 #include "frame/ui/display/InfoMessage.h"
 #include "frame/ui/display/LottieView.h"
+#include "frame/ui/display/LoadErrorView.h"
 #include "frame/ui/display/PaginationBar.h"
+#include "frame/ui/display/RemoteView.h"
 #include "frame/ui/display/SidePanel.h"
 #include "frame/ui/display/Toast.h"
 #include "frame/text/PlainText.h"
@@ -19,6 +21,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <optional>
 #include <QPointer>
@@ -322,6 +325,49 @@ private Q_SLOTS:
         const QString before = appRouter().location();
         QTest::mouseClick(state->clickArea(), Qt::LeftButton);
         QCOMPARE(appRouter().location(), before);
+    }
+
+    // One page at a time, as tall as that page alone; "Réessayer" asks again.
+    void aRemoteViewShowsOneOfItsThreeStates()
+    {
+        QWidget *w = window();
+        auto *layout = new QVBoxLayout(w);
+        auto *rows = new QLabel(QStringLiteral("Ligne 1\nLigne 2"));
+        auto *view = new RemoteView(rows, {QStringLiteral("Chargement des lignes…"), QStringLiteral("Les lignes n'ont pas pu être chargées")}, w);
+        layout->addWidget(view, 0, Qt::AlignTop);
+        QTRY_VERIFY(view->isVisible());
+        QSignalSpy states(view, &RemoteView::stateChanged);
+        QSignalSpy retries(view, &RemoteView::retryRequested);
+
+        QCOMPARE(view->state(), RemoteState::loading);
+        QVERIFY(view->pendingView()->isVisible());
+        QCOMPARE(view->findChild<QLabel *>(QStringLiteral("remotePendingText"))->text(), QStringLiteral("Chargement des lignes…"));
+        QVERIFY(!rows->isVisible());
+        QCOMPARE(RemoteView::unsettledIn(w), QList<RemoteView *>{view});
+
+        view->showFailed(QStringLiteral("Erreur simulée du serveur"));
+        QCOMPARE(view->state(), RemoteState::failed);
+        QVERIFY(view->errorView()->isVisible());
+        QVERIFY(!view->pendingView()->isVisible());
+        QCOMPARE(view->errorView()->message(), QStringLiteral("Erreur simulée du serveur"));
+        QCOMPARE(view->errorView()->retryButton()->text(), QStringLiteral("Réessayer"));
+        QTest::mouseClick(view->errorView()->retryButton(), Qt::LeftButton);
+        QCOMPARE(retries.count(), 1);
+        // Without a reason from the server the title says it alone.
+        view->showFailed(QString());
+        QVERIFY(!view->errorView()->messageLabel()->isVisible());
+
+        view->showLoaded();
+        QCOMPARE(view->state(), RemoteState::loaded);
+        QVERIFY(rows->isVisible());
+        QVERIFY(!view->errorView()->isVisible());
+        QVERIFY(RemoteView::unsettledIn(w).isEmpty());
+        QTRY_COMPARE(view->height(), rows->sizeHint().height());
+        QCOMPARE(states.count(), 2);
+
+        view->showLoading();
+        QVERIFY(!rows->isVisible());
+        QVERIFY(view->pendingView()->isVisible());
     }
 
     void paginationBarReadsAndMovesByOne_data()

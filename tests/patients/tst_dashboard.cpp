@@ -8,6 +8,7 @@
 #include "patients/dashboard/DashboardRemoteDataSource.h"
 #include "frame/ui/ScheduleView.h"
 #include "frame/ui/display/InfoMessage.h"
+#include "frame/ui/display/LoadErrorView.h"
 #include "standin/AppointmentStore.h"
 #include "standin/DashboardStore.h"
 #include "standin/PatientStore.h"
@@ -16,6 +17,7 @@
 #include "tests/support/StandinFixture.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <QPieSeries>
 #include <QPieSlice>
 #include <QSet>
@@ -251,6 +253,23 @@ private Q_SLOTS:
         QTRY_VERIFY(!page->isVisible());
         appRouter().restoreBranch(QStringLiteral("/"));
         QTRY_VERIFY(page->isVisible());
+        QCOMPARE(fixture->server().requestsTo(QStringLiteral("/api/v1/dashboard/get")).size(), 2);
+    }
+
+    // A failure offers to ask again in place, without leaving the page.
+    void aFailedLoadIsTriedAgainOnRequest()
+    {
+        fixture->server().fail("GET", QStringLiteral("/api/v1/dashboard/get"), Failure{.status = 500, .times = 1});
+        DashboardPage *page = openDashboard();
+        QVERIFY(!page->dashboardLayout());
+        auto *failure = page->findChild<LoadErrorView *>();
+        QVERIFY2(failure, "no way to try again");
+        QPushButton *retry = failure->retryButton();
+        QVERIFY(retry->isVisible());
+        QCOMPARE(retry->text(), QStringLiteral("Réessayer"));
+        QTest::mouseClick(retry, Qt::LeftButton);
+        QTRY_VERIFY(page->dashboardLayout() && page->dashboardLayout()->isVisible());
+        QVERIFY(!page->errorLabel()->isVisible());
         QCOMPARE(fixture->server().requestsTo(QStringLiteral("/api/v1/dashboard/get")).size(), 2);
     }
 

@@ -163,6 +163,38 @@ private Q_SLOTS:
         QCOMPARE(values.first()->property("inRange").toBool(), false);
     }
 
+    // A list that could not be read says so in its section, never as a
+    // patient without values, and is asked for again in place.
+    void aFailedListIsSaidInItsSectionAndAskedAgain()
+    {
+        const int id = store().active().first()->id;
+        StoredRecord &record = recordOf(id);
+        record.trackingValues = {StoredTrackingValue{1, 6, QStringLiteral("Glycémie"), 5, std::nullopt, 5.0,
+                                                     QStringLiteral("7.2"), QDateTime(QDate(2026, 11, 3), QTime(9, 0))}};
+        fixture->server().fail("GET", QStringLiteral("/api/v1/TrackingData/patient/:id"), Failure{.status = 500, .times = 1});
+        PatientRecordPage *page = open(id);
+        TrackingValuesSection *section = page->menu()->trackingValues();
+        QVERIFY(section->valueLabels().isEmpty());
+        auto *failure = section->findChild<LoadErrorView *>();
+        QVERIFY2(failure && failure->isVisible(), "the failure is not said in the section");
+        QVERIFY(!failure->message().isEmpty());
+        QCOMPARE(failure->retryButton()->text(), QStringLiteral("Réessayer"));
+
+        Failure held;
+        held.held = true;
+        held.times = 1;
+        fixture->server().fail("GET", QStringLiteral("/api/v1/TrackingData/patient/:id"), held);
+        QTest::mouseClick(failure->retryButton(), Qt::LeftButton);
+        QTRY_COMPARE(fixture->server().heldCount(), 1);
+        // While it is on its way again the section says so.
+        QVERIFY(!failure->isVisible());
+        QVERIFY(section->findChild<QLabel *>(QStringLiteral("remotePendingText"))->isVisible());
+        fixture->server().releaseHeld();
+        QTRY_COMPARE(section->valueLabels().size(), 1);
+        QCOMPARE(section->valueLabels().first()->text(), QStringLiteral("7.2"));
+        QVERIFY(!failure->isVisible());
+    }
+
     void anUnknownPatientShowsTheNotFoundView()
     {
         PatientRecordPage *page = open(999999);

@@ -5,6 +5,7 @@
 #include "frame/ui/controls/AutocompleteField.h"
 #include "frame/ui/controls/LoadingButton.h"
 #include "frame/ui/controls/SuggestionList.h"
+#include "frame/ui/display/LoadErrorView.h"
 #include "frame/ui/display/Toast.h"
 #include "patients/tracking/TrackingChartView.h"
 #include "patients/tracking/TrackingDataCard.h"
@@ -429,6 +430,24 @@ private Q_SLOTS:
         QCOMPARE(fixture->server().requestsTo(QStringLiteral("/api/v1/trackingdata/patient/")).size(), 1);
         dialog->findChild<QPushButton *>("closeChartButton")->click();
         QTRY_VERIFY(!TrackingChartButton::openDialog());
+    }
+
+    // A curve that could not be read is not a measurement without values.
+    void aFailedCurveSaysSoAndIsAskedAgain()
+    {
+        fixture->server().fail("GET", QStringLiteral("/api/v1/trackingdata/patient/:id/chart/:definition"),
+                               Failure{.status = 500, .times = 1});
+        TrackingChartView view(patientId, 16);
+        view.show();
+        QTRY_VERIFY(!view.isLoading());
+        QVERIFY(!view.emptyLabel()->isVisible());
+        auto *failure = view.findChild<LoadErrorView *>();
+        QVERIFY2(failure && failure->isVisible(), "the failure is not said");
+        QVERIFY(!failure->message().isEmpty());
+        QTest::mouseClick(failure->retryButton(), Qt::LeftButton);
+        QTRY_VERIFY(view.emptyLabel()->isVisible());
+        QVERIFY(!failure->isVisible());
+        QCOMPARE(fixture->server().requestsTo(QStringLiteral("/api/v1/trackingdata/patient/")).size(), 2);
     }
 
     void aMeasurementWithoutValuesSaysSo()

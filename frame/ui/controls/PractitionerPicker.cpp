@@ -2,10 +2,11 @@
 
 #include "frame/core/AppError.h"
 #include "frame/services/ServiceLocator.h"
-#include "frame/ui/controls/BusyIndicator.h"
 #include "frame/ui/controls/ControlIcons.h"
 #include "frame/ui/controls/UserAvatar.h"
 #include "frame/ui/display/ElidedLabel.h"
+#include "frame/ui/display/LoadErrorView.h"
+#include "frame/ui/display/RemoteView.h"
 
 #include <QEvent>
 #include <QGraphicsDropShadowEffect>
@@ -108,35 +109,7 @@ PractitionerPicker::PractitionerPicker(ControlLookups::Practitioners load, OnSel
     shadow->setColor(QColor(0, 0, 0, 55));
     setGraphicsEffect(shadow);
 
-    m_loadingPage = new QWidget(this);
-    auto *loading = new QHBoxLayout(m_loadingPage);
-    loading->setContentsMargins(20, 20, 20, 20);
-    loading->addWidget(new BusyIndicator(28, QColor(0x10, 0x7A, 0xCA), m_loadingPage), 0, Qt::AlignCenter);
     m_stack->setContentsMargins(0, 0, 0, 0);
-    m_stack->addWidget(m_loadingPage);
-
-    m_errorPage = new QWidget(this);
-    m_errorPage->setObjectName(QStringLiteral("errorPage"));
-    auto *error = new QHBoxLayout(m_errorPage);
-    error->setContentsMargins(16, 12, 16, 12);
-    error->setSpacing(16);
-    auto *errorIcon = new QLabel(m_errorPage);
-    errorIcon->setPixmap(controlicons::icon(controlicons::Glyph::Error, QColor(0xD3, 0x2F, 0x2F), 24).pixmap(24, 24));
-    error->addWidget(errorIcon, 0, Qt::AlignTop);
-    auto *errorTexts = new QVBoxLayout;
-    auto *errorTitle = new QLabel(loadErrorTitle, m_errorPage);
-    errorTitle->setObjectName(QStringLiteral("errorTitle"));
-    errorTitle->setStyleSheet(QStringLiteral("font-size: 15px; font-weight: 500;"));
-    m_errorText = new QLabel(m_errorPage);
-    m_errorText->setObjectName(QStringLiteral("errorText"));
-    m_errorText->setTextFormat(Qt::PlainText);
-    m_errorText->setWordWrap(true);
-    m_errorText->setStyleSheet(QStringLiteral("font-size: 13px; color: #616161;"));
-    errorTexts->addWidget(errorTitle);
-    errorTexts->addWidget(m_errorText);
-    error->addLayout(errorTexts, 1);
-    m_stack->addWidget(m_errorPage);
-
     m_listPage = new QWidget(this);
     auto *list = new QVBoxLayout(m_listPage);
     list->setContentsMargins(0, 4, 0, 4);
@@ -181,17 +154,16 @@ PractitionerPicker::PractitionerPicker(ControlLookups::Practitioners load, OnSel
     m_rowsLayout->setSpacing(0);
     m_rows->hide();
     list->addWidget(m_rows);
-    m_stack->addWidget(m_listPage);
+    // The list once the practitioners have come; until then, and when they
+    // could not be read, what the back-end is doing in its place.
+    m_remote = new RemoteView(m_listPage, {QStringLiteral("Chargement des praticiens…"), loadErrorTitle}, this);
+    m_remote->errorView()->findChild<QLabel *>(QStringLiteral("loadErrorTitle"))->setObjectName(QStringLiteral("errorTitle"));
+    m_errorText = m_remote->errorView()->messageLabel();
+    m_errorText->setObjectName(QStringLiteral("errorText"));
+    connect(m_remote, &RemoteView::retryRequested, this, [this] { this->load(); });
+    m_stack->addWidget(m_remote);
     refreshHeader();
     setExpanded(false);
-    showPage(m_loadingPage);
-}
-
-void PractitionerPicker::showPage(QWidget *page)
-{
-    // One page at a time, and the card as tall as that page alone.
-    for (QWidget *each : {m_loadingPage, m_errorPage, m_listPage})
-        each->setVisible(each == page);
 }
 
 bool PractitionerPicker::isExpanded() const
@@ -210,7 +182,7 @@ QCoro::Task<> PractitionerPicker::load()
 {
     QPointer<PractitionerPicker> self(this);
     m_phase = Phase::Loading;
-    showPage(m_loadingPage);
+    m_remote->showLoading();
     QList<UserSummary> practitioners;
     QString failure;
     bool failed = false;
@@ -236,8 +208,7 @@ QCoro::Task<> PractitionerPicker::load()
 void PractitionerPicker::showFailure(const QString &text)
 {
     m_phase = Phase::Failed;
-    m_errorText->setText(text);
-    showPage(m_errorPage);
+    m_remote->showFailed(text);
 }
 
 void PractitionerPicker::showList(const QList<UserSummary> &practitioners)
@@ -246,7 +217,7 @@ void PractitionerPicker::showList(const QList<UserSummary> &practitioners)
     m_phase = Phase::Loaded;
     for (const UserSummary &user : practitioners)
         m_rowsLayout->addWidget(new PractitionerRow(user, [this, user] { select(user); }, m_rows));
-    showPage(m_listPage);
+    m_remote->showLoaded();
 }
 
 void PractitionerPicker::select(const std::optional<UserSummary> &user)

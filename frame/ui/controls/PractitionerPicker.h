@@ -14,6 +14,7 @@ class ElidedLabel;
 class QLabel;
 class QToolButton;
 class QVBoxLayout;
+class RemoteView;
 class UserAvatar;
 
 // Choose one of the practice's practitioners, or clear the choice. The list is
@@ -48,14 +49,12 @@ private:
     void select(const std::optional<UserSummary> &user);
     void setExpanded(bool expanded);
     void refreshHeader();
-    void showPage(QWidget *page);
 
     ControlLookups::Practitioners m_load;
     OnSelected m_onSelected;
     QVBoxLayout *m_stack;
-    QWidget *m_loadingPage;
-    QWidget *m_errorPage;
-    QLabel *m_errorText;
+    RemoteView *m_remote = nullptr;
+    QLabel *m_errorText = nullptr;
     QWidget *m_listPage;
     QWidget *m_header = nullptr;
     UserAvatar *m_headerAvatar = nullptr;

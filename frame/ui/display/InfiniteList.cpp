@@ -3,6 +3,7 @@
 #include "frame/ui/controls/BusyIndicator.h"
 #include "frame/ui/display/EmptyState.h"
 #include "frame/ui/display/LoadErrorView.h"
+#include "frame/ui/display/RemoteView.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
@@ -102,10 +103,17 @@ InfiniteList::InfiniteList(int batchSize, Fetch fetch, InfiniteListTexts texts, 
     connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, &InfiniteList::fetchIfNearEnd);
     connect(m_scroll->verticalScrollBar(), &QScrollBar::rangeChanged, this, &InfiniteList::fetchIfNearEnd);
 
+    m_remote = new RemoteView(m_scroll, {m_texts.loading, m_texts.errorTitle}, this);
+    connect(m_remote, &RemoteView::retryRequested, this, [this] { fetchNext(); });
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_scroll);
+    layout->addWidget(m_remote);
     showFooter();
+}
+
+LoadErrorView *InfiniteList::errorView() const
+{
+    return m_rows.isEmpty() ? m_remote->errorView() : m_error;
 }
 
 void InfiniteList::showEvent(QShowEvent *event)
@@ -233,8 +241,16 @@ void InfiniteList::appendRows(const QList<QWidget *> &rows)
 
 void InfiniteList::showFooter()
 {
-    m_busy->setVisible(m_fetching);
-    m_end->setVisible(m_complete && !m_rows.isEmpty());
-    m_empty->setVisible(m_complete && m_rows.isEmpty());
-    m_error->setVisible(m_failed);
+    // The first page is the whole list's: it is awaited or failed over all of it.
+    const bool first = m_rows.isEmpty();
+    if (first && m_failed)
+        m_remote->showFailed(m_error->message());
+    else if (first && !m_complete)
+        m_remote->showLoading();
+    else
+        m_remote->showLoaded();
+    m_busy->setVisible(m_fetching && !first);
+    m_end->setVisible(m_complete && !first);
+    m_empty->setVisible(m_complete && first);
+    m_error->setVisible(m_failed && !first);
 }

@@ -11,6 +11,7 @@ class EmptyState;
 class LoadErrorView;
 class QScrollArea;
 class QVBoxLayout;
+class RemoteView;
 
 // What an infinite list says around its rows.
 struct InfiniteListTexts
@@ -20,6 +21,7 @@ struct InfiniteListTexts
     QString endText;        // after the last page
     QString errorTitle;     // a page that failed
     QString errorFallback;  // its message when the server gave none
+    QString loading;        // what the first page brings, while it is on its way
 };
 
 // One fetched page: the rows made of its items, or why it failed.
@@ -32,7 +34,8 @@ struct InfiniteListPage
 };
 
 // Rows fetched a page at a time as the user scrolls, until a page holds
-// fewer than `batchSize` items. A failed page ends in the error and
+// fewer than `batchSize` items. Until the first page is in, the list says it
+// is on its way (never empty); a failed page ends in the error and
 // "Réessayer", never in "everything was loaded"; a restart drops the replies
 // of the former run.
 class InfiniteList : public QWidget
@@ -51,7 +54,10 @@ public:
     int nextKey() const { return m_nextKey; }
     QScrollArea *scrollArea() const { return m_scroll; }
     QWidget *endMessage() const { return m_end; }
-    LoadErrorView *errorView() const { return m_error; }
+    // Where a failed page says so: over the whole list for the first page,
+    // below the rows for a later one.
+    LoadErrorView *errorView() const;
+    RemoteView *remoteView() const { return m_remote; }
     EmptyState *emptyState() const { return m_empty; }
 
     // Pulling down: the list starts again from the first page.
@@ -72,6 +78,7 @@ private:
     Fetch m_fetch;
     InfiniteListTexts m_texts;
     QScrollArea *m_scroll = nullptr;
+    RemoteView *m_remote = nullptr;
     QWidget *m_content = nullptr;
     QVBoxLayout *m_rowsLayout = nullptr;
     QWidget *m_footer = nullptr;

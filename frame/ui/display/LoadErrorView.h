@@ -17,6 +17,7 @@ public:
     void setTitle(const QString &title);
     void setMessage(const QString &message);
     QString message() const;
+    QLabel *messageLabel() const { return m_message; }
     QPushButton *retryButton() const { return m_retry; }
 
 Q_SIGNALS:

@@ -1,0 +1,175 @@
+// Every screen that waits for the back-end, opened through the composed
+// application while the stand-in holds its reply: each says its data is on
+// its way, never that there is none, and shows its data once the reply lands.
+#include "administration/AdministrationPage.h"
+#include "app/Composition.h"
+#include "frame/app/RootApp.h"
+#include "frame/routing/Router.h"
+#include "frame/shell/ScaffoldWithNestedNavigation.h"
+#include "frame/state/RootStates.h"
+#include "frame/ui/display/EmptyState.h"
+#include "frame/ui/display/RemoteView.h"
+#include "patients/record/PatientRecordPage.h"
+#include "patients/record/PatientRecordState.h"
+#include "patients/record/RecordPanel.h"
+#include "standin/InvoiceStore.h"
+#include "standin/PatientStore.h"
+#include "tests/support/AppWindow.h"
+#include "tests/support/StandinFixture.h"
+
+#include <QLabel>
+#include <QTest>
+
+using namespace standin;
+
+namespace {
+
+// How a person reaches the screen: a route, or a record's panel.
+enum class Reach { route, secretaryRoute, record, recordHistory, recordBilling, adminTypes, adminUsers, adminTemplates, adminOffice };
+
+// The visible empty states in `root`: what a screen must not show while its
+// data is on its way.
+QStringList shownEmptyStates(const QWidget *root)
+{
+    QStringList shown;
+    for (EmptyState *empty : root->findChildren<EmptyState *>())
+        if (empty->isVisible())
+            shown << empty->objectName();
+    return shown;
+}
+
+// The shown remote views still waiting, by their loading text.
+QStringList pending(const QWidget *root)
+{
+    QStringList texts;
+    for (RemoteView *view : RemoteView::unsettledIn(root))
+        if (view->state() == RemoteState::loading && view->pendingView()->isVisible())
+            texts << view->loadingText();
+    return texts;
+}
+
+} // namespace
+
+class TestRemoteViews : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<StandinFixture> fixture;
+    std::unique_ptr<testing::AppWindow> app;
+
+    StandinServer &server() { return fixture->server(); }
+    PatientRecordState &record() { return RootStates::get<PatientRecordState>(); }
+
+private Q_SLOTS:
+    void init()
+    {
+        app::composeApplication({});
+        fixture = std::make_unique<StandinFixture>();
+        appRouter().reset();
+    }
+    void cleanup()
+    {
+        app.reset();
+        appRouter().reset();
+        fixture.reset();
+    }
+
+    void aHeldReplyShowsThePendingStateNotTheEmptyOne_data()
+    {
+        QTest::addColumn<int>("reach");
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<QString>("held");
+        QTest::addColumn<QString>("loading");
+        const int route = int(Reach::route);
+        QTest::newRow("dashboard") << route << "/" << 1280 << QByteArray("GET") << "/api/v1/dashboard/get"
+                                   << "Chargement du tableau de bord…";
+        QTest::newRow("patients, table") << route << "/patients" << 1280 << QByteArray("GET")
+                                         << "/api/v1/patients/:page/:size" << "Chargement des patients…";
+        QTest::newRow("patients, list") << route << "/patients" << 599 << QByteArray("GET")
+                                        << "/api/v1/patients/:page/:size" << "Chargement des patients…";
+        QTest::newRow("calendar") << route << "/appointment" << 1280 << QByteArray("POST")
+                                  << "/api/v1/appointments/medical-office/interval" << "Chargement des rendez-vous…";
+        QTest::newRow("calendar, practitioner picker")
+            << int(Reach::secretaryRoute) << "/appointment" << 1280 << QByteArray("GET")
+            << "/api/v1/users/practitioners" << "Chargement des praticiens…";
+        QTest::newRow("calendar, agendas card") << route << "/appointment" << 1280 << QByteArray("GET")
+                                                << "/api/v1/AppointmentTypes/:userId" << "Chargement des agendas…";
+        QTest::newRow("invoices, table") << route << "/invoices" << 1280 << QByteArray("POST")
+                                         << "/api/v1/invoices/get-invoices" << "Chargement des factures…";
+        QTest::newRow("invoices, cards") << route << "/invoices" << 599 << QByteArray("POST")
+                                         << "/api/v1/invoices/get-invoices" << "Chargement des factures…";
+        QTest::newRow("record, history") << int(Reach::recordHistory) << QString() << 1280 << QByteArray("GET")
+                                         << "/api/v1/consultations/patient/:patientId/:page/:pageSize"
+                                         << "Chargement de l'historique…";
+        QTest::newRow("administration, appointment types")
+            << int(Reach::adminTypes) << "/administration" << 1280 << QByteArray("GET")
+            << "/api/v1/AppointmentTypes/:userId" << "Chargement des motifs de consultation…";
+        QTest::newRow("administration, users") << int(Reach::adminUsers) << "/administration" << 1280
+                                               << QByteArray("GET") << "/api/v1/users" << "Chargement des utilisateurs…";
+        QTest::newRow("administration, templates") << int(Reach::adminTemplates) << "/administration" << 1280
+                                                   << QByteArray("GET") << "/api/v1/Administrations/models-documents"
+                                                   << "Chargement des modèles…";
+        QTest::newRow("administration, medical office")
+            << int(Reach::adminOffice) << "/administration" << 1280 << QByteArray("GET") << "/api/v1/medicalOffices/get"
+            << "Chargement du cabinet médical…";
+        QTest::newRow("record, tracking values") << int(Reach::record) << QString() << 1280 << QByteArray("GET")
+                                                 << "/api/v1/TrackingData/patient/:id"
+                                                 << "Chargement des données de suivi…";
+        QTest::newRow("record, billing") << int(Reach::recordBilling) << QString() << 1280 << QByteArray("GET")
+                                         << "/api/v1/invoices/patient/:id/page/:page/size/:size"
+                                         << "Chargement des factures…";
+    }
+    void aHeldReplyShowsThePendingStateNotTheEmptyOne()
+    {
+        QFETCH(int, reach);
+        QFETCH(QString, route);
+        QFETCH(int, width);
+        QFETCH(QByteArray, method);
+        QFETCH(QString, held);
+        QFETCH(QString, loading);
+        const QHash<int, int> adminTiles{{int(Reach::adminTypes), 2}, {int(Reach::adminUsers), 3},
+                                         {int(Reach::adminTemplates), 4}, {int(Reach::adminOffice), 1}};
+        const bool admin = adminTiles.contains(reach);
+        fixture->signInAs(admin                                  ? QStringLiteral("admin")
+                          : Reach(reach) == Reach::secretaryRoute ? QStringLiteral("secretariat")
+                                                                  : QStringLiteral("dr.elamrani"));
+        app = std::make_unique<testing::AppWindow>(QSize(width, 800));
+        QVERIFY(app->exposed);
+        Failure hold;
+        hold.held = true;
+        server().fail(method, held, hold);
+        if (Reach(reach) == Reach::route || Reach(reach) == Reach::secretaryRoute) {
+            appRouter().go(route);
+        } else if (admin) {
+            appRouter().go(route);
+            AdministrationPage *page = nullptr;
+            QTRY_VERIFY((page = qobject_cast<AdministrationPage *>(app->root->shell()->currentPage())));
+            QTest::mouseClick(page->tile(adminTiles.value(reach)), Qt::LeftButton);
+        } else {
+            const int patientId = server().practice().part<InvoiceStore>().busiestPatientId();
+            appRouter().go(QStringLiteral("/patient/%1/details").arg(patientId));
+            QTRY_VERIFY(app->root->findChild<PatientRecordPage *>());
+            if (Reach(reach) != Reach::record)
+                QTRY_VERIFY(!record().isLoading());
+            if (Reach(reach) == Reach::recordBilling) {
+                record().selectSection(MenuSectionEnum::facturation);
+                record().setCurrentPanel(RecordPanel::make(recordPanels::billing));
+            }
+        }
+        QTRY_VERIFY(server().heldCount() >= 1);
+        QTRY_VERIFY2(pending(app->root).contains(loading), qPrintable(pending(app->root).join(QStringLiteral(", "))));
+        QVERIFY2(shownEmptyStates(app->root).isEmpty(), qPrintable(shownEmptyStates(app->root).join(QStringLiteral(", "))));
+
+        // The reply lands: nothing is left waiting, the page shows what came.
+        server().clearFailures();
+        server().releaseHeld();
+        QTRY_VERIFY2(RemoteView::unsettledIn(app->root).isEmpty(),
+                     qPrintable(pending(app->root).join(QStringLiteral(", "))));
+    }
+};
+
+QTEST_MAIN(TestRemoteViews)
+#include "tst_remote_views.moc"
