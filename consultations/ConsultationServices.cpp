@@ -17,7 +17,7 @@ QCoro::Task<ApiResult<int>> CreateConsultationUseCase::call(CreateConsultationPa
     }
     if (!reasons.isEmpty())
         co_return ApiResult<int>::failureWithMessages(reasons);
-    co_return ApiResult<int>::failure(errorText(error));
+    co_return guard::failureOf<int>(error);
 }
 
 const QStringList &SuggestConsultationSubjectsUseCase::defaultConsultationSubjects()

@@ -1,6 +1,7 @@
 #include "consultations/ConsultationState.h"
 
 #include "consultations/ConsultationUseCases.h"
+#include "consultations/history/ConsultationHistoryRemoteDataSource.h"
 #include "frame/services/ServiceLocator.h"
 #include "frame/state/RootStates.h"
 #include "frame/text/Formats.h"
@@ -61,6 +62,102 @@ QCoro::Task<ApiResult<bool>> removeTextPrescription(QPointer<ConsultationState> 
         self->notify();
     co_return outcome;
 }
+
+// The documents of a consultation kind by kind, each by its title, in order:
+// what the back-end keeps of them whatever it adds (identifiers, dates).
+QList<QStringList> documentTitles(const Consultation &c)
+{
+    auto titles = [](const auto &list) {
+        QStringList out;
+        for (const auto &document : list)
+            out << document->title;
+        return out;
+    };
+    return {titles(c.medicalPrescriptions), titles(c.biologicalPrescriptions), titles(c.imagingPrescriptions),
+            titles(c.paramedicalPrescriptions), titles(c.medicalLetters), titles(c.externalDocuments),
+            titles(c.dentalCares)};
+}
+
+// A copy that shares no document with the consultation on screen: what was
+// sent stays as it was sent while the doctor goes on editing.
+template<typename T>
+void detach(DocumentList<T> &list)
+{
+    for (std::shared_ptr<T> &document : list)
+        document = std::make_shared<T>(*document);
+}
+
+Consultation snapshot(const Consultation &c)
+{
+    Consultation copy = c;
+    detach(copy.medicalPrescriptions);
+    detach(copy.biologicalPrescriptions);
+    detach(copy.imagingPrescriptions);
+    detach(copy.paramedicalPrescriptions);
+    detach(copy.medicalLetters);
+    detach(copy.externalDocuments);
+    detach(copy.dentalCares);
+    return copy;
+}
+
+// Whether a consultation read back is the one that was sent.
+bool isWhatWasSent(const Consultation &stored, const Consultation &sent)
+{
+    return stored.patientId == sent.patientId && stored.userId == sent.userId && stored.date == sent.date
+        && stored.title == sent.title && stored.subject == sent.subject && stored.examination == sent.examination
+        && stored.exam == sent.exam && documentTitles(stored) == documentTitles(sent);
+}
+
+// Reads the patient's latest consultations back and finds the one sent.
+QCoro::Task<creation::ReadBack<Consultation>> findArrivedConsultation(Consultation sent)
+{
+    using Found = creation::ReadBack<Consultation>;
+    const PagedApiResult<ConsultationHistoryGroup> page =
+        co_await serviceLocator().get<GetPatientConsultationsUseCase>().call({sent.patientId, 10, 1});
+    if (!page.succeeded)
+        co_return Found::failed();
+    for (const ConsultationHistoryGroup &group : page.data) {
+        for (const ConsultationHistoryItem &item : group.consultations) {
+            if (item.title != sent.title || item.subject != sent.subject)
+                continue;
+            const int id = item.id;
+            const ApiResult<Consultation> read = co_await serviceLocator().get<GetConsultationUseCase>().call({id});
+            if (!read.succeeded || !read.data)
+                co_return Found::failed();
+            if (isWhatWasSent(*read.data, sent))
+                co_return Found::found(*read.data);
+        }
+    }
+    co_return Found::nothing();
+}
+
+// The unsaved documents take the identifiers the back-end gave them, kind by
+// kind in their order, so that a later update does not send them as new.
+template<typename T>
+void adoptIds(DocumentList<T> &local, const DocumentList<T> &stored)
+{
+    for (qsizetype i = 0; i < local.size() && i < stored.size(); ++i)
+        if (local[i]->id <= 0)
+            local[i]->id = stored[i]->id;
+}
+
+void adoptDocuments(Consultation &local, const Consultation &stored)
+{
+    adoptIds(local.medicalPrescriptions, stored.medicalPrescriptions);
+    adoptIds(local.biologicalPrescriptions, stored.biologicalPrescriptions);
+    adoptIds(local.imagingPrescriptions, stored.imagingPrescriptions);
+    adoptIds(local.paramedicalPrescriptions, stored.paramedicalPrescriptions);
+    adoptIds(local.medicalLetters, stored.medicalLetters);
+    adoptIds(local.externalDocuments, stored.externalDocuments);
+    adoptIds(local.dentalCares, stored.dentalCares);
+}
+
+const creation::Wording consultationWording{
+    QStringLiteral("La consultation a peut-être déjà été enregistrée : le serveur n'a pas répondu à temps. Avant tout "
+                   "nouvel envoi, l'application vérifiera si elle est arrivée, sans en créer une seconde."),
+    QStringLiteral("La consultation envoyée plus tôt était bien arrivée : elle a été reprise, sans en créer une "
+                   "seconde."),
+};
 
 } // namespace
 
@@ -405,9 +502,8 @@ QCoro::Task<ApiResult<int>> ConsultationState::runSave(ConsultationPtr target)
     // Each request is made into a task before it is awaited: GCC 12 destroys
     // a temporary holding the consultation twice inside a co_await.
     if (creating) {
-        QCoro::Task<ApiResult<int>> create = serviceLocator().get<CreateConsultationUseCase>().call(
-            CreateConsultationParams{*target});
-        co_return co_await std::move(create);
+        QCoro::Task<ApiResult<int>> creating = create(target);
+        co_return co_await std::move(creating);
     }
     const std::optional<QString> failure = co_await loadImportedContents(target);
     if (failure)
@@ -417,8 +513,53 @@ QCoro::Task<ApiResult<int>> ConsultationState::runSave(ConsultationPtr target)
     co_return co_await std::move(update);
 }
 
+QCoro::Task<ApiResult<int>> ConsultationState::create(ConsultationPtr target)
+{
+    // What an unanswered creation sent belongs to its consultation only.
+    if (m_unansweredOwner != target) {
+        m_unanswered.forget();
+        m_unansweredOwner = target;
+    }
+    auto arrived = std::make_shared<std::optional<Consultation>>();
+    auto earlier = std::make_shared<std::optional<Consultation>>();
+    creation::Steps<Consultation, int> steps;
+    steps.findArrived = [arrived, earlier](Consultation sent) -> QCoro::Task<creation::ReadBack<int>> {
+        *earlier = sent;
+        const creation::ReadBack<Consultation> found = co_await findArrivedConsultation(std::move(sent));
+        if (!found.read)
+            co_return creation::ReadBack<int>::failed();
+        if (!found.arrived)
+            co_return creation::ReadBack<int>::nothing();
+        *arrived = found.arrived;
+        co_return creation::ReadBack<int>::found(found.arrived->id);
+    };
+    steps.create = [](Consultation consultation) {
+        return serviceLocator().get<CreateConsultationUseCase>().call(CreateConsultationParams{std::move(consultation)});
+    };
+    steps.wording = consultationWording;
+    QCoro::Task<ApiResult<int>> creating = creation::createOnce(m_unanswered, snapshot(*target), std::move(steps));
+    ApiResult<int> result = co_await std::move(creating);
+    if (!result.succeeded || !*arrived)
+        co_return result;
+    // The consultation that arrived is this one from now on; what was typed
+    // since it was sent goes to it as an update, never as a second creation.
+    const bool changedSince = !*earlier || (*earlier)->toJson() != target->toJson();
+    target->id = (*arrived)->id;
+    adoptDocuments(*target, **arrived);
+    if (!changedSince)
+        co_return result;
+    QCoro::Task<ApiResult<int>> update =
+        serviceLocator().get<UpdateConsultationUseCase>().call(UpdateConsultationParams{*target});
+    ApiResult<int> updated = co_await std::move(update);
+    if (updated.succeeded)
+        updated.messages = result.messages;
+    co_return updated;
+}
+
 void ConsultationState::clearForLogout()
 {
+    m_unanswered.forget();
+    m_unansweredOwner.reset();
     consultation = std::make_shared<Consultation>(Consultation::withDefaults());
     sidePanel = {};
     notify();

@@ -1,5 +1,9 @@
 #include "invoicing/InvoiceUseCases.h"
 
+#include "frame/services/ServiceLocator.h"
+
+#include <cmath>
+
 QCoro::Task<ApiResult<InvoiceCreationResult>> CreateInvoice::checkAndSend(Invoice invoice)
 {
     qint64 billed = 0;
@@ -16,4 +20,110 @@ QCoro::Task<ApiResult<InvoiceCreationResult>> CreateInvoice::checkAndSend(Invoic
 QCoro::Task<ApiResult<InvoiceCreationResult>> CreateInvoice::call(Invoice invoice)
 {
     return guard::asFailure(checkAndSend(std::move(invoice)));
+}
+
+namespace {
+
+bool sameDirhams(double dirhams, qint64 centimes)
+{
+    return std::abs(dirhams * 100.0 - double(centimes)) < 0.5;
+}
+
+// The due day as the list writes it: "dd/MM/yyyy", or an ISO text.
+bool sameDueDay(const QString &shown, const QDateTime &sent)
+{
+    const QDate day = sent.date();
+    return shown == day.toString(QStringLiteral("dd/MM/yyyy")) || shown.startsWith(day.toString(Qt::ISODate));
+}
+
+// One page of the patient's invoices; nullopt when it could not be read.
+QCoro::Task<std::optional<PagedApiResult<InvoiceListItem>>> patientInvoices(int patientId, int page)
+{
+    try {
+        PagedApiResult<InvoiceListItem> read =
+            co_await serviceLocator().get<GetPatientInvoices>().call(patientId, page, InvoiceRemoteDataSource::patientPageSize);
+        if (read.succeeded)
+            co_return read;
+    } catch (...) {
+    }
+    co_return std::nullopt;
+}
+
+bool owesOnPage(const PagedApiResult<InvoiceListItem> &page)
+{
+    for (const InvoiceListItem &item : page.data)
+        if (item.remainingAmount > 0.005)
+            return true;
+    return false;
+}
+
+} // namespace
+
+QCoro::Task<creation::ReadBack<InvoiceCreationResult>> invoicereadback::findInvoice(Invoice sent)
+{
+    using Found = creation::ReadBack<InvoiceCreationResult>;
+    qint64 billed = 0;
+    for (const ServiceProvision &p : sent.serviceProvisions)
+        billed += p.rate;
+    qint64 paid = 0;
+    for (const Payment &p : sent.payments)
+        paid += p.amount;
+    // The one sent is among the newest: the first page holds it.
+    const std::optional<PagedApiResult<InvoiceListItem>> page = co_await patientInvoices(sent.patientId, 1);
+    if (!page)
+        co_return Found::failed();
+    for (const InvoiceListItem &item : page->data) {
+        if (sameDirhams(item.amount, billed) && sameDirhams(item.remainingAmount, billed - paid)
+            && sameDueDay(item.dueDate, sent.dueDate)) {
+            InvoiceCreationResult result;
+            result.hasDebt = owesOnPage(*page);
+            co_return Found::found(result);
+        }
+    }
+    co_return Found::nothing();
+}
+
+QCoro::Task<creation::ReadBack<PaymentResult>> invoicereadback::findPayment(Payment sent, int patientId,
+                                                                             double remainingBefore)
+{
+    using Found = creation::ReadBack<PaymentResult>;
+    const int invoiceId = sent.invoiceId.value_or(0);
+    // The patient's invoices page by page until the one paid; a bounded walk.
+    for (int number = 1; number <= 100; ++number) {
+        const std::optional<PagedApiResult<InvoiceListItem>> page = co_await patientInvoices(patientId, number);
+        if (!page)
+            co_return Found::failed();
+        for (const InvoiceListItem &item : page->data) {
+            if (item.id != invoiceId)
+                continue;
+            if (!sameDirhams(remainingBefore - item.remainingAmount, sent.amount))
+                co_return Found::nothing();
+            PaymentResult result;
+            result.hasDebt = owesOnPage(*page);
+            co_return Found::found(result);
+        }
+        if (!page->hasNextPage)
+            break;
+    }
+    co_return Found::nothing();
+}
+
+const creation::Wording &invoicereadback::invoiceWording()
+{
+    static const creation::Wording wording{
+        QStringLiteral("La facture a peut-être déjà été enregistrée : le serveur n'a pas répondu à temps. Avant tout "
+                       "nouvel envoi, l'application vérifiera si elle est arrivée, sans en créer une seconde."),
+        QStringLiteral("La facture envoyée plus tôt était bien arrivée : elle a été reprise, sans en créer une seconde."),
+    };
+    return wording;
+}
+
+const creation::Wording &invoicereadback::paymentWording()
+{
+    static const creation::Wording wording{
+        QStringLiteral("Le paiement a peut-être déjà été enregistré : le serveur n'a pas répondu à temps. Avant tout "
+                       "nouvel envoi, l'application vérifiera s'il est arrivé, sans en ajouter un second."),
+        QStringLiteral("Le paiement envoyé plus tôt était bien arrivé : il a été repris, sans en ajouter un second."),
+    };
+    return wording;
 }

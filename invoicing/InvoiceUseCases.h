@@ -1,5 +1,6 @@
 #pragma once
 
+#include "frame/net/Creation.h"
 #include "invoicing/InvoiceRemoteDataSource.h"
 
 // The invoicing use cases, one `call` each, over the one InvoiceRepository.
@@ -83,3 +84,19 @@ public:
 private:
     InvoiceRepository &m_repository;
 };
+
+// Read-backs of the two creations whose answer may not come: they look in the
+// patient's invoices, newest first, for what was sent. They never raise.
+namespace invoicereadback {
+
+// An invoice of the patient with the billed and paid totals and the due day sent.
+QCoro::Task<creation::ReadBack<InvoiceCreationResult>> findInvoice(Invoice sent);
+
+// The payment arrived when the invoice owes that much less than it did
+// before it was sent (`remainingBefore`, in DH).
+QCoro::Task<creation::ReadBack<PaymentResult>> findPayment(Payment sent, int patientId, double remainingBefore);
+
+const creation::Wording &invoiceWording();
+const creation::Wording &paymentWording();
+
+} // namespace invoicereadback

@@ -356,10 +356,12 @@ QCoro::Task<> CalendarPage::openAppointmentEditor(Appointment appointment, bool 
                 co_await self->removeAppointment(std::move(a));
         };
     } else {
-        actions.save = [self](Appointment a) -> QCoro::Task<bool> {
+        // One memory for as long as this form is open: a second press after a
+        // time-out looks for the first before it sends anything.
+        actions.save = [self, memory = appointmentcreation::Memory()](Appointment a) -> QCoro::Task<bool> {
             if (!self)
                 co_return false;
-            co_return co_await self->saveNewAppointment(std::move(a));
+            co_return co_await self->saveNewAppointment(std::move(a), memory);
         };
     }
     // The form edits its own copy: cancelling leaves the list as it was.
@@ -374,16 +376,19 @@ QCoro::Task<> CalendarPage::openAppointmentEditor(Appointment appointment, bool 
     }, m_calendar);
 }
 
-QCoro::Task<bool> CalendarPage::saveNewAppointment(Appointment appointment)
+QCoro::Task<bool> CalendarPage::saveNewAppointment(Appointment appointment, appointmentcreation::Memory memory)
 {
     QPointer<CalendarPage> self(this);
-    // Parameters in a variable of their own: GCC 12 destroys a braced temporary of a co_await twice.
-    CreateAppointmentParams params{appointment};
-    const ApiResult<qint64> result = co_await serviceLocator().get<CreateAppointment>().call(std::move(params));
+    QCoro::Task<ApiResult<qint64>> creating = appointmentcreation::create(std::move(memory), appointment);
+    const ApiResult<qint64> result = co_await std::move(creating);
     if (!self)
         co_return false;
     if (result.succeeded && result.data) {
         m_source->append(appointment.withId(*result.data));
+        // One found on the back-end rather than sent again says so.
+        if (!result.messages.isEmpty())
+            showToast(this, NotificationVelmorType::success, QStringLiteral("Rendez-vous enregistré"),
+                      result.joinedMessages());
         co_return true;
     }
     showToast(this, NotificationVelmorType::error, QStringLiteral("Erreur lors de la création du rendez-vous"),

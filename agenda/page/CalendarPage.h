@@ -1,6 +1,7 @@
 #pragma once
 
 #include "agenda/Appointment.h"
+#include "agenda/AppointmentCreation.h"
 #include "agenda/calendar/CalendarController.h"
 #include "agenda/calendar/CalendarLayout.h"
 #include "agenda/form/AppointmentForm.h"
@@ -69,7 +70,7 @@ public:
     QCoro::Task<> moveAppointment(int index, QDateTime dropTime);
     QCoro::Task<> resizeAppointment(int index, QDateTime newStart, QDateTime newEnd);
     QCoro::Task<> openAppointmentEditor(Appointment appointment, bool existing);
-    QCoro::Task<bool> saveNewAppointment(Appointment appointment);
+    QCoro::Task<bool> saveNewAppointment(Appointment appointment, appointmentcreation::Memory memory);
     QCoro::Task<bool> saveAppointmentChanges(Appointment appointment);
     QCoro::Task<> removeAppointment(Appointment appointment);
 

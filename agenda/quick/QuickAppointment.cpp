@@ -1,5 +1,6 @@
 #include "agenda/quick/QuickAppointment.h"
 
+#include "agenda/AppointmentCreation.h"
 #include "agenda/AppointmentUseCases.h"
 #include "agenda/form/AppointmentFormDialog.h"
 #include "frame/core/Clock.h"
@@ -41,12 +42,17 @@ QCoro::Task<> open(Appointment appointment, QWidget *context, QString failureTit
 {
     QPointer<QWidget> where(context);
     AppointmentFormActions actions;
-    actions.save = [where, failureTitle](Appointment a) -> QCoro::Task<bool> {
-        // In a variable of its own: GCC 12 destroys a braced temporary of a co_await twice.
-        CreateAppointmentParams params{a};
-        const ApiResult<qint64> result = co_await serviceLocator().get<CreateAppointment>().call(std::move(params));
-        if (result.succeeded)
+    // One memory for as long as the form is open: a second press after a
+    // time-out looks for the first before it sends anything.
+    actions.save = [where, failureTitle, memory = appointmentcreation::Memory()](Appointment a) -> QCoro::Task<bool> {
+        QCoro::Task<ApiResult<qint64>> creating = appointmentcreation::create(memory, std::move(a));
+        const ApiResult<qint64> result = co_await std::move(creating);
+        if (result.succeeded) {
+            if (!result.messages.isEmpty() && where)
+                showToast(where, NotificationVelmorType::success, QStringLiteral("Rendez-vous enregistré"),
+                          result.joinedMessages());
             co_return true;
+        }
         if (where)
             showToast(where, NotificationVelmorType::error, failureTitle, result.joinedMessages());
         co_return false;

@@ -112,6 +112,10 @@ QCoro::Task<> ConsultationActions::save()
     if (!self)
         co_return;
     if (result.succeeded) {
+        // A consultation found on the back-end rather than sent again says so.
+        if (!result.messages.isEmpty() && m_page)
+            showToast(m_page, NotificationVelmorType::success, QStringLiteral("Consultation enregistrée"),
+                      result.joinedMessages());
         pageState().reset();
         if (m_onClose)
             m_onClose();

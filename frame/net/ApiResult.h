@@ -22,6 +22,10 @@ struct ApiResult
     bool succeeded = false;
     std::optional<T> data;
     int statusCode = 0;
+    // The request may have reached the back-end but no answer came back (a
+    // time-out, a lost connection): for a write, its outcome is unknown, not
+    // failed. Set only where a caught error is turned into this result.
+    bool unanswered = false;
 
     static ApiResult success(std::optional<T> value = std::nullopt)
     {

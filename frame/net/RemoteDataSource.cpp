@@ -29,3 +29,16 @@ ApiClient &RemoteDataSource::client()
         throw AppError(QStringLiteral("Le client du serveur n'a pas été initialisé."));
     return *m_client;
 }
+
+bool guard::leftUnanswered(const std::exception_ptr &error)
+{
+    if (!error)
+        return false;
+    try {
+        std::rethrow_exception(error);
+    } catch (const ApiError &e) {
+        return e.kind() == ApiError::Kind::Timeout || e.kind() == ApiError::Kind::Transport;
+    } catch (...) {
+    }
+    return false;
+}

@@ -32,6 +32,20 @@ private:
 // awaits the work inside these; nothing escapes them.
 namespace guard {
 
+// Whether an error leaves a request's outcome unknown: it went out, or may
+// have, and no answer came back (a time-out, a lost connection), as opposed to
+// a refusal, an unreadable answer or an address never tried.
+bool leftUnanswered(const std::exception_ptr &error);
+
+// failure(error text), status 0, marked when the error left it unanswered.
+template<typename T>
+ApiResult<T> failureOf(const std::exception_ptr &error)
+{
+    ApiResult<T> result = ApiResult<T>::failure(errorText(error));
+    result.unanswered = leftUnanswered(error);
+    return result;
+}
+
 // failure(error text), status 0.
 template<typename T>
 QCoro::Task<ApiResult<T>> asFailure(QCoro::Task<ApiResult<T>> work)
@@ -42,7 +56,7 @@ QCoro::Task<ApiResult<T>> asFailure(QCoro::Task<ApiResult<T>> work)
     } catch (...) {
         error = std::current_exception();
     }
-    co_return ApiResult<T>::failure(errorText(error));
+    co_return failureOf<T>(error);
 }
 
 // [error text], not succeeded, status 500: the usual answer of a use case.
@@ -55,7 +69,7 @@ QCoro::Task<ApiResult<T>> asStatus500(QCoro::Task<ApiResult<T>> work)
     } catch (...) {
         error = std::current_exception();
     }
-    co_return ApiResult<T>{{errorText(error)}, false, std::nullopt, 500};
+    co_return ApiResult<T>{{errorText(error)}, false, std::nullopt, 500, leftUnanswered(error)};
 }
 
 // A page that failed on the way: empty, counts 0, flags false, the error's text.
@@ -82,7 +96,7 @@ QCoro::Task<ApiResult<T>> wrapValue(QCoro::Task<T> work)
     } catch (...) {
         error = std::current_exception();
     }
-    co_return ApiResult<T>::failure(errorText(error));
+    co_return failureOf<T>(error);
 }
 
 } // namespace guard

@@ -6,6 +6,7 @@
 #include "frame/ui/controls/CancelEntryButton.h"
 #include "frame/ui/controls/LabeledTextField.h"
 #include "frame/ui/controls/LoadingButton.h"
+#include "frame/ui/display/Toast.h"
 #include "invoicing/InvoiceDebt.h"
 #include "invoicing/InvoiceSurfaces.h"
 #include "invoicing/InvoiceUseCases.h"
@@ -300,8 +301,12 @@ QCoro::Task<> InvoiceEditor::saveInvoice()
     const int patientId = m_form.patientId;
     ApiResult<InvoiceCreationResult> result;
     try {
+        creation::Steps<Invoice, InvoiceCreationResult> steps;
+        steps.findArrived = [](Invoice sent) { return invoicereadback::findInvoice(std::move(sent)); };
+        steps.create = [](Invoice invoice) { return serviceLocator().get<CreateInvoice>().call(std::move(invoice)); };
+        steps.wording = invoicereadback::invoiceWording();
         QCoro::Task<ApiResult<InvoiceCreationResult>> creating =
-            serviceLocator().get<CreateInvoice>().call(Invoice::fromForm(m_form));
+            creation::createOnce(m_unanswered, Invoice::fromForm(m_form), std::move(steps));
         result = co_await std::move(creating);
     } catch (...) {
         result = ApiResult<InvoiceCreationResult>::failure(QStringLiteral("Une erreur s'est produite."));
@@ -317,6 +322,11 @@ QCoro::Task<> InvoiceEditor::saveInvoice()
             co_return;
         m_created = true;
         setErrorText(messages.join(QLatin1Char('\n')));
+        // An invoice found on the back-end rather than sent again says so
+        // where it stays visible once the editor has closed.
+        if (!messages.isEmpty())
+            showToast(m_appWindow ? m_appWindow.data() : window(), NotificationVelmorType::success,
+                      QStringLiteral("Facture enregistrée"), messages.join(QLatin1Char('\n')));
         if (m_onCreated)
             m_onCreated();
         co_return;

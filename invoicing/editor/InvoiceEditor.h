@@ -1,5 +1,6 @@
 #pragma once
 
+#include "frame/net/Creation.h"
 #include "invoicing/Invoice.h"
 #include "patients/record/PatientSummary.h"
 
@@ -81,6 +82,8 @@ private:
     bool m_rateReadable = true;
     bool m_amountReadable = true;
     bool m_created = false;
+    // What the last creation sent when its answer never came.
+    creation::Unanswered<Invoice> m_unanswered;
     QPointer<QWidget> m_appWindow;
 
     MedicalActSearchField *m_search = nullptr;

@@ -137,7 +137,14 @@ QCoro::Task<> AddPaymentDialog::save()
     const std::function<void()> onPaid = m_onPaid;
     ApiResult<PaymentResult> result;
     try {
-        QCoro::Task<ApiResult<PaymentResult>> paying = serviceLocator().get<AddPayment>().call(Payment::fromForm(m_payment));
+        creation::Steps<Payment, PaymentResult> steps;
+        steps.findArrived = [patientId = item.patientId, remaining = item.remainingAmount](Payment sent) {
+            return invoicereadback::findPayment(std::move(sent), patientId, remaining);
+        };
+        steps.create = [](Payment payment) { return serviceLocator().get<AddPayment>().call(std::move(payment)); };
+        steps.wording = invoicereadback::paymentWording();
+        QCoro::Task<ApiResult<PaymentResult>> paying =
+            creation::createOnce(m_unanswered, Payment::fromForm(m_payment), std::move(steps));
         result = co_await std::move(paying);
     } catch (...) {
         result = ApiResult<PaymentResult>::emptyFailure();
@@ -145,10 +152,17 @@ QCoro::Task<> AddPaymentDialog::save()
     if (result.succeeded) {
         if (result.data)
             applyPatientDebt(item.patientId, result.data->hasDebt);
+        // A payment found on the back-end rather than sent again says so.
+        if (!result.messages.isEmpty() && window)
+            showToast(window, NotificationVelmorType::success, QStringLiteral("Paiement ajouté"),
+                      result.joinedMessages());
         if (self)
             closeInvoiceSurface(self);
     } else {
-        QStringList lines{QStringLiteral("Une erreur s'est produite lors de l'ajout du paiement. Veuillez réessayer.")};
+        // A payment that may have arrived is never one to simply send again.
+        QStringList lines;
+        if (!result.unanswered)
+            lines << QStringLiteral("Une erreur s'est produite lors de l'ajout du paiement. Veuillez réessayer.");
         for (const QString &m : result.messages)
             if (!m.isEmpty())
                 lines << m;

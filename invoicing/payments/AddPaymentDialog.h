@@ -1,5 +1,6 @@
 #pragma once
 
+#include "frame/net/Creation.h"
 #include "invoicing/Invoice.h"
 
 #include <QCoro/QCoroTask>
@@ -46,6 +47,8 @@ private:
     InvoiceListItem m_item;
     std::function<void()> m_onPaid;
     PaymentForm m_payment;
+    // What the last payment sent when its answer never came.
+    creation::Unanswered<Payment> m_unanswered;
     bool m_readable = true;
     LabeledTextField *m_amount = nullptr;
     PaymentMethodDropdown *m_method = nullptr;

@@ -1,7 +1,10 @@
 #include "prescriptions/documents/TextPrescriptionState.h"
 
+#include "consultations/ConsultationState.h"
+#include "consultations/ConsultationUseCases.h"
 #include "frame/core/Clock.h"
 #include "frame/services/ServiceLocator.h"
+#include "frame/state/RootStates.h"
 #include "frame/text/Formats.h"
 #include "prescriptions/documents/TemplateVariables.h"
 #include "prescriptions/documents/TextPrescriptionUseCases.h"
@@ -64,8 +67,53 @@ QString TextPrescriptionState::defaultTitle() const
     return m_kind.titlePrefix + formatDate(appClock().today());
 }
 
+namespace {
+
+// The consultation read back, and in it the prescription that was sent.
+QCoro::Task<creation::ReadBack<int>> findArrivedBiology(TextPrescription sent)
+{
+    using Found = creation::ReadBack<int>;
+    const ApiResult<Consultation> read = co_await fetchConsultationById(sent.consultationId);
+    if (!read.succeeded || !read.data)
+        co_return Found::failed();
+    // A prescription the consultation on screen already holds was not this
+    // one, however alike; of the others, the newest is the one sent last.
+    QList<int> known;
+    const ConsultationPtr &onScreen = RootStates::get<ConsultationState>().consultation;
+    if (onScreen && onScreen->id == sent.consultationId)
+        for (const std::shared_ptr<TextPrescription> &held : onScreen->biologicalPrescriptions)
+            known << held->id;
+    int found = 0;
+    for (const std::shared_ptr<TextPrescription> &stored : read.data->biologicalPrescriptions)
+        if (stored->title == sent.title && stored->prescription == sent.prescription
+            && stored->longTermIllness == sent.longTermIllness && stored->id > found && !known.contains(stored->id))
+            found = stored->id;
+    co_return found > 0 ? Found::found(found) : Found::nothing();
+}
+
+QCoro::Task<ApiResult<int>> createBiology(TextPrescription prescription)
+{
+    std::exception_ptr error;
+    try {
+        CreateBiologicalPrescriptionParams params{std::move(prescription)};
+        co_return co_await serviceLocator().get<CreateBiologicalPrescriptionUseCase>().call(std::move(params));
+    } catch (...) {
+        error = std::current_exception();
+    }
+    co_return guard::failureOf<int>(error);
+}
+
+const creation::Wording biologyWording{
+    QStringLiteral("L'ordonnance a peut-être déjà été enregistrée : le serveur n'a pas répondu à temps. Avant tout "
+                   "nouvel envoi, l'application vérifiera si elle est arrivée, sans en créer une seconde."),
+    QStringLiteral("L'ordonnance envoyée plus tôt était bien arrivée : elle a été reprise, sans en créer une seconde."),
+};
+
+} // namespace
+
 void TextPrescriptionState::load(std::optional<TextPrescription> prescription, int consultationId)
 {
+    m_unanswered.forget();
     if (prescription) {
         document = std::move(*prescription);
         text = document.prescription;
@@ -120,16 +168,12 @@ QCoro::Task<ApiResult<int>> TextPrescriptionState::save()
     if (!m_kind.createsOnBackend || document.id != 0 || document.consultationId == 0)
         co_return ApiResult<int>::success(document.id);
 
-    ApiResult<int> created;
-    std::exception_ptr error;
-    try {
-        CreateBiologicalPrescriptionParams params{document};
-        created = co_await serviceLocator().get<CreateBiologicalPrescriptionUseCase>().call(std::move(params));
-    } catch (...) {
-        error = std::current_exception();
-    }
-    if (error)
-        created = ApiResult<int>::failure(errorText(error));
+    creation::Steps<TextPrescription, int> steps;
+    steps.findArrived = [](TextPrescription sent) { return findArrivedBiology(std::move(sent)); };
+    steps.create = [](TextPrescription prescription) { return createBiology(std::move(prescription)); };
+    steps.wording = biologyWording;
+    QCoro::Task<ApiResult<int>> creating = creation::createOnce(m_unanswered, document, std::move(steps));
+    ApiResult<int> created = co_await std::move(creating);
     if (!created.succeeded || !created.data || *created.data <= 0) {
         document = before;
         QString message = created.joinedMessages();

@@ -2,6 +2,7 @@
 
 #include "frame/core/Enums.h"
 #include "frame/net/ApiResult.h"
+#include "frame/net/Creation.h"
 #include "frame/state/StateHolder.h"
 #include "frame/ui/controls/PrescriptionTemplate.h"
 #include "consultations/documents/TextPrescription.h"
@@ -66,6 +67,9 @@ public:
 
 private:
     TextPrescriptionKind m_kind;
+    // What the last creation sent when its answer never came; a prescription
+    // loaded anew starts without.
+    creation::Unanswered<TextPrescription> m_unanswered;
 };
 
 class BiologyPrescriptionState : public TextPrescriptionState

@@ -3,6 +3,7 @@
 #include "agenda/form/AppointmentForm.h"
 #include "agenda/form/AppointmentFormDialog.h"
 #include "agenda/quick/QuickAppointment.h"
+#include "frame/net/ApiSettings.h"
 #include "frame/routing/Router.h"
 #include "frame/ui/controls/AppDropdown.h"
 #include "frame/ui/controls/AutocompleteField.h"
@@ -14,9 +15,11 @@
 #include "patients/list/PatientsPage.h"
 #include "patients/list/PatientsTable.h"
 #include "patients/record/RecordPlaceholders.h"
+#include "standin/AppointmentStore.h"
 #include "tests/agenda/AgendaTestSupport.h"
 #include "tests/support/AppWindow.h"
 #include "tests/support/StandinFixture.h"
+#include "tests/support/TestHelpers.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -330,6 +333,54 @@ private Q_SLOTS:
         for (QLabel *label : currentToast()->findChildren<QLabel *>())
             joined = joined || label->text() == QStringLiteral("Le praticien est absent\nChoisissez un autre jour");
         QVERIFY(joined);
+    }
+
+    // The answer to a booking comes only after the client gave up. When the
+    // appointment had arrived the second press adopts it; when it had not,
+    // the second press sends it. Either way the agenda holds it once.
+    void aTimedOutBookingPressedAgainMakesOnlyOne_data()
+    {
+        QTest::addColumn<bool>("arrived");
+        QTest::newRow("stored, answer late") << true;
+        QTest::newRow("never reached the back-end") << false;
+    }
+    void aTimedOutBookingPressedAgainMakesOnlyOne()
+    {
+        QFETCH(bool, arrived);
+        // Held or silent, the answer never comes on its own: only the client's time-out ends the first press.
+        ApiSettings::overrideTimeouts(testing::silenceTimeoutMs, testing::silenceTimeoutMs, testing::silenceTimeoutMs);
+        Failure late;
+        late.held = arrived;
+        late.silent = !arrived;
+        late.times = 1;
+        server().fail("POST", QStringLiteral("/api/v1/appointments"), late);
+        auto ofTazi = [this] {
+            QList<StoredAppointment> found;
+            for (const StoredAppointment &a : server().practice().part<AppointmentStore>().appointments)
+                if (a.patientId == 3 && a.notes == QLatin1String("Apporter les radiographies"))
+                    found << a;
+            return found;
+        };
+        AppointmentForm *form = openQuick();
+        QVERIFY(form);
+        auto *notes = qobject_cast<QPlainTextEdit *>(form->notesField()->editor());
+        QTest::keyClicks(notes, QStringLiteral("Apporter les radiographies"));
+        form->saveButton()->click();
+        QVERIFY(form->saveButton()->isBusy());
+        QTRY_VERIFY_WITH_TIMEOUT(!form->saveButton()->isBusy(), 30000);
+        const QString said = testing::toastText();
+        QCOMPARE(AppointmentFormDialog::current() ? AppointmentFormDialog::current()->form() : nullptr, form);
+        QCOMPARE(notes->toPlainText(), QStringLiteral("Apporter les radiographies"));
+        QCOMPARE(ofTazi().size(), arrived ? 1 : 0);
+
+        form->saveButton()->click();
+        QTRY_VERIFY(!AppointmentFormDialog::current());
+        QCOMPARE(ofTazi().size(), 1);
+        QCOMPARE(posts().size(), arrived ? 1 : 2);
+        QVERIFY2(said.contains(QStringLiteral("peut-être déjà été enregistré")), qPrintable(said));
+        QVERIFY(!said.contains(QStringLiteral("Veuillez réessayer")));
+        QCOMPARE(testing::toastText().contains(QStringLiteral("repris")), arrived);
+        server().releaseHeld();
     }
 
     void quickBookingFromTheTableRow()

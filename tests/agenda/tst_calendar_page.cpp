@@ -8,12 +8,15 @@
 #include "agenda/page/AppointmentCalendarDataSource.h"
 #include "agenda/page/AppointmentTile.h"
 #include "agenda/page/CalendarPage.h"
+#include "frame/net/ApiSettings.h"
 #include "frame/routing/Router.h"
 #include "frame/ui/ScheduleView.h"
+#include "frame/ui/controls/AutocompleteField.h"
 #include "frame/ui/controls/CancelEntryButton.h"
 #include "frame/ui/controls/LabeledTextField.h"
 #include "frame/ui/controls/LoadingButton.h"
 #include "frame/ui/controls/PractitionerPicker.h"
+#include "frame/ui/controls/SuggestionList.h"
 #include "frame/text/PlainText.h"
 #include "frame/ui/display/ElidedLabel.h"
 #include "frame/ui/display/FlowRow.h"
@@ -906,6 +909,47 @@ private Q_SLOTS:
         QVERIFY(!form->deleteButton());
         QTRY_VERIFY(form->state().typesLoaded);
         QCOMPARE(form->titleLabel()->text(), QStringLiteral(" Rendez-vous"));
+    }
+
+    // A new appointment whose answer comes only after the client gave up:
+    // pressed again, the one that arrived is adopted and shown once.
+    void aTimedOutNewAppointmentPressedAgainShowsOnlyOne()
+    {
+        emptyAgenda();
+        ApiSettings::overrideTimeouts(testing::silenceTimeoutMs, testing::silenceTimeoutMs, testing::silenceTimeoutMs);
+        CalendarPage *page = open();
+        QVERIFY(page);
+        TimeGridView *grid = page->calendar()->timeGrid();
+        QTRY_VERIFY(grid->isVisible());
+        click(grid->canvas(), grid->pointAt(QDateTime(today, QTime(16, 0))));
+        QTRY_VERIFY(AppointmentFormDialog::current());
+        AppointmentForm *form = AppointmentFormDialog::current()->form();
+        QTRY_VERIFY(form->state().typesLoaded);
+        QTest::keyClicks(form->patientField()->editor(), QStringLiteral("a"));
+        QTRY_VERIFY(form->patientField()->isListOpen());
+        QWidget *first = form->patientField()->suggestions()->rows().value(0);
+        QVERIFY(first);
+        QTest::mouseClick(first, Qt::LeftButton, {}, first->rect().center());
+        QTRY_VERIFY(form->state().appointment.patientId > 0);
+        Failure late;
+        late.held = true;
+        late.times = 1;
+        server().fail("POST", QStringLiteral("/api/v1/appointments"), late);
+        form->saveButton()->click();
+        QVERIFY(form->saveButton()->isBusy());
+        QTRY_VERIFY_WITH_TIMEOUT(!form->saveButton()->isBusy(), 30000);
+        const QString said = testing::toastText();
+        QCOMPARE(AppointmentFormDialog::current() ? AppointmentFormDialog::current()->form() : nullptr, form);
+        QCOMPARE(store().appointments.size(), 1);
+
+        form->saveButton()->click();
+        QTRY_VERIFY(!AppointmentFormDialog::current());
+        QCOMPARE(store().appointments.size(), 1);
+        QCOMPARE(page->dataSource()->count(), 1);
+        QCOMPARE(page->dataSource()->at(0).id, store().appointments.first().id);
+        QVERIFY2(said.contains(QStringLiteral("peut-être déjà été enregistré")), qPrintable(said));
+        QVERIFY(testing::toastText().contains(QStringLiteral("repris")));
+        server().releaseHeld();
     }
 
     void aNarrowWindowEditsOnAFullPage()

@@ -14,6 +14,7 @@
 #include "frame/ui/controls/FieldBox.h"
 #include "patients/tracking/TrackingDataCard.h"
 #include "patients/tracking/TrackingValueField.h"
+#include "frame/net/ApiSettings.h"
 #include "frame/routing/Router.h"
 #include "frame/shell/PageFrame.h"
 #include "frame/state/RootStates.h"
@@ -204,6 +205,93 @@ private Q_SLOTS:
         QVERIFY(QString::fromStdString(body["exam"].get<std::string>()).contains(QStringLiteral("Auscultation")));
         QCOMPARE(body["patientId"].get<int>(), firstPatient());
         QCOMPARE(store().ofPatient(firstPatient()).size(), 2);
+    }
+
+    // The back-end stores the creation but its answer comes only after the
+    // client gave up; the doctor presses again. Whatever the consultation
+    // carries, one consultation and one of each document exist, and the
+    // page closes on the one that arrived.
+    void aTimedOutCreationPressedAgainMakesOnlyOne_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("documentList");
+        QTest::addColumn<bool>("typesMore");
+        QTest::newRow("texts only") << QString() << QString() << false;
+        QTest::newRow("medication") << QStringLiteral("medication") << QStringLiteral("medicalPrescriptions") << false;
+        QTest::newRow("biology") << QStringLiteral("biology") << QStringLiteral("biologicalPrescriptions") << false;
+        QTest::newRow("imaging") << QStringLiteral("imaging") << QStringLiteral("imagingPrescriptions") << false;
+        QTest::newRow("paramedical") << QStringLiteral("paramedical") << QStringLiteral("paramedicalPrescriptions")
+                                     << false;
+        QTest::newRow("letter") << QStringLiteral("letter") << QStringLiteral("medicalLetters") << false;
+        // What was typed after the first press reaches the consultation that arrived.
+        QTest::newRow("letter, typed more before pressing again") << QStringLiteral("letter")
+                                                                  << QStringLiteral("medicalLetters") << true;
+    }
+    void aTimedOutCreationPressedAgainMakesOnlyOne()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, documentList);
+        QFETCH(bool, typesMore);
+        // The held answer never comes on its own: only the client's time-out ends the first save.
+        ApiSettings::overrideTimeouts(testing::silenceTimeoutMs, testing::silenceTimeoutMs, testing::silenceTimeoutMs);
+        Failure late;
+        late.held = true;
+        late.times = 1;
+        fixture->server().fail("POST", QStringLiteral("/api/v1/consultations/create"), late);
+        const int before = int(store().ofPatient(firstPatient()).size());
+
+        InProgressConsultation *page = startInPlace();
+        QVERIFY(page);
+        ConsultationPtr consultation = page->consultation();
+        ConsultationForm *form = page->consultationBody()->form();
+        QTest::keyClicks(form->subjectField()->field()->editor(), QStringLiteral("Angine"));
+        type(form->examinationEditor(), QStringLiteral("Odynophagie depuis hier"));
+        if (kind == QLatin1String("medication"))
+            state().addMedicationPrescription(MedicationPrescription::withDefaults());
+        else if (kind == QLatin1String("biology"))
+            state().addBiologicalPrescription(TextPrescription(QStringLiteral("NFS, CRP")));
+        else if (kind == QLatin1String("imaging"))
+            state().addImagingPrescription(TextPrescription(QStringLiteral("Radiographie du thorax")));
+        else if (kind == QLatin1String("paramedical"))
+            state().addParamedicalPrescription(TextPrescription(QStringLiteral("Kinésithérapie respiratoire")));
+        else if (kind == QLatin1String("letter"))
+            state().addMedicalLetter(MedicalLetter(QStringLiteral("Courrier au confrère ORL")));
+
+        LoadingButton *save = page->actions()->saveButton();
+        QTest::mouseClick(save, Qt::LeftButton);
+        QVERIFY(save->isBusy());
+        QTRY_VERIFY_WITH_TIMEOUT(!save->isBusy(), 30000);
+        const QString said = toastText();
+        // The back-end did store it; the doctor, still on the page, presses again.
+        QCOMPARE(fixture->server().heldCount(), 1);
+        QCOMPARE(int(store().ofPatient(firstPatient()).size()), before + 1);
+        QVERIFY(record().hasConsultationInProgress);
+        if (typesMore)
+            type(form->examinationEditor(), QStringLiteral(" et fievre"));
+        QTest::mouseClick(save, Qt::LeftButton);
+        QTRY_VERIFY(!record().hasConsultationInProgress);
+
+        const QList<StoredConsultation *> stored = store().ofPatient(firstPatient());
+        QCOMPARE(int(stored.size()), before + 1);
+        QCOMPARE(requestsTo(QStringLiteral("/api/v1/consultations/create")).size(), 1);
+        QVERIFY2(said.contains(QStringLiteral("peut-être déjà été enregistrée")), qPrintable(said));
+        QVERIFY(!said.contains(QStringLiteral("Veuillez réessayer")));
+        const StoredConsultation *created = nullptr;
+        for (const StoredConsultation *c : stored)
+            if (QString::fromStdString(c->body.value("subject", std::string())) == QLatin1String("Angine"))
+                created = c;
+        QVERIFY(created);
+        QCOMPARE(consultation->id, created->id);
+        if (!documentList.isEmpty()) {
+            QCOMPARE(created->body[documentList.toStdString()].size(), size_t(1));
+            const auto &documents = created->body[documentList.toStdString()];
+            QVERIFY(documents[0]["id"].get<int>() > 0);
+        }
+        const QString examination = QString::fromStdString(created->body.value("examination", std::string()));
+        QCOMPARE(examination.contains(QStringLiteral("et fievre")), typesMore);
+        QCOMPARE(requestsTo(QStringLiteral("/api/v1/consultations/update")).size(), typesMore ? 1 : 0);
+        QVERIFY(toastText().contains(QStringLiteral("reprise")));
+        fixture->server().releaseHeld();
     }
 
     void aRefusedSaveKeepsEverything()

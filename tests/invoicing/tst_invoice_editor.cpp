@@ -1,5 +1,6 @@
 // The invoice editor, opened from the patient record and driven for real
 // against the stand-in back-end.
+#include "frame/net/ApiSettings.h"
 #include "frame/ui/controls/AutocompleteField.h"
 #include "frame/ui/controls/CancelEntryButton.h"
 #include "frame/ui/controls/HoverTile.h"
@@ -249,6 +250,55 @@ private Q_SLOTS:
         server().releaseHeld();
         QTRY_VERIFY(!openDialog());
         QCOMPARE(creations().size(), 1);
+    }
+
+    // The back-end is slow: the client gives up before the answer comes. When
+    // the invoice had arrived the second press adopts it; when it had not,
+    // the second press sends it. Either way one invoice exists.
+    void aTimedOutCreationPressedAgainMakesOnlyOne_data()
+    {
+        QTest::addColumn<bool>("arrived");
+        QTest::newRow("stored, answer late") << true;
+        QTest::newRow("never reached the back-end") << false;
+    }
+    void aTimedOutCreationPressedAgainMakesOnlyOne()
+    {
+        QFETCH(bool, arrived);
+        // Held or silent, the answer never comes on its own: only the client's time-out ends the first press.
+        ApiSettings::overrideTimeouts(testing::silenceTimeoutMs, testing::silenceTimeoutMs, testing::silenceTimeoutMs);
+        Failure late;
+        late.held = arrived;
+        late.silent = !arrived;
+        late.times = 1;
+        server().fail("POST", QStringLiteral("/api/v1/invoices/create"), late);
+        const int before = int(invoices().invoices.size());
+        InvoiceEditor *editor = openEditor();
+        QVERIFY(editor);
+        typeInto(editor->rateField(), QStringLiteral("280"));
+        QTest::mouseClick(editor->saveButton(), Qt::LeftButton);
+        QVERIFY(editor->saveButton()->isBusy());
+        QTRY_VERIFY_WITH_TIMEOUT(!editor->saveButton()->isBusy(), 30000);
+        const QString said = editor->errorText();
+        QVERIFY(openDialog());
+        QCOMPARE(shown(editor->rateField()), QStringLiteral("280"));
+        QCOMPARE(int(invoices().invoices.size()), before + (arrived ? 1 : 0));
+
+        QTest::mouseClick(editor->saveButton(), Qt::LeftButton);
+        QTRY_VERIFY(!openDialog());
+        QCOMPARE(int(invoices().invoices.size()), before + 1);
+        QCOMPARE(invoices().invoices.last().total(), 28000);
+        QCOMPARE(creations().size(), arrived ? 1 : 2);
+        QVERIFY2(said.contains(QStringLiteral("peut-être déjà été enregistrée")), qPrintable(said));
+        QVERIFY(!said.contains(QStringLiteral("Veuillez réessayer")));
+        QCOMPARE(toastText().contains(QStringLiteral("reprise")), arrived);
+        // The billing tab lists the one invoice, as after a plain creation.
+        auto *page = app->root->findChild<PatientRecordPage *>();
+        QTRY_VERIFY(qobject_cast<PatientInvoicesTab *>(page->panelHost()->currentView()));
+        auto *tab = qobject_cast<PatientInvoicesTab *>(page->panelHost()->currentView());
+        QTRY_VERIFY(!tab->table()->isLoading() && tab->table()->table()->isVisible());
+        QCOMPARE(tab->table()->table()->items().size(), 1);
+        QCOMPARE(tab->table()->table()->items().first().id, invoices().invoices.last().id);
+        server().releaseHeld();
     }
 
     void aFailedCreationKeepsTheForm()

@@ -3,6 +3,7 @@
 #include "invoicing/lists/InvoiceTableView.h"
 #include "invoicing/lists/InvoicesPage.h"
 #include "invoicing/lists/PatientInvoicesTab.h"
+#include "frame/net/ApiSettings.h"
 #include "invoicing/payments/AddPaymentDialog.h"
 #include "invoicing/editor/InvoiceEditorParts.h"
 #include "standin/Failures.h"
@@ -242,6 +243,55 @@ private Q_SLOTS:
         QCOMPARE(shown(dialog->amountField()), QStringLiteral("40"));
         QCOMPARE(state().patient.hasDebt, debtBefore);
         QCOMPARE(invoices().find(invoiceId)->remaining(), 15000);
+    }
+
+    // The answer to a payment comes only after the client gave up. When the
+    // payment had arrived the second press adopts it; when it had not, the
+    // second press sends it. Either way the invoice holds one payment more.
+    void aTimedOutPaymentPressedAgainAddsOnlyOne_data()
+    {
+        QTest::addColumn<bool>("arrived");
+        QTest::newRow("stored, answer late") << true;
+        QTest::newRow("never reached the back-end") << false;
+    }
+    void aTimedOutPaymentPressedAgainAddsOnlyOne()
+    {
+        QFETCH(bool, arrived);
+        // Held or silent, the answer never comes on its own: only the client's time-out ends the first press.
+        ApiSettings::overrideTimeouts(testing::silenceTimeoutMs, testing::silenceTimeoutMs, testing::silenceTimeoutMs);
+        StoredInvoice *owed = owedInvoice(15000);
+        const int invoiceId = owed->id;
+        const int paymentsBefore = int(owed->payments.size());
+        PatientInvoicesTab *tab = openBilling(owed->patientId);
+        AddPaymentDialog *dialog = payFirstRow(tab);
+        QVERIFY(dialog);
+        Failure late;
+        late.held = arrived;
+        late.silent = !arrived;
+        late.times = 1;
+        server().fail("POST", QStringLiteral("/api/v1/invoices/add-payment"), late);
+        typeInto(dialog->amountField(), QStringLiteral("40"));
+        QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+        QVERIFY(dialog->saveButton()->isBusy());
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog->saveButton()->isBusy(), 30000);
+        const QString said = toastText();
+        QVERIFY(openDialog());
+        QCOMPARE(shown(dialog->amountField()), QStringLiteral("40"));
+
+        QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+        QTRY_VERIFY(!openDialog());
+        const StoredInvoice *paid = nullptr;
+        for (const StoredInvoice &invoice : invoices().invoices)
+            if (invoice.id == invoiceId)
+                paid = &invoice;
+        QVERIFY(paid);
+        QCOMPARE(int(paid->payments.size()), paymentsBefore + 1);
+        QCOMPARE(paid->remaining(), 11000);
+        QCOMPARE(payments().size(), arrived ? 1 : 2);
+        QVERIFY2(said.contains(QStringLiteral("peut-être déjà été enregistré")), qPrintable(said));
+        QVERIFY(!said.contains(QStringLiteral("Veuillez réessayer")));
+        QCOMPARE(toastText().contains(QStringLiteral("repris")), arrived);
+        server().releaseHeld();
     }
 
     void aPaymentForAnotherPatientLeavesTheOpenRecordAlone()

@@ -1,5 +1,6 @@
 // The biology, imaging and paramedical prescription dialogs and the template
 // dialog they open, clicked and typed for real against the stand-in.
+#include "frame/net/ApiSettings.h"
 #include "frame/ui/controls/CancelEntryButton.h"
 #include "frame/ui/controls/HtmlEditor.h"
 #include "frame/ui/controls/LabeledTextField.h"
@@ -164,6 +165,55 @@ private Q_SLOTS:
         QVERIFY(validated.isEmpty());
         QCOMPARE(QString::fromStdString(dialog->state().document.toJson().dump()), before);
         QVERIFY(dialog->textSection()->editor()->textEdit()->toPlainText().contains(QStringLiteral("Ionogramme")));
+    }
+
+    // The answer to the creation comes only after the client gave up; the
+    // doctor validates again. When the prescription had arrived it is
+    // adopted, when it had not it is sent: the consultation holds it once.
+    void aTimedOutBiologyValidatedAgainMakesOnlyOne_data()
+    {
+        QTest::addColumn<bool>("arrived");
+        QTest::newRow("stored, answer late") << true;
+        QTest::newRow("never reached the back-end") << false;
+    }
+    void aTimedOutBiologyValidatedAgainMakesOnlyOne()
+    {
+        QFETCH(bool, arrived);
+        // Held or silent, the answer never comes on its own: only the client's time-out ends the first press.
+        ApiSettings::overrideTimeouts(testing::silenceTimeoutMs, testing::silenceTimeoutMs, testing::silenceTimeoutMs);
+        Failure late;
+        late.held = arrived;
+        late.silent = !arrived;
+        late.times = 1;
+        server().fail("POST", QStringLiteral("/api/v1/biologicalPrescriptions/create"), late);
+        const int consultationId = savedConsultationId();
+        auto biologyOf = [this, consultationId] {
+            QList<int> ids;
+            const StoredConsultation *stored = server().practice().part<ConsultationStore>().find(consultationId);
+            for (const auto &item : stored->body["biologicalPrescriptions"])
+                if (QString::fromStdString(item["prescription"].get<std::string>()).contains(QStringLiteral("Ferritinémie")))
+                    ids << item["id"].get<int>();
+            return ids;
+        };
+        auto *dialog = open<BiologyPrescriptionDialog>(std::nullopt, consultationId);
+        type(dialog, QStringLiteral("Ferritinémie"));
+        QTest::mouseClick(dialog->validateButton(), Qt::LeftButton);
+        QVERIFY(dialog->validateButton()->isBusy());
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog->validateButton()->isBusy(), 30000);
+        const QString said = toastText();
+        QVERIFY(validated.isEmpty());
+        QCOMPARE(biologyOf().size(), arrived ? 1 : 0);
+        QVERIFY(dialog->textSection()->editor()->textEdit()->toPlainText().contains(QStringLiteral("Ferritinémie")));
+
+        QTest::mouseClick(dialog->validateButton(), Qt::LeftButton);
+        QTRY_COMPARE(validated.size(), 1);
+        const QList<int> ids = biologyOf();
+        QCOMPARE(ids.size(), 1);
+        QCOMPARE(validated.first().id, ids.first());
+        QCOMPARE(server().requestsTo(QStringLiteral("/api/v1/biologicalPrescriptions/create")).size(), arrived ? 1 : 2);
+        QVERIFY2(said.contains(QStringLiteral("peut-être déjà été enregistrée")), qPrintable(said));
+        QVERIFY(!said.contains(QStringLiteral("Veuillez réessayer")));
+        server().releaseHeld();
     }
 
     void aRefusalShowsTheBackEndsMessages()
