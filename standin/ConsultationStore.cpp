@@ -343,7 +343,9 @@ int ConsultationStore::save(const OrderedJson &sent, std::optional<int> existing
     for (auto &prescription : body["medicalPrescriptions"]) {
         for (auto &line : prescription["lines"]) {
             if (line.value("id", 0) <= 0)
-                line["id"] = nextId(QStringLiteral("line"));
+                // Above the seeded records' treatment lines (the patient's id
+                // times 100): stopping this line's treatment stops no one else's.
+                line["id"] = 8000000 + nextId(QStringLiteral("line"));
             if (!line.contains("medicationName") || !line["medicationName"].is_string()) {
                 const auto medicationId = line.find("medicationId");
                 const OrderedJson *drug = medicationId != line.end() && medicationId->is_number_integer()
@@ -368,7 +370,9 @@ int ConsultationStore::save(const OrderedJson &sent, std::optional<int> existing
         const int definitionId = item.value("trackingDataId", 0);
         const OrderedJson earlier = earlierValues.value(valueId);
         OrderedJson value;
-        value["id"] = valueId > 0 && !earlier.is_null() ? valueId : nextId(QStringLiteral("trackingValue"));
+        // Numbered above the seeded records' and charts' values (the patient's
+        // id times 100 or 10000): a deletion by id reaches this value only.
+        value["id"] = valueId > 0 && !earlier.is_null() ? valueId : 8000000 + nextId(QStringLiteral("trackingValue"));
         value["value"] = item.value("value", OrderedJson(""));
         value["trackingDataId"] = definitionId;
         value["patientId"] = item.value("patientId", patientId);

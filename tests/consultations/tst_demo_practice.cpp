@@ -283,6 +283,47 @@ private Q_SLOTS:
         QCOMPARE(treatments(patientId), QStringList());
     }
 
+    void aMeasureDeletedFromTheRecordLeavesTheConsultationToo_data()
+    {
+        QTest::addColumn<bool>("newPatient");
+        QTest::newRow("a patient created today") << true;
+        QTest::newRow("a patient of the practice") << false;
+    }
+    void aMeasureDeletedFromTheRecordLeavesTheConsultationToo()
+    {
+        QFETCH(bool, newPatient);
+        const int patientId = newPatient ? createPatient(QStringLiteral("30/01/1975")) : seededPatient();
+        const QStringList weightsBefore = chart(patientId, 1);
+        // Another patient of the practice, whose record is numbered from his own id.
+        const int neighbour = practice().part<PatientStore>().active().at(9)->id;
+        QStringList neighbourBefore;
+        for (const TrackingDataValue &v : recordValues(neighbour))
+            neighbourBefore << QString::number(v.id) + QLatin1Char('=') + v.value;
+        const int id = create(consultation(patientId, {{1, QStringLiteral("Poids"), QStringLiteral("90")}}, {}));
+        int valueId = 0;
+        for (const TrackingDataValue &v : recordValues(patientId))
+            if (v.trackingDataId == 1)
+                valueId = v.id;
+        QVERIFY(valueId > 0);
+
+        const ApiResult<bool> deleted = await(tracking().deleteTrackingValue(valueId));
+        QVERIFY2(deleted.succeeded, qPrintable(deleted.joinedMessages()));
+        // The chart is as it was; the record shows the weight measured before, if any.
+        QCOMPARE(chart(patientId, 1), weightsBefore);
+        QCOMPARE(recordValue(recordValues(patientId), 1), weightsBefore.isEmpty() ? QString() : weightsBefore.last());
+        // Only that value went.
+        QStringList neighbourAfter;
+        for (const TrackingDataValue &v : recordValues(neighbour))
+            neighbourAfter << QString::number(v.id) + QLatin1Char('=') + v.value;
+        QCOMPARE(neighbourAfter, neighbourBefore);
+        // The consultation no longer holds it, so saving it again brings nothing back.
+        Consultation saved = read(id);
+        QCOMPARE(saved.trackingDataValues.size(), 0);
+        const ApiResult<int> updated = await(consultations().updateConsultation(saved));
+        QVERIFY(updated.succeeded);
+        QCOMPARE(chart(patientId, 1), weightsBefore);
+    }
+
     void aNewPatientsRecordIsReadyForUse()
     {
         const int patientId = createPatient(QStringLiteral("05/06/2019"));
