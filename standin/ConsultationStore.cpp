@@ -1,12 +1,16 @@
 #include "standin/ConsultationStore.h"
 #include "standin/Body.h"
 
+#include "standin/MedicationStore.h"
 #include "standin/PatientStore.h"
+#include "standin/RecordStore.h"
 #include "standin/TrackingStore.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QSet>
+
+#include <algorithm>
 
 namespace standin {
 
@@ -332,12 +336,24 @@ int ConsultationStore::save(const OrderedJson &sent, std::optional<int> existing
                 item["consultationId"] = id;
         }
     }
+    // The application sends a drug by its id alone; the back-end names it
+    // from its database, as every reading of the line (the history, the
+    // printed prescription, the record's treatments) shows it.
+    const MedicationStore &medications = m_practice.part<MedicationStore>();
     for (auto &prescription : body["medicalPrescriptions"]) {
         for (auto &line : prescription["lines"]) {
             if (line.value("id", 0) <= 0)
-                line["id"] = nextId(QStringLiteral("line"));
-            if (!line.contains("medicationName"))
-                line["medicationName"] = nullptr;
+                // Above the seeded records' treatment lines (the patient's id
+                // times 100): stopping this line's treatment stops no one else's.
+                line["id"] = 8000000 + nextId(QStringLiteral("line"));
+            if (!line.contains("medicationName") || !line["medicationName"].is_string()) {
+                const auto medicationId = line.find("medicationId");
+                const OrderedJson *drug = medicationId != line.end() && medicationId->is_number_integer()
+                    ? medications.medication(medicationId->get<int>())
+                    : nullptr;
+                line["medicationName"] = drug && drug->contains("denomination") ? (*drug)["denomination"]
+                                                                                : OrderedJson(nullptr);
+            }
         }
     }
     // Tracking values come back as the back-end gives them: with their own
@@ -354,7 +370,9 @@ int ConsultationStore::save(const OrderedJson &sent, std::optional<int> existing
         const int definitionId = item.value("trackingDataId", 0);
         const OrderedJson earlier = earlierValues.value(valueId);
         OrderedJson value;
-        value["id"] = valueId > 0 && !earlier.is_null() ? valueId : nextId(QStringLiteral("trackingValue"));
+        // Numbered above the seeded records' and charts' values (the patient's
+        // id times 100 or 10000): a deletion by id reaches this value only.
+        value["id"] = valueId > 0 && !earlier.is_null() ? valueId : 8000000 + nextId(QStringLiteral("trackingValue"));
         value["value"] = item.value("value", OrderedJson(""));
         value["trackingDataId"] = definitionId;
         value["patientId"] = item.value("patientId", patientId);
@@ -374,6 +392,8 @@ int ConsultationStore::save(const OrderedJson &sent, std::optional<int> existing
         values.push_back(std::move(value));
     }
     body["trackingDataValues"] = std::move(values);
+    const StoredConsultation *before = existingId ? find(*existingId) : nullptr;
+    recordOnThePatient(patientId, before ? before->body : OrderedJson::object(), body);
     // The imported files are kept apart, with the bytes exactly as sent: an
     // empty content replaces the file with nothing, as the back-end does.
     QList<int> documentIds;
@@ -450,12 +470,116 @@ bool ConsultationStore::removeDocument(const char *list, int id)
         auto &items = c.body[list];
         for (auto it = items.begin(); it != items.end(); ++it) {
             if (it->value("id", 0) == id) {
+                // A deleted prescription's drugs are no longer taken.
+                for (const auto &line : it->value("lines", OrderedJson::array()))
+                    forgetTreatment(c.body.value("patientId", 0), line.value("id", 0));
                 items.erase(it);
                 return true;
             }
         }
     }
     return false;
+}
+
+void ConsultationStore::forgetTreatment(int patientId, int lineId)
+{
+    auto &records = m_practice.part<RecordStore>().records();
+    if (auto record = records.find(patientId); record != records.end())
+        record->treatments.removeIf([lineId](const StoredTreatment &t) { return t.id == lineId; });
+}
+
+void ConsultationStore::recordOnThePatient(int patientId, const OrderedJson &before, const OrderedJson &after)
+{
+    const StoredPatient *patient = m_practice.part<PatientStore>().find(patientId);
+    if (!patient)
+        return;
+    StoredRecord &record = m_practice.part<RecordStore>().recordOf(patientId, patient->isPregnant);
+    TrackingStore &tracking = m_practice.part<TrackingStore>();
+
+    // The measures: each value with its text joins the patient's chart and
+    // becomes the record's value of its measurement; a value emptied or taken
+    // out of the consultation leaves both.
+    QHash<int, int> earlierDefinitions; // value id → definition id
+    for (const auto &value : before.value("trackingDataValues", OrderedJson::array()))
+        earlierDefinitions.insert(value.value("id", 0), value.value("trackingDataId", 0));
+    auto drop = [&](int valueId, int definitionId) {
+        tracking.seriesOf(patientId, definitionId).removeIf([valueId](const StoredTrackingValue &v) { return v.id == valueId; });
+        record.trackingValues.removeIf([valueId](const StoredTrackingValue &v) { return v.id == valueId; });
+    };
+    for (const auto &value : after.value("trackingDataValues", OrderedJson::array())) {
+        const int valueId = value.value("id", 0);
+        const int definitionId = value.value("trackingDataId", 0);
+        if (const int earlier = earlierDefinitions.take(valueId); earlier != 0 && earlier != definitionId)
+            drop(valueId, earlier);
+        const QString text = textOf(value.value("value", OrderedJson())).trimmed();
+        if (text.isEmpty()) {
+            drop(valueId, definitionId);
+            continue;
+        }
+        StoredTrackingValue stored;
+        stored.id = valueId;
+        stored.definitionId = definitionId;
+        stored.value = text;
+        stored.createdDate = QDateTime::fromString(textOf(value.value("createdDate", OrderedJson())), Qt::ISODateWithMs);
+        if (!stored.createdDate.isValid())
+            stored.createdDate = QDateTime::currentDateTime();
+        if (const StoredTrackingDefinition *definition = tracking.findDefinition(definitionId)) {
+            stored.description = definition->description;
+            stored.unit = definition->unit;
+            stored.minValue = definition->minValue;
+            stored.maxValue = definition->maxValue;
+        }
+        // The chart is seeded before it changes, so that its seeded end is not this value.
+        QList<StoredTrackingValue> &series = tracking.seriesOf(patientId, definitionId);
+        auto inSeries = std::find_if(series.begin(), series.end(), [valueId](const StoredTrackingValue &v) { return v.id == valueId; });
+        if (inSeries != series.end())
+            *inSeries = stored;
+        else
+            series.append(stored);
+        auto shown = std::find_if(record.trackingValues.begin(), record.trackingValues.end(),
+                                  [&](const StoredTrackingValue &v) { return v.id == valueId; });
+        if (shown == record.trackingValues.end())
+            shown = std::find_if(record.trackingValues.begin(), record.trackingValues.end(),
+                                 [&](const StoredTrackingValue &v) { return v.definitionId == definitionId; });
+        if (shown != record.trackingValues.end())
+            *shown = stored;
+        else
+            record.trackingValues.append(stored);
+    }
+    for (auto it = earlierDefinitions.constBegin(); it != earlierDefinitions.constEnd(); ++it)
+        drop(it.key(), it.value());
+
+    // The treatments: a new line whose end is not past is a treatment the
+    // patient takes; a line changed changes it, a line ended or taken out
+    // ends it; a treatment stopped stays stopped.
+    QSet<int> earlierLines;
+    for (const auto &prescription : before.value("medicalPrescriptions", OrderedJson::array()))
+        for (const auto &line : prescription.value("lines", OrderedJson::array()))
+            earlierLines.insert(line.value("id", 0));
+    const QDate today = QDate::currentDate();
+    for (const auto &prescription : after.value("medicalPrescriptions", OrderedJson::array())) {
+        for (const auto &line : prescription.value("lines", OrderedJson::array())) {
+            const int lineId = line.value("id", 0);
+            const bool known = earlierLines.remove(lineId);
+            const QDate end = QDate::fromString(textOf(line.value("endDate", OrderedJson())), QStringLiteral("yyyy-MM-dd"));
+            const bool running = !end.isValid() || end >= today;
+            auto treatment = std::find_if(record.treatments.begin(), record.treatments.end(),
+                                          [lineId](const StoredTreatment &t) { return t.id == lineId; });
+            if (!running) {
+                if (treatment != record.treatments.end())
+                    record.treatments.erase(treatment);
+                continue;
+            }
+            const StoredTreatment taken{lineId, textOf(line.value("medicationName", OrderedJson())),
+                                        textOf(line.value("posology", OrderedJson()))};
+            if (treatment != record.treatments.end())
+                *treatment = taken;
+            else if (!known)
+                record.treatments.append(taken);
+        }
+    }
+    for (int lineId : std::as_const(earlierLines))
+        record.treatments.removeIf([lineId](const StoredTreatment &t) { return t.id == lineId; });
 }
 
 } // namespace standin

@@ -61,6 +61,8 @@ public:
 
     // Removes a document of that list from the consultation holding it.
     bool removeDocument(const char *list, int id);
+    // The treatment of that prescription line leaves the patient's record.
+    void forgetTreatment(int patientId, int lineId);
 
     // Sample files: a one-page PDF and a small PNG.
     static QByteArray samplePdf(const QString &text);
@@ -68,6 +70,9 @@ public:
 
 private:
     void seed();
+    // What a saved consultation measured and prescribed, moved from its
+    // former form to its new one in the patient's record and charts.
+    void recordOnThePatient(int patientId, const OrderedJson &before, const OrderedJson &after);
     int nextId(const QString &kind) { return m_practice.nextId(kind); }
 
     Practice &m_practice;

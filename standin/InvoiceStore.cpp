@@ -350,7 +350,7 @@ QByteArray InvoiceStore::invoicePdf(const StoredInvoice &invoice)
     page.band(0, 770, 595.28, 71.89, 0.93);
     page.text(56, 810, 18, officeText(office, "name"), true);
     page.text(56, 792, 10, officeText(office, "address") + QStringLiteral(", ") + officeText(office, "city"));
-    page.text(56, 778, 10, QStringLiteral("Tél. ") + officeText(office, "phone") + QStringLiteral("  ·  ")
+    page.text(56, 778, 10, QStringLiteral("Tél. ") + officeText(office, "phoneNumber") + QStringLiteral("  ·  ")
                                + officeText(office, "email"));
     page.text(400, 810, 20, QStringLiteral("FACTURE"), true);
     page.text(400, 792, 10, QStringLiteral("N° %1").arg(invoice.id, 6, 10, QLatin1Char('0')));

@@ -448,10 +448,14 @@ bool MedicationStore::removeLine(int lineId)
         }
         return false;
     };
-    for (StoredConsultation &c : m_practice.part<ConsultationStore>().consultations)
+    ConsultationStore &consultations = m_practice.part<ConsultationStore>();
+    for (StoredConsultation &c : consultations.consultations)
         for (auto &p : c.body["medicalPrescriptions"])
-            if (removeFrom(p))
+            if (removeFrom(p)) {
+                // A deleted line is no longer a treatment the patient takes.
+                consultations.forgetTreatment(c.body.value("patientId", 0), lineId);
                 return true;
+            }
     // The line numbers tell whose prescriptions to seed first: the record's
     // treatments are numbered from the patient's id, earlier lines from 5000000.
     StoredRecord *record = m_practice.part<RecordStore>().recordWithTreatment(lineId);

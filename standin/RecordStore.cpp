@@ -165,8 +165,13 @@ StoredRecord RecordStore::seed(int patientId, bool pregnant)
 {
     QRandomGenerator random(quint32(7919u * quint32(patientId) + 17u));
     StoredRecord record;
-    if (const StoredPatient *patient = m_practice.part<PatientStore>().find(patientId); patient && patient->createdHere)
+    // A patient created here starts with nothing recorded, but with the
+    // practice's categories of antecedents, or none could be added.
+    if (const StoredPatient *patient = m_practice.part<PatientStore>().find(patientId); patient && patient->createdHere) {
+        for (int c = 1; c < int(std::size(categoryNames)); ++c)
+            record.antecedents.append({c, text(categoryNames[c]), {}});
         return record;
+    }
     const QDateTime base(QDate(2026, 11, 30), QTime(9, 30));
 
     const int treatmentCount = int(random.bounded(4)); // 0 to 3

@@ -1,5 +1,6 @@
 #include "standin/TrackingStore.h"
 
+#include "standin/ConsultationStore.h"
 #include "standin/PatientStore.h"
 
 #include <QRandomGenerator>
@@ -120,8 +121,30 @@ bool TrackingStore::removeValue(int valueId)
     PatientStore &patients = m_practice.part<PatientStore>();
     for (const StoredPatient &patient : patients.patients) {
         StoredRecord &record = m_practice.part<RecordStore>().recordOf(patient.id, patient.isPregnant);
-        found = record.trackingValues.removeIf([valueId](const StoredTrackingValue &v) { return v.id == valueId; }) > 0
-                || found;
+        for (int i = 0; i < record.trackingValues.size(); ++i) {
+            if (record.trackingValues[i].id != valueId)
+                continue;
+            found = true;
+            // The record then shows the measure taken before, when its chart has one.
+            const int definitionId = record.trackingValues[i].definitionId;
+            const auto series = m_series.constFind(qMakePair(patient.id, definitionId));
+            if (series != m_series.constEnd() && !series->isEmpty())
+                record.trackingValues[i] = series->last();
+            else
+                record.trackingValues.removeAt(i);
+            break;
+        }
+    }
+    // A value measured in a consultation is gone from it too: saving the
+    // consultation again does not bring it back.
+    for (StoredConsultation &consultation : m_practice.part<ConsultationStore>().consultations) {
+        auto &values = consultation.body["trackingDataValues"];
+        for (auto it = values.begin(); it != values.end(); ++it)
+            if (it->value("id", 0) == valueId) {
+                values.erase(it);
+                found = true;
+                break;
+            }
     }
     return found;
 }

@@ -83,8 +83,10 @@ VaccinationStore::VaccinationStore(Practice &practice)
     auto at = [&rng](const QDate &day) {
         return QDateTime(day, QTime(8 + int(rng.bounded(4)), 15 * int(rng.bounded(4))), QTimeZone(3600)).toUTC();
     };
+    // The practice's own patients have their past; one created during the run
+    // was never vaccinated here.
     for (const StoredPatient &patient : practice.part<PatientStore>().patients) {
-        if (!patient.birthday)
+        if (!patient.birthday || patient.createdHere)
             continue;
         const QDate born = *patient.birthday;
         if (born.year() >= 2008) {

@@ -98,6 +98,12 @@ bool LocalStorageService::takeTokenNotKeptNotice()
     return true;
 }
 
+QString UserSummary::shownName() const
+{
+    const QString name = (firstName.trimmed() + QLatin1Char(' ') + lastName.trimmed()).trimmed();
+    return name.isEmpty() ? userName : name;
+}
+
 UserSummary readSessionUser()
 {
     LocalStorageService &storage = serviceLocator().get<LocalStorageService>();

@@ -57,6 +57,13 @@ struct UserSummary
     QString userName;
     QString email;
     QString role;
+    // As the staff record gives them; empty where the back-end says nothing.
+    QString firstName;
+    QString lastName;
+
+    // The person as the screens name them: first and last name, or the
+    // user name when the record holds neither.
+    QString shownName() const;
 
     bool operator==(const UserSummary &) const = default;
 };

@@ -1,12 +1,18 @@
 // Scenes of the patient record: the record page on a wide and a narrow window.
 #include "host/screenshots/Scenes.h"
 
+#include "consultations/ConsultationRemoteDataSource.h"
 #include "frame/state/RootStates.h"
+#include "patients/PatientRemoteDataSource.h"
 #include "patients/record/PatientRecordState.h"
+#include "patients/record/RecordSectionTile.h"
+#include "standin/MedicationStore.h"
 #include "standin/PatientStore.h"
 #include "standin/StandinServer.h"
 
 #include <QApplication>
+#include <QCoro/QCoroTask>
+#include <QTest>
 #include <QToolButton>
 
 namespace {
@@ -60,6 +66,75 @@ QWidget *openFailedRecord(SceneContext &c)
     return nullptr;
 }
 
+// A patient created today, seen once: the record shows what that first
+// consultation measured and prescribed, all of it sent as the application
+// sends it.
+QWidget *openAfterFirstConsultation(SceneContext &c)
+{
+    c.signInAs(QStringLiteral("dr.elamrani"));
+    PatientRemoteDataSource patients;
+    patients.initApiClient();
+    CreatePatientRequest patient;
+    patient.createdBy = 2;
+    patient.createdDate = QDateTime::currentDateTime();
+    patient.firstName = QStringLiteral("Yasmine");
+    patient.lastName = QStringLiteral("BENNANI");
+    patient.gender = QStringLiteral("female");
+    patient.birthday = QStringLiteral("14/03/1988");
+    patient.address = QStringLiteral("7, rue des Orangers, Rabat");
+    patient.phone = QStringLiteral("0661234567");
+    const ApiResult<int> created = QCoro::waitFor(patients.create(patient));
+    if (!created.succeeded || !created.data)
+        return nullptr;
+    const int patientId = *created.data;
+
+    Consultation consultation = Consultation::withDefaults();
+    consultation.patientId = patientId;
+    consultation.userId = 2;
+    consultation.subject = QStringLiteral("Première consultation : fatigue et céphalées");
+    const QList<QPair<int, QString>> measures = {{1, QStringLiteral("68.5")}, {2, QStringLiteral("165")},
+                                                 {3, QStringLiteral("25.16")}, {4, QStringLiteral("128")}};
+    for (const auto &[definitionId, text] : measures) {
+        TrackingDataValue value;
+        value.value = text;
+        value.trackingDataId = definitionId;
+        value.patientId = patientId;
+        value.trackingData->id = definitionId;
+        consultation.trackingDataValues.append(value);
+    }
+    auto prescription = std::make_shared<MedicationPrescription>(MedicationPrescription::withDefaults());
+    const auto &drugs = c.server().practice().part<standin::MedicationStore>();
+    // Found as the search field finds them: by a few letters of the name.
+    const QList<QPair<QString, QString>> lines = {
+        {QStringLiteral("paracétamol 1 g"), QStringLiteral("1 comprimé 3 fois par jour si douleur pendant 5 jours")},
+        {QStringLiteral("tardyferon"), QStringLiteral("1 comprimé par jour pendant 3 mois")},
+    };
+    for (const auto &[typed, posology] : lines) {
+        PrescriptionLine line = PrescriptionLine::blank();
+        const QList<standin::OrderedJson> found = drugs.search(typed, 1);
+        line.medication.id = (found.isEmpty() ? drugs.catalogue().first() : found.first())["id"].get<qint64>();
+        line.posology = posology;
+        prescription->lines.append(line);
+    }
+    consultation.medicalPrescriptions.append(prescription);
+    ConsultationRemoteDataSource consultations;
+    consultations.initApiClient();
+    const ApiResult<int> saved = QCoro::waitFor(consultations.createConsultation(consultation));
+    if (!saved.succeeded)
+        return nullptr;
+
+    c.openApp({1280, 800}, QStringLiteral("/patient/%1/details").arg(patientId));
+    c.waitUntil([] { return !RootStates::get<PatientRecordState>().isLoading(); });
+    c.settle(400);
+    // The treatments fold by default: opened as a person opens them.
+    if (auto *treatments = c.window()->findChild<ExpandableSection *>(QStringLiteral("currentTreatmentsSection")))
+        QTest::mouseClick(treatments->headerButton(), Qt::LeftButton);
+    c.settle(600);
+    return nullptr;
+}
+
+SceneRegistrar recordAfterFirstConsultation("record-after-first-consultation",
+                                            [](SceneContext &c) { return openAfterFirstConsultation(c); });
 SceneRegistrar recordLoadError("record-load-error", [](SceneContext &c) { return openFailedRecord(c); });
 // The question asked by the record's close button, over the record.
 QWidget *askToCloseRecord(SceneContext &c)

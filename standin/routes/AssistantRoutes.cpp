@@ -1,6 +1,8 @@
+#include "standin/PatientStore.h"
 #include "standin/StandinServer.h"
 #include "standin/routes/LetterDrafts.h"
 
+#include <QDateTime>
 #include <QRegularExpression>
 
 namespace standin {
@@ -75,7 +77,7 @@ QString letter()
 {
     return QStringLiteral(
         "**Objet : demande d'avis endocrinologique**\n\n"
-        "Cher confrère, je vous adresse [NOM_PATIENT], 58 ans, diabétique de type 2 depuis 2016, "
+        "Cher confrère, je vous adresse [PRENOM_PATIENT] [NOM_PATIENT]{, né(e) le [DATE_NAISSANCE]}, diabétique de type 2 depuis 2016, "
         "traité par metformine 1000 mg deux fois par jour, pour avis sur l'adaptation de son traitement.\n\n"
         "Malgré une bonne observance, l'équilibre glycémique reste insuffisant : HbA1c à 7,8 % au dernier "
         "bilan, glycémie à jeun à 1,45 g/L. La tension artérielle est à 135/85 mmHg et le poids stable à 82 kg.\n\n"
@@ -84,24 +86,22 @@ QString letter()
         "- Dyslipidémie sous atorvastatine 20 mg\n\n"
         "Je vous remercie de bien vouloir le recevoir en consultation et reste à votre disposition.\n\n"
         "Bien confraternellement,\n\n"
-        "Dr [NOM_MEDECIN]");
+        "Dr [PRENOM_MEDECIN] [NOM_MEDECIN]");
 }
 
-QString report(const QString &subject, const QString &examination, const QString &exam)
+// The consultation's texts come in by their variables, so that nothing typed
+// in them is read as one.
+QString report()
 {
-    const QString motive = subject.trimmed().isEmpty() ? QStringLiteral("non précisé") : subject.trimmed();
-    const QString questioning = examination.isEmpty() ? QStringLiteral("non renseigné") : examination;
-    const QString findings = exam.isEmpty() ? QStringLiteral("non renseigné") : exam;
     return QStringLiteral("## Compte rendu de consultation\n\n"
                           "**Patient :** [NOM_PATIENT] [PRENOM_PATIENT], vu le [DATE_AUJOURD_HUI]\n\n"
-                          "**Motif :** %1\n\n"
-                          "**Interrogatoire :** %2\n\n"
-                          "**Examen et conclusion :** %3\n\n"
+                          "**Motif :** [MOTIF_CONSULTATION]\n\n"
+                          "**Interrogatoire :** [OBSERVATIONS]\n\n"
+                          "**Examen et conclusion :** [TRAITEMENT]\n\n"
                           "**Conduite à tenir :**\n"
                           "- Poursuite du traitement en cours\n"
                           "- Bilan biologique de contrôle (HbA1c, créatininémie, bilan lipidique)\n"
-                          "- Nouvelle consultation dans 3 mois")
-        .arg(motive, questioning, findings);
+                          "- Nouvelle consultation dans 3 mois");
 }
 
 QString tracking()
@@ -208,13 +208,95 @@ QString reading(const QString &contentType, qsizetype size, const QString &promp
                        .arg(contentType);
 }
 
+QString officeField(const OrderedJson &office, const char *key)
+{
+    auto it = office.find(key);
+    return it != office.end() && it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString();
+}
+
+// The reply as the assistant writes it for one consultation: the patient's,
+// the doctor's and the practice's own data where a template would hold its
+// variables. A clause in braces goes when something it names is not known
+// ("{, demeurant [ADRESSE_PATIENT]}" for a patient without an address); a
+// consultation text left empty reads "non renseigné".
+QString writtenFor(QString draft, Practice &practice, int patientId, const User *doctor, const QString &subject,
+                   const QString &examination, const QString &exam)
+{
+    const StoredPatient *patient = practice.part<PatientStore>().find(patientId);
+    const OrderedJson &office = practice.medicalOffice;
+    const QDateTime now = QDateTime::currentDateTime();
+    const QString unknown = QStringLiteral("non renseigné");
+    auto orUnknown = [&unknown](const QString &text) { return text.trimmed().isEmpty() ? unknown : text.trimmed(); };
+    const QString officeAddress = QStringList{officeField(office, "address"), officeField(office, "city")}
+                                      .filter(QRegularExpression(QStringLiteral("\\S")))
+                                      .join(QStringLiteral(", "));
+    const QList<QPair<QString, QString>> values = {
+        {QStringLiteral("[NOM_PATIENT]"), patient ? patient->lastName : QStringLiteral("le patient")},
+        {QStringLiteral("[PRENOM_PATIENT]"), patient ? patient->firstName : QString()},
+        {QStringLiteral("[DATE_NAISSANCE]"),
+         patient && patient->birthday ? patient->birthday->toString(QStringLiteral("dd/MM/yyyy")) : QString()},
+        {QStringLiteral("[ADRESSE_PATIENT]"), patient ? patient->address.trimmed() : QString()},
+        {QStringLiteral("[TELEPHONE_PATIENT]"), patient ? patient->phone.value_or(QString()) : QString()},
+        {QStringLiteral("[EMAIL_PATIENT]"), patient ? patient->email.value_or(QString()) : QString()},
+        {QStringLiteral("[DATE_AUJOURD_HUI]"), now.date().toString(QStringLiteral("dd/MM/yyyy"))},
+        {QStringLiteral("[HEURE_ACTUELLE]"), now.time().toString(QStringLiteral("HH:mm"))},
+        {QStringLiteral("[DATE_CONSULTATION]"), now.date().toString(QStringLiteral("dd/MM/yyyy"))},
+        {QStringLiteral("[HEURE_CONSULTATION]"), now.time().toString(QStringLiteral("HH:mm"))},
+        {QStringLiteral("[NOM_MEDECIN]"), doctor ? doctor->lastName : QString()},
+        {QStringLiteral("[PRENOM_MEDECIN]"), doctor ? doctor->firstName : QString()},
+        {QStringLiteral("[CABINET_MEDICAL]"), officeField(office, "name")},
+        {QStringLiteral("[ADRESSE_CABINET]"), officeAddress},
+        {QStringLiteral("[TELEPHONE_CABINET]"), officeField(office, "phoneNumber")},
+        {QStringLiteral("[EMAIL_CABINET]"), officeField(office, "email")},
+        {QStringLiteral("[MOTIF_CONSULTATION]"), orUnknown(subject)},
+        {QStringLiteral("[DIAGNOSTIC]"), orUnknown(examination)},
+        {QStringLiteral("[TRAITEMENT]"), orUnknown(exam)},
+        {QStringLiteral("[OBSERVATIONS]"), orUnknown(examination)},
+    };
+    auto valueOf = [&values](const QString &token) {
+        for (const auto &[name, value] : values)
+            if (name == token)
+                return value.trimmed();
+        return QString();
+    };
+    static const QRegularExpression clause(QStringLiteral("\\{([^{}]*)\\}"));
+    static const QRegularExpression token(QStringLiteral("\\[[A-Z_]+\\]"));
+    QString text;
+    qsizetype from = 0;
+    for (auto it = clause.globalMatch(draft); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        text += draft.mid(from, match.capturedStart() - from);
+        const QString inner = match.captured(1);
+        bool known = true;
+        for (auto tokens = token.globalMatch(inner); tokens.hasNext();)
+            known = known && !valueOf(tokens.next().captured()).isEmpty();
+        if (known)
+            text += inner;
+        from = match.capturedEnd();
+    }
+    text += draft.mid(from);
+    QString written;
+    from = 0;
+    for (auto it = token.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        written += text.mid(from, match.capturedStart() - from) + valueOf(match.captured());
+        from = match.capturedEnd();
+    }
+    written += text.mid(from);
+    // A name not known leaves no doubled blank behind.
+    static const QRegularExpression blanks(QStringLiteral("(?<=\\S) {2,}(?=\\S)"));
+    written.replace(blanks, QStringLiteral(" "));
+    return written;
+}
+
 } // namespace
 
 // The assistant: letters, reports, tracking data and short answers by the
 // prompt's words; templates by document type; readings of imported documents.
 void registerAssistantRoutes(StandinServer &server)
 {
-    server.route("POST", QStringLiteral("/api/v1/AssistantAi/chat"), Access::SignedIn, [](Request &request) {
+    StandinServer *srv = &server;
+    server.route("POST", QStringLiteral("/api/v1/AssistantAi/chat"), Access::SignedIn, [srv](Request &request) {
         const Json &body = request.body;
         const auto prompt = textField(body, "userPrompt");
         if (!prompt)
@@ -228,18 +310,23 @@ void registerAssistantRoutes(StandinServer &server)
         const auto examination = textField(body, "examination");
         if (!examination)
             return missing("examination");
-        if (!intField(body, "patientId"))
+        const auto patientId = intField(body, "patientId");
+        if (!patientId)
             return missing("patientId");
         const QString words = prompt->toLower();
         if (words.trimmed().isEmpty())
             return declined(QStringLiteral("La question est vide."));
+        auto written = [&](const QString &draft) {
+            return answer(writtenFor(draft, srv->practice(), *patientId, request.user, *subject, plain(*examination),
+                                     plain(*exam)));
+        };
         // The letter editor's ready-made requests each get their letter.
         if (const std::optional<QString> drafted = draftedLetterFor(*prompt))
-            return answer(*drafted);
+            return written(*drafted);
         if (words.contains(QLatin1String("courrier")))
-            return answer(letter());
+            return written(letter());
         if (words.contains(QLatin1String("compte rendu")) || words.contains(QLatin1String("compte-rendu")))
-            return answer(report(*subject, plain(*examination), plain(*exam)));
+            return written(report());
         if (words.contains(QLatin1String("suivi")))
             return answer(tracking());
         return answer(shortAnswer(*prompt));

@@ -102,8 +102,8 @@ OrderedJson dentalActJson(const DentalActSeed &act)
 QString certificate()
 {
     return QStringLiteral("## Certificat médical\n\n"
-                          "Je soussigné, Docteur [NOM_MEDECIN], certifie avoir examiné ce jour, le [DATE_AUJOURD_HUI], "
-                          "M. ou Mme [NOM_PATIENT] [PRENOM_PATIENT], né(e) le [DATE_NAISSANCE].\n\n"
+                          "Je soussigné, Docteur [PRENOM_MEDECIN] [NOM_MEDECIN], certifie avoir examiné ce jour, le [DATE_AUJOURD_HUI], "
+                          "M. ou Mme [NOM_PATIENT] [PRENOM_PATIENT]{, né(e) le [DATE_NAISSANCE]}.\n\n"
                           "**Motif de la consultation :** [MOTIF_CONSULTATION]\n\n"
                           "L'état de santé de l'intéressé(e) nécessite un repos de **trois jours** à compter de ce jour, "
                           "sauf complication.\n\n"
@@ -115,7 +115,7 @@ QString certificate()
 QString medicalReport()
 {
     return QStringLiteral("## Rapport médical\n\n"
-                          "**Patient :** [NOM_PATIENT] [PRENOM_PATIENT], né(e) le [DATE_NAISSANCE]\n\n"
+                          "**Patient :** [NOM_PATIENT] [PRENOM_PATIENT]{, né(e) le [DATE_NAISSANCE]}\n\n"
                           "### Historique\n\n"
                           "Suivi au cabinet pour [MOTIF_CONSULTATION].\n\n"
                           "### Examen physique\n\n"
@@ -163,8 +163,8 @@ QString referralLetter()
 {
     return QStringLiteral("**Objet : demande d'avis spécialisé**\n\n"
                           "Cher confrère,\n\n"
-                          "Je vous adresse [NOM_PATIENT] [PRENOM_PATIENT], né(e) le [DATE_NAISSANCE], demeurant "
-                          "[ADRESSE_PATIENT], pour [MOTIF_CONSULTATION].\n\n"
+                          "Je vous adresse [NOM_PATIENT] [PRENOM_PATIENT]{, né(e) le [DATE_NAISSANCE]}{, demeurant "
+                          "[ADRESSE_PATIENT]}, pour [MOTIF_CONSULTATION].\n\n"
                           "### Contexte médical\n\n[OBSERVATIONS]\n\n"
                           "### Examens réalisés\n\n[TRAITEMENT]\n\n"
                           "Je vous remercie de bien vouloir le (la) recevoir en consultation et reste à votre "
@@ -174,6 +174,9 @@ QString referralLetter()
 
 } // namespace
 
+// The drafts are written for the patient of the consultation: the chat fills
+// them in (writtenFor), and a clause in braces goes when what it names is not
+// known.
 std::optional<QString> draftedLetterFor(const QString &prompt)
 {
     // Only the editor's own requests, as they begin: a chat question that

@@ -12,6 +12,9 @@ OrderedJson summaryJson(const User &user)
     row["userName"] = user.userName.toStdString();
     row["email"] = user.email.toStdString();
     row["role"] = user.role.toStdString();
+    // The staff record's names, after the four keys every reader needs.
+    row["firstName"] = user.firstName.toStdString();
+    row["lastName"] = user.lastName.toStdString();
     return row;
 }
 

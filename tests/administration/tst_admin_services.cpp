@@ -168,7 +168,7 @@ private Q_SLOTS:
         for (const UserSummary &user : *result.data)
             roles.insert(user.role);
         QCOMPARE(roles, (QSet<QString>{"Administrateur", "Docteur", "Secretaire", "Remplaçant"}));
-        QCOMPARE(result.data->first(), (UserSummary{1, "admin", "k.benjelloun@cabinet-atlas.ma", "Administrateur"}));
+        QCOMPARE(result.data->first(), (UserSummary{1, "admin", "k.benjelloun@cabinet-atlas.ma", "Administrateur", "Karim", "Benjelloun"}));
         QCOMPARE(server().requestsTo(QStringLiteral("/api/v1/users"))[0].rawPath, QByteArray("/api/v1/users"));
     }
 

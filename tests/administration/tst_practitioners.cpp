@@ -39,8 +39,8 @@ private Q_SLOTS:
     {
         const QList<UserSummary> practitioners = load();
         QCOMPARE(practitioners.size(), 6);
-        QCOMPARE(practitioners[0], (UserSummary{1, "admin", "k.benjelloun@cabinet-atlas.ma", "Administrateur"}));
-        QCOMPARE(practitioners[1], (UserSummary{2, "dr.elamrani", "s.elamrani@cabinet-atlas.ma", "Docteur"}));
+        QCOMPARE(practitioners[0], (UserSummary{1, "admin", "k.benjelloun@cabinet-atlas.ma", "Administrateur", "Karim", "Benjelloun"}));
+        QCOMPARE(practitioners[1], (UserSummary{2, "dr.elamrani", "s.elamrani@cabinet-atlas.ma", "Docteur", "Salma", "El Amrani"}));
         QCOMPARE(practitioners[2].userName, QStringLiteral("dr.moreau"));
         QCOMPARE(practitioners[2].role, QStringLiteral("Remplaçant"));
         QCOMPARE(practitioners[5].userName, QStringLiteral("dr.lahlou"));

@@ -183,9 +183,9 @@ private Q_SLOTS:
         QTest::newRow("secretary, new, on her own agenda") << true << qint64(0) << "Secretaire" << "" << " Rendez-vous"
                                                            << true;
         QTest::newRow("secretary, new, for a doctor") << true << qint64(0) << "Docteur" << ""
-                                                      << " Rendez-vous pour dr dr.elamrani" << false;
+                                                      << " Rendez-vous pour dr Salma El Amrani" << false;
         QTest::newRow("secretary, editing a doctor's") << true << qint64(8) << "Docteur" << "Visite - Tazi Nadia"
-                                                       << "Visite - Tazi Nadia - Rendez-vous pour dr dr.elamrani" << false;
+                                                       << "Visite - Tazi Nadia - Rendez-vous pour dr Salma El Amrani" << false;
     }
     void titleAndPicker()
     {
@@ -201,10 +201,11 @@ private Q_SLOTS:
         a.description = description;
         std::optional<UserSummary> practitioner;
         if (!practitionerRole.isEmpty())
-            practitioner = UserSummary{practitionerRole == QLatin1String("Secretaire") ? 3 : 2,
-                                       practitionerRole == QLatin1String("Secretaire") ? QStringLiteral("secretariat")
-                                                                                      : QStringLiteral("dr.elamrani"),
-                                       {}, practitionerRole};
+            practitioner = practitionerRole == QLatin1String("Secretaire")
+                ? UserSummary{3, QStringLiteral("secretariat"), {}, practitionerRole, QStringLiteral("Nadia"),
+                              QStringLiteral("Tazi")}
+                : UserSummary{2, QStringLiteral("dr.elamrani"), {}, practitionerRole, QStringLiteral("Salma"),
+                              QStringLiteral("El Amrani")};
         AppointmentForm *form = openCounting(a, practitioner);
         QVERIFY(form);
         QCOMPARE(form->titleLabel()->text(), title);

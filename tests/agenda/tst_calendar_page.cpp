@@ -952,6 +952,46 @@ private Q_SLOTS:
         server().releaseHeld();
     }
 
+    void aSecretaryBooksForAPractitionerShownByName()
+    {
+        emptyAgenda();
+        fixture->signInAs(QStringLiteral("secretariat"));
+        CalendarPage *page = open();
+        QVERIFY(page);
+        PractitionerPicker *picker = page->practitionerSelector();
+        QVERIFY(picker);
+        QTRY_COMPARE(picker->phase(), PractitionerPicker::Phase::Loaded);
+        QTest::mouseClick(picker->findChild<QWidget *>(QStringLiteral("pickerHeader")), Qt::LeftButton);
+        QTRY_VERIFY(picker->isExpanded());
+        QWidget *chosen = nullptr;
+        QStringList names;
+        for (QWidget *row : picker->findChildren<QWidget *>(QStringLiteral("practitionerRow"))) {
+            const QString name = row->findChild<ElidedLabel *>(QStringLiteral("rowTitle"))->fullText();
+            names << name;
+            if (name == QLatin1String("Salma El Amrani"))
+                chosen = row;
+        }
+        QVERIFY2(chosen, qPrintable(names.join(QStringLiteral(", "))));
+        const int loads = int(intervalRequests().size());
+        QTest::mouseClick(chosen, Qt::LeftButton);
+        QTRY_COMPARE(intervalRequests().size(), loads + 1);
+        QCOMPARE(intervalRequests().last().json()["practitionerId"].get<int>(), 2);
+        // The narrow column may cut it; what it shows is the name's beginning.
+        auto *header = picker->findChild<ElidedLabel *>(QStringLiteral("headerTitle"));
+        QCOMPARE(header->fullText(), QStringLiteral("Salma El Amrani"));
+        QVERIFY2(QStringLiteral("Salma El Amrani").startsWith(header->text().remove(QChar(0x2026))),
+                 qPrintable(header->text()));
+
+        TimeGridView *grid = page->calendar()->timeGrid();
+        QTRY_VERIFY(grid->isVisible());
+        click(grid->canvas(), grid->pointAt(QDateTime(today, QTime(14, 7))));
+        QTRY_VERIFY(AppointmentFormDialog::current());
+        AppointmentForm *form = AppointmentFormDialog::current()->form();
+        QCOMPARE(form->state().appointment.practitionerId, std::optional<qint64>(2));
+        QTRY_VERIFY(form->state().typesLoaded);
+        QCOMPARE(form->titleLabel()->text(), QStringLiteral(" Rendez-vous pour dr Salma El Amrani"));
+    }
+
     void aNarrowWindowEditsOnAFullPage()
     {
         emptyAgenda();

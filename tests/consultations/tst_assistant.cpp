@@ -5,6 +5,7 @@
 #include "frame/net/ApiSettings.h"
 #include "frame/ui/controls/LabeledTextField.h"
 #include "frame/ui/display/SidePanel.h"
+#include "standin/PatientStore.h"
 #include "tests/support/StandinFixture.h"
 
 #include <QClipboard>
@@ -12,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTextBlock>
@@ -151,7 +153,11 @@ private Q_SLOTS:
             QStringLiteral("<p>Interrogatoire</p>"), 12));
         QVERIFY(result.succeeded);
         QVERIFY2(result.data->startsWith(QStringLiteral("**Objet")), qPrintable(*result.data));
-        QVERIFY(result.data->contains(QStringLiteral("Cher confrère, je vous adresse [NOM_PATIENT], 58 ans, diabétique de type 2")));
+        // The assistant writes for the patient whose consultation it is given.
+        const standin::StoredPatient *patient = server().practice().part<standin::PatientStore>().find(12);
+        QVERIFY2(result.data->contains(QStringLiteral("Cher confrère, je vous adresse %1 %2")
+                                           .arg(patient->firstName, patient->lastName)),
+                 qPrintable(*result.data));
         const auto requests = server().requestsTo(chatPath);
         QCOMPARE(requests.size(), 1);
         QCOMPARE(requests[0].method, QByteArray("POST"));
@@ -161,6 +167,72 @@ private Q_SLOTS:
         QCOMPARE(textOf(body, "examination"), QStringLiteral("<p>Interrogatoire</p>"));
         QCOMPARE(body["patientId"].get<int>(), 12);
         QVERIFY(requests[0].header("authorization")->startsWith("Bearer "));
+    }
+
+    void aReplyIsWrittenForThePatientAndTheDoctor_data()
+    {
+        QTest::addColumn<QString>("prompt");
+        QTest::addColumn<bool>("namesThePatient");
+        QTest::addColumn<bool>("namesTheDoctor");
+        QTest::newRow("a letter") << "Un courrier pour l'endocrinologue" << true << true;
+        QTest::newRow("a report") << "Fais le compte rendu" << true << false;
+        QTest::newRow("the tracking data") << "Extraire les données de suivi pour le patient" << false << false;
+        QTest::newRow("a short answer") << "Quels examens demander ?" << false << false;
+        QTest::newRow("certificate") << "Rédige un certificat médical professionnel." << true << true;
+        QTest::newRow("medical report") << "Génère un rapport médical complet et structuré." << true << false;
+        QTest::newRow("discharge letter") << "Génère une lettre de sortie d'hospitalisation." << true << false;
+        QTest::newRow("consultation report") << "Génère un compte rendu de consultation médical." << true << false;
+        QTest::newRow("referral letter") << "Rédige un courrier d'adressage médical." << true << false;
+    }
+    void aReplyIsWrittenForThePatientAndTheDoctor()
+    {
+        QFETCH(QString, prompt);
+        QFETCH(bool, namesThePatient);
+        QFETCH(bool, namesTheDoctor);
+        AssistantRemoteDataSource source;
+        const ApiResult<QString> result = await(source.chatWithAssistant(
+            prompt, QStringLiteral("Diabète"), QStringLiteral("<p>Examen</p>"), QStringLiteral("<p>Interrogatoire</p>"), 12));
+        QVERIFY(result.succeeded);
+        const QString reply = *result.data;
+        // No blank left for someone to fill: the chat shows the reply as it comes.
+        static const QRegularExpression token(QStringLiteral("\\[[A-Z_]+\\]"));
+        QVERIFY2(!reply.contains(token), qPrintable(reply));
+        const standin::StoredPatient *patient = server().practice().part<standin::PatientStore>().find(12);
+        if (namesThePatient)
+            QVERIFY2(reply.contains(patient->lastName), qPrintable(reply));
+        if (namesTheDoctor)
+            QVERIFY2(reply.contains(QStringLiteral("El Amrani")), qPrintable(reply));
+    }
+
+    void whatThePatientsRecordLacksIsLeftOutOfTheLetter_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("birthday"); // dd/MM/yyyy, "" for none
+        QTest::newRow("everything known") << "7, rue des Orangers, Rabat" << "03/04/1961";
+        QTest::newRow("no address") << "" << "03/04/1961";
+        QTest::newRow("no birthday") << "7, rue des Orangers, Rabat" << "";
+        QTest::newRow("neither") << "" << "";
+    }
+    void whatThePatientsRecordLacksIsLeftOutOfTheLetter()
+    {
+        QFETCH(QString, address);
+        QFETCH(QString, birthday);
+        standin::StoredPatient *patient = server().practice().part<standin::PatientStore>().find(12);
+        patient->address = address;
+        patient->birthday = birthday.isEmpty() ? std::nullopt
+                                               : std::optional<QDate>(QDate::fromString(birthday, QStringLiteral("dd/MM/yyyy")));
+        AssistantRemoteDataSource source;
+        const ApiResult<QString> result = await(source.chatWithAssistant(
+            QStringLiteral("Rédige un courrier d'adressage médical professionnel."), QStringLiteral("Dyspnée d'effort"),
+            QStringLiteral("<p>Souffle systolique</p>"), QStringLiteral("<p>Essoufflement</p>"), 12));
+        QVERIFY(result.succeeded);
+        const QString reply = *result.data;
+        QCOMPARE(reply.contains(QStringLiteral("demeurant ") + address + QLatin1Char(',')), !address.isEmpty());
+        QCOMPARE(reply.contains(QStringLiteral("demeurant")), !address.isEmpty());
+        QCOMPARE(reply.contains(QStringLiteral("né(e) le ") + birthday), !birthday.isEmpty());
+        QCOMPARE(reply.contains(QStringLiteral("né(e) le")), !birthday.isEmpty());
+        QVERIFY2(!reply.contains(QStringLiteral(" ,")), qPrintable(reply));
+        QVERIFY2(reply.contains(QStringLiteral("pour Dyspnée d'effort")), qPrintable(reply));
     }
 
     void generateDocumentSendsTheTypesPosition_data()

@@ -70,17 +70,52 @@ private Q_SLOTS:
         QStringList names;
         for (QWidget *row : rows)
             names << row->findChild<QLabel *>(QStringLiteral("rowTitle"))->text();
-        QCOMPARE(names, (QStringList{"admin", "dr.elamrani", "dr.moreau", "dr.sefrioui", "dr.chraibi", "dr.lahlou"}));
+        // Each as the practice's staff record names them, not by the login.
+        QCOMPARE(names, (QStringList{"Karim Benjelloun", "Salma El Amrani", "Julien Moreau", "Omar Sefrioui",
+                                     "Leila Chraibi", "Mehdi Lahlou"}));
 
         QTest::mouseClick(rows[1], Qt::LeftButton);
         QCOMPARE(chosen.size(), 1);
         QCOMPARE(chosen[0]->userName, QStringLiteral("dr.elamrani"));
         QCOMPARE(chosen[0]->email, QStringLiteral("s.elamrani@cabinet-atlas.ma"));
         QVERIFY(!picker->isExpanded());
-        QCOMPARE(labelText(picker, "headerTitle"), QStringLiteral("dr.elamrani"));
+        QCOMPARE(labelText(picker, "headerTitle"), QStringLiteral("Salma El Amrani"));
         QCOMPARE(labelText(picker, "headerSubtitle"), QStringLiteral("s.elamrani@cabinet-atlas.ma"));
         QCOMPARE(picker->findChild<QWidget *>(QStringLiteral("pickerHeader"))->findChild<UserAvatar *>()->userName(),
-                 QStringLiteral("dr.elamrani"));
+                 QStringLiteral("Salma El Amrani"));
+    }
+
+    void aPractitionerWithoutANameOnRecordShowsTheUserName_data()
+    {
+        QTest::addColumn<QByteArray>("names"); // the row's name keys, as JSON members
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("both names") << QByteArray(R"("firstName":"Salma","lastName":"El Amrani")") << "Salma El Amrani";
+        QTest::newRow("last name only") << QByteArray(R"("firstName":"","lastName":"El Amrani")") << "El Amrani";
+        QTest::newRow("names null") << QByteArray(R"("firstName":null,"lastName":null)") << "dr.elamrani";
+        QTest::newRow("no name keys") << QByteArray() << "dr.elamrani";
+        QTest::newRow("blank names") << QByteArray(R"("firstName":" ","lastName":"")") << "dr.elamrani";
+    }
+    void aPractitionerWithoutANameOnRecordShowsTheUserName()
+    {
+        QFETCH(QByteArray, names);
+        QFETCH(QString, shown);
+        QByteArray row = R"({"id":2,"userName":"dr.elamrani","email":"s.elamrani@cabinet-atlas.ma","role":"Docteur")";
+        if (!names.isEmpty())
+            row += ',' + names;
+        row += '}';
+        Failure reply;
+        reply.body = OrderedJson::parse(
+            (R"({"succeeded":true,"code":200,"messages":[],"data":[)" + row + "]}").toStdString());
+        m_fixture->server().fail("GET", QStringLiteral("/api/v1/users/practitioners"), reply);
+        PractitionerPicker *picker = showPicker();
+        QTRY_COMPARE(picker->phase(), PractitionerPicker::Phase::Loaded);
+        QTest::mouseClick(picker->findChild<QWidget *>(QStringLiteral("pickerHeader")), Qt::LeftButton);
+        const QList<QWidget *> rows = picker->findChildren<QWidget *>(QStringLiteral("practitionerRow"));
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows[0]->findChild<QLabel *>(QStringLiteral("rowTitle"))->text(), shown);
+        QTest::mouseClick(rows[0], Qt::LeftButton);
+        QCOMPARE(labelText(picker, "headerTitle"), shown);
+        QCOMPARE(picker->selected()->userName, QStringLiteral("dr.elamrani"));
     }
 
     void aChoiceCanBeClearedBackToNone()
@@ -93,7 +128,7 @@ private Q_SLOTS:
         QVERIFY(!clear->isVisible()); // nothing chosen, nothing to clear
         QTest::mouseClick(picker->findChild<QWidget *>(QStringLiteral("pickerHeader")), Qt::LeftButton);
         QTest::mouseClick(picker->findChildren<QWidget *>(QStringLiteral("practitionerRow")).at(2), Qt::LeftButton);
-        QCOMPARE(labelText(picker, "headerTitle"), QStringLiteral("dr.moreau"));
+        QCOMPARE(labelText(picker, "headerTitle"), QStringLiteral("Julien Moreau"));
         QVERIFY(clear->isVisible());
         QTest::mouseClick(clear, Qt::LeftButton);
         QCOMPARE(chosen.size(), 2);

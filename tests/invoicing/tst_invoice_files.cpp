@@ -6,6 +6,7 @@
 #include "invoicing/lists/InvoiceTableView.h"
 #include "invoicing/lists/InvoicesPage.h"
 #include "tests/invoicing/InvoiceTestSupport.h"
+#include "tests/support/PdfText.h"
 
 #include <QMenu>
 
@@ -78,6 +79,19 @@ private Q_SLOTS:
         QCOMPARE(openDialog()->width(), int(app->window.width() * 0.8));
         QTest::mouseClick(openDialog()->findChild<LoadingButton *>(QStringLiteral("closeDocumentButton")), Qt::LeftButton);
         QTRY_VERIFY(!openDialog());
+    }
+
+    void theInvoiceShownGivesTheOfficesTelephoneInItsHeader()
+    {
+        InvoiceTableView *table = openTable();
+        table->actionsOf(0)->findChild<PrintInvoiceButton *>()->click();
+        QTRY_VERIFY(openDialog());
+        auto *preview = openDialog()->findChild<PdfPreview *>();
+        QVERIFY(preview && preview->isReadable());
+        const QString text = testing::pdfText(preview->bytes());
+        const QString phone = QString::fromStdString(server().practice().medicalOffice["phoneNumber"].get<std::string>());
+        QVERIFY2(text.contains(QStringLiteral("Tél. ") + phone), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("contact@cabinet-atlas.ma")), qPrintable(text));
     }
 
     void aCnssSheetOpensInADialogWithItsName()

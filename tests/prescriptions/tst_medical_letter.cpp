@@ -131,6 +131,39 @@ private Q_SLOTS:
         QVERIFY(validated.first().letter.contains(patient.lastName));
     }
 
+    void aDraftedLetterReadsAsWrittenForThisPatient_data()
+    {
+        QTest::addColumn<QString>("suggestion");
+        QTest::addColumn<QString>("reads");
+        QTest::addColumn<QString>("never");
+        // A patient without an address on record: the letter says nothing of where she lives.
+        QTest::newRow("referral") << "Courrier d'adressage"
+                                  << "Je vous adresse BENNANI Yasmine, né(e) le 14/03/1988, pour Suivi diabète & HTA."
+                                  << "demeurant";
+        QTest::newRow("certificate") << "Certificat médical" << "Docteur Salma El Amrani, certifie" << "Docteur ,";
+    }
+    void aDraftedLetterReadsAsWrittenForThisPatient()
+    {
+        QFETCH(QString, suggestion);
+        QFETCH(QString, reads);
+        QFETCH(QString, never);
+        StoredPatient *patient = server().practice().part<PatientStore>().find(patientWithOddAddress(*fixture).id);
+        patient->lastName = QStringLiteral("BENNANI");
+        patient->firstName = QStringLiteral("Yasmine");
+        patient->address.clear();
+        patient->birthday = QDate(1988, 3, 14);
+        openConsultationOf(*patient);
+        auto *dialog = open();
+        testing::FinishedReplies replies(QStringLiteral("/api/v1/AssistantAi/chat"));
+        pick(dialog, suggestion);
+        QTRY_COMPARE(replies.count(), 1);
+        QTRY_VERIFY(!dialog->isGenerating());
+        const QString letter = shown(dialog).simplified();
+        QVERIFY2(letter.contains(reads), qPrintable(letter));
+        QVERIFY2(!letter.contains(never), qPrintable(letter));
+        QVERIFY2(!letter.contains(QStringLiteral(" ,")), qPrintable(letter));
+    }
+
     void typedTextIsAskedAboutBeforeItIsReplaced()
     {
         openConsultationOf(patientWithOddAddress(*fixture));
@@ -204,14 +237,15 @@ private Q_SLOTS:
     {
         const StoredConsultation &saved = server().practice().part<ConsultationStore>().consultations.first();
         const int patientId = saved.body["patientId"].get<int>();
+        const QString lastName = server().practice().part<PatientStore>().find(patientId)->lastName;
         auto &record = RootStates::get<PatientRecordState>();
         record.patientId = patientId;
-        record.patient.lastName = QStringLiteral("ALAOUI");
+        record.patient.lastName = lastName;
         auto *dialog = open(std::nullopt, saved.id);
         QTRY_COMPARE(state().patientId, patientId);
         QCOMPARE(state().subject, QString::fromStdString(saved.body["subject"].get<std::string>()));
         pick(dialog, QStringLiteral("Courrier d'adressage"));
-        QTRY_VERIFY(shown(dialog).contains(QStringLiteral("ALAOUI")));
+        QTRY_VERIFY(shown(dialog).contains(lastName));
         const Json body = server().requestsTo(QStringLiteral("/api/v1/AssistantAi/chat")).first().json();
         QCOMPARE(body["patientId"].get<int>(), patientId);
         QCOMPARE(text(body, "subject"), QString::fromStdString(saved.body["subject"].get<std::string>()));

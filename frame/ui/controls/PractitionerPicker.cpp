@@ -36,12 +36,12 @@ public:
         auto *row = new QHBoxLayout(this);
         row->setContentsMargins(16, 8, 16, 8);
         row->setSpacing(16);
-        row->addWidget(new UserAvatar(user.userName, 40, this));
+        row->addWidget(new UserAvatar(user.shownName(), 40, this));
         auto *texts = new QVBoxLayout;
         texts->setSpacing(2);
         // A long name or address ends with "…" and reads whole in its
         // tooltip: a narrow column keeps its width and the row its avatar.
-        auto *name = new ElidedLabel(user.userName, this);
+        auto *name = new ElidedLabel(user.shownName(), this);
         name->setObjectName(QStringLiteral("rowTitle"));
         name->setStyleSheet(QStringLiteral("font-size: 15px; background: transparent;"));
         auto *email = new ElidedLabel(user.email, this);
@@ -243,11 +243,11 @@ void PractitionerPicker::setExpanded(bool expanded)
 void PractitionerPicker::refreshHeader()
 {
     if (m_selected) {
-        m_headerAvatar->setUserName(m_selected->userName);
+        m_headerAvatar->setUserName(m_selected->shownName());
         m_headerAvatar->show();
         // A chosen name may end with "…"; the prompt reads whole.
         m_headerTitle->setLeastText(QString());
-        m_headerTitle->setFullText(m_selected->userName);
+        m_headerTitle->setFullText(m_selected->shownName());
         m_headerSubtitle->setFullText(m_selected->email);
         m_headerSubtitle->show();
         m_clear->show();
