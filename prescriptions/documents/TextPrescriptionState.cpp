@@ -3,6 +3,7 @@
 #include "frame/core/Clock.h"
 #include "frame/services/ServiceLocator.h"
 #include "frame/text/Formats.h"
+#include "frame/text/PlainText.h"
 #include "prescriptions/documents/TemplateVariables.h"
 #include "prescriptions/documents/TextPrescriptionUseCases.h"
 
@@ -100,7 +101,8 @@ ApiResult<bool> TextPrescriptionState::validate()
 {
     if (title.isEmpty())
         title = defaultTitle();
-    if (text.isEmpty())
+    // An emptied editor still holds its empty paragraph: that is no text.
+    if (!htmlShowsSomething(text))
         return ApiResult<bool>::failure(QStringLiteral("Veuillez saisir une prescription"));
     return ApiResult<bool>::success(true);
 }
