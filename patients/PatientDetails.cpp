@@ -37,8 +37,10 @@ PatientDetails PatientDetails::fromJson(const Json &value)
     d.bloodType = enums::requireIndex<BloodType>(json::requireInt64(object, "bloodType"));
     d.identityNumber = json::optionalString(object, "identityNumber").value_or(QString());
     d.isPregnant = json::optionalBool(object, "isPregnant").value_or(false);
+    // Carried as sent: a pregnancy that cannot be read fails the follow-up's
+    // own reader, never the whole record.
     if (object.contains("pregnancy") && !object["pregnancy"].is_null())
-        d.pregnancy = json::requireObject(object, "pregnancy", nullptr);
+        d.pregnancy = object.at("pregnancy");
     d.hasDebt = json::optionalBool(object, "hasDebt").value_or(false);
     return d;
 }

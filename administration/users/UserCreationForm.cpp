@@ -60,6 +60,9 @@ UserCreationForm::UserCreationForm(QWidget *parent) : QWidget(parent)
     m_form->setObjectName(QStringLiteral("creationRows"));
     m_form->setStyleSheet(QStringLiteral("#creationRows { background: white; }"));
     auto *rows = new QVBoxLayout(m_form);
+    // The rows keep their height as the role adds some: the form scrolls
+    // rather than squeeze them, which would shift the ones above.
+    rows->setSizeConstraint(QLayout::SetMinimumSize);
     rows->setContentsMargins(0, 8, 8, 8);
     rows->setSpacing(20);
     UserAccount &user = m_state.user;
@@ -101,6 +104,16 @@ UserCreationForm::UserCreationForm(QWidget *parent) : QWidget(parent)
     password.onChanged = [&user](const QString &text) { user.password = typed(text); };
     rows->addWidget(addField("passwordField", std::move(password), m_form));
 
+    // The e-mail, shown for every role, comes before the rows a role adds or
+    // takes away: a role chosen never moves a field the user may be typing in.
+    LabeledTextFieldParams email;
+    email.label = QStringLiteral("Email de l'utilisateur");
+    email.requiredMessage = QStringLiteral("L'email de l'utilisateur est obligatoire");
+    email.required = false;
+    email.keyboardType = FieldKind::Email;
+    email.onChanged = [&user](const QString &text) { user.email = typed(text); };
+    rows->addWidget(addField("emailField", std::move(email), m_form));
+
     LabeledTextFieldParams lastName;
     lastName.label = QStringLiteral("Nom");
     lastName.requiredMessage = QStringLiteral("Le nom est obligatoire");
@@ -114,14 +127,6 @@ UserCreationForm::UserCreationForm(QWidget *parent) : QWidget(parent)
     firstName.capitalization = Capitalization::Words;
     firstName.onChanged = [&user](const QString &text) { user.firstName = typed(text); };
     rows->addWidget(addField("firstNameField", std::move(firstName), m_form));
-
-    LabeledTextFieldParams email;
-    email.label = QStringLiteral("Email de l'utilisateur");
-    email.requiredMessage = QStringLiteral("L'email de l'utilisateur est obligatoire");
-    email.required = false;
-    email.keyboardType = FieldKind::Email;
-    email.onChanged = [&user](const QString &text) { user.email = typed(text); };
-    rows->addWidget(addField("emailField", std::move(email), m_form));
 
     m_sexRow = new QFrame(m_form);
     m_sexRow->setObjectName(QStringLiteral("sexRow"));

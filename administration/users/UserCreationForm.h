@@ -13,7 +13,8 @@ class QLabel;
 class QRadioButton;
 
 // "Création d'un utilisateur", in the side panel. The chosen role shows and
-// hides rows in place; what a hidden row holds stays typed but is not sent.
+// hides rows in place, all below the rows every role shows, so that no shown
+// row moves; what a hidden row holds stays typed but is not sent.
 class UserCreationForm : public QWidget
 {
     Q_OBJECT

@@ -1,5 +1,7 @@
 #include "agenda/calendar/CalendarLayout.h"
 
+#include <cmath>
+
 #include <QLocale>
 
 #include <algorithm>
@@ -121,6 +123,34 @@ QTime timeAtY(double y)
     // Whole seconds: a pixel is half a minute, and no float noise may push a time past a quarter.
     const int seconds = qRound(clamped / hourHeight * 3600.0);
     return QTime::fromMSecsSinceStartOfDay(std::min(seconds, 24 * 3600 - 1) * 1000);
+}
+
+namespace {
+
+QDateTime atSlot(QDate day, int slot)
+{
+    const int minutes = slot * slotMinutes;
+    if (minutes >= 24 * 60)
+        return QDateTime(day.addDays(1), QTime(0, 0));
+    return QDateTime(day, QTime::fromMSecsSinceStartOfDay(minutes * 60000));
+}
+
+} // namespace
+
+QDateTime slotStartAtY(QDate day, double y)
+{
+    const double clamped = std::clamp(y, 0.0, double(dayHeight) - 0.001);
+    return atSlot(day, int(std::floor(clamped / slotHeight)));
+}
+
+QDateTime slotBoundaryFromY(QDate day, double y)
+{
+    // Through whole seconds as timeAtY: no float noise may push a time on a
+    // boundary to the next one.
+    const double clamped = std::clamp(y, 0.0, double(dayHeight));
+    const int seconds = qRound(clamped / hourHeight * 3600.0);
+    const int slotSeconds = slotMinutes * 60;
+    return atSlot(day, (seconds + slotSeconds - 1) / slotSeconds);
 }
 
 QList<PlacedItem> layoutDay(QDate day, QList<TimedEntry> entries)

@@ -36,6 +36,12 @@ QString periodText(CalendarViewKind view, QDate displayDate);
 double yOf(const QTime &time);
 double yOf(const QDateTime &at, QDate day);
 QTime timeAtY(double y);
+// The times the grid hands on are whole slots, so that what a drag shows is
+// what the scheduling rules keep: the start of the slot under y (a click
+// opens the quarter clicked), and the first slot boundary at or after y on
+// `day`, to the whole second (midnight of the next day at the bottom).
+QDateTime slotStartAtY(QDate day, double y);
+QDateTime slotBoundaryFromY(QDate day, double y);
 
 // An item laid out in one day column of the time grid.
 struct PlacedItem

@@ -163,6 +163,14 @@ public:
 
     bool isDragging() const { return m_drag.active; }
 
+    QString dragLabel() const
+    {
+        if (!m_drag.active)
+            return {};
+        return m_drag.newStart.time().toString(QStringLiteral("HH:mm")) + QStringLiteral(" – ")
+            + m_drag.newEnd.time().toString(QStringLiteral("HH:mm"));
+    }
+
     // A reply that replaced the list while a drag ran: follow the item, or let go.
     void followDrag()
     {
@@ -296,8 +304,7 @@ protected:
         f.setBold(true);
         p.setFont(f);
         p.setPen(theme::textPrimary);
-        const QString label = m_drag.newStart.time().toString(QStringLiteral("HH:mm")) + QStringLiteral(" – ")
-            + m_drag.newEnd.time().toString(QStringLiteral("HH:mm"));
+        const QString label = dragLabel();
         p.fillRect(QRectF(r.left(), r.top() - 16, 90, 15), QColor(255, 255, 255, 230));
         p.drawText(QRectF(r.left() + 2, r.top() - 16, 90, 15), Qt::AlignLeft | Qt::AlignVCenter, label);
     }
@@ -359,20 +366,26 @@ protected:
             const int day = std::clamp(m_view->dayIndexAt(std::max(pos.x(), double(rulerWidth))), 0, int(dates.size()) - 1);
             const qint64 length = m_drag.origStart.secsTo(m_drag.origEnd);
             m_drag.day = day;
-            m_drag.newStart = QDateTime(dates[day], timeAtY(std::max(0.0, pos.y() - m_drag.grabOffset)));
+            m_drag.newStart = slotBoundaryFromY(dates[day], std::max(0.0, pos.y() - m_drag.grabOffset));
             m_drag.newEnd = m_drag.newStart.addSecs(length);
             break;
         }
         case Mode::ResizeTop: {
-            const QDateTime at(m_drag.origStart.date(), timeAtY(pos.y()));
-            m_drag.newStart = std::min(at, m_drag.origEnd.addSecs(-60));
+            // At least to the slot before the end, where a start stays as it is.
+            const QDateTime at = slotBoundaryFromY(m_drag.origStart.date(), pos.y());
+            const QDateTime lastMinute = m_drag.origEnd.addSecs(-60);
+            const QDateTime latest = slotStartAtY(lastMinute.date(), yOf(lastMinute.time()));
+            m_drag.newStart = std::min(at, latest);
             m_drag.newEnd = m_drag.origEnd;
             break;
         }
         case Mode::ResizeBottom: {
-            const QDateTime at(m_drag.origEnd.date(), timeAtY(pos.y()));
+            const QDateTime at = slotBoundaryFromY(m_drag.origEnd.date(), pos.y());
+            // At least to the end of the slot the start is in.
+            const QDateTime earliest = slotStartAtY(m_drag.origStart.date(), yOf(m_drag.origStart.time()))
+                                           .addSecs(qint64(slotMinutes) * 60);
             m_drag.newStart = m_drag.origStart;
-            m_drag.newEnd = std::max(at, m_drag.origStart.addSecs(60));
+            m_drag.newEnd = std::max(at, earliest);
             break;
         }
         }
@@ -406,7 +419,7 @@ protected:
         }
         const int day = m_view->dayIndexAt(event->position().x());
         if (day >= 0)
-            Q_EMIT m_view->emptyClicked(QDateTime(m_view->m_dates[day], timeAtY(event->position().y())));
+            Q_EMIT m_view->emptyClicked(slotStartAtY(m_view->m_dates[day], event->position().y()));
     }
 
     void mouseDoubleClickEvent(QMouseEvent *event) override
@@ -469,6 +482,11 @@ QWidget *TimeGridView::head() const
 bool TimeGridView::isDragging() const
 {
     return m_canvas->isDragging();
+}
+
+QString TimeGridView::dragLabel() const
+{
+    return m_canvas->dragLabel();
 }
 
 void TimeGridView::setDates(const QList<QDate> &dates)

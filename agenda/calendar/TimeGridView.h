@@ -38,6 +38,9 @@ public:
     QRectF tileRect(int index) const;
     QPointF pointAt(const QDateTime &at) const;
     bool isDragging() const;
+    // The times written over the item being dragged ("09:15 – 09:45"); empty
+    // while nothing is dragged.
+    QString dragLabel() const;
 
 Q_SIGNALS:
     void emptyClicked(QDateTime at);

@@ -7,7 +7,8 @@
 #include <optional>
 
 // The date-times of text prescriptions and letters: "2025-03-14 09:05:07.250",
-// local time (a time kept in UTC ends in "Z"); an absent one is the text "null".
+// local time; a time kept in UTC ends in "Z", one read with an offset keeps it
+// ("+01:00"); an absent one is the text "null".
 namespace documentDates {
 
 QString spacedText(const QDateTime &value);

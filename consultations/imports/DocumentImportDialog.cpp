@@ -3,6 +3,7 @@
 #include "consultations/assistant/AssistantBindings.h"
 #include "consultations/imports/ExternalDocumentForm.h"
 #include "consultations/imports/FilePreview.h"
+#include "frame/text/Formats.h"
 #include "frame/text/PlainText.h"
 #include "frame/theme/Theme.h"
 #include "frame/ui/controls/CancelEntryButton.h"
@@ -237,7 +238,7 @@ void DocumentImportDialog::addFiles(const QList<SelectedFile> &files)
         d.date = QDate::currentDate();
         d.content = file.bytes;
         d.note.clear();
-        m_documents.append({m_nextKey++, d});
+        m_documents.append({m_nextKey++, d, formatDate(d.date)});
     }
     // The first of the list becomes current, not the first new one.
     m_currentKey = m_documents.first().key;
@@ -308,12 +309,22 @@ void DocumentImportDialog::rebuildCurrent()
             if (entry.key == key)
                 change(entry.document);
     };
+    auto typed = [self, key](const QString &text) {
+        if (!self)
+            return;
+        for (Imported &entry : self->m_documents)
+            if (entry.key == key)
+                entry.dateText = text;
+    };
+    std::optional<QString> dateText;
+    if (index >= 0)
+        dateText = m_documents[index].dateText;
     m_form = new ExternalDocumentForm(
         currentDocument(),
         {[edit](const QString &category) { edit([&](ExternalDocument &d) { d.contentType = category; }); },
          [edit](const QDate &date) { edit([&](ExternalDocument &d) { d.date = date; }); },
-         [edit](const QString &note) { edit([&](ExternalDocument &d) { d.note = note; }); }},
-        m_formBox);
+         [edit](const QString &note) { edit([&](ExternalDocument &d) { d.note = note; }); }, typed},
+        m_formBox, dateText);
     // With no document in the list there is nothing to classify.
     m_form->setEnabled(index >= 0);
     m_formLayout->addWidget(m_form);
@@ -356,8 +367,16 @@ QCoro::Task<> DocumentImportDialog::deleteSelection()
 bool DocumentImportDialog::classify()
 {
     // Every document goes, in "Autre" or without a note as well; the only
-    // thing held back is a date typed in the form that does not exist, which
-    // the document would otherwise silently not take.
+    // thing held back is a date emptied or typed that does not exist, in
+    // whichever document it was typed: the document would otherwise go with
+    // the date it had before.
+    for (int i = 0; i < m_documents.size(); ++i) {
+        if (ExternalDocumentForm::dateTextFiles(m_documents[i].dateText))
+            continue;
+        makeCurrent(i);
+        m_form->validate();
+        return false;
+    }
     if (!m_form->validate())
         return false;
     const QList<ExternalDocument> imported = documents();

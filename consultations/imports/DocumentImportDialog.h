@@ -51,7 +51,8 @@ public:
     QTabWidget *tabs() const { return m_tabs; }
 
     QCoro::Task<> deleteSelection();
-    // "Classer le document": checks each document, then hands the list over.
+    // "Classer le document": checks each document, then hands the list over;
+    // the first one that may not be filed becomes current with its message.
     bool classify();
 
 private:
@@ -59,6 +60,9 @@ private:
     {
         quint64 key = 0;
         ExternalDocument document;
+        // What its date field shows: the document keeps its last date that
+        // exists, and this text says whether it may be filed with it.
+        QString dateText;
     };
 
     void refreshList();

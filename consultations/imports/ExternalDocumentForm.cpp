@@ -18,7 +18,8 @@ QLabel *formCaption(const QString &text, QWidget *parent)
 
 } // namespace
 
-ExternalDocumentForm::ExternalDocumentForm(const ExternalDocument &document, Callbacks callbacks, QWidget *parent)
+ExternalDocumentForm::ExternalDocumentForm(const ExternalDocument &document, Callbacks callbacks, QWidget *parent,
+                                           std::optional<QString> dateText)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("externalDocumentForm"));
@@ -43,12 +44,15 @@ ExternalDocumentForm::ExternalDocumentForm(const ExternalDocument &document, Cal
 
     column->addWidget(formCaption(QStringLiteral("Date du document"), this));
     LabeledTextFieldParams date;
-    date.initialValue = document.date.isValid() ? formatDate(document.date) : QString();
+    date.initialValue = dateText ? *dateText : document.date.isValid() ? formatDate(document.date) : QString();
     date.placeholder = QStringLiteral("Date du document");
     date.requiredMessage = dateMessage;
     date.keyboardType = FieldKind::Date;
     auto onDate = callbacks.onDateChanged;
-    date.onChanged = [onDate](const QString &text) {
+    auto onDateTyped = callbacks.onDateTyped;
+    date.onChanged = [onDate, onDateTyped](const QString &text) {
+        if (onDateTyped)
+            onDateTyped(text);
         if (const std::optional<QDate> day = LabeledTextField::readDate(text); day && onDate)
             onDate(*day);
     };
@@ -83,4 +87,10 @@ ExternalDocumentForm::ExternalDocumentForm(const ExternalDocument &document, Cal
 bool ExternalDocumentForm::validate()
 {
     return m_date->validate();
+}
+
+bool ExternalDocumentForm::dateTextFiles(const QString &text)
+{
+    // The date field is required and refuses a day that does not exist.
+    return LabeledTextField::readDate(text).has_value();
 }

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class AppDropdown;
 class LabeledTextField;
@@ -21,8 +22,12 @@ public:
         std::function<void(const QString &)> onCategoryChanged;
         std::function<void(const QDate &)> onDateChanged;
         std::function<void(const QString &)> onNoteChanged;
+        // Every change of the date's text, whether it reads as a date or not.
+        std::function<void(const QString &)> onDateTyped = {};
     };
-    ExternalDocumentForm(const ExternalDocument &document, Callbacks callbacks, QWidget *parent = nullptr);
+    // `dateText` is what the date field shows, when it is not the document's date.
+    ExternalDocumentForm(const ExternalDocument &document, Callbacks callbacks, QWidget *parent = nullptr,
+                         std::optional<QString> dateText = std::nullopt);
 
     AppDropdown *categoryField() const { return m_category; }
     LabeledTextField *dateField() const { return m_date; }
@@ -30,6 +35,8 @@ public:
 
     // Shows the date's message; true when the date shown exists. The note is free.
     bool validate();
+    // Whether a date field showing `text` would let the document be filed.
+    static bool dateTextFiles(const QString &text);
 
     static inline const QString dateMessage = QStringLiteral("Veuillez saisir la date du document");
     static inline const QString noteMessage = QStringLiteral("Veuillez saisir une note");

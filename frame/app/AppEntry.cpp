@@ -6,6 +6,7 @@
 #include "frame/services/Registrations.h"
 #include "frame/storage/LocalStorageService.h"
 #include "frame/theme/Theme.h"
+#include "frame/ui/controls/WheelGuard.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -29,6 +30,7 @@ void AppEntry::prepareApplication(QApplication &application)
     QApplication::setOrganizationName(QStringLiteral("Velmor"));
     QApplication::setApplicationName(QStringLiteral("Velmor"));
     application.setQuitOnLastWindowClosed(true);
+    WheelGuard::install(application);
 }
 
 QRect AppEntry::startingFrame(const QRect &available)

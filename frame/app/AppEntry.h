@@ -26,7 +26,8 @@ public:
 
     // What the program sets before anything else: the application's names,
     // and that it ends when its last window closes (said outright: it is the
-    // rule of a desktop application here, whatever the platform's default).
+    // rule of a desktop application here, whatever the platform's default),
+    // and that the wheel leaves alone the controls not given focus.
     static void prepareApplication(QApplication &application);
 
     // Where the window opens: 1280 × 800 centred on the screen's available

@@ -45,6 +45,12 @@ QStringList refusalMessages(const QByteArray &bytes)
     return messages;
 }
 
+// True when the network layer would send this address to another path.
+bool rewrittenOnTheWay(const QUrl &url)
+{
+    return url.toEncoded(QUrl::FullyEncoded | QUrl::NormalizePathSegments) != url.toEncoded(QUrl::FullyEncoded);
+}
+
 } // namespace
 
 ApiClient::ApiClient(Options options)
@@ -88,7 +94,8 @@ QUrl ApiClient::resolve(const QString &path) const
                            .arg(baseUrl.host()));
     }
     const QUrl url = QUrl::fromEncoded((base + path).toUtf8(), QUrl::StrictMode);
-    if (!url.isValid())
+    // A request goes to the path written or nowhere.
+    if (!url.isValid() || rewrittenOnTheWay(url))
         throw ApiError(ApiError::Kind::InvalidAddress,
                        QStringLiteral("Adresse de requête invalide : %1").arg(path));
     return url;
@@ -326,6 +333,13 @@ QCoro::Task<ApiReply> ApiClient::send(QByteArray verb, QString path, std::option
 QString pathSegment(const QString &text)
 {
     return QString::fromLatin1(QUrl::toPercentEncoding(text));
+}
+
+bool travelsAsTyped(const QString &text)
+{
+    const QUrl probe =
+        QUrl::fromEncoded("http://localhost/a/" + QUrl::toPercentEncoding(text) + "/b", QUrl::StrictMode);
+    return probe.isValid() && !rewrittenOnTheWay(probe);
 }
 
 bool isDotsOnly(const QString &text)

@@ -95,3 +95,9 @@ private:
 QString pathSegment(const QString &text);
 // A text made only of dots would change the path itself; such a text is never sent.
 bool isDotsOnly(const QString &text);
+// Whether a text sent as one segment with more of the path after it reaches
+// the back-end as typed. The network layer rewrites a path's dot segments on
+// the way out, and takes some other texts that start with a dot for one
+// (".5" before a "/"): sent, such a text would reach another path, so it is
+// not sent and the search answers as if nothing matched.
+bool travelsAsTyped(const QString &text);

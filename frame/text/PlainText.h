@@ -7,3 +7,8 @@
 // server would come out bold, and an <img> would be fetched: the text is
 // escaped into a rich text that reads exactly as the original.
 QString plainToolTip(const QString &text);
+
+// Whether an HTML text shows anything: empty paragraphs, line breaks and
+// blanks ("<p><br/></p>", what an emptied editor holds) show nothing. An
+// image, a rule or a table counts as something shown.
+bool htmlShowsSomething(const QString &html);

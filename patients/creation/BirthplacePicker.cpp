@@ -69,11 +69,16 @@ void BirthplacePicker::resetTo(const Country &country)
 
 bool BirthplacePicker::validate()
 {
-    // The birthplace is not required: an emptied field is allowed.
+    // The patient is sent with the country last picked or given: a text that
+    // is not its name, an emptied one included, would save a birthplace the
+    // user no longer sees. The back-end knows no patient without one.
     const QString text = m_field->text();
-    const bool fine = text.trimmed().isEmpty() || text == m_shownName;
-    showMessage(fine ? QString() : unpickedMessage);
-    return fine;
+    if (text == m_shownName) {
+        showMessage({});
+        return true;
+    }
+    showMessage(text.trimmed().isEmpty() ? emptiedMessage : unpickedMessage);
+    return false;
 }
 
 void BirthplacePicker::showMessage(const QString &message)

@@ -13,8 +13,8 @@ class QLabel;
 
 // "Lieu de naissance": the countries matching the typed text, from the
 // back-end. A failed search simply proposes nothing. Only a picked country
-// counts: a text typed and left unpicked is refused by `validate`, never
-// sent as the country shown before it. The field may be left empty.
+// counts: a text typed and left unpicked, or the field emptied, is refused by
+// `validate`, never sent as the country shown before it.
 class BirthplacePicker : public QWidget
 {
     Q_OBJECT
@@ -28,13 +28,14 @@ public:
     void setCountry(const Country &country);
     // Shows `country` whatever was typed since (the form's edits are discarded).
     void resetTo(const Country &country);
-    // False, with a message under the field, while its text is neither empty
-    // nor the name of the country picked.
+    // False, with a message under the field, while its text is not the name
+    // of the country picked (or given).
     bool validate();
     QLabel *messageLabel() const { return m_message; }
 
     static inline const QString unpickedMessage =
         QStringLiteral("Veuillez choisir le lieu de naissance parmi les pays proposés");
+    static inline const QString emptiedMessage = QStringLiteral("Veuillez choisir le lieu de naissance du patient");
 
     static QCoro::Task<QList<AutocompleteOption>> suggestions(QString text);
 

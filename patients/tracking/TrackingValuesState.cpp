@@ -135,10 +135,12 @@ void TrackingValuesState::refreshBmi()
     const int bmi = tracking::bmiRow(values);
     if (bmi < 0)
         return;
-    const auto text = tracking::bmiTextOf(values);
-    if (!text)
+    // A weight or a height cleared or unreadable leaves no index to show:
+    // the one computed before would be saved with values it no longer fits.
+    const QString text = tracking::bmiTextOf(values).value_or(QString());
+    if (values[bmi].value == text)
         return;
-    values[bmi].value = *text;
+    values[bmi].value = text;
     notify();
 }
 

@@ -105,8 +105,10 @@ QCoro::Task<ApiResult<bool>> MedicationPrescriptionRemoteDataSource::deletePresc
 
 QCoro::Task<QStringList> MedicationPrescriptionRemoteDataSource::suggestPosology(qint64 medicationId, QString text)
 {
-    // A text of dots alone would change the path itself: it is never sent.
-    if (isDotsOnly(text))
+    // A text of dots alone would change the path itself, and so would some
+    // that only start with a dot (".5", typed on the way to ".5 comprimé"),
+    // followed as it is by the medication: such a text is never sent.
+    if (isDotsOnly(text) || !travelsAsTyped(text))
         co_return QStringList{};
     attachBearerToken();
     const ApiReply reply = co_await client().get(QStringLiteral("/api/v1/medicalPrescriptions/autocomplete-posology/")

@@ -2,6 +2,7 @@
 
 #include "prescriptions/templates/TemplateUseCases.h"
 #include "frame/services/ServiceLocator.h"
+#include "frame/text/PlainText.h"
 
 void DocumentTemplateFormState::typeTitle(const QString &text)
 {
@@ -30,7 +31,7 @@ QCoro::Task<ApiResult<int>> DocumentTemplateFormState::save(QString text, Docume
 {
     setLoading(true);
     ApiResult<int> result;
-    if (text.isEmpty()) {
+    if (!htmlShowsSomething(text)) {
         result = ApiResult<int>{{QStringLiteral("La prescription est vide")}, false, std::nullopt, 500};
     } else {
         CreatePrescriptionTemplateParams params;

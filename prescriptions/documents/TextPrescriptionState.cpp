@@ -6,6 +6,7 @@
 #include "frame/services/ServiceLocator.h"
 #include "frame/state/RootStates.h"
 #include "frame/text/Formats.h"
+#include "frame/text/PlainText.h"
 #include "prescriptions/documents/TemplateVariables.h"
 #include "prescriptions/documents/TextPrescriptionUseCases.h"
 
@@ -148,7 +149,8 @@ ApiResult<bool> TextPrescriptionState::validate()
 {
     if (title.isEmpty())
         title = defaultTitle();
-    if (text.isEmpty())
+    // An emptied editor still holds its empty paragraph: that is no text.
+    if (!htmlShowsSomething(text))
         return ApiResult<bool>::failure(QStringLiteral("Veuillez saisir une prescription"));
     return ApiResult<bool>::success(true);
 }

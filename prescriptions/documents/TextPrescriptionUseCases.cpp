@@ -1,6 +1,7 @@
 #include "prescriptions/documents/TextPrescriptionUseCases.h"
 
 #include "frame/core/Clock.h"
+#include "frame/text/PlainText.h"
 
 QCoro::Task<ApiResult<int>> CreateBiologicalPrescriptionUseCase::call(CreateBiologicalPrescriptionParams params)
 {
@@ -14,7 +15,7 @@ QCoro::Task<ApiResult<int>> CreateBiologicalPrescriptionUseCase::call(CreateBiol
                                  .arg(today.month())
                                  .arg(today.year());
     }
-    if (prescription.prescription.isEmpty())
+    if (!htmlShowsSomething(prescription.prescription))
         co_return ApiResult<int>::failure(QStringLiteral("Veuillez saisir une prescription"));
     co_return co_await m_repository.createBiologicalPrescription(std::move(prescription));
 }

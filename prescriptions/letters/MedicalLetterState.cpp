@@ -6,6 +6,7 @@
 #include "frame/core/Clock.h"
 #include "frame/state/RootStates.h"
 #include "frame/text/Formats.h"
+#include "frame/text/PlainText.h"
 #include "frame/ui/controls/HtmlFragmentWriter.h"
 #include "patients/Patient.h"
 #include "prescriptions/documents/TemplateVariables.h"
@@ -118,7 +119,8 @@ ApiResult<bool> MedicalLetterState::validate()
 {
     if (title.isEmpty())
         title = defaultTitle();
-    if (text.isEmpty())
+    // An emptied editor still holds its empty paragraph: that is no text.
+    if (!htmlShowsSomething(text))
         return ApiResult<bool>::failure(QStringLiteral("Veuillez saisir un courrier"));
     return ApiResult<bool>::success(true);
 }

@@ -17,6 +17,8 @@
 #include "standin/Failures.h"
 #include "tests/support/StandinFixture.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -274,16 +276,16 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("roleId");
         QTest::addColumn<QStringList>("rows");
-        const QStringList base{"userNameField", "roleDropdown", "passwordField"};
-        QTest::newRow("no role") << 0 << (base + QStringList{"emailField"});
-        QTest::newRow("Administrateur") << 1 << (base + QStringList{"emailField"});
+        // What every role shows comes first: a role adds and takes rows below it.
+        const QStringList base{"userNameField", "roleDropdown", "passwordField", "emailField"};
+        QTest::newRow("no role") << 0 << base;
+        QTest::newRow("Administrateur") << 1 << base;
         QTest::newRow("Docteur") << 2
-                                 << (base + QStringList{"lastNameField", "firstNameField", "emailField", "sexRow",
+                                 << (base + QStringList{"lastNameField", "firstNameField", "sexRow",
                                                         "specialityDropdown", "inpeField"});
-        QTest::newRow("Secrétaire") << 3
-                                    << (base + QStringList{"lastNameField", "firstNameField", "emailField", "sexRow"});
+        QTest::newRow("Secrétaire") << 3 << (base + QStringList{"lastNameField", "firstNameField", "sexRow"});
         QTest::newRow("Remplaçant") << 4
-                                    << (base + QStringList{"lastNameField", "firstNameField", "emailField", "sexRow",
+                                    << (base + QStringList{"lastNameField", "firstNameField", "sexRow",
                                                            "specialityDropdown", "inpeField"});
     }
     void creationRowsFollowTheRole()
@@ -308,6 +310,58 @@ private Q_SLOTS:
             typeText(last, QStringLiteral("el amrani"));
             QCOMPARE(last->text(), QStringLiteral("EL AMRANI"));
         }
+    }
+
+    // The e-mail being typed while a role is picked from the drop-down's list
+    // stays under the pointer: the rows the role brings come below it, and a
+    // click where the e-mail was goes on typing the e-mail.
+    void rowsARoleBringsDoNotMoveTheFieldBeingTyped_data()
+    {
+        QTest::addColumn<int>("roleId");
+        QTest::newRow("Docteur") << 2;
+        QTest::newRow("Secrétaire") << 3;
+    }
+    void rowsARoleBringsDoNotMoveTheFieldBeingTyped()
+    {
+        QFETCH(int, roleId);
+        UserCreationForm *form = openCreation(openTable());
+        QVERIFY(form);
+        QWidget *window = form->window();
+        QLineEdit *email = qobject_cast<QLineEdit *>(form->field(QStringLiteral("emailField"))->editor());
+        QLineEdit *last = qobject_cast<QLineEdit *>(form->field(QStringLiteral("lastNameField"))->editor());
+        QTRY_VERIFY(email->isVisible());
+        // The panel has slid into its place.
+        auto *overlay = qobject_cast<SidePanelOverlay *>(currentSidePanel());
+        QVERIFY(overlay);
+        QTRY_COMPARE(overlay->panel()->x(), overlay->width() - overlay->panel()->width());
+        QTest::mouseClick(email, Qt::LeftButton);
+        QTRY_VERIFY(email->hasFocus());
+        typeText(email, QStringLiteral("dr.alami@"));
+        LabeledTextField *emailRow = form->field(QStringLiteral("emailField"));
+        const QPoint row = emailRow->mapTo(window, QPoint());
+        const QPoint where = email->mapTo(window, QPoint(email->width() - 12, email->height() / 2));
+
+        // The list opens over the form and the role is clicked in it.
+        QComboBox *combo = form->roleDropdown()->comboBox();
+        combo->showPopup();
+        QAbstractItemView *list = combo->view();
+        QTRY_VERIFY(list->isVisible());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(roleId - 1, 0)).center());
+        QTRY_VERIFY(!list->isVisible());
+        QCOMPARE(form->state().user.roleId, std::optional<int>(roleId));
+        QVERIFY(last->isVisible());
+        QTRY_VERIFY(email->hasFocus());
+        QCOMPARE(emailRow->mapTo(window, QPoint()), row);
+
+        QWidget *under = window->childAt(where);
+        QVERIFY(under);
+        QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFrom(window, where));
+        QWidget *typing = QApplication::focusWidget();
+        QVERIFY(typing);
+        QTest::keyClick(typing, Qt::Key_End);
+        typeText(typing, QStringLiteral("cabinet-atlas.ma"));
+        QCOMPARE(email->text(), QStringLiteral("dr.alami@cabinet-atlas.ma"));
+        QCOMPARE(last->text(), QString());
     }
 
     void accountWithoutRoleIsNotSent()

@@ -723,6 +723,51 @@ private Q_SLOTS:
         QCOMPARE(store().find(id)->start, QDateTime(today.addDays(1), QTime(10, 15)));
     }
 
+    // What the dragged item says while it moves is what the back-end gets.
+    void theTimeShownWhileDraggingIsTheTimeStored_data()
+    {
+        QTest::addColumn<bool>("resize");
+        QTest::addColumn<QTime>("pointer");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("end");
+        QTest::newRow("moved short of a quarter") << false << QTime(9, 55) << "10:00 – 10:30"
+                                                  << "2026-03-11T10:00:00.000" << "2026-03-11T10:30:00.000";
+        QTest::newRow("moved past a quarter") << false << QTime(10, 7) << "10:15 – 10:45"
+                                              << "2026-03-11T10:15:00.000" << "2026-03-11T10:45:00.000";
+        QTest::newRow("end drawn short of a quarter") << true << QTime(9, 52) << "09:00 – 10:00"
+                                                      << "2026-03-11T09:00:00.000" << "2026-03-11T10:00:00.000";
+    }
+    void theTimeShownWhileDraggingIsTheTimeStored()
+    {
+        QFETCH(bool, resize);
+        QFETCH(QTime, pointer);
+        QFETCH(QString, shown);
+        QFETCH(QString, start);
+        QFETCH(QString, end);
+        emptyAgenda();
+        addAppointment(server(), 2, QDateTime(today, QTime(9, 0)), 30, 3, QStringLiteral("Tazi Nadia"));
+        CalendarPage *page = openLoaded();
+        QVERIFY(page);
+        TimeGridView *grid = page->calendar()->timeGrid();
+        QTRY_VERIFY(grid->tileRect(0).isValid());
+        const QRectF tile = grid->tileRect(0);
+        const QPointF press(tile.center().x(), resize ? tile.bottom() - 2 : tile.top() + 10);
+        const double grab = resize ? 0.0 : press.y() - grid->pointAt(QDateTime(today, QTime(9, 0))).y();
+        const QPointF to(press.x(), grid->pointAt(QDateTime(today, pointer)).y() + grab);
+        server().clearRequests();
+        send(grid->canvas(), QEvent::MouseButtonPress, press, Qt::LeftButton);
+        send(grid->canvas(), QEvent::MouseMove, (press + to) / 2, Qt::LeftButton, Qt::NoButton);
+        send(grid->canvas(), QEvent::MouseMove, to, Qt::LeftButton, Qt::NoButton);
+        QVERIFY(grid->isDragging());
+        QCOMPARE(grid->dragLabel(), shown);
+        send(grid->canvas(), QEvent::MouseButtonRelease, to, Qt::NoButton);
+        QTRY_COMPARE(server().requestsTo(QStringLiteral("/api/v1/appointments")).size(), 1);
+        const RecordedRequest put = server().requestsTo(QStringLiteral("/api/v1/appointments")).first();
+        QCOMPARE(QString::fromStdString(put.json()["startDate"].get<std::string>()), start);
+        QCOMPARE(QString::fromStdString(put.json()["endDate"].get<std::string>()), end);
+    }
+
     void aRefusedDragPutsTheTileBack()
     {
         emptyAgenda();
@@ -889,8 +934,19 @@ private Q_SLOTS:
         QVERIFY(!AppointmentFormDialog::current());
     }
 
+    // A click opens the quarter clicked, wherever in it the pointer was.
+    void aTapOnAFreeSlotOpensANewAppointment_data()
+    {
+        QTest::addColumn<QTime>("clicked");
+        QTest::addColumn<QTime>("start");
+        QTest::newRow("early in the quarter") << QTime(8, 1) << QTime(8, 0);
+        QTest::newRow("late in the quarter") << QTime(8, 14) << QTime(8, 0);
+        QTest::newRow("amid the afternoon") << QTime(14, 7) << QTime(14, 0);
+    }
     void aTapOnAFreeSlotOpensANewAppointment()
     {
+        QFETCH(QTime, clicked);
+        QFETCH(QTime, start);
         emptyAgenda();
         CalendarPage *page = open();
         QVERIFY(page);
@@ -898,12 +954,12 @@ private Q_SLOTS:
         QTRY_VERIFY(grid->isVisible());
         // A slot is free once the day is known to hold nothing there.
         QTRY_VERIFY(page->calendar()->cover() == nullptr);
-        click(grid->canvas(), grid->pointAt(QDateTime(today, QTime(14, 7))));
+        click(grid->canvas(), grid->pointAt(QDateTime(today, clicked)));
         QTRY_VERIFY(AppointmentFormDialog::current());
         AppointmentForm *form = AppointmentFormDialog::current()->form();
         QCOMPARE(form->state().appointment.id, 0);
-        QCOMPARE(form->state().appointment.startDate, QDateTime(today, QTime(14, 15)));
-        QCOMPARE(form->state().appointment.endDate, QDateTime(today, QTime(14, 45)));
+        QCOMPARE(form->state().appointment.startDate, QDateTime(today, start));
+        QCOMPARE(form->state().appointment.endDate, QDateTime(today, start.addSecs(30 * 60)));
         QCOMPARE(form->state().duration, 30);
         QCOMPARE(form->state().appointment.practitionerId, std::optional<qint64>(2));
         QVERIFY(!form->deleteButton());
@@ -921,6 +977,7 @@ private Q_SLOTS:
         QVERIFY(page);
         TimeGridView *grid = page->calendar()->timeGrid();
         QTRY_VERIFY(grid->isVisible());
+        QTRY_VERIFY(page->calendar()->cover() == nullptr);
         click(grid->canvas(), grid->pointAt(QDateTime(today, QTime(16, 0))));
         QTRY_VERIFY(AppointmentFormDialog::current());
         AppointmentForm *form = AppointmentFormDialog::current()->form();
@@ -984,6 +1041,7 @@ private Q_SLOTS:
 
         TimeGridView *grid = page->calendar()->timeGrid();
         QTRY_VERIFY(grid->isVisible());
+        QTRY_VERIFY(page->calendar()->cover() == nullptr);
         click(grid->canvas(), grid->pointAt(QDateTime(today, QTime(14, 7))));
         QTRY_VERIFY(AppointmentFormDialog::current());
         AppointmentForm *form = AppointmentFormDialog::current()->form();

@@ -257,6 +257,9 @@ private Q_SLOTS:
         QTest::newRow("json null") << "~" << "null";
         QTest::newRow("text null") << "null" << "null";
         QTest::newRow("as we write it") << "2025-03-14 09:05:07.250" << "2025-03-14 09:05:07.250";
+        QTest::newRow("in UTC") << "2025-03-14 09:05:07.250Z" << "2025-03-14 09:05:07.250Z";
+        QTest::newRow("an hour ahead") << "2025-03-14 09:05:07.250+01:00" << "2025-03-14 09:05:07.250+01:00";
+        QTest::newRow("behind, with minutes") << "2025-03-14 09:05:07.250-03:30" << "2025-03-14 09:05:07.250-03:30";
     }
     void textPrescriptionDatesAreTextsAndNullWhenUnset()
     {

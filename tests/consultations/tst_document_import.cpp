@@ -235,6 +235,61 @@ private Q_SLOTS:
         QVERIFY(!d->form()->noteField()->findChild<QLabel *>(QStringLiteral("validationMessage"))->isVisible());
     }
 
+    // A date emptied or mistyped in a document the user then left is found
+    // when classifying: that document comes back with its text and message,
+    // and nothing is filed with the date it had before.
+    void everyDocumentsDateIsCheckedBeforeFiling_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("emptied") << QString() << ExternalDocumentForm::dateMessage;
+        QTest::newRow("a day that does not exist") << "31/02/2024" << LabeledTextField::invalidDateMessage;
+        QTest::newRow("half typed") << "07/03/20" << LabeledTextField::invalidDateMessage;
+    }
+    void everyDocumentsDateIsCheckedBeforeFiling()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        DocumentImportDialog *d = shownDialog();
+        d->addFiles({fileNamed(QStringLiteral("a.pdf")), fileNamed(QStringLiteral("b.pdf")),
+                     fileNamed(QStringLiteral("c.pdf"))});
+        QTRY_VERIFY(d->form()->isVisible());
+        // The second document's date is changed, then spoiled, then left.
+        QTest::mouseClick(d->list()->viewport(), Qt::LeftButton, {},
+                          d->list()->visualItemRect(d->list()->item(1)).center());
+        QCOMPARE(d->currentIndex(), 1);
+        auto *date = d->form()->dateField()->findChild<QLineEdit *>();
+        date->setFocus();
+        date->selectAll();
+        QTest::keyClicks(date, QStringLiteral("07/03/2025"));
+        date->selectAll();
+        QTest::keyClick(date, Qt::Key_Backspace);
+        QTest::keyClicks(date, typed);
+        QTest::mouseClick(d->list()->viewport(), Qt::LeftButton, {},
+                          d->list()->visualItemRect(d->list()->item(2)).center());
+        QCOMPARE(d->currentIndex(), 2);
+        QTest::mouseClick(d->classifyButton(), Qt::LeftButton);
+        QVERIFY(handedOver.isEmpty());
+        QCOMPARE(closed, 0);
+        // The one in fault is shown, as the user left it.
+        QCOMPARE(d->currentIndex(), 1);
+        QCOMPARE(d->list()->currentRow(), 1);
+        QCOMPARE(d->form()->dateField()->text(), typed);
+        auto *shown = d->form()->dateField()->findChild<QLabel *>(QStringLiteral("validationMessage"));
+        QTRY_VERIFY(shown->isVisible());
+        QCOMPARE(shown->text(), message);
+        // Corrected, every document goes.
+        date = d->form()->dateField()->findChild<QLineEdit *>();
+        date->setFocus();
+        date->selectAll();
+        QTest::keyClicks(date, QStringLiteral("08/03/2025"));
+        QTest::mouseClick(d->classifyButton(), Qt::LeftButton);
+        QCOMPARE(handedOver.size(), 1);
+        QCOMPARE(handedOver.first().size(), 3);
+        QCOMPARE(handedOver.first().at(1).date, QDate(2025, 3, 8));
+        QCOMPARE(closed, 1);
+    }
+
     void classifyingHandsTheWholeListOver()
     {
         DocumentImportDialog *d = shownDialog();

@@ -205,6 +205,9 @@ private Q_SLOTS:
         QTest::newRow("delimiters") << QStringLiteral("a/b?c#d %") << QByteArray("a%2Fb%3Fc%23d%20%25");
         QTest::newRow("accents") << QStringLiteral("Benaïssa") << QByteArray("Bena%C3%AFssa");
         QTest::newRow("plus and ampersand") << QStringLiteral("a+b&c") << QByteArray("a%2Bb%26c");
+        QTest::newRow("a leading dot") << QStringLiteral(".5 comprimé") << QByteArray(".5%20comprim%C3%A9");
+        QTest::newRow("two leading dots") << QStringLiteral("..5") << QByteArray("..5");
+        QTest::newRow("dots then a blank") << QStringLiteral(". ") << QByteArray(".%20");
     }
 
     void typedTextTravelsAsOneEncodedSegment()
@@ -216,12 +219,35 @@ private Q_SLOTS:
         QCOMPARE(fixture->server().requests().last().rawPath, "/api/v1/probe/echo/" + encoded);
     }
 
+    // A path the network layer would send elsewhere is sent nowhere.
+    void aPathRewrittenOnTheWayIsNotSent_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("two dots") << QStringLiteral("/api/v1/probe/../private");
+        QTest::newRow("one dot") << QStringLiteral("/api/v1/probe/./echo/a");
+        QTest::newRow("a dot and one more before a slash") << QStringLiteral("/api/v1/probe/echo/.5/a");
+    }
+    void aPathRewrittenOnTheWayIsNotSent()
+    {
+        QFETCH(QString, path);
+        fixture->signInAs(QStringLiteral("admin"));
+        fixture->server().clearRequests();
+        auto error = errorOf(source->client().get(path));
+        QVERIFY(error);
+        QCOMPARE(error->kind(), ApiError::Kind::InvalidAddress);
+        QVERIFY(fixture->server().requests().isEmpty());
+    }
+
     void dotsOnlyTextsAreRecognised()
     {
         QVERIFY(isDotsOnly(QStringLiteral(".")));
         QVERIFY(isDotsOnly(QStringLiteral("..")));
         QVERIFY(!isDotsOnly(QStringLiteral("a.")));
         QVERIFY(!isDotsOnly(QString()));
+        QVERIFY(!travelsAsTyped(QStringLiteral("..")));
+        QVERIFY(!travelsAsTyped(QStringLiteral(".5")));
+        QVERIFY(travelsAsTyped(QStringLiteral(".5 comprimé")));
+        QVERIFY(travelsAsTyped(QStringLiteral("1.")));
     }
 
     void statusesInsideTheRangeAreReplies_data()

@@ -275,22 +275,25 @@ private Q_SLOTS:
         QVERIFY(!field(page, "birthdayField")->findChild<QLabel *>(QStringLiteral("validationMessage"))->isVisible());
     }
 
-    // The birthplace is not required; a text typed and never picked is refused.
-    void theBirthplaceMayBeLeftEmpty_data()
+    // What is sent is the country shown: one picked goes; a field emptied, of
+    // blanks, or holding a text never picked is refused where it is typed,
+    // never sent as the country it held before.
+    void theBirthplaceSentIsTheOneShown_data()
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<bool>("pick");
-        QTest::addColumn<int>("sentCountry"); // 0: nothing sent
-        QTest::newRow("emptied") << QString() << false << 24;
-        QTest::newRow("blanks only") << QStringLiteral("  ") << false << 24;
-        QTest::newRow("picked") << QStringLiteral("fra") << true << 16;
-        QTest::newRow("typed, never picked") << QStringLiteral("Atlantide") << false << 0;
+        QTest::addColumn<QString>("refusal"); // empty: sent at once
+        QTest::newRow("picked") << QStringLiteral("fra") << true << QString();
+        QTest::newRow("emptied") << QString() << false << BirthplacePicker::emptiedMessage;
+        QTest::newRow("blanks only") << QStringLiteral("  ") << false << BirthplacePicker::emptiedMessage;
+        QTest::newRow("typed, never picked") << QStringLiteral("Atlantide") << false
+                                             << BirthplacePicker::unpickedMessage;
     }
-    void theBirthplaceMayBeLeftEmpty()
+    void theBirthplaceSentIsTheOneShown()
     {
         QFETCH(QString, typed);
         QFETCH(bool, pick);
-        QFETCH(int, sentCountry);
+        QFETCH(QString, refusal);
         PatientCreationPage *page = open(QStringLiteral("jean dupont"));
         QTest::keyClicks(editorOf(field(page, "birthdayField")), QStringLiteral("05/03/1990"));
         BirthplacePicker *picker = page->form()->birthplacePicker();
@@ -307,22 +310,25 @@ private Q_SLOTS:
             QTest::mouseClick(birthplace->suggestions()->rows().first(), Qt::LeftButton);
         }
         QTest::mouseClick(page->createButton(), Qt::LeftButton);
-        if (sentCountry == 0) {
+        if (!refusal.isEmpty()) {
             QTRY_VERIFY(picker->messageLabel()->isVisible());
-            QCOMPARE(picker->messageLabel()->text(), BirthplacePicker::unpickedMessage);
+            QCOMPARE(picker->messageLabel()->text(), refusal);
             QTest::qWait(50);
             QVERIFY(creations().isEmpty());
-            // Emptied, the refusal goes and the patient can be created.
+            QCOMPARE(birthplace->text(), typed);
+            // A country picked takes the refusal away, and the patient is created with it.
             birthplace->editor()->selectAll();
             QTest::keyClick(birthplace->editor(), Qt::Key_Backspace);
+            QTest::keyClicks(birthplace->editor(), QStringLiteral("fra"));
+            QTRY_VERIFY(birthplace->suggestions() && !birthplace->suggestions()->rows().isEmpty());
+            QTest::mouseClick(birthplace->suggestions()->rows().first(), Qt::LeftButton);
             QVERIFY(!picker->messageLabel()->isVisible());
             QTest::mouseClick(page->createButton(), Qt::LeftButton);
-            sentCountry = 24;
         }
         QTRY_COMPARE(creations().size(), 1);
         // The page may already have gone to the new record, the picker with it.
         QVERIFY(!guardedPicker || !guardedPicker->messageLabel()->isVisible() || !guardedPicker->isVisible());
-        QCOMPARE(creations().first().json()["bornCountryId"].get<int>(), sentCountry);
+        QCOMPARE(creations().first().json()["bornCountryId"].get<int>(), 16);
         QTRY_VERIFY(appRouter().location().startsWith(QStringLiteral("/patient/")));
     }
 

@@ -1,5 +1,6 @@
 #include "patients/Patient.h"
 #include "patients/PatientDetails.h"
+#include "patients/pregnancy/Pregnancy.h"
 #include "patients/PatientListItem.h"
 #include "patients/PatientLite.h"
 #include "patients/PatientRequests.h"
@@ -327,7 +328,6 @@ private Q_SLOTS:
         QTest::newRow("country without id") << "bornCountry" << R"({"name": "Maroc", "code": "MA"})";
         QTest::newRow("hasDebt as text") << "hasDebt" << R"("non")";
         QTest::newRow("createdBy as text") << "createdBy" << R"("2")";
-        QTest::newRow("pregnancy as list") << "pregnancy" << "[]";
     }
     void detailsRefuses()
     {
@@ -339,6 +339,29 @@ private Q_SLOTS:
         else
             d[key.toStdString()] = Json::parse(replacement.toStdString());
         QVERIFY(raises([&] { PatientDetails::fromJson(d); }));
+    }
+
+    // A pregnancy of another shape is the follow-up's failure alone: the
+    // details read, and the pregnancy, as sent, is refused by its own reader.
+    void aPregnancyOfAnotherShapeLeavesTheDetailsReadable_data()
+    {
+        QTest::addColumn<QString>("pregnancy");
+        QTest::newRow("a text") << R"("x")";
+        QTest::newRow("a list") << "[]";
+        QTest::newRow("a number") << "5";
+        QTest::newRow("a boolean") << "true";
+    }
+    void aPregnancyOfAnotherShapeLeavesTheDetailsReadable()
+    {
+        QFETCH(QString, pregnancy);
+        Json d = details();
+        d["isPregnant"] = true;
+        d["pregnancy"] = Json::parse(pregnancy.toStdString());
+        std::optional<PatientDetails> read;
+        QVERIFY(!raises([&] { read = PatientDetails::fromJson(d); }));
+        QVERIFY(read->isPregnant);
+        QVERIFY(read->pregnancy);
+        QVERIFY(raises([&] { (void)Pregnancy::fromJson(*read->pregnancy); }));
     }
 
     void liteReadsAndWrites()

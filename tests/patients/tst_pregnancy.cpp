@@ -423,11 +423,28 @@ private Q_SLOTS:
 
     // The record opens with its lists; only the card says that the
     // follow-up could not be read, and it offers no edit of it.
+    void anUnreadablePregnancyIsSaidOnItsCard_data()
+    {
+        QTest::addColumn<QString>("pregnancy"); // empty: a date of the wrong type inside it
+        QTest::newRow("a mistyped date") << QString();
+        QTest::newRow("a text") << R"("x")";
+        QTest::newRow("a list") << "[]";
+        QTest::newRow("a number") << "5";
+    }
     void anUnreadablePregnancyIsSaidOnItsCard()
     {
+        QFETCH(QString, pregnancy);
         const int id = followedWoman();
-        fixture->server().fail("GET", QStringLiteral("/api/v1/patients/:id/details"),
-                               Failure{.mistypeKey = QStringLiteral("data.pregnancy.estimatedDeliveryDate")});
+        if (pregnancy.isEmpty()) {
+            fixture->server().fail("GET", QStringLiteral("/api/v1/patients/:id/details"),
+                                   Failure{.mistypeKey = QStringLiteral("data.pregnancy.estimatedDeliveryDate")});
+        } else {
+            OrderedJson details = PatientStore::detailsJson(*patients().find(id));
+            details["isPregnant"] = true;
+            details["pregnancy"] = OrderedJson::parse(pregnancy.toStdString());
+            fixture->server().fail("GET", QStringLiteral("/api/v1/patients/:id/details"),
+                                   Failure{.body = ok(details).body});
+        }
         openRecord(id);
         QCOMPARE(state().patient.id, id);
         QCOMPARE(state().errorMessage(), QString());

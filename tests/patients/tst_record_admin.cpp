@@ -257,8 +257,9 @@ private Q_SLOTS:
     }
 
     // A corrected date loses its red line as it is typed; an emptied
-    // birthplace does not stop the save.
-    void aCorrectedDateAndAnEmptiedBirthplaceSave()
+    // birthplace is refused where it is typed, never saved as the country it
+    // held.
+    void aCorrectedDateSavesAndAnEmptiedBirthplaceIsRefused()
     {
         PatientAdministrativeTab *tab = openAdministrative();
         LabeledTextField *birthday = tab->form()->field(QStringLiteral("birthdayField"));
@@ -279,11 +280,16 @@ private Q_SLOTS:
         place->selectAll();
         QTest::keyClick(place, Qt::Key_Backspace);
         QTest::mouseClick(tab->saveButton(), Qt::LeftButton);
-        QTRY_COMPARE(fixture->server().requestsTo(QStringLiteral("/api/v1/patients/save")).size(), 1);
+        QTRY_VERIFY(picker->messageLabel()->isVisible());
+        QCOMPARE(picker->messageLabel()->text(), BirthplacePicker::emptiedMessage);
+        QVERIFY(fixture->server().requestsTo(QStringLiteral("/api/v1/patients/save")).isEmpty());
+        // The country's name typed back is the country on record again.
+        testing::typeFrench(place, state().patient.bornCountry.name);
         QVERIFY(!picker->messageLabel()->isVisible());
+        QTest::mouseClick(tab->saveButton(), Qt::LeftButton);
+        QTRY_COMPARE(fixture->server().requestsTo(QStringLiteral("/api/v1/patients/save")).size(), 1);
         const Json body = fixture->server().requestsTo(QStringLiteral("/api/v1/patients/save")).first().json();
         QCOMPARE(QString::fromStdString(body["birthday"].get<std::string>()), QStringLiteral("1980-02-28"));
-        // Nothing picked: the country on record stays.
         QCOMPARE(body["bornCountryId"].get<int>(), country);
         QTRY_VERIFY(toastText().contains(QStringLiteral("Le Patient a été enregistré avec succès")));
     }

@@ -195,6 +195,37 @@ private Q_SLOTS:
         QCOMPARE(card->rows().size(), 4);
     }
 
+    // The index follows what it comes from: a weight or a height cleared or
+    // unreadable leaves it empty, on screen and in what the consultation saves.
+    void anIndexThatCannotBeComputedIsEmpty_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("height cleared") << 1 << QString();
+        QTest::newRow("weight cleared") << 0 << QString();
+        QTest::newRow("height of nothing but zero") << 1 << "0";
+    }
+    void anIndexThatCannotBeComputedIsEmpty()
+    {
+        QFETCH(int, row);
+        QFETCH(QString, typed);
+        TrackingDataCard *card = showProposals();
+        typeInto(card->fieldOf(card->rows()[0])->editor(), QStringLiteral("70"));
+        typeInto(card->fieldOf(card->rows()[1])->editor(), QStringLiteral("175"));
+        card->fieldOf(card->rows()[3])->editor()->setFocus();
+        QTRY_COMPARE(card->fieldOf(card->rows()[2])->text(), QStringLiteral("22.86"));
+        typeInto(card->fieldOf(card->rows()[row])->editor(), typed);
+        card->fieldOf(card->rows()[3])->editor()->setFocus();
+        QTRY_COMPARE(card->fieldOf(card->rows()[2])->text(), QString());
+        QCOMPARE(state().values[2].value, QString());
+        for (const TrackingDataValue &saved : state().consultationValues())
+            QVERIFY(saved.trackingData->description != QStringLiteral("IMC"));
+        // Typed again, it comes back.
+        typeInto(card->fieldOf(card->rows()[row])->editor(), row == 0 ? QStringLiteral("70") : QStringLiteral("175"));
+        card->fieldOf(card->rows()[3])->editor()->setFocus();
+        QTRY_COMPARE(card->fieldOf(card->rows()[2])->text(), QStringLiteral("22.86"));
+    }
+
     void weightAndHeightThroughTheDialogAddTheIndex()
     {
         TrackingDataCard *card = showCard();

@@ -268,6 +268,30 @@ private Q_SLOTS:
         QVERIFY(server().requestsTo(QStringLiteral("/api/v1/medicalLetters")).isEmpty());
     }
 
+    // A letter of empty lines, or of blanks, is no letter.
+    void aLetterOfEmptyLinesIsRefused_data()
+    {
+        QTest::addColumn<bool>("blanks");
+        QTest::newRow("empty lines") << false;
+        QTest::newRow("blanks and empty lines") << true;
+    }
+    void aLetterOfEmptyLinesIsRefused()
+    {
+        QFETCH(bool, blanks);
+        auto *dialog = open(MedicalLetter(), 0);
+        QTextEdit *edit = dialog->textSection()->editor()->textEdit();
+        edit->setFocus();
+        if (blanks)
+            type(dialog, QStringLiteral("  "));
+        QTest::keyClick(edit, Qt::Key_Return);
+        QTest::keyClick(edit, Qt::Key_Return);
+        QVERIFY(!state().text.isEmpty());
+        QTest::mouseClick(dialog->validateButton(), Qt::LeftButton);
+        QTRY_VERIFY(toastText().contains(QStringLiteral("Veuillez saisir un courrier")));
+        QVERIFY(validated.isEmpty());
+        QVERIFY(server().requestsTo(QStringLiteral("/api/v1/medicalLetters")).isEmpty());
+    }
+
     // "Ajouter un modèle" opens a layer over the window; a click outside its
     // card closes it, and what was typed is still there.
     void addingATemplateOpensALayerThatAClickOutsideCloses()

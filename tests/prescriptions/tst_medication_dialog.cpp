@@ -343,6 +343,26 @@ private Q_SLOTS:
                     .rawPath.startsWith("/api/v1/medicalPrescriptions/autocomplete-posology/1%20cp%2Fj/"));
     }
 
+    // Typed from its first dot, a posology never asks the back-end at a path
+    // it did not mean, and the whole of it is asked about as typed.
+    void aPosologyStartingWithADotIsAskedAboutAsTyped()
+    {
+        open();
+        state().addMedication(Medication::fromJson(Json::parse(
+            medicationsJson(QStringLiteral("Ibuprofène 400 mg, comprimé pelliculé")))));
+        QTRY_VERIFY(openEditor());
+        QLineEdit *posology = openEditor()->posologyField()->editor();
+        posology->setFocus();
+        fixture->server().clearRequests();
+        testing::typeFrench(posology, QStringLiteral(".5 comprimé"));
+        const QString asked = QStringLiteral("/api/v1/medicalPrescriptions/autocomplete-posology");
+        QTRY_VERIFY(!requestsTo(asked).isEmpty()
+                    && requestsTo(asked).last().rawPath.contains("/autocomplete-posology/.5%20comprim%C3%A9/"));
+        for (const RecordedRequest &request : requestsTo(asked))
+            QVERIFY2(!request.rawPath.contains("/autocomplete-posology//"), request.rawPath.constData());
+        QCOMPARE(posology->text(), QStringLiteral(".5 comprimé"));
+    }
+
     void aRefusedDeletionKeepsTheLineAndAnAcceptedOneIsNotBroughtBack()
     {
         MedicationPrescription given = savedPrescription();

@@ -163,6 +163,36 @@ private Q_SLOTS:
                  "/api/v1/medicalPrescriptions/autocomplete-posology/1" + text.toUtf8() + "/3021");
     }
 
+    // A text that only starts with dots travels whole, as one segment; one
+    // that the network layer would take for a dot segment before the
+    // medication's number (".5", ". ") is not sent: no request ever reaches
+    // the path with an empty segment, and no suggestion comes.
+    void aPosologyStartingWithDotsTravelsAsTypedOrNotAtAll_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("segment"); // empty: nothing sent
+        QTest::newRow("a dot and a number") << QStringLiteral(".5") << QByteArray();
+        QTest::newRow("a dot and a blank") << QStringLiteral(". ") << QByteArray();
+        QTest::newRow("a dot, a number and a blank") << QStringLiteral(".5 ") << QByteArray(".5%20");
+        QTest::newRow("the whole posology") << QStringLiteral(".5 comprimé") << QByteArray(".5%20comprim%C3%A9");
+        QTest::newRow("two dots and a word") << QStringLiteral("..matin") << QByteArray("..matin");
+    }
+    void aPosologyStartingWithDotsTravelsAsTypedOrNotAtAll()
+    {
+        QFETCH(QString, text);
+        QFETCH(QByteArray, segment);
+        fixture->server().clearRequests();
+        const ApiResult<QStringList> read = await(use<SuggestPosologyUseCase>().call(3021, text));
+        QVERIFY(read.succeeded);
+        if (segment.isEmpty()) {
+            QVERIFY(read.data->isEmpty());
+            QVERIFY(fixture->server().requests().isEmpty());
+            return;
+        }
+        QCOMPARE(fixture->server().requests().size(), 1);
+        QCOMPARE(lastRequest().rawPath, "/api/v1/medicalPrescriptions/autocomplete-posology/" + segment + "/3021");
+    }
+
     void aPosologyReplyWithoutBodyGivesNoSuggestion()
     {
         fail("GET", QStringLiteral("/api/v1/medicalPrescriptions/autocomplete-posology/:text/:medicationId"),

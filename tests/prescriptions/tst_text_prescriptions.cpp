@@ -273,16 +273,21 @@ private Q_SLOTS:
         QCOMPARE(validated[1].title.left(36), QStringLiteral("Ordonnance de soins paramédicaux du "));
     }
 
+    // Nothing typed, a text typed then erased, or lines left empty: no text.
     void anEmptyTextIsRefused_data()
     {
         QTest::addColumn<int>("kind");
-        QTest::newRow("biology") << 0;
-        QTest::newRow("imaging") << 1;
-        QTest::newRow("paramedical") << 2;
+        QTest::addColumn<int>("typing"); // 0 none, 1 empty lines, 2 blanks and empty lines
+        const char *kinds[] = {"biology", "imaging", "paramedical"};
+        const char *typings[] = {"nothing typed", "empty lines", "blanks and empty lines"};
+        for (int kind = 0; kind < 3; ++kind)
+            for (int typing = 0; typing < 3; ++typing)
+                QTest::addRow("%s, %s", kinds[kind], typings[typing]) << kind << typing;
     }
     void anEmptyTextIsRefused()
     {
         QFETCH(int, kind);
+        QFETCH(int, typing);
         TextPrescriptionDialog *dialog = nullptr;
         if (kind == 0)
             dialog = open<BiologyPrescriptionDialog>(std::nullopt, savedConsultationId());
@@ -290,6 +295,16 @@ private Q_SLOTS:
             dialog = open<ImagingPrescriptionDialog>(std::nullopt, savedConsultationId());
         else
             dialog = open<ParamedicalPrescriptionDialog>(std::nullopt, savedConsultationId());
+        QTextEdit *edit = dialog->textSection()->editor()->textEdit();
+        if (typing != 0) {
+            edit->setFocus();
+            if (typing == 2)
+                type(dialog, QStringLiteral("  "));
+            QTest::keyClick(edit, Qt::Key_Return);
+            QTest::keyClick(edit, Qt::Key_Return);
+        }
+        if (typing != 0)
+            QVERIFY(!dialog->state().text.isEmpty());
         QTest::mouseClick(dialog->validateButton(), Qt::LeftButton);
         QTRY_VERIFY(toastText().contains(dialog->state().kind().failureTitle));
         QVERIFY(toastText().contains(QStringLiteral("Veuillez saisir une prescription")));

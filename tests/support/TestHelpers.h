@@ -8,7 +8,9 @@
 #include <QStringList>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 #include <QWidget>
+#include <QtTest/qtestspontaneevent.h>
 
 #include <functional>
 
@@ -65,6 +67,23 @@ inline void typeFrench(QWidget *widget, const QString &text)
         else
             QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
     }
+}
+
+// Turns the mouse wheel by `notches` (down when negative) with the pointer at
+// `point` of `widget`, as the window system delivers it: to the widget under
+// the pointer, then on to its parents while none takes it.
+inline void turnWheel(QWidget *widget, QPoint point, int notches)
+{
+    QWidget *window = widget->window();
+    const QPoint inWindow = widget->mapTo(window, point);
+    QWidget *target = window->childAt(inWindow);
+    if (!target)
+        target = window;
+    const QPointF local = target->mapFrom(window, inWindow);
+    QWheelEvent event(local, target->mapToGlobal(local), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QSpontaneKeyEvent::setSpontaneous(&event);
+    QApplication::instance()->notify(target, &event);
 }
 
 } // namespace testing
