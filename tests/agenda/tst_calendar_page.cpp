@@ -531,7 +531,7 @@ private Q_SLOTS:
             QWidget *row = nullptr;
             QTRY_VERIFY([&] {
                 for (ElidedLabel *name : picker->findChildren<ElidedLabel *>(QStringLiteral("rowTitle")))
-                    if (name->isVisible() && name->fullText() == QLatin1String("dr.moreau"))
+                    if (name->isVisible() && name->fullText() == QLatin1String("Julien Moreau"))
                         row = name->parentWidget();
                 return row != nullptr;
             }());
