@@ -11,25 +11,20 @@ ApiResult<T> readEnvelope(const ApiReply &reply, Parse parse)
     return replies::envelopeCopy<T>(reply, parse);
 }
 
-// Whether a reply that says it succeeded carries "data": false, the
-// back-end's word that it did nothing.
-bool saysNothingWasDone(const Json &body)
+// "data": false is a refusal told in `notDone`; a refusal's data is the
+// `succeeded` value itself.
+ApiResult<bool> doneOrRefusal(ApiResult<bool> envelope, const Json &body, const QString &notDone)
 {
-    const auto data = body.find("data");
-    return data != body.end() && data->is_boolean() && !data->get<bool>();
-}
-
-// A refusal's data is the `succeeded` value itself. "data": false is a
-// refusal too, told in words of our own before any the back-end gave.
-ApiResult<bool> readOutcome(const ApiReply &reply, const QString &notDone)
-{
-    ApiResult<bool> result = replies::envelopeCopy<bool>(reply, [](const Json &) { return true; });
-    if (result.succeeded && saysNothingWasDone(reply.body)) {
-        result.succeeded = false;
-        result.messages.prepend(notDone);
-    }
+    if (envelope.succeeded)
+        envelope.data = writeoutcome::doneFlagOf(body).value_or(true);
+    ApiResult<bool> result = writeoutcome::doneOrFailure(std::move(envelope), notDone);
     result.data = result.succeeded;
     return result;
+}
+
+ApiResult<bool> readOutcome(const ApiReply &reply, const QString &notDone)
+{
+    return doneOrRefusal(replies::envelopeCopy<bool>(reply, [](const Json &) { return true; }), reply.body, notDone);
 }
 
 const QString patientNotCreated = QStringLiteral("Le patient n'a pas été créé.");
@@ -148,12 +143,8 @@ QCoro::Task<ApiResult<bool>> PatientRemoteDataSource::updatePatientLifestyle(Upd
     const OrderedJson body = request.toJson();
     const ApiReply reply = co_await client().post(QStringLiteral("/api/v1/patients/update-lifestyle"), body);
     const Json &object = json::requireObject(reply.body);
-    bool ok = replies::succeeded(object);
-    QStringList messages = replies::messagesOf(object);
-    const int code = json::requireInt(object, "code");
-    if (ok && saysNothingWasDone(object)) {
-        ok = false;
-        messages.prepend(lifestyleNotSaved);
-    }
-    co_return ApiResult<bool>{std::move(messages), ok, ok, code};
+    // Unlike the other writes, a done way of life may come without "data".
+    ApiResult<bool> envelope{replies::messagesOf(object), replies::succeeded(object), std::nullopt,
+                             json::requireInt(object, "code")};
+    co_return doneOrRefusal(std::move(envelope), object, lifestyleNotSaved);
 }

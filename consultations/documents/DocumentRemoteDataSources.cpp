@@ -4,24 +4,20 @@
 
 namespace {
 
-// A "data" of false: the back-end says it deleted nothing.
-bool saysNothingDone(const Json &body)
-{
-    if (!body.is_object())
-        return false;
-    const auto data = body.find("data");
-    return data != body.end() && data->is_boolean() && !data->get<bool>();
-}
-
 const QString notDeleted = QStringLiteral("Le serveur n'a pas supprimé le document.");
+
+// A "data" of false: the back-end says it deleted nothing.
+ApiResult<bool> deletedUnlessNothingDone(const Json &body)
+{
+    return writeoutcome::doneOrFailure(ApiResult<bool>::success(writeoutcome::doneFlagOf(body).value_or(true)),
+                                       notDeleted);
+}
 
 // Only HTTP 200 counts; another 2xx raises with what the reply says.
 ApiResult<bool> deletedWhen200(const ApiReply &reply)
 {
-    if (reply.status == 200 && saysNothingDone(reply.body))
-        return ApiResult<bool>::failure(notDeleted);
     if (reply.status == 200)
-        return ApiResult<bool>::success(true);
+        return deletedUnlessNothingDone(reply.body);
     QStringList messages;
     if (reply.body.is_object()) {
         try {
@@ -47,7 +43,7 @@ QCoro::Task<ApiResult<bool>> ExternalDocumentRemoteDataSource::deleteExternalDoc
     const ApiReply reply = co_await client().del(QStringLiteral("/api/v1/externalDocuments/%1").arg(id));
     const Json &body = json::requireObject(reply.body);
     if (json::requireBool(body, "succeeded"))
-        co_return writeoutcome::doneOrFailure(ApiResult<bool>::success(!saysNothingDone(body)), notDeleted);
+        co_return deletedUnlessNothingDone(body);
     co_return ApiResult<bool>::failureWithMessages(replies::messagesOf(body));
 }
 

@@ -2,6 +2,7 @@
 
 #include "frame/core/AppError.h"
 #include "frame/net/ApiResult.h"
+#include "frame/net/Json.h"
 
 #include <QString>
 #include <QStringList>
@@ -34,6 +35,11 @@ bool saysDone(Id id)
     return id > 0;
 }
 
+// The flag a write's reply carries in its "data": none when the body is no
+// object or its "data" is absent or no boolean. Read as
+// `doneFlagOf(body).value_or(true)` where a done write may answer without one.
+std::optional<bool> doneFlagOf(const Json &body);
+
 // A refusal is told with the back-end's words; when it sends none (or only
 // blanks), with `reason`, so a toast never opens empty.
 template<typename T>
@@ -55,7 +61,8 @@ ApiResult<T> refusalWithReason(ApiResult<T> result, const QString &reason)
 inline ApiResult<bool> doneOrFailure(ApiResult<bool> result, const QString &message = nothingDoneMessage())
 {
     if (result.succeeded && result.data && !*result.data) {
-        ApiResult<bool> refused = ApiResult<bool>::failure(message);
+        // The flag stays as the back-end sent it, for callers that read it.
+        ApiResult<bool> refused = ApiResult<bool>::failureWithData(message, false);
         refused.statusCode = result.statusCode;
         return refused;
     }

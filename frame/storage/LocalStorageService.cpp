@@ -111,6 +111,11 @@ UserSummary readSessionUser()
             storage.getString(QStringLiteral("email")), storage.getString(QStringLiteral("role"))};
 }
 
+bool signedInAsSecretary()
+{
+    return isSecretaryRole(serviceLocator().get<LocalStorageService>().getString(QStringLiteral("role")));
+}
+
 bool isSecretaryRole(const QString &role)
 {
     QString folded = role.normalized(QString::NormalizationForm_D);

@@ -73,3 +73,7 @@ UserSummary readSessionUser();
 
 // Whether a role is the secretary's: "secretaire", ignoring case and accents.
 bool isSecretaryRole(const QString &role);
+
+// Whether the stored role is the secretary's. The back-end refuses her the
+// medical writes, so the screens offering them read this when they are made.
+bool signedInAsSecretary();

@@ -1,5 +1,6 @@
 #include "patients/antecedents/AntecedentCategoryList.h"
 
+#include "frame/storage/LocalStorageService.h"
 #include "frame/state/RootStates.h"
 #include "patients/antecedents/AntecedentDialog.h"
 #include "patients/antecedents/AntecedentTile.h"
@@ -65,6 +66,8 @@ AntecedentCategoryList::AntecedentCategoryList(std::shared_ptr<const MedicalComp
     header->addWidget(categoryTitle(m_category ? m_category->name : QStringLiteral("Antécédents"), this), 1);
     m_add = antecedentAddButton(this);
     connect(m_add, &QToolButton::clicked, this, &AntecedentCategoryList::openCreation);
+    // Only a carer may add one; the back-end refuses a secretary.
+    m_add->setVisible(!signedInAsSecretary());
     header->addWidget(m_add);
     layout->addLayout(header);
     if (!m_category)

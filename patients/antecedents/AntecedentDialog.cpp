@@ -2,6 +2,7 @@
 
 #include "frame/ui/display/ContentFit.h"
 #include "frame/services/ServiceLocator.h"
+#include "frame/storage/LocalStorageService.h"
 #include "frame/text/Formats.h"
 #include "frame/ui/controls/AppDropdown.h"
 #include "frame/ui/controls/AutocompleteField.h"
@@ -153,6 +154,13 @@ AntecedentDialog::AntecedentDialog(AntecedentDialogParams params, QWidget *windo
     m_save->setObjectName(QStringLiteral("saveAntecedentButton"));
     actions->addWidget(m_save);
     layout->addLayout(actions);
+
+    // The back-end lets carers alone save an antecedent: a secretary reads it.
+    if (signedInAsSecretary()) {
+        for (QWidget *input : std::initializer_list<QWidget *>{m_pathology, m_severity, m_start, m_end, m_note})
+            input->setEnabled(false);
+        m_save->hide();
+    }
 
     if (window) {
         setFixedWidth(qMax(420, window->width() / 2));

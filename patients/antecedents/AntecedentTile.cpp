@@ -1,6 +1,7 @@
 #include "patients/antecedents/AntecedentTile.h"
 
 #include "frame/services/ServiceLocator.h"
+#include "frame/storage/LocalStorageService.h"
 #include "frame/text/Formats.h"
 #include "frame/ui/display/Confirmation.h"
 #include "frame/ui/display/Toast.h"
@@ -123,6 +124,8 @@ AntecedentTile::AntecedentTile(Params params, QWidget *parent) : QFrame(parent),
     m_delete->setAutoRaise(true);
     m_delete->setCursor(Qt::PointingHandCursor);
     connect(m_delete, &QToolButton::clicked, this, &AntecedentTile::askToDelete);
+    // Only a carer may delete one; the back-end refuses a secretary.
+    m_delete->setVisible(!signedInAsSecretary());
     row->addWidget(m_delete, 0, Qt::AlignVCenter);
 }
 

@@ -1,5 +1,6 @@
 #include "patients/antecedents/AntecedentsMenuCard.h"
 
+#include "frame/storage/LocalStorageService.h"
 #include "frame/state/RootStates.h"
 #include "frame/text/PlainText.h"
 #include "frame/ui/display/RemoteView.h"
@@ -279,6 +280,8 @@ void AntecedentsMenuCard::refresh()
         const int categoryId = category->id;
         const QString name = category->name;
         QToolButton *add = menuAddButton(QStringLiteral("Ajouter un antécédent"), m_categories);
+        // Only a carer may add one; the back-end refuses a secretary.
+        add->setVisible(!signedInAsSecretary());
         connect(add, &QToolButton::clicked, this, [this, categoryId, name, patientId, generation] {
             AntecedentDialogParams params;
             params.antecedent.patientId = patientId;

@@ -128,7 +128,7 @@ LifestyleCard::LifestyleCard(QWidget *parent) : QFrame(parent)
     for (LabeledTextField *field : {m_occupationField, m_risk, m_activity, m_lifeStyle, m_note})
         layout->addWidget(field);
 
-    m_readOnly = isSecretaryRole(serviceLocator().get<LocalStorageService>().getString(QStringLiteral("role")));
+    m_readOnly = signedInAsSecretary();
     if (m_readOnly) {
         for (QWidget *input : std::initializer_list<QWidget *>{m_alcoholYes, m_alcoholNo, m_smokerYes, m_smokerNo,
                                                               m_bloodType, m_alcohol, m_tobacco, m_occupationField,

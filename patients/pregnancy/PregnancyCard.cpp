@@ -2,6 +2,7 @@
 
 #include "frame/core/Clock.h"
 #include "frame/state/RootStates.h"
+#include "frame/storage/LocalStorageService.h"
 #include "frame/text/Formats.h"
 #include "frame/theme/Theme.h"
 #include "patients/pregnancy/PregnancyDialog.h"
@@ -53,6 +54,8 @@ PregnancyCard::PregnancyCard(int spacing, QWidget *parent) : QFrame(parent)
     m_edit->setAutoRaise(true);
     m_edit->setCursor(Qt::PointingHandCursor);
     connect(m_edit, &QToolButton::clicked, this, &PregnancyCard::openEditor);
+    // The back-end lets carers alone change a follow-up: a secretary reads it.
+    m_readOnly = signedInAsSecretary();
     header->addWidget(m_edit);
     layout->addLayout(header);
     layout->addSpacing(16);
@@ -164,7 +167,7 @@ void PregnancyCard::placeEditButton()
 {
     QWidget *top = window();
     const bool known = RootStates::get<PatientRecordState>().pregnancy.has_value();
-    m_edit->setVisible(known && top && top != this && top->width() > theme::wideLayoutWidth);
+    m_edit->setVisible(!m_readOnly && known && top && top != this && top->width() > theme::wideLayoutWidth);
 }
 
 void PregnancyCard::openEditor()

@@ -36,6 +36,7 @@ private:
     void placeEditButton();
 
     QToolButton *m_edit = nullptr;
+    bool m_readOnly = false;
     QLabel *m_lastPeriod = nullptr;
     QLabel *m_weeks = nullptr;
     QLabel *m_dates = nullptr;

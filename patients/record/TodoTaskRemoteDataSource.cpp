@@ -38,11 +38,8 @@ QCoro::Task<ApiResult<bool>> TodoTaskRemoteDataSource::remove(int id)
     const ApiReply reply = co_await client().del(QStringLiteral("/api/v1/todoTasks/delete/%1").arg(id));
     const Json &object = json::requireObject(reply.body);
     raiseWhenRefused(object);
-    // "data": false is the back-end saying that it deleted nothing.
-    const auto data = object.find("data");
-    if (data != object.end() && data->is_boolean() && !data->get<bool>())
-        co_return ApiResult<bool>::failureWithData(QStringLiteral("Le serveur n'a supprimé aucune tâche."), false);
-    co_return ApiResult<bool>::success(true);
+    co_return writeoutcome::doneOrFailure(ApiResult<bool>::success(writeoutcome::doneFlagOf(object).value_or(true)),
+                                          QStringLiteral("Le serveur n'a supprimé aucune tâche."));
 }
 
 QCoro::Task<TodoTasks> TodoTaskRemoteDataSource::fetchActiveTodoTasks(int patientId)

@@ -55,10 +55,10 @@ QCoro::Task<ApiResult<bool>> TrackingDataRemoteDataSource::deleteTrackingValue(i
             throw JsonError(QStringLiteral("Réponse du serveur invalide : « data » devrait être un booléen."));
         return data.get<bool>();
     });
-    // "data": false is the back-end saying that it deleted nothing.
-    if (result.succeeded && result.data == false)
-        co_return ApiResult<bool>::failureWithData(QStringLiteral("La donnée de suivi n'a pas été supprimée."), false);
-    co_return result;
+    // A refusal keeps its own words, or none, as the other tracking replies.
+    if (!result.succeeded)
+        co_return result;
+    co_return writeoutcome::doneOrFailure(std::move(result), QStringLiteral("La donnée de suivi n'a pas été supprimée."));
 }
 
 QCoro::Task<ApiResult<int>> TrackingDataRemoteDataSource::addTrackingData(TrackingDataDefinition definition)

@@ -30,18 +30,14 @@ QString replyMessage(const ApiReply &reply)
 // "data" true, or the reply's message with its "data" where it is a boolean.
 ApiResult<bool> lineReply(const ApiReply &reply)
 {
-    std::optional<bool> value;
-    if (reply.body.is_object()) {
-        auto data = reply.body.find("data");
-        if (data != reply.body.end() && data->is_boolean())
-            value = data->get<bool>();
-    }
+    const std::optional<bool> value = writeoutcome::doneFlagOf(reply.body);
     if (reply.status == 200 && value == true)
         return ApiResult<bool>::success(true);
-    QString message = replyMessage(reply);
-    // A success whose "data" is false did nothing; it says so when the server does not.
-    if (message.isEmpty() && value == false && reply.status >= 200 && reply.status < 300)
-        message = writeoutcome::nothingDoneMessage();
+    const QString message = replyMessage(reply);
+    // A success whose "data" is false did nothing: told in the server's words, or ours.
+    if (value == false && reply.status >= 200 && reply.status < 300)
+        return writeoutcome::doneOrFailure(ApiResult<bool>::success(false),
+                                           message.isEmpty() ? writeoutcome::nothingDoneMessage() : message);
     return ApiResult<bool>::failureWithData(message, value);
 }
 

@@ -302,6 +302,29 @@ private Q_SLOTS:
         QCOMPARE(fixture->server().requests().first().method, method);
     }
 
+    // A refusal that brings no words of its own is told with the write's
+    // reason, never as an empty toast.
+    void aRefusalWithoutWordsIsToldWithTheReason_data()
+    {
+        QTest::addColumn<int>("row");
+        const QList<WriteRow> rows = writeRows();
+        for (int i = 0; i < rows.size(); ++i)
+            if (rows[i].route.contains(QLatin1String("/api/v1/patients/")) && rows[i].route != "POST /api/v1/patients/create")
+                QTest::newRow(qPrintable(rows[i].route)) << i;
+    }
+
+    void aRefusalWithoutWordsIsToldWithTheReason()
+    {
+        QFETCH(int, row);
+        const WriteRow write = writeRows().at(row);
+        const int space = int(write.route.indexOf(QLatin1Char(' ')));
+        fixture->server().fail(write.route.left(space).toLatin1(), write.route.mid(space + 1),
+                               Failure{.body = OrderedJson::parse(R"({"succeeded": false, "messages": [], "code": 400})")});
+        const Outcome outcome = write.write();
+        QVERIFY(!outcome.succeeded);
+        QCOMPARE(outcome.messages, QStringList{write.reason});
+    }
+
     // 0 and -1 both name no record: an update is held to it as a creation is.
     void anIdentifierOfNoneIsAFailure_data()
     {

@@ -152,7 +152,8 @@ private:
         [&] {
             QTRY_VERIFY(card->manageTile()->height() > 0);
             for (QToolButton *add : card->addButtons())
-                QTRY_VERIFY(add->height() > 0);
+                if (!add->isHidden())
+                    QTRY_VERIFY(add->height() > 0);
         }();
         return card;
     }
@@ -705,6 +706,71 @@ private Q_SLOTS:
         QCOMPARE(manage->lifestyleCard()->noteField()->editor()->isEnabled(), editable);
         QVERIFY(fixture->server().requestsTo(QStringLiteral("/api/v1/patients/update-lifestyle")).isEmpty());
         QCOMPARE(state().patient.lifestyle, before);
+    }
+
+    // The back-end lets carers alone add, change or delete an antecedent: a
+    // secretary is offered none of it and reads each one in a form without a
+    // save, from the menu as from the management page; a carer keeps them all.
+    void onlyACarerIsOfferedTheAntecedentWrites_data()
+    {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<bool>("editable");
+        QTest::newRow("secretary") << QStringLiteral("secretariat") << false;
+        QTest::newRow("doctor") << QStringLiteral("dr.elamrani") << true;
+        QTest::newRow("locum") << QStringLiteral("dr.moreau") << true;
+        QTest::newRow("administrator") << QStringLiteral("admin") << true;
+    }
+
+    void onlyACarerIsOfferedTheAntecedentWrites()
+    {
+        QFETCH(QString, user);
+        QFETCH(bool, editable);
+        fixture->signInAs(user);
+        const int id = patientWithAntecedents();
+        PatientRecordPage *page = openRecord(id);
+        AntecedentsMenuCard *card = menuCard(page);
+        QVERIFY(!card->addButtons().isEmpty());
+        for (QToolButton *add : card->addButtons())
+            QCOMPARE(add->isVisible(), editable);
+        QVERIFY(!card->antecedentRows().isEmpty());
+        QWidget *row = card->antecedentRows().first();
+        QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(8, row->height() / 2));
+        AntecedentDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = shownDialog<AntecedentDialog>()));
+        const auto readsAsForm = [&](AntecedentDialog *shown) {
+            QCOMPARE(shown->saveButton()->isVisible(), editable);
+            QCOMPARE(shown->pathologyField()->editor()->isEnabled(), editable);
+            QCOMPARE(shown->severityDropdown()->isEnabled(), editable);
+            QCOMPARE(shown->startField()->editor()->isEnabled(), editable);
+            QCOMPARE(shown->endField()->editor()->isEnabled(), editable);
+            QCOMPARE(shown->noteField()->editor()->isEnabled(), editable);
+            QVERIFY(shown->cancelButton()->isVisible());
+        };
+        readsAsForm(dialog);
+        if (QTest::currentTestFailed())
+            return;
+        answerNextQuestion(true);
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        QTRY_VERIFY(!shownDialog<AntecedentDialog>());
+
+        ManageAntecedentsPage *manage = openManagement(page);
+        AntecedentCategoryList *list = listWith(manage, 1);
+        QVERIFY(list);
+        for (AntecedentCategoryList *each : manage->categoryLists()) {
+            QCOMPARE(each->addButton()->isVisible(), editable);
+            for (AntecedentTile *tile : each->tiles())
+                QCOMPARE(tile->deleteButton()->isVisible(), editable);
+        }
+        AntecedentTile *tile = list->tiles().first();
+        QTest::mouseClick(tile, Qt::LeftButton, {}, QPoint(10, tile->height() / 2));
+        QTRY_VERIFY((dialog = shownDialog<AntecedentDialog>()));
+        readsAsForm(dialog);
+        if (QTest::currentTestFailed())
+            return;
+        answerNextQuestion(true);
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        QTRY_VERIFY(!shownDialog<AntecedentDialog>());
+        QVERIFY(fixture->server().requestsTo(QStringLiteral("/api/v1/medicalComponents/")).isEmpty());
     }
 
     void aSavedLifestyleReachesTheBackEndWithItsOccupation()

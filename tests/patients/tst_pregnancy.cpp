@@ -421,6 +421,42 @@ private Q_SLOTS:
         QTRY_COMPARE(card->editButton()->isVisibleTo(card), offered);
     }
 
+    // The back-end lets carers alone start or change a follow-up: a secretary
+    // is offered neither, whatever the window; a carer is offered both.
+    void onlyACarerIsOfferedThePregnancyWrites_data()
+    {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<bool>("offered");
+        QTest::newRow("secretary") << QStringLiteral("secretariat") << false;
+        QTest::newRow("doctor") << QStringLiteral("dr.elamrani") << true;
+        QTest::newRow("locum") << QStringLiteral("dr.moreau") << true;
+        QTest::newRow("administrator") << QStringLiteral("admin") << true;
+    }
+    void onlyACarerIsOfferedThePregnancyWrites()
+    {
+        QFETCH(QString, user);
+        QFETCH(bool, offered);
+        fixture->signInAs(user);
+        openRecord(followedWoman(), {1280, 800});
+        PregnancyCard *card = app->root->findChild<PregnancyCard *>();
+        QVERIFY(card);
+        QTRY_VERIFY(card->isVisible());
+        QCOMPARE(card->editButton()->isVisibleTo(card), offered);
+        app->window.resize(1400, 860);
+        QTRY_COMPARE(app->window.width(), 1400);
+        QCOMPARE(card->editButton()->isVisibleTo(card), offered);
+
+        app.reset();
+        appRouter().reset();
+        openRecord(womanNotFollowed(), {1280, 800});
+        PatientHistoryTab *tab = nullptr;
+        QTRY_VERIFY((tab = historyTab()));
+        ActionTile *tile = tab->findChild<ActionTile *>(QStringLiteral("pregnancyTile"));
+        QVERIFY(tile);
+        QCOMPARE(tile->isVisible(), offered);
+        QVERIFY(fixture->server().requestsTo(QStringLiteral("/api/v1/pregnancies/")).isEmpty());
+    }
+
     // The record opens with its lists; only the card says that the
     // follow-up could not be read, and it offers no edit of it.
     void anUnreadablePregnancyIsSaidOnItsCard_data()
