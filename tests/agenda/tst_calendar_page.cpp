@@ -7,6 +7,7 @@
 #include "agenda/form/AppointmentFormDialog.h"
 #include "agenda/page/AppointmentCalendarDataSource.h"
 #include "agenda/page/AppointmentTile.h"
+#include "agenda/page/AgendasCard.h"
 #include "agenda/page/CalendarPage.h"
 #include "frame/routing/Router.h"
 #include "frame/ui/ScheduleView.h"
@@ -36,6 +37,9 @@
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
+#include <QVBoxLayout>
+#include <QStyleOptionButton>
+#include <QCheckBox>
 #include <QToolButton>
 
 using namespace standin;
@@ -103,6 +107,8 @@ private Q_SLOTS:
         QTest::newRow("Visite, green") << "#388e3c" << false;
         QTest::newRow("Vaccination, grey") << "#616161" << false;
         QTest::newRow("white") << "#ffffff" << true;
+        QTest::newRow("Vert, the bright green a type may take") << "#00FF00" << true;
+        QTest::newRow("Jaune") << "#FFFF00" << true;
     }
     void tileTextReadsOnItsColour()
     {
@@ -137,6 +143,40 @@ private Q_SLOTS:
         } else {
             QVERIFY2(lighter > 20 && darker == 0, qPrintable(QStringLiteral("%1 darker, %2 lighter").arg(darker).arg(lighter)));
         }
+    }
+
+    void theAgendasCheckMarksReadOnTheirColour_data()
+    {
+        QTest::addColumn<QString>("colour");
+        for (const char *colour : {"#FF0000", "#00FF00", "#FFFF00", "#FF00FF", "#0000FF", "#0077C2", "#808080",
+                                   "#fff176", "#ffffff", "#212121"})
+            QTest::newRow(colour) << QString::fromLatin1(colour);
+    }
+    void theAgendasCheckMarksReadOnTheirColour()
+    {
+        QFETCH(QString, colour);
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *list = new AppointmentTypeChecklist(&window);
+        layout->addWidget(list);
+        AppointmentType type;
+        type.id = 7;
+        type.name = QStringLiteral("Contrôle");
+        type.color = colour;
+        list->setTypes({type});
+        window.resize(240, 80);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto *box = list->findChild<QCheckBox *>(QStringLiteral("typeCheck"));
+        QVERIFY(box && box->isChecked());
+        QStyleOptionButton option;
+        option.initFrom(box);
+        option.state |= QStyle::State_On;
+        const QRect indicator = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
+        // Inside the border: the mark on the type's fill.
+        const QImage shown = box->grab().toImage();
+        const double contrast = testing::strongestContrast(shown, QColor(colour), indicator.adjusted(3, 3, -3, -3));
+        QVERIFY2(contrast >= 3, qPrintable(QStringLiteral("the mark stands out %1:1").arg(contrast)));
     }
 
     void tileNamesAreCutWithAnEllipsis_data()
