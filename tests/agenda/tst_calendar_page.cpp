@@ -288,6 +288,39 @@ private Q_SLOTS:
         }
     }
 
+    void aNarrowCalendarOpensItsSideColumnOnRequest_data()
+    {
+        QTest::addColumn<QString>("account");
+        QTest::newRow("secretary") << "secretariat";
+        QTest::newRow("doctor") << "dr.elamrani";
+    }
+    void aNarrowCalendarOpensItsSideColumnOnRequest()
+    {
+        QFETCH(QString, account);
+        fixture->signInAs(account);
+        CalendarPage *page = openLoaded({900, 800});
+        QVERIFY(page);
+        QTRY_VERIFY(!page->sideColumn()->isVisible());
+        auto *toggle = page->findChild<QToolButton *>(QStringLiteral("sideColumnToggle"));
+        QVERIFY2(toggle && toggle->isVisible(), "no way to open the side column");
+        QVERIFY(!toggle->toolTip().isEmpty());
+        QTest::mouseClick(toggle, Qt::LeftButton);
+        QTRY_VERIFY(page->sideColumn()->isVisible());
+        QWidget *chooser = page->practitionerSelector() ? static_cast<QWidget *>(page->practitionerSelector())
+                                                        : static_cast<QWidget *>(page->findSlotButton());
+        QVERIFY(chooser->isVisible());
+        QVERIFY(page->agendasCard()->isVisible());
+        QVERIFY(page->miniMonth()->isVisible());
+        // The calendar keeps room for its days beside it.
+        QVERIFY2(page->calendar()->width() >= 400, qPrintable(QString::number(page->calendar()->width())));
+        QTest::mouseClick(toggle, Qt::LeftButton);
+        QTRY_VERIFY(!page->sideColumn()->isVisible());
+        // Wide again: the column is there by itself and needs no button.
+        app->window.resize(1400, 800);
+        QTRY_VERIFY(page->sideColumn()->isVisible());
+        QVERIFY(!toggle->isVisible());
+    }
+
     void theSideColumnHoldsWhatItShows_data()
     {
         QTest::addColumn<QString>("account");
