@@ -32,6 +32,9 @@ AppointmentFormDialog::AppointmentFormDialog(Appointment appointment, Appointmen
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The first field, not the area around the fields, has the focus when
+    // the dialog opens; the area follows whichever field Tab reaches.
+    scroll->setFocusPolicy(Qt::NoFocus);
     m_form = new AppointmentForm(std::move(appointment), std::move(actions), std::move(practitioner),
                                  AppointmentForm::Layout::Dialog, wide);
     scroll->setWidget(m_form);

@@ -20,6 +20,7 @@
 #include "tests/support/AppWindow.h"
 #include "tests/support/StandinFixture.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -150,6 +151,9 @@ private Q_SLOTS:
         buttons << form->saveButton() << form->cancelButton();
         if (existing)
             buttons << form->deleteButton();
+        // The keyboard starts in a field, not on the area that scrolls them.
+        QWidget *focused = QApplication::focusWidget();
+        QVERIFY2(focused && form->isAncestorOf(focused), focused ? focused->metaObject()->className() : "nothing");
         for (QWidget *button : buttons) {
             QVERIFY(button);
             // Whole, and inside the dialog: nothing of it lies below the fold of a scrolled area.
