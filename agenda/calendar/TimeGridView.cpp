@@ -1,6 +1,7 @@
 #include "agenda/calendar/TimeGridView.h"
 
 #include "frame/core/Clock.h"
+#include "frame/theme/Contrast.h"
 #include "frame/theme/Theme.h"
 
 #include <QApplication>
@@ -295,7 +296,8 @@ protected:
         f.setPixelSize(11);
         f.setBold(true);
         p.setFont(f);
-        p.setPen(theme::textPrimary);
+        // Written on the type's colour: dark or white as that colour asks.
+        p.setPen(theme::textOn(color));
         const QString label = m_drag.newStart.time().toString(QStringLiteral("HH:mm")) + QStringLiteral(" – ")
             + m_drag.newEnd.time().toString(QStringLiteral("HH:mm"));
         p.fillRect(QRectF(r.left(), r.top() - 16, 90, 15), QColor(255, 255, 255, 230));

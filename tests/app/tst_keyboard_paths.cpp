@@ -186,6 +186,9 @@ private Q_SLOTS:
         QTest::newRow("patient creation") << QStringLiteral("/patients/creer") << QStringLiteral("secretariat");
         QTest::newRow("sign-in") << QStringLiteral("/login") << QString();
         QTest::newRow("patients") << QStringLiteral("/patients") << QStringLiteral("secretariat");
+        QTest::newRow("dashboard") << QStringLiteral("/") << QStringLiteral("dr.elamrani");
+        QTest::newRow("calendar") << QStringLiteral("/appointment") << QStringLiteral("secretariat");
+        QTest::newRow("administration") << QStringLiteral("/administration") << QStringLiteral("admin");
     }
     void everyControlTabReachesShowsItsFocus()
     {
