@@ -48,6 +48,8 @@ DocumentTypeFilterBar::DocumentTypeFilterBar(std::function<void(const QList<Docu
         chip->setCursor(Qt::PointingHandCursor);
         chip->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         chip->setIconSize(QSize(16, 16));
+        // Twice its corner radius high, so that the style draws it as a pill.
+        chip->setMinimumHeight(30);
         const DocumentType k = kind;
         connect(chip, &QToolButton::clicked, this, [this, k] { toggle(k); });
         paintChip(chip, kind);
