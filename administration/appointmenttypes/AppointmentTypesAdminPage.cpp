@@ -5,6 +5,7 @@
 #include "administration/AdminIcons.h"
 #include "administration/appointmenttypes/AppointmentTypeFilterButton.h"
 #include "administration/appointmenttypes/AppointmentTypeForms.h"
+#include "frame/theme/Contrast.h"
 #include "frame/theme/Theme.h"
 #include "frame/ui/controls/LoadingButton.h"
 #include "frame/ui/display/LoadErrorView.h"
@@ -47,11 +48,11 @@ constexpr int actionsWidth = 96;
 
 enum BodyIndex { emptyIndex, tableIndex, cardsIndex };
 
-// The colour a tinted chip writes its text in: the type's own, darkened when
-// it is too light to read on white (a yellow "#fff176").
+// The colour a tinted chip writes its text in: the type's own, darkened until
+// it reads on its tint (a yellow "#fff176", a "Vert" "#00FF00").
 QColor readableOn(const QColor &colour)
 {
-    return colour.lightnessF() > 0.62 ? colour.darker(190) : colour;
+    return theme::inkOn(colour, theme::blend(colour, 0.12));
 }
 
 QLabel *colorSquare(const QColor &colour, QWidget *parent)

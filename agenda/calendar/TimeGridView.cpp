@@ -1,6 +1,7 @@
 #include "agenda/calendar/TimeGridView.h"
 
 #include "frame/core/Clock.h"
+#include "frame/theme/Contrast.h"
 #include "frame/theme/Theme.h"
 
 #include <QApplication>
@@ -303,7 +304,8 @@ protected:
         f.setPixelSize(11);
         f.setBold(true);
         p.setFont(f);
-        p.setPen(theme::textPrimary);
+        // Written on the type's colour: dark or white as that colour asks.
+        p.setPen(theme::textOn(color));
         const QString label = dragLabel();
         p.fillRect(QRectF(r.left(), r.top() - 16, 90, 15), QColor(255, 255, 255, 230));
         p.drawText(QRectF(r.left() + 2, r.top() - 16, 90, 15), Qt::AlignLeft | Qt::AlignVCenter, label);

@@ -205,14 +205,17 @@ AppointmentForm::AppointmentForm(Appointment appointment, AppointmentFormActions
         });
     }
     if (layout == Layout::Dialog) {
-        auto *buttons = new QHBoxLayout;
+        m_actionRow = new QWidget(this);
+        m_actionRow->setObjectName(QStringLiteral("appointmentActions"));
+        auto *buttons = new QHBoxLayout(m_actionRow);
+        buttons->setContentsMargins(0, 0, 0, 0);
         if (m_delete)
             buttons->addWidget(m_delete);
         buttons->addStretch();
         buttons->addWidget(m_cancel);
         buttons->addWidget(m_save);
         column->addStretch();
-        column->addLayout(buttons);
+        column->addWidget(m_actionRow);
     } else {
         m_save->setButtonWidth(0);
         m_cancel->setButtonWidth(0);

@@ -60,6 +60,9 @@ public:
     LoadingButton *saveButton() const { return m_save; }
     CancelEntryButton *cancelButton() const { return m_cancel; }
     FormButton *deleteButton() const { return m_delete; }
+    // The dialog's row of buttons, which the dialog keeps below its scrolled
+    // fields so that they stay in sight however tall the form; none on a page.
+    QWidget *actionRow() const { return m_actionRow; }
 
     // The user abandons the form (Esc, the window's close button): asks first.
     void requestCancel();
@@ -96,6 +99,7 @@ private:
     LoadingButton *m_save = nullptr;
     CancelEntryButton *m_cancel = nullptr;
     FormButton *m_delete = nullptr;
+    QWidget *m_actionRow = nullptr;
     bool m_loadStarted = false;
     bool m_deleting = false;
 };

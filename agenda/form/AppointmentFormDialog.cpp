@@ -32,10 +32,18 @@ AppointmentFormDialog::AppointmentFormDialog(Appointment appointment, Appointmen
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The first field, not the area around the fields, has the focus when
+    // the dialog opens; the area follows whichever field Tab reaches.
+    scroll->setFocusPolicy(Qt::NoFocus);
     m_form = new AppointmentForm(std::move(appointment), std::move(actions), std::move(practitioner),
                                  AppointmentForm::Layout::Dialog, wide);
     scroll->setWidget(m_form);
-    layout->addWidget(scroll);
+    layout->addWidget(scroll, 1);
+    // The buttons stay below the fields, in sight, while the fields scroll.
+    if (QWidget *actions = m_form->actionRow()) {
+        layout->addSpacing(12);
+        layout->addWidget(actions);
+    }
     if (window)
         resize(std::max(420, int(window->width() * 0.7)), std::max(420, int(window->height() * 0.7)));
     connect(m_form, &AppointmentForm::finished, this, [this] { done(QDialog::Accepted); });

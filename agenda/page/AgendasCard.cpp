@@ -3,6 +3,8 @@
 #include "agenda/AppointmentRemoteDataSource.h"
 #include "frame/ui/display/LoadErrorView.h"
 #include "frame/ui/display/RemoteView.h"
+#include "frame/theme/Contrast.h"
+#include "frame/ui/controls/BusyIndicator.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -19,10 +21,13 @@ QCheckBox *typeCheck(const AppointmentType &type, QWidget *parent)
     box->setObjectName(QStringLiteral("typeCheck"));
     box->setChecked(true);
     const QColor c = appointmentTypeColor(type);
+    // The mark is white on a dark colour, dark on a bright one.
+    const bool darkMark = theme::textOn(c) != QColor(Qt::white);
     box->setStyleSheet(QStringLiteral("QCheckBox::indicator { width: 16px; height: 16px; border-radius: 3px;"
                                       " border: 2px solid %1; background: white; }"
-                                      "QCheckBox::indicator:checked { background: %1; image: url(:/controls/check.svg); }")
-                           .arg(c.name()));
+                                      "QCheckBox::indicator:checked { background: %1; image: url(%2); }")
+                           .arg(c.name(), darkMark ? QStringLiteral(":/controls/check-dark.svg")
+                                                   : QStringLiteral(":/controls/check.svg")));
     return box;
 }
 

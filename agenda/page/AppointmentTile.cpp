@@ -1,5 +1,7 @@
 #include "agenda/page/AppointmentTile.h"
 
+#include "frame/theme/Contrast.h"
+
 #include <QFontMetricsF>
 #include <QTextLayout>
 
@@ -32,18 +34,6 @@ const QFont &nameFont()
     return font;
 }
 
-const QColor &darkText()
-{
-    static const QColor colour(0x21, 0x21, 0x21);
-    return colour;
-}
-
-// The luminance of the dark text colour, #212121.
-double darkLuminance()
-{
-    return 0.0152;
-}
-
 } // namespace
 
 QString title(const Appointment &appointment)
@@ -60,16 +50,7 @@ QString startText(const Appointment &appointment)
 
 QColor textColor(const QColor &background)
 {
-    // Relative luminance of the tile: light tiles (a yellow "Examen") take
-    // dark text, the others white, whichever contrasts more.
-    const auto linear = [](double channel) {
-        return channel <= 0.03928 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
-    };
-    const double luminance = 0.2126 * linear(background.redF()) + 0.7152 * linear(background.greenF())
-        + 0.0722 * linear(background.blueF());
-    const double againstWhite = 1.05 / (luminance + 0.05);
-    const double againstDark = (luminance + 0.05) / (darkLuminance() + 0.05);
-    return againstDark > againstWhite ? darkText() : QColor(Qt::white);
+    return theme::textOn(background);
 }
 
 QStringList nameLines(const QString &name, double width, double firstIndent, int maxLines)

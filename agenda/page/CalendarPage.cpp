@@ -26,6 +26,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 using calendarlayout::TimeRegion;
@@ -106,6 +107,27 @@ CalendarPage::CalendarPage(QWidget *parent) : QWidget(parent)
     auto *row = new QHBoxLayout(body);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
+
+    m_sideStrip = new QWidget(body);
+    m_sideStrip->setObjectName(QStringLiteral("sideColumnStrip"));
+    m_sideStrip->setAttribute(Qt::WA_StyledBackground);
+    m_sideStrip->setStyleSheet(QStringLiteral("#sideColumnStrip { background: white; border-right: 1px solid #E0E0E0; }"));
+    auto *strip = new QVBoxLayout(m_sideStrip);
+    strip->setContentsMargins(4, 8, 4, 8);
+    m_sideToggle = new QToolButton(m_sideStrip);
+    m_sideToggle->setObjectName(QStringLiteral("sideColumnToggle"));
+    m_sideToggle->setCheckable(true);
+    m_sideToggle->setAutoRaise(true);
+    m_sideToggle->setCursor(Qt::PointingHandCursor);
+    m_sideToggle->setIcon(theme::icon(theme::glyph::menu, theme::textSecondary, 22));
+    m_sideToggle->setIconSize(QSize(22, 22));
+    m_sideToggle->setFixedSize(36, 36);
+    m_sideToggle->setToolTip(QStringLiteral("Praticien et agendas"));
+    m_sideToggle->setAccessibleName(m_sideToggle->toolTip());
+    connect(m_sideToggle, &QToolButton::toggled, this, [this] { updateSideColumn(); });
+    strip->addWidget(m_sideToggle);
+    strip->addStretch();
+    row->addWidget(m_sideStrip);
 
     auto *sideColumn = new contentfit::ContentScrollArea(body);
     m_side = sideColumn;
@@ -224,7 +246,9 @@ void CalendarPage::updateSideColumn()
 {
     // The body is as wide as the page's frame minus whatever the frame puts beside it.
     const int bodyWidth = m_frame && m_frame->body() && m_frame->body()->width() > 0 ? m_frame->body()->width() : width();
-    m_side->setVisible(bodyWidth > sideColumnThreshold);
+    const bool wide = bodyWidth > sideColumnThreshold;
+    m_sideStrip->setVisible(!wide);
+    m_side->setVisible(wide || m_sideToggle->isChecked());
 }
 
 void CalendarPage::rebuildAgendasCard()

@@ -23,6 +23,7 @@ class PageFrame;
 class PractitionerPicker;
 class QScrollArea;
 class RemoteView;
+class QToolButton;
 
 // "/appointment": the agenda of one practitioner. The side column (wide
 // bodies only) holds "Trouver un créneau" for a doctor or the practitioner
@@ -102,6 +103,10 @@ private:
     PageFrame *m_frame = nullptr;
     QScrollArea *m_side = nullptr;
     QWidget *m_sideContent = nullptr;
+    // In a narrow body the side column is folded away; this button beside
+    // the calendar unfolds it and folds it again.
+    QWidget *m_sideStrip = nullptr;
+    QToolButton *m_sideToggle = nullptr;
     LoadingButton *m_findSlot = nullptr;
     PractitionerPicker *m_selector = nullptr;
     MiniMonthCalendar *m_mini = nullptr;

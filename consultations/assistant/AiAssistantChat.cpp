@@ -13,6 +13,7 @@
 #include <QEasingCurve>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -316,6 +317,19 @@ AiAssistantChat::AiAssistantChat(AiAssistantChatParams params, QWidget *parent)
     m_list->addStretch();
     m_scroll->setWidget(listWidget);
     m_scroll->viewport()->installEventFilter(this);
+    // A new bubble grows the range only once its layout has run, which may
+    // take more than one pass: the end is read when the range changes, not
+    // when the message is added.
+    QScrollBar *bar = m_scroll->verticalScrollBar();
+    connect(bar, &QScrollBar::rangeChanged, this, [this] {
+        if (m_followEnd && m_scroll->isVisible())
+            slideToEnd();
+    });
+    connect(bar, &QScrollBar::sliderPressed, this, &AiAssistantChat::stopSlide);
+    connect(bar, &QScrollBar::valueChanged, this, [this, bar](int value) {
+        if (!m_slide)
+            m_followEnd = value >= bar->maximum();
+    });
     m_stack->addWidget(m_scroll);
     column->addWidget(m_stack, 1);
 
@@ -335,6 +349,7 @@ AiAssistantChat::AiAssistantChat(AiAssistantChatParams params, QWidget *parent)
     field.onChanged = [this](const QString &text) { m_inputText = text; };
     m_input = new LabeledTextField(field, this);
     m_input->setObjectName(QStringLiteral("assistantInput"));
+    m_input->editor()->installEventFilter(this);
     inputRow->addWidget(m_input, 1);
     m_send = new QToolButton(this);
     m_send->setObjectName(QStringLiteral("assistantSendButton"));
@@ -445,8 +460,25 @@ void AiAssistantChat::resizeEvent(QResizeEvent *event)
     m_snack->move(16, height() - m_snack->height() - 72);
 }
 
+bool AiAssistantChat::sends(QKeyEvent *key) const
+{
+    // Enter and Ctrl+Enter send; Shift+Enter starts a new line.
+    if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+        return false;
+    return !(key->modifiers() & Qt::ShiftModifier);
+}
+
 bool AiAssistantChat::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_input->editor() && event->type() == QEvent::KeyPress
+        && sends(static_cast<QKeyEvent *>(event))) {
+        send();
+        return true;
+    }
+    // The wheel over the list during a slide is the user's: it ends the slide
+    // and the list stays where the user takes it.
+    if (watched == m_scroll->viewport() && event->type() == QEvent::Wheel)
+        stopSlide();
     // The bubbles follow the width of the list.
     if (watched == m_scroll->viewport() && event->type() == QEvent::Resize)
         fitBubbles();
@@ -471,21 +503,56 @@ void AiAssistantChat::showSnackBar(const QString &text)
     m_snackTimer->start();
 }
 
-void AiAssistantChat::scrollToEnd()
+void AiAssistantChat::scrollToEnd(bool follow)
 {
-    // After the next frame, once the new bubble has its size.
+    if (follow)
+        m_followEnd = true;
+    // After the next frame, once the new bubble has its size; should the
+    // range grow later still, rangeChanged moves the slide's end along.
     QPointer<AiAssistantChat> self(this);
     QTimer::singleShot(0, this, [self] {
-        if (!self || !self->m_scroll->isVisible())
+        if (!self || !self->m_scroll->isVisible() || !self->m_followEnd)
             return;
-        QScrollBar *bar = self->m_scroll->verticalScrollBar();
-        auto *slide = new QPropertyAnimation(bar, "value", bar);
-        slide->setDuration(300);
-        slide->setEasingCurve(scrollCurve());
-        slide->setStartValue(bar->value());
-        slide->setEndValue(bar->maximum());
-        slide->start(QAbstractAnimation::DeleteWhenStopped);
+        self->slideToEnd();
     });
+}
+
+void AiAssistantChat::slideToEnd()
+{
+    QScrollBar *bar = m_scroll->verticalScrollBar();
+    if (m_slide) {
+        // Already on its way: it ends on the new end, in the time it has left.
+        m_slide->setEndValue(bar->maximum());
+        return;
+    }
+    if (bar->value() == bar->maximum())
+        return;
+    m_slide = new QPropertyAnimation(bar, "value", bar);
+    m_slide->setDuration(300);
+    m_slide->setEasingCurve(scrollCurve());
+    m_slide->setStartValue(bar->value());
+    m_slide->setEndValue(bar->maximum());
+    QPropertyAnimation *slide = m_slide;
+    connect(slide, &QAbstractAnimation::finished, this, [this, slide, bar] {
+        slide->deleteLater();
+        if (m_slide != slide)
+            return;
+        m_slide = nullptr;
+        // A range grown in the last frame of the slide.
+        if (m_followEnd && bar->value() != bar->maximum())
+            slideToEnd();
+    });
+    slide->start();
+}
+
+void AiAssistantChat::stopSlide()
+{
+    if (!m_slide)
+        return;
+    QPropertyAnimation *slide = m_slide;
+    m_slide = nullptr;
+    slide->stop();
+    slide->deleteLater();
 }
 
 QCoro::Task<> AiAssistantChat::send()
@@ -496,7 +563,7 @@ QCoro::Task<> AiAssistantChat::send()
     if (prompt.isEmpty())
         co_return;
     addMessage({prompt, true});
-    scrollToEnd();
+    scrollToEnd(true);
     m_inputText.clear();
     if (auto *area = qobject_cast<QPlainTextEdit *>(m_input->editor()))
         area->clear();
@@ -530,7 +597,7 @@ QCoro::Task<> AiAssistantChat::send()
         co_return;
     }
     addMessage({result->data.value_or(emptyReply), false});
-    scrollToEnd();
+    scrollToEnd(false);
 }
 
 #include "AiAssistantChat.moc"

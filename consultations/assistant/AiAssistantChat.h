@@ -13,7 +13,9 @@
 
 class BusyIndicator;
 class LabeledTextField;
+class QKeyEvent;
 class QLabel;
+class QPropertyAnimation;
 class QScrollArea;
 class QStackedWidget;
 class QTimer;
@@ -122,7 +124,12 @@ private:
     void addMessage(const ChatMessage &message);
     void setBusy(bool busy);
     void showSnackBar(const QString &text);
-    void scrollToEnd();
+    // Follows the end of the list from now on (a prompt just sent) or only
+    // while the user has not scrolled up (a reply).
+    void scrollToEnd(bool follow);
+    void slideToEnd();
+    void stopSlide();
+    bool sends(QKeyEvent *key) const;
     int bubbleMaxWidth() const;
     void fitBubbles();
 
@@ -140,4 +147,8 @@ private:
     QToolButton *m_close = nullptr;
     QLabel *m_snack = nullptr;
     QTimer *m_snackTimer = nullptr;
+    // The list stays on its end while this holds: each growth of its range
+    // (a bubble laid out) slides it there again. Scrolling up lets it go.
+    bool m_followEnd = true;
+    QPointer<QPropertyAnimation> m_slide;
 };

@@ -5,6 +5,7 @@
 #include "frame/state/RootStates.h"
 #include "frame/theme/Theme.h"
 #include "frame/ui/controls/BusyIndicator.h"
+#include "frame/ui/display/FlowRow.h"
 #include "frame/ui/display/Toast.h"
 
 #include <QGraphicsDropShadowEffect>
@@ -33,20 +34,11 @@ DocumentTypeFilterBar::DocumentTypeFilterBar(std::function<void(const QList<Docu
     , m_onChanged(std::move(onChanged))
 {
     setObjectName(QStringLiteral("documentTypeFilterBar"));
-    auto *outer = new QHBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto *scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    scroll->setWidgetResizable(true);
-    scroll->setFixedHeight(40);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
-    auto *strip = new QWidget;
-    auto *row = new QHBoxLayout(strip);
+    // The chips wrap onto a second line in a narrow column instead of
+    // scrolling sideways: every kind stays in sight and pressable.
+    auto *row = new FlowRow(this, 3, 4);
     row->setContentsMargins(0, 2, 0, 2);
-    row->setSpacing(3);
-    row->addStretch(1);
+    QWidget *strip = this;
     for (const auto &[label, kind] : chips()) {
         auto *chip = new QToolButton(strip);
         chip->setObjectName(QStringLiteral("documentTypeChip"));
@@ -56,15 +48,14 @@ DocumentTypeFilterBar::DocumentTypeFilterBar(std::function<void(const QList<Docu
         chip->setCursor(Qt::PointingHandCursor);
         chip->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         chip->setIconSize(QSize(16, 16));
+        // Twice its corner radius high, so that the style draws it as a pill.
+        chip->setMinimumHeight(30);
         const DocumentType k = kind;
         connect(chip, &QToolButton::clicked, this, [this, k] { toggle(k); });
         paintChip(chip, kind);
         row->addWidget(chip);
         m_chips.append({kind, chip});
     }
-    row->addStretch(1);
-    scroll->setWidget(strip);
-    outer->addWidget(scroll);
 }
 
 QToolButton *DocumentTypeFilterBar::chip(const QString &label) const

@@ -214,8 +214,24 @@ void PatientQuickSearch::placeView()
 bool PatientQuickSearch::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress && (watched == m_bar || watched == m_viewInput)) {
-        if (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Escape) {
             closeView();
+            return true;
+        }
+        // The caret stays in the field; Down and Up mark a suggestion, Enter opens the one marked.
+        if ((key == Qt::Key_Down || key == Qt::Key_Up) && isViewOpen() && m_results && m_results->count() > 0) {
+            const int current = m_results->currentRow();
+            const int last = m_results->count() - 1;
+            const int next = key == Qt::Key_Down ? (current < 0 ? 0 : qMin(current + 1, last))
+                                                 : (current < 0 ? last : qMax(current - 1, 0));
+            m_results->setCurrentRow(next);
+            m_results->scrollToItem(m_results->item(next));
+            return true;
+        }
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && isViewOpen() && m_results) {
+            if (QListWidgetItem *marked = m_results->currentItem(); marked && marked->isSelected())
+                choose(marked);
             return true;
         }
     }

@@ -1,5 +1,7 @@
 #include "frame/theme/Theme.h"
 
+#include "frame/theme/FocusRing.h"
+
 #include "frame/text/ToolkitTranslation.h"
 
 #include <QApplication>
@@ -127,6 +129,7 @@ void apply(QApplication &application)
     palette.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x9E, 0x9E, 0x9E));
     application.setPalette(palette);
     application.setStyleSheet(styleSheet());
+    installFocusRing();
 }
 
 QFont iconFont(int pixelSize)

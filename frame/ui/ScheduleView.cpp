@@ -1,5 +1,7 @@
 #include "frame/ui/ScheduleView.h"
 
+#include "frame/theme/Contrast.h"
+
 #include "frame/core/Clock.h"
 #include "frame/theme/Theme.h"
 
@@ -122,18 +124,21 @@ protected:
             const ScheduleEntry &e = m_view->m_entries[row.entry];
             const QRect card = r.adjusted(dateColumn, 5, -16, -5);
             p.setRenderHint(QPainter::Antialiasing);
-            QColor tint = e.color;
-            tint.setAlpha(28);
             p.setPen(Qt::NoPen);
-            p.setBrush(row.entry == m_hovered ? e.color.lighter(190) : tint);
+            const QColor fill = row.entry == m_hovered ? e.color.lighter(190) : theme::blend(e.color, 28 / 255.0);
+            p.setBrush(fill);
             p.drawRoundedRect(card, 8, 8);
+            // The card's colour is the entry's: its texts take the colour that reads on it.
+            const bool onDark = theme::textOn(fill) == QColor(Qt::white);
+            const QColor primaryInk = onDark ? QColor(Qt::white) : theme::textPrimary;
+            const QColor secondaryInk = onDark ? QColor(255, 255, 255, 220) : theme::textSecondary;
             p.setBrush(e.color);
             p.drawRoundedRect(QRect(card.left(), card.top(), 5, card.height()), 2, 2);
             p.setRenderHint(QPainter::Antialiasing, false);
             QFont timeFont = base;
             timeFont.setPixelSize(12);
             p.setFont(timeFont);
-            p.setPen(theme::textSecondary);
+            p.setPen(secondaryInk);
             const QString when = e.allDay ? QStringLiteral("Journée entière")
                                           : e.start.time().toString(QStringLiteral("HH:mm")) + QStringLiteral(" – ")
                     + e.end.time().toString(QStringLiteral("HH:mm"));
@@ -142,7 +147,7 @@ protected:
             titleFont.setPixelSize(14);
             titleFont.setWeight(QFont::Medium);
             p.setFont(titleFont);
-            p.setPen(theme::textPrimary);
+            p.setPen(primaryInk);
             const int textLeft = card.left() + 130;
             const int textWidth = card.right() - textLeft - 12;
             const QRect titleRect(textLeft, card.top() + (e.subtitle.isEmpty() ? 0 : 6), textWidth,
@@ -153,7 +158,7 @@ protected:
                 QFont sub = base;
                 sub.setPixelSize(12);
                 p.setFont(sub);
-                p.setPen(theme::textSecondary);
+                p.setPen(secondaryInk);
                 p.drawText(QRect(textLeft, card.top() + 24, textWidth, 18), Qt::AlignLeft | Qt::AlignVCenter,
                            p.fontMetrics().elidedText(e.subtitle, Qt::ElideRight, textWidth));
             }

@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QTest>
+#include <QToolButton>
 
 namespace {
 
@@ -86,6 +87,18 @@ SceneRegistrar secretaryNarrowest("agenda-secretary-1024x768", [](SceneContext &
     c.waitUntil([picker] { return picker->phase() == PractitionerPicker::Phase::Loaded; });
     if (QWidget *header = picker->findChild<QWidget *>(QStringLiteral("pickerHeader")))
         QTest::mouseClick(header, Qt::LeftButton);
+    c.settle(600);
+    return nullptr;
+});
+
+// A secretary's agenda in a 900 px window: the side column is folded away
+// and its button opens it beside the calendar.
+SceneRegistrar secretaryNineHundred("agenda-secretary-900x800", [](SceneContext &c) -> QWidget * {
+    CalendarPage *page = openCalendar(c, QStringLiteral("secretariat"), 1, {900, 800});
+    if (!page)
+        return nullptr;
+    if (auto *toggle = page->findChild<QToolButton *>(QStringLiteral("sideColumnToggle")))
+        QTest::mouseClick(toggle, Qt::LeftButton);
     c.settle(600);
     return nullptr;
 });

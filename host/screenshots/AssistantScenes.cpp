@@ -71,6 +71,29 @@ SceneRegistrar assistantChat("assistant-chat", [](SceneContext &c) -> QWidget * 
     return nullptr;
 });
 
+// The same assistant after a third question: the newest reply is in sight.
+SceneRegistrar assistantThree("assistant-three-messages", [](SceneContext &c) -> QWidget * {
+    c.signInAs(QStringLiteral("dr.elamrani"));
+    const int id = patientOfTheDay(c);
+    c.openApp({1280, 800}, QStringLiteral("/patient/%1/details").arg(id));
+    c.waitUntil([] { return !RootStates::get<PatientRecordState>().isLoading(); });
+    RootStates::get<PatientRecordState>().startNewConsultation();
+    c.waitUntil([&c] { return c.root()->findChild<InProgressConsultation *>() != nullptr; });
+    auto *page = c.root()->findChild<InProgressConsultation *>();
+    ConsultationForm *form = page->consultationBody()->form();
+    form->subjectField()->field()->editor()->setText(QStringLiteral("Suivi diabète de type 2"));
+    c.settle(400);
+    QTest::mouseClick(page->consultationBody()->carePlan()->assistantButton(), Qt::LeftButton);
+    c.waitUntil([&c] { return c.window()->findChild<AiAssistantChat *>() != nullptr; });
+    auto *chat = c.window()->findChild<AiAssistantChat *>();
+    c.settle(400);
+    ask(c, chat, QStringLiteral("Extraire les données de suivi pour le patient"));
+    ask(c, chat, QStringLiteral("Un courrier d'adressage à l'endocrinologue"));
+    ask(c, chat, QStringLiteral("Un compte rendu de consultation"));
+    c.settle(900);
+    return nullptr;
+});
+
 // The observations of a consultation in progress while the doctor dictates.
 SceneRegistrar dictating("dictation-form", [](SceneContext &c) -> QWidget * {
     c.signInAs(QStringLiteral("dr.elamrani"));

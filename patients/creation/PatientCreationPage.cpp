@@ -29,6 +29,8 @@ PatientCreationPage::PatientCreationPage(const QString &initialText, QWidget *pa
 
     auto *scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("creationScroll"));
+    // The form scrolls to whichever field Tab reaches: the area itself is no stop.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -195,6 +195,12 @@ void PatientIdentityForm::makeMaidenNameField()
                                 m_patient->maidenName = text;
                                 edited();
                             }, true, false, m_maidenReadOnly);
+    // Made again, it would come last in the Tab order: it keeps its place
+    // between the identity number and the address.
+    if (m_identityNumber && m_address) {
+        QWidget::setTabOrder(m_identityNumber->editor(), m_maidenName->editor());
+        QWidget::setTabOrder(m_maidenName->editor(), m_address->editor());
+    }
 }
 
 void PatientIdentityForm::edited()

@@ -14,7 +14,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
-#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -82,21 +81,14 @@ PregnancyCard::PregnancyCard(int spacing, QWidget *parent) : QFrame(parent)
     layout->addWidget(m_progress);
     layout->addSpacing(8);
 
-    // One line that scrolls sideways when it is too long.
-    auto *scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; border: none; }"));
-    m_dates = pregnancyCardLabel(14, QFont::Normal, scroll);
+    // The dates wrap in a narrow column rather than scroll sideways: the
+    // term is read whole at any width.
+    m_dates = pregnancyCardLabel(14, QFont::Normal, this);
     m_dates->setObjectName(QStringLiteral("pregnancyDates"));
+    m_dates->setWordWrap(true);
     m_dates->setStyleSheet(QStringLiteral("color: #37474F; background: transparent; border: none;"));
-    scroll->setWidget(m_dates);
-    scroll->viewport()->setAutoFillBackground(false);
-    scroll->setFixedHeight(m_dates->sizeHint().height() + 14);
-    layout->addWidget(scroll);
-    m_datesRow = scroll;
+    layout->addWidget(m_dates);
+    m_datesRow = m_dates;
 
     m_unreadable = pregnancyCardLabel(14, QFont::Normal, this);
     m_unreadable->setObjectName(QStringLiteral("pregnancyUnreadable"));

@@ -258,6 +258,36 @@ private Q_SLOTS:
         QCOMPARE(page->items().size(), 8);
     }
 
+    void aTypeChipReadsInEveryOfferedColour_data()
+    {
+        QTest::addColumn<QString>("colour");
+        for (const appointmenttypes::ColorChoice &choice : appointmenttypes::colorChoices())
+            QTest::newRow(qPrintable(choice.label)) << choice.value;
+        QTest::newRow("a pale yellow of the back-end") << QStringLiteral("#fff176");
+    }
+    void aTypeChipReadsInEveryOfferedColour()
+    {
+        QFETCH(QString, colour);
+        addOwnType(40, "Contrôle", 20, qPrintable(colour));
+        for (int width : {1000, 700}) {
+            AppointmentTypesAdminPage *page = openAlone(width);
+            QVERIFY(page);
+            QWidget *item = nullptr;
+            QTRY_VERIFY((item = page->itemOf(40)));
+            auto *chip = item->findChild<QLabel *>(QStringLiteral("typeChip"));
+            QVERIFY(chip);
+            QTRY_VERIFY(chip->isVisible() && chip->width() > 0);
+            // As the card shows it: the chip's tint lies over the white card.
+            QWidget *window = chip->window();
+            const QImage shown = window->grab(QRect(chip->mapTo(window, QPoint()), chip->size())).toImage();
+            const QColor fill = shown.pixelColor(shown.width() / 2, 3);
+            const double contrast = testing::strongestContrast(shown, fill, shown.rect().adjusted(6, 3, -6, -3));
+            QVERIFY2(contrast >= 4, qPrintable(QStringLiteral("%1 px wide: the name stands out %2:1 on %3")
+                                                   .arg(width).arg(contrast).arg(fill.name())));
+            alone.reset();
+        }
+    }
+
     void headersSortBothWays_data()
     {
         QTest::addColumn<int>("key");

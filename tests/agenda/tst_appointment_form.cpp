@@ -7,6 +7,8 @@
 #include "frame/routing/Router.h"
 #include "frame/ui/controls/AppDropdown.h"
 #include "frame/ui/controls/AutocompleteField.h"
+#include "frame/ui/controls/CancelEntryButton.h"
+#include "frame/ui/controls/FormButton.h"
 #include "frame/ui/controls/DurationDropdown.h"
 #include "frame/ui/controls/LabeledTextField.h"
 #include "frame/ui/controls/LoadingButton.h"
@@ -21,6 +23,7 @@
 #include "tests/support/StandinFixture.h"
 #include "tests/support/TestHelpers.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -116,6 +119,54 @@ private Q_SLOTS:
         QVERIFY(form->errorLabel()->isVisible());
         QCOMPARE(saves, 0);
         QVERIFY(AppointmentFormDialog::current());
+    }
+
+    void theButtonsAreInSightWithoutScrolling_data()
+    {
+        QTest::addColumn<QString>("account");
+        QTest::addColumn<bool>("existing");
+        QTest::newRow("a doctor's new appointment") << QStringLiteral("dr.elamrani") << false;
+        QTest::newRow("a doctor's appointment opened again") << QStringLiteral("dr.elamrani") << true;
+        QTest::newRow("a secretary's appointment opened again") << QStringLiteral("secretariat") << true;
+    }
+    void theButtonsAreInSightWithoutScrolling()
+    {
+        QFETCH(QString, account);
+        QFETCH(bool, existing);
+        fixture->signInAs(account);
+        Appointment a = Appointment::blank();
+        a.practitionerId = 2;
+        AppointmentFormActions actions;
+        actions.save = [](Appointment) -> QCoro::Task<bool> { co_return true; };
+        actions.cancel = [] {};
+        if (existing) {
+            a.id = 41;
+            actions.remove = [](Appointment) -> QCoro::Task<> { co_return; };
+        }
+        AppointmentFormDialog::openDialog(std::move(a), std::move(actions), std::nullopt, &app->window);
+        QTRY_VERIFY(AppointmentFormDialog::current() != nullptr);
+        AppointmentFormDialog *dialog = AppointmentFormDialog::current();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        AppointmentForm *form = dialog->form();
+        QTRY_VERIFY(form->state().typesLoaded);
+        QVERIFY(dialog->height() <= app->window.height());
+        QList<QWidget *> buttons;
+        buttons << form->saveButton() << form->cancelButton();
+        if (existing)
+            buttons << form->deleteButton();
+        // The keyboard starts in a field, not on the area that scrolls them.
+        QWidget *focused = QApplication::focusWidget();
+        QVERIFY2(focused && form->isAncestorOf(focused), focused ? focused->metaObject()->className() : "nothing");
+        for (QWidget *button : buttons) {
+            QVERIFY(button);
+            // Whole, and inside the dialog: nothing of it lies below the fold of a scrolled area.
+            const QRect shown = button->visibleRegion().boundingRect();
+            QVERIFY2(button->isVisible() && shown == button->rect(),
+                     qPrintable(QStringLiteral("%1: %2 px of %3 shown").arg(button->objectName())
+                                    .arg(shown.height()).arg(button->height())));
+            const QRect inDialog(button->mapTo(dialog, QPoint()), button->size());
+            QVERIFY2(dialog->rect().contains(inDialog), qPrintable(button->objectName()));
+        }
     }
 
     void aDateOrTimeThatDoesNotExistBlocksSaving_data()

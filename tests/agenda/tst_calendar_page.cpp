@@ -7,6 +7,7 @@
 #include "agenda/form/AppointmentFormDialog.h"
 #include "agenda/page/AppointmentCalendarDataSource.h"
 #include "agenda/page/AppointmentTile.h"
+#include "agenda/page/AgendasCard.h"
 #include "agenda/page/CalendarPage.h"
 #include "frame/net/ApiSettings.h"
 #include "frame/routing/Router.h"
@@ -40,6 +41,9 @@
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
+#include <QVBoxLayout>
+#include <QStyleOptionButton>
+#include <QCheckBox>
 #include <QToolButton>
 
 using namespace standin;
@@ -107,6 +111,8 @@ private Q_SLOTS:
         QTest::newRow("Visite, green") << "#388e3c" << false;
         QTest::newRow("Vaccination, grey") << "#616161" << false;
         QTest::newRow("white") << "#ffffff" << true;
+        QTest::newRow("Vert, the bright green a type may take") << "#00FF00" << true;
+        QTest::newRow("Jaune") << "#FFFF00" << true;
     }
     void tileTextReadsOnItsColour()
     {
@@ -141,6 +147,40 @@ private Q_SLOTS:
         } else {
             QVERIFY2(lighter > 20 && darker == 0, qPrintable(QStringLiteral("%1 darker, %2 lighter").arg(darker).arg(lighter)));
         }
+    }
+
+    void theAgendasCheckMarksReadOnTheirColour_data()
+    {
+        QTest::addColumn<QString>("colour");
+        for (const char *colour : {"#FF0000", "#00FF00", "#FFFF00", "#FF00FF", "#0000FF", "#0077C2", "#808080",
+                                   "#fff176", "#ffffff", "#212121"})
+            QTest::newRow(colour) << QString::fromLatin1(colour);
+    }
+    void theAgendasCheckMarksReadOnTheirColour()
+    {
+        QFETCH(QString, colour);
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *list = new AppointmentTypeChecklist(&window);
+        layout->addWidget(list);
+        AppointmentType type;
+        type.id = 7;
+        type.name = QStringLiteral("Contrôle");
+        type.color = colour;
+        list->setTypes({type});
+        window.resize(240, 80);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto *box = list->findChild<QCheckBox *>(QStringLiteral("typeCheck"));
+        QVERIFY(box && box->isChecked());
+        QStyleOptionButton option;
+        option.initFrom(box);
+        option.state |= QStyle::State_On;
+        const QRect indicator = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
+        // Inside the border: the mark on the type's fill.
+        const QImage shown = box->grab().toImage();
+        const double contrast = testing::strongestContrast(shown, QColor(colour), indicator.adjusted(3, 3, -3, -3));
+        QVERIFY2(contrast >= 3, qPrintable(QStringLiteral("the mark stands out %1:1").arg(contrast)));
     }
 
     void tileNamesAreCutWithAnEllipsis_data()
@@ -250,6 +290,39 @@ private Q_SLOTS:
                                       : static_cast<QWidget *>(page->findSlotButton());
             QVERIFY(shown->isVisible());
         }
+    }
+
+    void aNarrowCalendarOpensItsSideColumnOnRequest_data()
+    {
+        QTest::addColumn<QString>("account");
+        QTest::newRow("secretary") << "secretariat";
+        QTest::newRow("doctor") << "dr.elamrani";
+    }
+    void aNarrowCalendarOpensItsSideColumnOnRequest()
+    {
+        QFETCH(QString, account);
+        fixture->signInAs(account);
+        CalendarPage *page = openLoaded({900, 800});
+        QVERIFY(page);
+        QTRY_VERIFY(!page->sideColumn()->isVisible());
+        auto *toggle = page->findChild<QToolButton *>(QStringLiteral("sideColumnToggle"));
+        QVERIFY2(toggle && toggle->isVisible(), "no way to open the side column");
+        QVERIFY(!toggle->toolTip().isEmpty());
+        QTest::mouseClick(toggle, Qt::LeftButton);
+        QTRY_VERIFY(page->sideColumn()->isVisible());
+        QWidget *chooser = page->practitionerSelector() ? static_cast<QWidget *>(page->practitionerSelector())
+                                                        : static_cast<QWidget *>(page->findSlotButton());
+        QVERIFY(chooser->isVisible());
+        QVERIFY(page->agendasCard()->isVisible());
+        QVERIFY(page->miniMonth()->isVisible());
+        // The calendar keeps room for its days beside it.
+        QVERIFY2(page->calendar()->width() >= 400, qPrintable(QString::number(page->calendar()->width())));
+        QTest::mouseClick(toggle, Qt::LeftButton);
+        QTRY_VERIFY(!page->sideColumn()->isVisible());
+        // Wide again: the column is there by itself and needs no button.
+        app->window.resize(1400, 800);
+        QTRY_VERIFY(page->sideColumn()->isVisible());
+        QVERIFY(!toggle->isVisible());
     }
 
     void theSideColumnHoldsWhatItShows_data()

@@ -14,7 +14,10 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QAbstractAnimation>
+#include <QScrollArea>
 #include <QScrollBar>
+#include <QWheelEvent>
 #include <QSignalSpy>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -511,6 +514,128 @@ private Q_SLOTS:
         SafeMarkdownView *reply = chat->replyViews().first();
         QCOMPARE(reply->maximumWidth(), reply->minimumWidth());
         QCOMPARE(reply->verticalScrollBar()->maximumWidth(), QWIDGETSIZE_MAX);
+    }
+
+    // Where the bottom of the newest bubble lies in the visible part of the list.
+    static int newestBottomInView(AiAssistantChat *chat)
+    {
+        auto *scroll = chat->findChild<QScrollArea *>(QStringLiteral("assistantMessages"));
+        QWidget *newest = nullptr;
+        for (QWidget *bubble : scroll->widget()->findChildren<QWidget *>())
+            if (bubble->objectName().endsWith(QStringLiteral("Bubble"))
+                && (!newest || bubble->mapTo(scroll->widget(), QPoint()).y() > newest->mapTo(scroll->widget(), QPoint()).y()))
+                newest = bubble;
+        return newest ? newest->mapTo(scroll->viewport(), QPoint(0, newest->height())).y() : -1;
+    }
+
+    static QString longReply(int round)
+    {
+        QStringList paragraphs;
+        for (int i = 0; i < 6; ++i)
+            paragraphs << QStringLiteral("Réponse %1, paragraphe %2 : la tension est à surveiller chaque semaine, "
+                                         "avec un relevé matin et soir.").arg(round).arg(i + 1);
+        return paragraphs.join(QStringLiteral("\n\n"));
+    }
+
+    void theNewestReplyIsInSightFromTheThirdMessageOn()
+    {
+        AiAssistantChat *chat = openChat();
+        m_window->resize(700, 600);
+        auto *scroll = chat->findChild<QScrollArea *>(QStringLiteral("assistantMessages"));
+        QVERIFY(scroll);
+        for (int round = 1; round <= 3; ++round) {
+            answerWith(chatPath, {{"succeeded", true}, {"message", nullptr}, {"data", longReply(round).toStdString()}},
+                       true);
+            say(chat, QStringLiteral("Question %1").arg(round));
+            QTRY_COMPARE(server().heldCount(), 1);
+            server().releaseHeld();
+            QTRY_COMPARE(chat->messages().size(), 2 * round);
+            QTRY_VERIFY(!chat->isBusy());
+            // The slide ends on the end of the list as it is once the reply is laid out.
+            QTRY_VERIFY2(scroll->verticalScrollBar()->maximum() > 0
+                             && scroll->verticalScrollBar()->value() == scroll->verticalScrollBar()->maximum(),
+                         qPrintable(QStringLiteral("round %1: %2 of %3").arg(round)
+                                        .arg(scroll->verticalScrollBar()->value())
+                                        .arg(scroll->verticalScrollBar()->maximum())));
+            const int bottom = newestBottomInView(chat);
+            QVERIFY2(bottom > 0 && bottom <= scroll->viewport()->height(),
+                     qPrintable(QStringLiteral("round %1: the reply ends at %2 in a view of %3").arg(round).arg(bottom)
+                                    .arg(scroll->viewport()->height())));
+        }
+    }
+
+    void theListStaysWhereTheUserScrolledUp()
+    {
+        AiAssistantChat *chat = openChat();
+        m_window->resize(700, 600);
+        auto *scroll = chat->findChild<QScrollArea *>(QStringLiteral("assistantMessages"));
+        QScrollBar *bar = scroll->verticalScrollBar();
+        for (int round = 1; round <= 3; ++round) {
+            standin::Failure answer;
+            answer.body = {{"succeeded", true}, {"message", nullptr}, {"data", longReply(round).toStdString()}};
+            answer.times = 1;
+            server().fail("POST", chatPath, answer);
+            say(chat, QStringLiteral("Question %1").arg(round));
+            QTRY_COMPARE(chat->messages().size(), 2 * round);
+        }
+        QTRY_VERIFY(bar->maximum() > 0 && bar->value() == bar->maximum());
+        // The user scrolls up to read an earlier reply while the next one is on its way.
+        answerWith(chatPath, {{"succeeded", true}, {"message", nullptr}, {"data", longReply(4).toStdString()}}, true);
+        type(chat, QStringLiteral("Question 4"));
+        QTest::keyClick(chat->input()->editor(), Qt::Key_Return);
+        QTRY_COMPARE(server().heldCount(), 1);
+        QTRY_VERIFY(bar->value() == bar->maximum());
+        QPoint at = scroll->viewport()->rect().center();
+        QWheelEvent wheel(at, scroll->viewport()->mapToGlobal(at), QPoint(), QPoint(0, 120 * 3), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(scroll->viewport(), &wheel);
+        const int readingAt = bar->value();
+        QVERIFY(readingAt < bar->maximum());
+        const int maximum = bar->maximum();
+        server().releaseHeld();
+        QTRY_COMPARE(chat->messages().size(), 8);
+        QTRY_VERIFY(bar->maximum() > maximum);
+        QCoreApplication::processEvents();
+        QCOMPARE(bar->value(), readingAt);
+        for (auto *slide : bar->findChildren<QAbstractAnimation *>())
+            QVERIFY(slide->state() != QAbstractAnimation::Running);
+    }
+
+    void keysThatSend_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("sends");
+        QTest::newRow("Enter") << int(Qt::Key_Return) << int(Qt::NoModifier) << true;
+        QTest::newRow("Enter of the keypad") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << true;
+        QTest::newRow("Ctrl+Enter") << int(Qt::Key_Return) << int(Qt::ControlModifier) << true;
+        QTest::newRow("Shift+Enter") << int(Qt::Key_Return) << int(Qt::ShiftModifier) << false;
+    }
+    void keysThatSend()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(bool, sends);
+        answerWith(chatPath, {{"succeeded", true}, {"message", nullptr}, {"data", "Bien reçu."}});
+        AiAssistantChat *chat = openChat();
+        chat->input()->editor()->setFocus();
+        type(chat, QStringLiteral("Bonjour"));
+        QTest::keyClick(chat->input()->editor(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        if (sends) {
+            QTRY_COMPARE(chat->messages().size(), 2);
+            QCOMPARE(chat->messages().first().text, QStringLiteral("Bonjour"));
+            QCOMPARE(chat->input()->text(), QString());
+            QCOMPARE(server().requestsTo(chatPath).size(), 1);
+            return;
+        }
+        type(chat, QStringLiteral("Docteur"));
+        QCoreApplication::processEvents();
+        QVERIFY(chat->messages().isEmpty());
+        QVERIFY(server().requestsTo(chatPath).isEmpty());
+        QCOMPARE(chat->input()->text(), QStringLiteral("Bonjour\nDocteur"));
+        QTest::mouseClick(chat->sendButton(), Qt::LeftButton);
+        QTRY_COMPARE(chat->messages().size(), 2);
+        QCOMPARE(chat->messages().first().text, QStringLiteral("Bonjour\nDocteur"));
     }
 
     void closingThePanelWhileItWaitsDropsTheReply()

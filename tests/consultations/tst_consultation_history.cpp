@@ -577,6 +577,46 @@ private Q_SLOTS:
         QTRY_VERIFY2(layoutcheck::faults(window.get()).isEmpty(), qPrintable(layoutcheck::faults(window.get()).join('\n')));
     }
 
+    void theChipsStandWholeWithoutSidewaysScrolling_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("1280 px") << 1280;
+        QTest::newRow("1000 px") << 1000;
+        QTest::newRow("1100 px") << 1100;
+    }
+    void theChipsStandWholeWithoutSidewaysScrolling()
+    {
+        QFETCH(int, width);
+        // The next test starts from no location, whatever this one ends on.
+        struct RouterReset
+        {
+            ~RouterReset() { appRouter().reset(); }
+        } routerReset;
+        testing::AppWindow app({width, 800});
+        appRouter().go(QStringLiteral("/patient/%1/details").arg(firstPatient()));
+        DocumentTypeFilterBar *bar = nullptr;
+        QTRY_VERIFY((bar = app.root->findChild<DocumentTypeFilterBar *>()) && bar->isVisible());
+        QTRY_VERIFY(bar->width() > 0);
+        for (QScrollBar *scroll : bar->findChildren<QScrollBar *>())
+            QVERIFY2(!scroll->isVisible(), "the chips scroll sideways");
+        for (const auto &[label, kind] : DocumentTypeFilterBar::chips()) {
+            QToolButton *chip = bar->chip(label);
+            QVERIFY(chip);
+            const QRect shown = chip->visibleRegion().boundingRect();
+            QVERIFY2(chip->isVisible() && shown == chip->rect(),
+                     qPrintable(QStringLiteral("%1: %2 of %3 px shown in a bar of %4").arg(label).arg(shown.width()).arg(chip->width()).arg(bar->width())));
+            QVERIFY2(chip->width() >= chip->sizeHint().width(), qPrintable(label));
+        }
+        // The last one is pressed where it stands.
+        QToolButton *letter = bar->chip(QStringLiteral("Courrier"));
+        QTest::mouseClick(letter, Qt::LeftButton);
+        QTRY_VERIFY(letter->isChecked());
+        QTRY_VERIFY(!RootStates::get<DocumentSearchState>().isLoading());
+        QTest::mouseClick(letter, Qt::LeftButton);
+        QTRY_VERIFY(!letter->isChecked());
+        QTRY_VERIFY(!RootStates::get<DocumentSearchState>().isLoading());
+    }
+
     // Every window reads the consultation first (one code path, whatever
     // the width): editing is the card's own action, never what a tap does.
     void theRecordOpensATappedConsultationInTheSidePanel()

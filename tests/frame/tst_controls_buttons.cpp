@@ -317,6 +317,31 @@ private Q_SLOTS:
                                  0x795548, 0x607D8B}[2166136261u % 18]));
     }
 
+    void anAvatarsInitialReadsOnItsColour_data()
+    {
+        // One name for each of the eighteen colours a name may fall on.
+        QTest::addColumn<QString>("name");
+        QList<int> found;
+        for (int i = 0; found.size() < 18 && i < 5000; ++i) {
+            const QString name = QStringLiteral("utilisateur%1").arg(i);
+            const int index = UserAvatar::colorIndex(name);
+            if (found.contains(index))
+                continue;
+            found << index;
+            QTest::newRow(qPrintable(UserAvatar::color(name).name())) << name;
+        }
+    }
+    void anAvatarsInitialReadsOnItsColour()
+    {
+        QFETCH(QString, name);
+        UserAvatar avatar(name, 40);
+        avatar.resize(40, 40);
+        const QImage shown = avatar.grab().toImage();
+        // The initial, inside the disc, against the disc's colour.
+        const double contrast = testing::strongestContrast(shown, UserAvatar::color(name), QRect(10, 10, 20, 20));
+        QVERIFY2(contrast >= 3, qPrintable(QStringLiteral("the initial stands out %1:1").arg(contrast)));
+    }
+
     void hoverTileShadesAndSelects()
     {
         Form form;

@@ -438,6 +438,63 @@ private Q_SLOTS:
         QVERIFY(!search->isViewOpen());
     }
 
+    void quickSearchIsDrivenByTheKeyboard_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<int>("opened"); // the row Enter opens; -1: nothing marked, nothing opens
+        const QList<int> down{Qt::Key_Down}, downDown{Qt::Key_Down, Qt::Key_Down},
+            downDownUp{Qt::Key_Down, Qt::Key_Down, Qt::Key_Up};
+        for (int width : {1280, 599}) {
+            const QByteArray where = width < 600 ? " (narrow)" : " (wide)";
+            QTest::newRow("down marks the first" + where) << width << down << 0;
+            QTest::newRow("down twice marks the second" + where) << width << downDown << 1;
+            QTest::newRow("up goes back" + where) << width << downDownUp << 0;
+            QTest::newRow("enter with nothing marked" + where) << width << QList<int>{} << -1;
+        }
+    }
+    void quickSearchIsDrivenByTheKeyboard()
+    {
+        QFETCH(int, width);
+        QFETCH(QList<int>, keys);
+        QFETCH(int, opened);
+        m_fixture->signInAs(QStringLiteral("dr.elamrani"));
+        testing::AppWindow app({width, 800});
+        go(QStringLiteral("/"));
+        PatientQuickSearch *search = quickSearchOf(app);
+        QVERIFY(search);
+        if (width < 600) {
+            QTRY_VERIFY(search->iconButton()->isVisible());
+            QTest::mouseClick(search->iconButton(), Qt::LeftButton);
+        } else {
+            search->bar()->setFocus();
+        }
+        QLineEdit *input = search->input();
+        QVERIFY(input);
+        QTest::keyClicks(input, QStringLiteral("a"));
+        QTRY_VERIFY(search->results()->count() > 1
+                    && search->results()->item(0)->text() != QStringLiteral("Créer un nouveau patient"));
+        for (int key : keys)
+            QTest::keyClick(input, Qt::Key(key));
+        const QString before = location();
+        if (opened >= 0) {
+            // The marked row is the one drawn as chosen, and the caret stays in the field.
+            QCOMPARE(search->results()->currentRow(), opened);
+            QVERIFY(search->results()->item(opened)->isSelected());
+        }
+        const int id = opened >= 0 ? search->results()->item(opened)->data(Qt::UserRole).toInt() : 0;
+        QTest::keyClick(input, Qt::Key_Return);
+        if (opened < 0) {
+            QCoreApplication::processEvents();
+            QCOMPARE(location(), before);
+            QVERIFY(search->isViewOpen());
+            return;
+        }
+        QTRY_COMPARE(location(), QStringLiteral("/patient/%1/details").arg(id));
+        QVERIFY(!search->isViewOpen());
+        QCOMPARE(search->bar()->text(), QString());
+    }
+
     void quickSearchOffersCreationWithTheTypedText_data()
     {
         QTest::addColumn<bool>("failing");

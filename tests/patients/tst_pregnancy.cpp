@@ -28,6 +28,7 @@
 #include <QPointer>
 #include <QTest>
 #include <QTimeZone>
+#include <QVBoxLayout>
 #include <QToolButton>
 
 #include <ctime>
@@ -400,6 +401,42 @@ private Q_SLOTS:
                  QStringLiteral("Début de grossesse: 15/03/2024 Estimation du terme: 20/12/2024"));
         // What was saved comes back with the next details.
         QVERIFY(patients().find(id)->isPregnant);
+    }
+
+    void theDatesWrapInANarrowColumn_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("a consultation's column, 260 px") << 260;
+        QTest::newRow("320 px") << 320;
+        QTest::newRow("wide, 700 px") << 700;
+    }
+    void theDatesWrapInANarrowColumn()
+    {
+        QFETCH(int, width);
+        openRecord(followedWoman());
+        QTRY_VERIFY(state().pregnancy);
+        // The card as a consultation places it, in a column of that width.
+        QWidget column;
+        auto *layout = new QVBoxLayout(&column);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto *card = new PregnancyCard(12, &column);
+        layout->addWidget(card);
+        layout->addStretch();
+        column.resize(width, 500);
+        column.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&column));
+        QTRY_VERIFY(card->isVisible() && card->datesLabel()->isVisible());
+        for (QScrollBar *bar : card->findChildren<QScrollBar *>())
+            QVERIFY2(!bar->isVisible(), "the dates scroll sideways");
+        QLabel *dates = card->datesLabel();
+        QVERIFY(dates->text().contains(QStringLiteral("Estimation du terme: ")));
+        // Whole: inside the card, and as tall as its lines at its width.
+        QVERIFY2(dates->visibleRegion().boundingRect() == dates->rect(),
+                 qPrintable(QStringLiteral("%1 of %2 px shown").arg(dates->visibleRegion().boundingRect().width())
+                                .arg(dates->width())));
+        QVERIFY(card->rect().contains(QRect(dates->mapTo(card, QPoint()), dates->size())));
+        const int needed = dates->hasHeightForWidth() ? dates->heightForWidth(dates->width()) : dates->sizeHint().height();
+        QVERIFY2(dates->height() >= needed, qPrintable(QStringLiteral("%1 < %2").arg(dates->height()).arg(needed)));
     }
 
     void theEditButtonNeedsAWideWindow_data()

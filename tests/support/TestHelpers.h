@@ -3,6 +3,8 @@
 #include "frame/ui/display/Toast.h"
 
 #include <QApplication>
+#include <QColor>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QStringList>
@@ -12,6 +14,8 @@
 #include <QWidget>
 #include <QtTest/qtestspontaneevent.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 
 // Small helpers for widget tests.
@@ -84,6 +88,34 @@ inline void turnWheel(QWidget *widget, QPoint point, int notches)
                       Qt::NoModifier, Qt::NoScrollPhase, false);
     QSpontaneKeyEvent::setSpontaneous(&event);
     QApplication::instance()->notify(target, &event);
+}
+
+// The relative luminance of a colour as contrast rules define it.
+inline double luminanceOf(const QColor &colour)
+{
+    const auto linear = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) + 0.0722 * linear(colour.blueF());
+}
+
+inline double contrastOf(const QColor &a, const QColor &b)
+{
+    const double la = luminanceOf(a);
+    const double lb = luminanceOf(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// How well what is drawn in `image` (inside `area`, the whole image when
+// empty) stands out from `background`: the contrast of its most distinct pixel.
+inline double strongestContrast(const QImage &image, const QColor &background, QRect area = {})
+{
+    if (area.isEmpty())
+        area = image.rect();
+    area &= image.rect();
+    double best = 1;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            best = std::max(best, contrastOf(image.pixelColor(x, y), background));
+    return best;
 }
 
 } // namespace testing

@@ -175,6 +175,10 @@ void LabeledTextField::buildEditor()
     case FieldKind::Time: editor->setInputMethodHints(Qt::ImhTime); break;
     case FieldKind::Text: break;
     }
+    // A read-only field is read and copied with the mouse; Tab passes it by,
+    // so that what is typed next lands in a field that takes it.
+    if (m_params.readOnly)
+        editor->setFocusPolicy(Qt::ClickFocus);
     editor->installEventFilter(this);
     m_box->setContent(editor);
 
@@ -183,6 +187,9 @@ void LabeledTextField::buildEditor()
         m_picker = new QToolButton(m_box);
         m_picker->setObjectName(QStringLiteral("pickerButton"));
         m_picker->setAutoRaise(true);
+        // The picker is for the mouse: Tab goes from the date to the next
+        // field, where the next typed word belongs, not to this button.
+        m_picker->setFocusPolicy(Qt::NoFocus);
         m_picker->setCursor(Qt::PointingHandCursor);
         m_picker->setIcon(controlicons::icon(date ? controlicons::Glyph::Calendar : controlicons::Glyph::Clock,
                                              QColor(0x61, 0x61, 0x61)));

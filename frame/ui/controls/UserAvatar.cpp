@@ -1,5 +1,7 @@
 #include "frame/ui/controls/UserAvatar.h"
 
+#include "frame/theme/Contrast.h"
+
 #include <QPainter>
 
 #include <array>
@@ -75,6 +77,6 @@ void UserAvatar::paintEvent(QPaintEvent *)
     font.setBold(true);
     font.setPixelSize(qMax(10, m_diameter * 2 / 5));
     painter.setFont(font);
-    painter.setPen(Qt::white);
+    painter.setPen(theme::textOn(color(m_userName)));
     painter.drawText(rect(), Qt::AlignCenter, initial(m_userName));
 }
