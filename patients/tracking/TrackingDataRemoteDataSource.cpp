@@ -1,27 +1,6 @@
 #include "patients/tracking/TrackingDataRemoteDataSource.h"
 
-namespace {
-
-// A creation answers 201: counting only 200 would report a created
-// definition as failed, and the user would create it again.
-template<typename T, typename Parse>
-ApiResult<T> readTrackingReply(const ApiReply &reply, Parse parse)
-{
-    const Json &body = json::requireObject(reply.body);
-    if (reply.status == 200 || reply.status == 201)
-        return ApiResult<T>::success(parse(json::require(body, "data")));
-    return ApiResult<T>::emptyFailure();
-}
-
-TrackingDataDefinitions readDefinitions(const Json &data, TrackingDataDefinition (*read)(const Json &))
-{
-    TrackingDataDefinitions out;
-    for (const TrackingDataDefinition &d : replies::list<TrackingDataDefinition>(data, read))
-        out.append(std::make_shared<TrackingDataDefinition>(d));
-    return out;
-}
-
-} // namespace
+#include "patients/tracking/TrackingReplies.h"
 
 QCoro::Task<ApiResult<TrackingDataDefinitions>>
 TrackingDataRemoteDataSource::fetchTrackingDataAutocomplete(QString text)
@@ -31,16 +10,14 @@ TrackingDataRemoteDataSource::fetchTrackingDataAutocomplete(QString text)
         co_return ApiResult<TrackingDataDefinitions>::success(TrackingDataDefinitions{});
     attachBearerToken();
     const ApiReply reply = co_await client().get(QStringLiteral("/api/v1/trackingdata/autocomplete/") + pathSegment(text));
-    co_return readTrackingReply<TrackingDataDefinitions>(
-        reply, [](const Json &data) { return readDefinitions(data, &TrackingDataDefinition::fromAutocompleteJson); });
+    co_return trackingreplies::autocompleteDefinitions(reply);
 }
 
 QCoro::Task<ApiResult<TrackingDataDefinitions>> TrackingDataRemoteDataSource::fetchBiologicalTrackingData()
 {
     attachBearerToken();
     const ApiReply reply = co_await client().get(QStringLiteral("/api/v1/TrackingData/biological"));
-    co_return readTrackingReply<TrackingDataDefinitions>(
-        reply, [](const Json &data) { return readDefinitions(data, &TrackingDataDefinition::fromJson); });
+    co_return trackingreplies::biologicalDefinitions(reply);
 }
 
 QCoro::Task<ApiResult<bool>> TrackingDataRemoteDataSource::deleteTrackingValue(int valueId)
@@ -48,15 +25,7 @@ QCoro::Task<ApiResult<bool>> TrackingDataRemoteDataSource::deleteTrackingValue(i
     attachBearerToken();
     const ApiReply reply =
         co_await client().del(QStringLiteral("/api/v1/trackingdata/trackingdata-value/%1").arg(valueId));
-    ApiResult<bool> result = readTrackingReply<bool>(reply, [](const Json &data) {
-        if (!data.is_boolean())
-            throw JsonError(QStringLiteral("Réponse du serveur invalide : « data » devrait être un booléen."));
-        return data.get<bool>();
-    });
-    // "data": false is the back-end saying that it deleted nothing.
-    if (result.succeeded && result.data == false)
-        co_return ApiResult<bool>::failureWithData(QStringLiteral("La donnée de suivi n'a pas été supprimée."), false);
-    co_return result;
+    co_return trackingreplies::deletion(reply);
 }
 
 QCoro::Task<ApiResult<int>> TrackingDataRemoteDataSource::addTrackingData(TrackingDataDefinition definition)
@@ -64,11 +33,7 @@ QCoro::Task<ApiResult<int>> TrackingDataRemoteDataSource::addTrackingData(Tracki
     attachBearerToken();
     const ApiReply reply =
         co_await client().post(QStringLiteral("/api/v1/TrackingData/add-trackingdata"), definition.toJson());
-    ApiResult<int> result = readTrackingReply<int>(reply, [](const Json &data) { return json::toInt(data, "data"); });
-    // No definition has the identifier 0: the back-end created none.
-    if (result.succeeded && result.data && *result.data <= 0)
-        co_return ApiResult<int>::failure(QStringLiteral("La donnée de suivi n'a pas pu être créée"));
-    co_return result;
+    co_return trackingreplies::addedDefinition(reply);
 }
 
 QCoro::Task<ApiResult<TrackingDataValues>> TrackingDataRemoteDataSource::fetchTrackingChart(int patientId,
@@ -77,8 +42,7 @@ QCoro::Task<ApiResult<TrackingDataValues>> TrackingDataRemoteDataSource::fetchTr
     attachBearerToken();
     const ApiReply reply = co_await client().get(
         QStringLiteral("/api/v1/trackingdata/patient/%1/chart/%2/").arg(patientId).arg(definitionId));
-    co_return readTrackingReply<TrackingDataValues>(
-        reply, [](const Json &data) { return replies::list<TrackingDataValue>(data, &TrackingDataValue::fromChartJson); });
+    co_return trackingreplies::chartValues(reply);
 }
 
 QCoro::Task<ApiResult<TrackingDataValues>>
@@ -87,15 +51,12 @@ TrackingDataRemoteDataSource::fetchNewConsultationTrackingValues(int patientId)
     attachBearerToken();
     const ApiReply reply =
         co_await client().get(QStringLiteral("/api/v1/trackingdata/patient/%1/new-consultation").arg(patientId));
-    co_return readTrackingReply<TrackingDataValues>(reply, [](const Json &data) {
-        return replies::list<TrackingDataValue>(data, &TrackingDataValue::fromNewConsultationJson);
-    });
+    co_return trackingreplies::newConsultationValues(reply);
 }
 
 QCoro::Task<ApiResult<TrackingDataValues>> TrackingDataRemoteDataSource::fetchPatientTrackingValues(int patientId)
 {
     attachBearerToken();
     const ApiReply reply = co_await client().get(QStringLiteral("/api/v1/TrackingData/patient/%1").arg(patientId));
-    co_return readTrackingReply<TrackingDataValues>(
-        reply, [](const Json &data) { return replies::list<TrackingDataValue>(data, &TrackingDataValue::fromRecordJson); });
+    co_return trackingreplies::recordValues(reply);
 }
