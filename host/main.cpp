@@ -1,5 +1,6 @@
 #include "app/Composition.h"
 #include "frame/app/AppEntry.h"
+#include "frame/net/ApiClient.h"
 #include "frame/storage/LocalStorageService.h"
 #include "frame/text/IsoDates.h"
 
@@ -16,5 +17,8 @@ int main(int argc, char *argv[])
     app::registerApplication();
     AppEntry entry;
     auto started = entry.start(AppEntry::defaultStorage());
-    return QApplication::exec();
+    const int code = QApplication::exec();
+    // The network ends while the application object is whole.
+    ApiClient::releaseNetwork();
+    return code;
 }

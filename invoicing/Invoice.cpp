@@ -1,5 +1,7 @@
 #include "invoicing/Invoice.h"
 
+#include "frame/text/Formats.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cmath>
@@ -274,8 +276,7 @@ InvoiceListItem InvoiceListItem::fromJson(const Json &object)
 
 QString InvoiceListItem::amountText(double dirhams)
 {
-    const bool whole = std::isfinite(dirhams) && std::floor(dirhams) == dirhams;
-    return DhAmount{dirhams, whole}.text();
+    return formatAmount(dirhams);
 }
 
 bool InvoiceFilter::isSet() const

@@ -164,7 +164,7 @@ struct InvoiceListItem
     // The birthday, age and gender of the patient may be null: a patient
     // without a birthday must not fail the whole page.
     static InvoiceListItem fromJson(const Json &item);
-    // A reply amount as the screens show it: 150 or 22.5.
+    // A reply amount as the screens show it: "150,00" or "22,50".
     static QString amountText(double dirhams);
 };
 

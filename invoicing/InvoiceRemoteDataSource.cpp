@@ -1,22 +1,6 @@
 #include "invoicing/InvoiceRemoteDataSource.h"
 
-#include "frame/net/WriteOutcome.h"
-
-namespace {
-
-// A reply that says plainly that it failed carries the back-end's messages;
-// any other 2xx reply is read for its data.
-template<typename T, typename Parse>
-ApiResult<T> dataOrRefusal(const ApiReply &reply, Parse parse)
-{
-    const Json &body = json::requireObject(reply.body);
-    auto it = body.find("succeeded");
-    if (it != body.end() && it->is_boolean() && !it->get<bool>())
-        return ApiResult<T>::failureWithMessages(replies::messagesOf(body));
-    return replies::dataOnly<T>(reply, parse);
-}
-
-} // namespace
+#include "invoicing/InvoiceReplies.h"
 
 InvoiceRemoteDataSource::InvoiceRemoteDataSource() = default;
 InvoiceRemoteDataSource::~InvoiceRemoteDataSource() = default;
@@ -25,11 +9,7 @@ QCoro::Task<ApiResult<InvoiceCreationResult>> InvoiceRemoteDataSource::createInv
 {
     attachBearerToken();
     const ApiReply reply = co_await client().post(QStringLiteral("/api/v1/invoices/create"), invoice.toJson());
-    // An invoice numbered 0 is none: the back-end created nothing.
-    co_return writeoutcome::newRecordOrFailure(
-        replies::envelope<InvoiceCreationResult>(reply, InvoiceCreationResult::fromJson),
-        [](const InvoiceCreationResult &created) { return created.invoiceId; },
-        QStringLiteral("La facture n'a pas été créée : le serveur n'a rien enregistré."));
+    co_return invoicereplies::creation(reply);
 }
 
 QCoro::Task<ApiResult<InvoiceFile>> InvoiceRemoteDataSource::generateInvoiceFile(int invoiceId)
@@ -38,7 +18,7 @@ QCoro::Task<ApiResult<InvoiceFile>> InvoiceRemoteDataSource::generateInvoiceFile
     OrderedJson body;
     body["invoiceId"] = invoiceId;
     const ApiReply reply = co_await client().post(QStringLiteral("/api/v1/invoices/generate-invoice-file"), body);
-    co_return dataOrRefusal<InvoiceFile>(reply, InvoiceFile::fromJson);
+    co_return invoicereplies::invoiceFile(reply);
 }
 
 QCoro::Task<ApiResult<CareSheetFile>> InvoiceRemoteDataSource::fetchCareSheet(int invoiceId, HealthCareType type)
@@ -48,7 +28,7 @@ QCoro::Task<ApiResult<CareSheetFile>> InvoiceRemoteDataSource::fetchCareSheet(in
     body["invoiceId"] = invoiceId;
     body["healthCareType"] = enums::index(type);
     const ApiReply reply = co_await client().post(QStringLiteral("/api/v1/invoices/generate-health-care-file"), body);
-    co_return dataOrRefusal<CareSheetFile>(reply, CareSheetFile::fromJson);
+    co_return invoicereplies::careSheet(reply);
 }
 
 QCoro::Task<ApiResult<CareSheetFile>> InvoiceRemoteDataSource::generateCareSheetFile(int invoiceId, HealthCareType type)
@@ -61,7 +41,7 @@ QCoro::Task<PagedApiResult<InvoiceListItem>> InvoiceRemoteDataSource::getPatient
     attachBearerToken();
     const ApiReply reply = co_await client().get(
         QStringLiteral("/api/v1/invoices/patient/%1/page/%2/size/%3").arg(patientId).arg(page).arg(patientPageSize));
-    co_return replies::paged<InvoiceListItem>(reply, InvoiceListItem::fromJson, false);
+    co_return invoicereplies::invoicePage(reply);
 }
 
 QCoro::Task<PagedApiResult<InvoiceListItem>> InvoiceRemoteDataSource::fetchInvoices(int page, int pageSize,
@@ -73,7 +53,7 @@ QCoro::Task<PagedApiResult<InvoiceListItem>> InvoiceRemoteDataSource::fetchInvoi
     body["pageSize"] = pageSize;
     body["filterInvoice"] = filter ? filter->toJson() : OrderedJson(nullptr);
     const ApiReply reply = co_await client().post(QStringLiteral("/api/v1/invoices/get-invoices"), body);
-    co_return replies::paged<InvoiceListItem>(reply, InvoiceListItem::fromJson, false);
+    co_return invoicereplies::invoicePage(reply);
 }
 
 QCoro::Task<PagedApiResult<InvoiceListItem>> InvoiceRemoteDataSource::getInvoices(int page, int pageSize,
@@ -97,9 +77,5 @@ QCoro::Task<ApiResult<PaymentResult>> InvoiceRemoteDataSource::addPayment(Paymen
 {
     attachBearerToken();
     const ApiReply reply = co_await client().post(QStringLiteral("/api/v1/invoices/add-payment"), payment.toJson());
-    // A payment is told by the invoice it went to; 0 names none.
-    co_return writeoutcome::newRecordOrFailure(
-        dataOrRefusal<PaymentResult>(reply, PaymentResult::fromJson),
-        [](const PaymentResult &paid) { return paid.invoiceId; },
-        QStringLiteral("Le paiement n'a pas été enregistré : le serveur n'a rien enregistré."));
+    co_return invoicereplies::payment(reply);
 }

@@ -26,7 +26,7 @@ namespace money {
 
 inline constexpr double largestAmount = 1'000'000.0;
 
-inline const QString negativeMessage = QStringLiteral("Le montant ne peut pas être negatif.");
+inline const QString negativeMessage = QStringLiteral("Le montant ne peut pas être négatif.");
 inline const QString invalidMessage = QStringLiteral("Le montant saisi n'est pas valide.");
 inline const QString tooLargeMessage = QStringLiteral("Le montant ne peut pas dépasser 1 000 000 DH.");
 

@@ -209,7 +209,8 @@ QCoro::Task<> MedicalOfficeForm::save()
         showToast(this, NotificationVelmorType::error, saveErrorTitle, result.messages.join(QStringLiteral(", ")));
         co_return;
     }
+    // The saved record stays in view, as it now is on the back-end: the user
+    // reads what was kept and may go on editing.
     showToast(this, NotificationVelmorType::success, QStringLiteral("Cabinet médical enregistré"),
               QStringLiteral("Le cabinet médical a été enregistré avec succès"));
-    appRouter().go(QStringLiteral("/administration"));
 }

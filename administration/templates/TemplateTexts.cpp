@@ -69,9 +69,16 @@ QString replaceNumericReferences(const QString &text, const QRegularExpression &
 QString templatePreviewText(const DocumentTemplate &item)
 {
     static const QRegularExpression tags(QStringLiteral("<[^>]*>"));
+    // The end of a paragraph, a line or a list item that more text follows:
+    // one space, so that "<p>Bonjour</p><p>Madame</p>" reads as two words.
+    static const QRegularExpression blockEnd(
+        QStringLiteral("(?:(?:</(?:p|div|li|h[1-6]|tr|td|th|blockquote|pre)\\s*>|<br\\s*/?>)\\s*)+"
+                       "(?=(?:<[^>]*>\\s*)*[^<\\s])"),
+        QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression decimal(QStringLiteral("&#(\\d+);"));
     static const QRegularExpression hexadecimal(QStringLiteral("&#[xX]([0-9a-fA-F]+);"));
     QString text = item.prescription;
+    text.replace(blockEnd, QStringLiteral(" "));
     text.remove(tags);
     for (const auto &[reference, character] : previewReferences())
         text.replace(reference, character);
@@ -191,7 +198,10 @@ QString createTemplateTitle(DocumentType kind)
 
 QString createTemplateButtonLabel(DocumentType kind)
 {
-    return QStringLiteral("Créer le ") + documentTypeLabel(kind).toLower();
+    // French elides the article before a vowel: "Créer l'ordonnance …".
+    const QString label = documentTypeLabel(kind).toLower();
+    const bool vowel = !label.isEmpty() && QStringLiteral("aeéèêiouyh").contains(label.front());
+    return (vowel ? QStringLiteral("Créer l'") : QStringLiteral("Créer le ")) + label;
 }
 
 char16_t documentTypeIcon(DocumentType kind)

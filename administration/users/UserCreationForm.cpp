@@ -81,7 +81,7 @@ UserCreationForm::UserCreationForm(QWidget *parent) : QWidget(parent)
     QList<DropdownItem> roles;
     for (const RoleOption &option : UserCreationState::roleOptions())
         roles.append({option.id, option.label});
-    m_role = new AppDropdown(QStringLiteral("Role"), roles, QVariant(), [this](const QVariant &value) {
+    m_role = new AppDropdown(QStringLiteral("Rôle"), roles, QVariant(), [this](const QVariant &value) {
         m_state.user.roleId = value.toInt();
         m_roleMessage->hide();
         refreshRows();

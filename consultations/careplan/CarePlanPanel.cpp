@@ -202,8 +202,8 @@ CarePlanPanel::CarePlanPanel(ConsultationPtr consultation, QWidget *parent)
     m_menu->setObjectName(QStringLiteral("carePlanMenuButton"));
     m_menu->setPopupMode(QToolButton::InstantPopup);
     auto *menu = new QMenu(m_menu);
-    QAction *import = menu->addAction(QStringLiteral("Import document"));
-    QAction *dental = menu->addAction(QStringLiteral(" Soin dentaire"));
+    QAction *import = menu->addAction(QStringLiteral("Importer un document"));
+    QAction *dental = menu->addAction(QStringLiteral("Soin dentaire"));
     connect(import, &QAction::triggered, this, [this] {
         panelState().retarget(m_consultation);
         if (importHandler())

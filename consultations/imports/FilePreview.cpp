@@ -1,6 +1,8 @@
 #include "consultations/imports/FilePreview.h"
 
+#include "frame/state/RootStates.h"
 #include "frame/ui/pdf/PdfPreview.h"
+#include "patients/record/PatientRecordState.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -26,6 +28,8 @@ FilePreview::FilePreview(const ExternalDocument &document, QWidget *parent) : QW
     if (extension == QStringLiteral("pdf") && !document.content.isEmpty()) {
         m_kind = Kind::pdf;
         m_pdf = new PdfPreview(document.content, document.title, this);
+        const Patient &patient = RootStates::get<PatientRecordState>().patient;
+        m_pdf->setSubject(patient.lastName + QLatin1Char(' ') + patient.firstName);
         column->addWidget(m_pdf);
         return;
     }

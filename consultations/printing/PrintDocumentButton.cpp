@@ -3,10 +3,12 @@
 #include "consultations/printing/DocumentDialog.h"
 #include "consultations/printing/DocumentPdfRemoteDataSource.h"
 #include "frame/services/ServiceLocator.h"
+#include "frame/state/RootStates.h"
 #include "frame/theme/Theme.h"
 #include "frame/ui/controls/BusyIndicator.h"
 #include "frame/ui/display/Toast.h"
 #include "frame/ui/pdf/PdfPreview.h"
+#include "patients/record/PatientRecordState.h"
 
 #include <QHBoxLayout>
 #include <QPointer>
@@ -76,7 +78,11 @@ QCoro::Task<> PrintDocumentButton::press()
     } else if (!result.succeeded || !result.data) {
         showToast(this, NotificationVelmorType::error, failureTitle, result.messages.join(QLatin1Char('\n')));
     } else {
-        auto *dialog = new DocumentDialog(this, QStringLiteral("Impression"), new PdfPreview(bytes, m_title), 0.8, 0.8);
+        auto *preview = new PdfPreview(bytes, m_title);
+        // The document belongs to the open record's patient.
+        const Patient &patient = RootStates::get<PatientRecordState>().patient;
+        preview->setSubject(patient.lastName + QLatin1Char(' ') + patient.firstName);
+        auto *dialog = new DocumentDialog(this, QStringLiteral("Impression"), preview, 0.8, 0.8);
         dialog->setObjectName(QStringLiteral("printDialog"));
         dialog->open();
     }

@@ -112,3 +112,8 @@ std::optional<E> fromName(const QString &name)
 
 // "A+", "A-", …, "Inconnu".
 QString bloodTypeLabel(BloodType type);
+
+// What a user reads for a severity or a unit: "Modéré", "kg/m²", "g/L". The
+// value's name is what travels and is never shown.
+QString severityLabel(SeverityType severity);
+QString trackingUnitLabel(TrackingDataType unit);

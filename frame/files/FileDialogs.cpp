@@ -7,8 +7,51 @@
 #include <QCoro/QCoroSignal>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QIdentityProxyModel>
+#include <QLocale>
 #include <QPointer>
 #include <QStandardPaths>
+
+namespace {
+
+// The toolkit's file list writes sizes and dates in the machine's language;
+// the application speaks French whatever the machine's, so the list shows
+// them in the application's locale instead.
+class LocalisedFileList : public QIdentityProxyModel
+{
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        // The toolkit's columns: name, size, type, date modified.
+        constexpr int sizeColumn = 1;
+        constexpr int modifiedColumn = 3;
+        auto *files = qobject_cast<QFileSystemModel *>(sourceModel());
+        if (role != Qt::DisplayRole || !files || !index.isValid()
+            || (index.column() != sizeColumn && index.column() != modifiedColumn))
+            return QIdentityProxyModel::data(index, role);
+        const QFileInfo info = files->fileInfo(mapToSource(index));
+        if (index.column() == modifiedColumn)
+            return QLocale().toString(info.lastModified(), QLocale::ShortFormat);
+        if (info.isDir())
+            return QIdentityProxyModel::data(index, role);
+        return QLocale().formattedDataSize(info.size());
+    }
+};
+
+// Drawn by the toolkit, not the platform: its texts then follow the
+// application's translation and locale, not the system's.
+QFileDialog *frenchFileDialog(const QString &title)
+{
+    auto *dialog = new QFileDialog(QApplication::activeWindow(), title);
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setProxyModel(new LocalisedFileList(dialog));
+    return dialog;
+}
+
+} // namespace
 
 FileDialogs::~FileDialogs() = default;
 
@@ -26,7 +69,7 @@ QCoro::Task<std::optional<QStringList>> NativeFileDialogs::openFiles(QString tit
     QStringList patterns;
     for (const QString &extension : extensions)
         patterns << QStringLiteral("*.") + extension << QStringLiteral("*.") + extension.toUpper();
-    QPointer<QFileDialog> dialog = new QFileDialog(QApplication::activeWindow(), title);
+    QPointer<QFileDialog> dialog = frenchFileDialog(title);
     dialog->setFileMode(QFileDialog::ExistingFiles);
     dialog->setDirectory(startingFolder());
     dialog->setNameFilter(QStringLiteral("Documents (%1)").arg(patterns.join(QLatin1Char(' '))));
@@ -56,10 +99,16 @@ QCoro::Task<std::optional<QStringList>> ScriptedFileDialogs::openFiles(QString, 
 
 QCoro::Task<std::optional<QString>> NativeFileDialogs::saveFile(QString title, QString proposedName)
 {
-    QPointer<QFileDialog> dialog = new QFileDialog(QApplication::activeWindow(), title);
+    QPointer<QFileDialog> dialog = frenchFileDialog(title);
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
     dialog->setDirectory(startingFolder());
+    // A PDF is offered as one: the filter shows the folder's PDFs only, and a
+    // name typed without its extension gets it.
+    if (proposedName.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) {
+        dialog->setNameFilter(QStringLiteral("Documents PDF (*.pdf *.PDF)"));
+        dialog->setDefaultSuffix(QStringLiteral("pdf"));
+    }
     dialog->selectFile(proposedName);
     dialog->setModal(true);
     dialog->open();

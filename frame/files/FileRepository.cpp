@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QSettings>
 
@@ -116,9 +117,27 @@ QCoro::Task<ApiResult<QList<SelectedFile>>> FileRepository::pick()
     co_return ApiResult<QList<SelectedFile>>{outcome.refusals, true, outcome.files, 0};
 }
 
-QCoro::Task<ApiResult<bool>> FileRepository::save(QByteArray bytes)
+QString FileRepository::pdfFileName(const QStringList &parts, const QDate &day)
 {
-    const QString proposed = QStringLiteral("document_%1.pdf").arg(QDateTime::currentMSecsSinceEpoch());
+    static const QRegularExpression forbidden(QStringLiteral("[\\\\/:*?\"<>|\\x00-\\x1f]"));
+    QStringList kept;
+    for (QString part : parts) {
+        if (part.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
+            part.chop(4);
+        part = part.replace(forbidden, QStringLiteral("-")).simplified();
+        if (!part.isEmpty())
+            kept << part;
+    }
+    if (day.isValid())
+        kept << day.toString(QStringLiteral("yyyy-MM-dd"));
+    return (kept.isEmpty() ? QStringLiteral("document") : kept.join(QStringLiteral(" - "))) + QStringLiteral(".pdf");
+}
+
+QCoro::Task<ApiResult<bool>> FileRepository::save(QByteArray bytes, QString proposedName)
+{
+    const QString proposed = !proposedName.isEmpty()
+                                 ? proposedName
+                                 : QStringLiteral("document_%1.pdf").arg(QDateTime::currentMSecsSinceEpoch());
     const std::optional<QString> path = co_await m_dialogs.saveFile(QStringLiteral("Enregistrer le fichier"), proposed);
     if (!path)
         co_return ApiResult<bool>::successWithMessage(QStringLiteral("Annulation de l'enregistrement"), false);
@@ -128,11 +147,11 @@ QCoro::Task<ApiResult<bool>> FileRepository::save(QByteArray bytes)
     co_return ApiResult<bool>::successWithMessage(QStringLiteral("Fichier enregistré"), true);
 }
 
-QCoro::Task<ApiResult<bool>> FileRepository::saveFileWithDialog(QByteArray bytes)
+QCoro::Task<ApiResult<bool>> FileRepository::saveFileWithDialog(QByteArray bytes, QString proposedName)
 {
     std::exception_ptr error;
     try {
-        co_return co_await save(std::move(bytes));
+        co_return co_await save(std::move(bytes), std::move(proposedName));
     } catch (...) {
         error = std::current_exception();
     }

@@ -26,11 +26,17 @@ public:
     // message and is left out. A failure on the way is a failure with its text.
     QCoro::Task<ApiResult<QList<SelectedFile>>> pickFiles();
 
-    // Offers "document_" + milliseconds + ".pdf" in the save dialog and writes
-    // the bytes to the chosen path: data true with "Fichier enregistré", data
-    // false with "Annulation de l'enregistrement" when cancelled, a failure
-    // "Erreur lors de l'enregistrement" when anything goes wrong. Never raises.
-    QCoro::Task<ApiResult<bool>> saveFileWithDialog(QByteArray bytes);
+    // Offers the proposed name (or "document_" + milliseconds + ".pdf") in the
+    // save dialog and writes the bytes to the chosen path: data true with
+    // "Fichier enregistré", data false with "Annulation de l'enregistrement"
+    // when cancelled, a failure "Erreur lors de l'enregistrement" when anything
+    // goes wrong. Never raises.
+    QCoro::Task<ApiResult<bool>> saveFileWithDialog(QByteArray bytes, QString proposedName = {});
+
+    // The name a saved PDF is proposed: what it is about, what it is and the
+    // day, "Dupont Marie - Ordonnance - 2026-03-05.pdf". Empty parts are left
+    // out; characters that no file system takes become a "-".
+    static QString pdfFileName(const QStringList &parts, const QDate &day);
 
     // The checks and the reading shared by the dialog and the drop area.
     static FileReadOutcome readFiles(const QStringList &paths);
@@ -41,7 +47,7 @@ public:
 
 private:
     QCoro::Task<ApiResult<QList<SelectedFile>>> pick();
-    QCoro::Task<ApiResult<bool>> save(QByteArray bytes);
+    QCoro::Task<ApiResult<bool>> save(QByteArray bytes, QString proposedName);
 
     FileDialogs &m_dialogs;
 };

@@ -63,17 +63,59 @@ void ApiClient::setBearerToken(const QString &token)
     m_authorization = "Bearer " + token.toUtf8();
 }
 
+namespace {
+
+QPointer<QNetworkAccessManager> &sharedManager()
+{
+    static QPointer<QNetworkAccessManager> manager;
+    return manager;
+}
+
+} // namespace
+
 QNetworkAccessManager *ApiClient::network()
 {
-    // One manager for every client, so connections are reused; it dies with
-    // the application object.
-    static QPointer<QNetworkAccessManager> manager;
+    // One manager for every client, so connections are reused. It ends before
+    // the application object does: when the event loop ends, or else first
+    // thing in the application's destruction.
+    QPointer<QNetworkAccessManager> &manager = sharedManager();
     if (!manager) {
-        manager = new QNetworkAccessManager(QCoreApplication::instance());
+        QCoreApplication *application = QCoreApplication::instance();
+        manager = new QNetworkAccessManager(application);
         manager->setAutoDeleteReplies(false);
         manager->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+        static const bool routineAdded = [] {
+            qAddPostRoutine(&ApiClient::releaseNetwork);
+            return true;
+        }();
+        (void)routineAdded;
+        if (application)
+            QObject::connect(application, &QCoreApplication::aboutToQuit, manager, &ApiClient::releaseNetwork);
     }
     return manager;
+}
+
+void ApiClient::releaseNetwork()
+{
+    QPointer<QNetworkAccessManager> &manager = sharedManager();
+    if (!manager)
+        return;
+    QNetworkAccessManager *ending = manager.data();
+    manager.clear();
+    // Each awaiter is told its request ended, rather than left waiting on a
+    // reply that is deleted under it: an aborted reply's awaiter resumes
+    // through a queued call, delivered here while the reply still exists.
+    bool aborted = false;
+    for (QNetworkReply *reply : ending->findChildren<QNetworkReply *>()) {
+        if (reply->isRunning()) {
+            reply->abort();
+            aborted = true;
+        }
+    }
+    if (aborted)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    // Its destructor stops the manager's thread and waits for it.
+    delete ending;
 }
 
 QUrl ApiClient::resolve(const QString &path) const

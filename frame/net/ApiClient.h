@@ -81,6 +81,12 @@ public:
     QUrl resolve(const QString &path) const;
 
     static QNetworkAccessManager *network();
+    // Aborts what the shared manager still runs and destroys it with its
+    // thread. Run when the event loop ends and again as the application
+    // object starts to go (its children are deleted only after it has gone,
+    // too late for a thread still delivering events); the program's main
+    // calls it too. A later request makes a new manager.
+    static void releaseNetwork();
 
 private:
     QCoro::Task<ApiReply> send(QByteArray verb, QString path, std::optional<QByteArray> body,

@@ -1,5 +1,6 @@
 #include "frame/text/Formats.h"
 
+#include <QLocale>
 #include <QRandomGenerator>
 
 #include <algorithm>
@@ -61,6 +62,11 @@ QString formatIsoDate(const QDate &date)
 QString formatIsoDate(const QDateTime &dateTime)
 {
     return formatIsoDate(dateTime.date());
+}
+
+QString formatAmount(double amount)
+{
+    return QLocale(QLocale::French).toString(amount, 'f', 2);
 }
 
 QString generateLocalId()

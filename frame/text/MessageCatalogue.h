@@ -17,7 +17,7 @@
     X(deconection, "Déconnexion")                                                                               \
     X(detailPatient, "Détail patient")                                                                          \
     X(doYouWantDeleteAppointment, "Voulez-vous supprimer ce rendez-vous ?")                                     \
-    X(due, "Dûs")                                                                                               \
+    X(due, "Dus")                                                                                               \
     X(errorPatientNameIsEmpty, "Veuillez saisir le nom du patient")                                             \
     X(errorWhenCreatingAppointment, "Erreur lors de la création du rendez-vous")                                \
     X(firstname, "Prénom")                                                                                      \
@@ -29,7 +29,7 @@
     X(loginLabelPassword, "Mot de passe")                                                                       \
     X(loginLabelUserName, "Nom d'utilisateur")                                                                  \
     X(loginNotificationErrorConnexion, "Erreur de connexion")                                                   \
-    X(loginTitle, "Mon logicel de gestion de cabinet médical")                                                  \
+    X(loginTitle, "Mon logiciel de gestion de cabinet médical")                                                 \
     X(logintitleForm, "Identifiez-vous")                                                                        \
     X(manageInvoices, "Gestion des factures")                                                                   \
     X(monthlyIncome, "Revenus du mois")                                                                         \
@@ -44,10 +44,10 @@
     X(procedureDetails, "Détails de la procédure")                                                              \
     X(registerButtonBack, "Précédent")                                                                          \
     X(registerButtonConnection, "Connexion")                                                                    \
-    X(registerButtonNextStep, "Etape Suivante")                                                                 \
+    X(registerButtonNextStep, "Étape suivante")                                                                 \
     X(registerButtonRegister, "S'inscrire")                                                                     \
     X(registerCardMedicalOffice, "Cabinet médical")                                                             \
-    X(registerCardStep2Title, "Création de votre profile")                                                      \
+    X(registerCardStep2Title, "Création de votre profil")                                                       \
     X(registerDropdownListSpeciality, "Spécialité")                                                             \
     X(registerFormNotValidateException, "Veuillez remplir tous les champs obligatoires")                        \
     X(registerMan, "Homme")                                                                                     \
@@ -79,8 +79,8 @@
     X(registerTextfieldUsernameError, "Le nom d'utilisateur est obligatoire")                                   \
     X(registerTextfieldUsernameLabel, "Nom d'utilisateur")                                                      \
     X(registerTitle, "Création de votre compte")                                                                \
-    X(registerTitleStep1, "Etape 1 : Création du cabinet")                                                      \
-    X(registerTitleStep2, "Etape 2 : Création du profile")                                                      \
+    X(registerTitleStep1, "Étape 1 : Création du cabinet")                                                      \
+    X(registerTitleStep2, "Étape 2 : Création du profil")                                                       \
     X(registerWoman, "Femme")                                                                                   \
     X(save, "Enregistrer")                                                                                      \
     X(searchPatient, "Rechercher un patient")                                                                   \

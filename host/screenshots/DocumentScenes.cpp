@@ -177,7 +177,7 @@ QWidget *dentalScene(SceneContext &c, QSize size)
     if (!menu)
         return nullptr;
     for (QAction *action : menu->actions())
-        if (action->text() == QLatin1String(" Soin dentaire"))
+        if (action->text() == QLatin1String("Soin dentaire"))
             action->trigger();
     c.waitUntil([&c] {
         DentalCareForm *form = visibleChild<DentalCareForm>(c);

@@ -224,7 +224,7 @@ InvoicePatientHeader::InvoicePatientHeader(const PatientSummary &summary, QWidge
     auto *sex = plain(summary.sexText, QStringLiteral("font-size: 13px; color: #616161;"), this);
     sex->setObjectName(QStringLiteral("patientSex"));
     column->addWidget(sex);
-    auto *age = plain(QStringLiteral("Age : ") + summary.ageText, QStringLiteral("font-size: 13px; color: #616161;"), this);
+    auto *age = plain(QStringLiteral("Âge : ") + summary.ageText, QStringLiteral("font-size: 13px; color: #616161;"), this);
     age->setObjectName(QStringLiteral("patientAge"));
     column->addWidget(age);
     column->addStretch();

@@ -27,14 +27,17 @@ void warn(QWidget *screen, const QString &message)
 }
 
 // The dialog of a document: the preview and "Fermer".
-void openDocumentDialog(QWidget *screen, const QString &title, const QByteArray &bytes, const QString &fileName)
+void openDocumentDialog(QWidget *screen, const QString &title, const QByteArray &bytes, const QString &fileName,
+                        const QString &subject)
 {
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("documentDialogContent"));
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-    column->addWidget(new PdfPreview(bytes, fileName, content), 1);
+    auto *preview = new PdfPreview(bytes, fileName, content);
+    preview->setSubject(subject);
+    column->addWidget(preview, 1);
     auto *row = new QHBoxLayout;
     row->addStretch();
     QPointer<QWidget> guard(content);
@@ -51,28 +54,19 @@ void openDocumentDialog(QWidget *screen, const QString &title, const QByteArray 
     dialog->open();
 }
 
-void openDocumentPage(QWidget *screen, const QString &title, const QByteArray &bytes, const QString &fileName)
+void openDocumentPage(QWidget *screen, const QString &title, const QByteArray &bytes, const QString &fileName,
+                      const QString &subject)
 {
-    auto *page = new InvoiceFullPage(title, new PdfPreview(bytes, fileName), {});
+    auto *preview = new PdfPreview(bytes, fileName);
+    preview->setSubject(subject);
+    auto *page = new InvoiceFullPage(title, preview, {});
     page->setObjectName(QStringLiteral("documentPage"));
     InvoiceFullPage::open(screen, page);
 }
 
 } // namespace
 
-std::optional<QByteArray> decodePdfContent(const QString &base64)
-{
-    const auto decoded = QByteArray::fromBase64Encoding(base64.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-    // Strict: every character of the standard alphabet, padding where due.
-    if (!decoded || base64.isEmpty() || base64.size() % 4 != 0 || decoded.decoded.isEmpty())
-        return std::nullopt;
-    for (QChar c : base64)
-        if (c.unicode() > 127)
-            return std::nullopt;
-    return decoded.decoded;
-}
-
-QCoro::Task<> showInvoiceFile(QWidget *screen, int invoiceId)
+QCoro::Task<> showInvoiceFile(QWidget *screen, int invoiceId, QString patientName)
 {
     QPointer<QWidget> guard(screen);
     const int width = screen && screen->window() ? screen->window()->width() : 0;
@@ -102,12 +96,13 @@ QCoro::Task<> showInvoiceFile(QWidget *screen, int invoiceId)
         co_return;
     }
     if (width >= 600)
-        openDocumentDialog(guard, QStringLiteral("Génération de la facture"), *bytes, result.data->fileName);
+        openDocumentDialog(guard, QStringLiteral("Génération de la facture"), *bytes, result.data->fileName,
+                           patientName);
     else
-        openDocumentPage(guard, QStringLiteral("Facture"), *bytes, result.data->fileName);
+        openDocumentPage(guard, QStringLiteral("Facture"), *bytes, result.data->fileName, patientName);
 }
 
-QCoro::Task<> showCareSheetFile(QWidget *screen, int invoiceId, HealthCareType type)
+QCoro::Task<> showCareSheetFile(QWidget *screen, int invoiceId, HealthCareType type, QString patientName)
 {
     QPointer<QWidget> guard(screen);
     ApiResult<CareSheetFile> result;
@@ -130,9 +125,10 @@ QCoro::Task<> showCareSheetFile(QWidget *screen, int invoiceId, HealthCareType t
     const int width = guard->window() ? guard->window()->width() : 0;
     if (width >= 600)
         openDocumentDialog(guard, QStringLiteral("Génération de la feuille de soin"), *bytes,
-                           QStringLiteral("Feuille de soin ") + enums::name(type));
+                           QStringLiteral("Feuille de soin ") + enums::name(type), patientName);
     else
-        openDocumentPage(guard, QStringLiteral("Feuille de soin"), *bytes, QStringLiteral("Feuille de soin"));
+        openDocumentPage(guard, QStringLiteral("Feuille de soin"), *bytes, QStringLiteral("Feuille de soin"),
+                         patientName);
 }
 
 FileActionButton::FileActionButton(QWidget *parent)
@@ -198,7 +194,9 @@ PrintInvoiceButton::PrintInvoiceButton(int invoiceId, QWidget *parent)
     setIcon(theme::icon(printGlyph, theme::primary, 20));
     connect(this, &QToolButton::clicked, this, [this, invoiceId] {
         QPointer<PrintInvoiceButton> self(this);
-        run([self, invoiceId]() -> QCoro::Task<> { co_await showInvoiceFile(self, invoiceId); });
+        // In a local: GCC 12 destroys a temporary of a co_await expression twice.
+        const QString patient = patientName();
+        run([self, invoiceId, patient]() -> QCoro::Task<> { co_await showInvoiceFile(self, invoiceId, patient); });
     });
 }
 
@@ -226,5 +224,6 @@ void CareSheetMenuButton::choose(HealthCareType type)
 {
     QPointer<CareSheetMenuButton> self(this);
     const int id = m_invoiceId;
-    run([self, id, type]() -> QCoro::Task<> { co_await showCareSheetFile(self, id, type); });
+    const QString patient = patientName();
+    run([self, id, type, patient]() -> QCoro::Task<> { co_await showCareSheetFile(self, id, type, patient); });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "frame/core/Enums.h"
+#include "invoicing/InvoiceReplies.h"
 
 #include <QCoro/QCoroTask>
 #include <QToolButton>
@@ -13,11 +14,9 @@ class BusyIndicator;
 // in a dialog from 600 px of window width, else in a full page. A reply that
 // fails, or whose content is not strict Base64, gives the "Erreur" toast;
 // nothing happens when `screen` has gone in the meantime.
-QCoro::Task<> showInvoiceFile(QWidget *screen, int invoiceId);
-QCoro::Task<> showCareSheetFile(QWidget *screen, int invoiceId, HealthCareType type);
-
-// The PDF in a reply, decoded strictly; nullopt when it is not standard Base64.
-std::optional<QByteArray> decodePdfContent(const QString &base64);
+// The patient's name starts the name proposed when the PDF is saved.
+QCoro::Task<> showInvoiceFile(QWidget *screen, int invoiceId, QString patientName = {});
+QCoro::Task<> showCareSheetFile(QWidget *screen, int invoiceId, HealthCareType type, QString patientName = {});
 
 // An icon button that stays busy (a spinner, presses ignored) while its
 // request runs, so that a double click asks once and opens one document.
@@ -30,6 +29,9 @@ public:
 
     bool isBusy() const { return m_busy; }
     void run(std::function<QCoro::Task<>()> action);
+    // The invoice's patient, who starts the name proposed for a saved PDF.
+    void setPatientName(QString name) { m_patientName = std::move(name); }
+    QString patientName() const { return m_patientName; }
 
 Q_SIGNALS:
     void busyChanged(bool busy);
@@ -42,6 +44,7 @@ private:
     void setBusy(bool busy);
 
     BusyIndicator *m_spinner = nullptr;
+    QString m_patientName;
     QIcon m_icon;
     bool m_busy = false;
 };

@@ -99,11 +99,11 @@ void InvoiceCard::choose(const QString &key)
 {
     const int id = m_item.id;
     if (key == QLatin1String("cnops"))
-        (void)showCareSheetFile(this, id, HealthCareType::CNOPS);
+        (void)showCareSheetFile(this, id, HealthCareType::CNOPS, m_item.patientFullName);
     else if (key == QLatin1String("cnss"))
-        (void)showCareSheetFile(this, id, HealthCareType::CNSS);
+        (void)showCareSheetFile(this, id, HealthCareType::CNSS, m_item.patientFullName);
     else if (key == QLatin1String("invoice"))
-        (void)showInvoiceFile(this, id);
+        (void)showInvoiceFile(this, id, m_item.patientFullName);
 }
 
 InvoiceCardList::InvoiceCardList(QWidget *parent)

@@ -85,8 +85,12 @@ void InvoiceTableView::setRows(const QList<InvoiceListItem> &items, std::functio
         auto *actionLayout = new QHBoxLayout(actions);
         actionLayout->setContentsMargins(6, 0, 6, 0);
         actionLayout->setSpacing(2);
-        actionLayout->addWidget(new CareSheetMenuButton(item.id, actions));
-        actionLayout->addWidget(new PrintInvoiceButton(item.id, actions));
+        auto *careSheet = new CareSheetMenuButton(item.id, actions);
+        careSheet->setPatientName(item.patientFullName);
+        actionLayout->addWidget(careSheet);
+        auto *print = new PrintInvoiceButton(item.id, actions);
+        print->setPatientName(item.patientFullName);
+        actionLayout->addWidget(print);
         if (PayInvoiceButton::offersPayment(item.paymentStatus))
             actionLayout->addWidget(new PayInvoiceButton(item, onPaid, actions));
         actionLayout->addStretch();

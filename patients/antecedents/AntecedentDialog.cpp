@@ -24,7 +24,7 @@ QList<DropdownItem> severityItems()
 {
     QList<DropdownItem> items;
     for (int i = 0; i < enums::count<SeverityType>(); ++i)
-        items.append({i, enums::name(SeverityType(i))});
+        items.append({i, severityLabel(SeverityType(i))});
     return items;
 }
 

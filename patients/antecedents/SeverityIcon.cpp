@@ -29,8 +29,8 @@ SeverityIcon::SeverityIcon(SeverityType severity, int size, QWidget *parent)
 void SeverityIcon::setSeverity(SeverityType severity)
 {
     m_severity = severity;
-    setToolTip(enums::name(severity));
-    setAccessibleName(enums::name(severity));
+    setToolTip(severityLabel(severity));
+    setAccessibleName(severityLabel(severity));
     setProperty("glyph", int(glyphOf(severity)));
     setProperty("glyphColour", colourOf(severity).name());
     update();

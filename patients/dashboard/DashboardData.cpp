@@ -3,6 +3,8 @@
 #include "frame/text/IsoDates.h"
 #include "frame/text/MessageCatalogue.h"
 
+#include <QLocale>
+
 #include <nlohmann/json.hpp>
 
 #include <cmath>
@@ -193,5 +195,8 @@ QColor dashboardColor(const QString &text)
 
 QString formatDirhams(qint64 amount)
 {
-    return QString::number(amount) + QLatin1Char(' ') + MessageCatalogue::currency();
+    // Whole dirhams, written digit for digit (a double would round the largest).
+    const QLocale french(QLocale::French);
+    return french.toString(amount) + french.decimalPoint() + QStringLiteral("00") + QLatin1Char(' ')
+           + MessageCatalogue::currency();
 }

@@ -85,5 +85,5 @@ struct DashboardData
 // gives the opaque dark green #1B5E20: no appointment is invisible.
 QColor dashboardColor(const QString &text);
 
-// "1250 DH".
+// "1 250,00 DH".
 QString formatDirhams(qint64 amount);

@@ -177,10 +177,11 @@ void LifestyleCard::followRecord()
     showValues(state.patient.lifestyle, state.patient.occupation);
 }
 
-QCoro::Task<bool> LifestyleCard::save(QWidget *context)
+QCoro::Task<bool> LifestyleCard::save(QWidget *context, QWidget *savedContext)
 {
     QPointer<LifestyleCard> self(this);
     QPointer<QWidget> toastContext(context ? context : this);
+    QPointer<QWidget> savedToastContext(savedContext ? savedContext : toastContext.data());
     const Lifestyle lifestyle = m_lifestyle;
     const QString occupation = m_occupation;
     const PatientRecordState::LifestyleSave outcome =
@@ -202,6 +203,8 @@ QCoro::Task<bool> LifestyleCard::save(QWidget *context)
         co_return false;
     }
     m_shownOccupation = occupation;
+    if (savedToastContext)
+        showToast(savedToastContext, NotificationVelmorType::success, savedTitle, savedMessage);
     co_return true;
 }
 
@@ -256,7 +259,7 @@ void LifestyleDialog::reject()
 QCoro::Task<> LifestyleDialog::save()
 {
     QPointer<LifestyleDialog> self(this);
-    const bool saved = co_await m_card->save(this);
+    const bool saved = co_await m_card->save(this, parentWidget());
     if (self && saved)
         done(Accepted);
 }

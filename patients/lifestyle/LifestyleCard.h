@@ -30,7 +30,9 @@ public:
 
     // Saves the copy; a refusal or failure is told in a toast over the
     // window of `context` and the copy stays as typed. True when saved.
-    QCoro::Task<bool> save(QWidget *context);
+    // A save says so in the window of `savedContext` (of `context` when none:
+    // a dialog that closes on success names the window under it).
+    QCoro::Task<bool> save(QWidget *context, QWidget *savedContext = nullptr);
 
     QRadioButton *alcoholYes() const { return m_alcoholYes; }
     QRadioButton *alcoholNo() const { return m_alcoholNo; }
@@ -47,6 +49,8 @@ public:
 
     static inline const QString lifestyleFailure = QStringLiteral("Erreur lors de l'enregistrement du mode de vie");
     static inline const QString occupationFailure = QStringLiteral("Erreur lors de l'enregistrement de la profession");
+    static inline const QString savedTitle = QStringLiteral("Mode de vie enregistré");
+    static inline const QString savedMessage = QStringLiteral("Le mode de vie du patient a été enregistré.");
 
 private:
     void followRecord();

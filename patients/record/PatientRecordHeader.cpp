@@ -125,7 +125,9 @@ void PatientRecordHeader::refresh()
     m_lastName->setText(patient.lastName);
     m_firstName->setText(patient.firstName);
     m_birthday->setText(patient.birthday);
-    m_age->setText(QStringLiteral("(") + patientAgeText(patient) + QStringLiteral(")"));
+    // No birth date, no age: an empty pair of brackets would say nothing.
+    const QString age = patientAgeText(patient);
+    m_age->setText(age.isEmpty() ? QString() : QStringLiteral("(") + age + QStringLiteral(")"));
     const QColor debtColour = patient.hasDebt ? QColor(0xFF, 0x6D, 0x00) : QColor(0x38, 0x8E, 0x3C);
     recordicons::setGlyph(m_debt, recordicons::wallet, debtColour, 34);
     m_debt->setToolTip(patient.hasDebt ? QStringLiteral("Retard de paiement") : QStringLiteral("Facturation à jour"));

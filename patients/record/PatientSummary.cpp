@@ -61,7 +61,7 @@ QString patientSexText(const Patient &patient)
 {
     switch (patient.gender) {
     case Gender::female:
-        return QStringLiteral("Sexe : Feminin");
+        return QStringLiteral("Sexe : Féminin");
     case Gender::male:
         return QStringLiteral("Sexe : Masculin");
     default:

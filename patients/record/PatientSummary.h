@@ -22,5 +22,5 @@ QString patientAgeText(const Patient &patient, const QDate &today = QDate::curre
 // Whole years × 12 from the first birthday on, months before it; 0 without a
 // readable birthday.
 int patientAgeInMonths(const Patient &patient, const QDate &today = QDate::currentDate());
-// "Sexe : Feminin", "Sexe : Masculin", or "".
+// "Sexe : Féminin", "Sexe : Masculin", or "".
 QString patientSexText(const Patient &patient);

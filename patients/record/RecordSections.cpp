@@ -275,7 +275,7 @@ void TrackingValuesSection::refresh()
             shown->setStyleSheet(QStringLiteral("color: #D50000; background: #FFCDD2; border: 1px solid #FFCDD2;"
                                                 " border-radius: 8px; padding: 0px 6px;"));
         first->addWidget(shown);
-        QLabel *unit = plainLabel(QStringLiteral(" ") + value.trackingData->unitName(), 12, row);
+        QLabel *unit = plainLabel(QStringLiteral(" ") + value.trackingData->unitLabel(), 12, row);
         unit->setStyleSheet(QStringLiteral("color: #616161;"));
         first->addWidget(unit);
         first->addWidget(new TrackingChartButton(state.patientId.value_or(0), value.trackingDataId, 12, row));

@@ -96,7 +96,7 @@ void TrackingChartView::showSeries(const TrackingDataValues &series)
         return;
     }
     const TrackingDataDefinition &definition = *values.first().trackingData;
-    m_seriesName = definition.description + QStringLiteral(" (") + definition.unitName() + QLatin1Char(')');
+    m_seriesName = definition.description + QStringLiteral(" (") + definition.unitLabel() + QLatin1Char(')');
     auto *line = new QSplineSeries;
     line->setName(m_seriesName);
     line->setColor(theme::primary);

@@ -125,7 +125,7 @@ TrackingDataCard::Row TrackingDataCard::makeRow(const TrackingDataValue &value)
     row.field->editor()->installEventFilter(this);
     row.field->editor()->setProperty("rowKey", key);
     line->addWidget(row.field, 1);
-    row.unit = new QLabel(value.trackingData->unitName(), row.widget);
+    row.unit = new QLabel(value.trackingData->unitLabel(), row.widget);
     row.unit->setObjectName(QStringLiteral("trackingUnit"));
     row.unit->setMinimumWidth(48);
     row.unit->setStyleSheet(QStringLiteral("color: #616161; font-size: 13px; border: none;"));
@@ -162,7 +162,7 @@ void TrackingDataCard::refresh()
             it = m_shown.insert(v.rowKey, makeRow(v));
         } else {
             it->field->setInitialValue(v.value);
-            it->unit->setText(v.trackingData->unitName());
+            it->unit->setText(v.trackingData->unitLabel());
         }
     }
     if (order != m_order) {

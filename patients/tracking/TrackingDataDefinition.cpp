@@ -63,7 +63,7 @@ QString formatTrackingBound(double value)
 
 QString trackingRangeText(const TrackingDataDefinition &definition)
 {
-    const QString unit = definition.unitName();
+    const QString unit = definition.unitLabel();
     if (definition.minValue && definition.maxValue)
         return formatTrackingBound(*definition.minValue) + QStringLiteral(" - ")
                + formatTrackingBound(*definition.maxValue) + QLatin1Char(' ') + unit;

@@ -32,8 +32,10 @@ struct TrackingDataDefinition
 
     OrderedJson toJson() const;
 
-    // The unit as the record shows it: the value's own name ("mmolL", "Percent").
+    // The unit's own name, as it travels ("mmolL", "kgm2").
     QString unitName() const { return enums::name(trackingValueType); }
+    // The unit as a user reads it ("mmol/L", "kg/m²").
+    QString unitLabel() const { return trackingUnitLabel(trackingValueType); }
 };
 
 using TrackingDataDefinitionPtr = std::shared_ptr<TrackingDataDefinition>;

@@ -10,7 +10,7 @@ TrackingValueFormState::TrackingValueFormState() : definition(std::make_shared<T
 {
     for (int i = 0; i < enums::count<TrackingDataType>(); ++i) {
         const auto unit = TrackingDataType(i);
-        unitItems.append({QVariant(i), enums::name(unit)});
+        unitItems.append({QVariant(i), trackingUnitLabel(unit)});
     }
 }
 

@@ -125,7 +125,7 @@ VaccineInjectionForm::VaccineInjectionForm(Patient patient, VaccineInjection inj
     m_dateField = new LabeledTextField(date, m_adminCard);
     dateRow->addWidget(m_dateField, 5);
     LabeledTextFieldParams age;
-    age.label = QStringLiteral("Age du patient");
+    age.label = QStringLiteral("Âge du patient");
     age.required = false;
     age.initialValue = patientAgeAtDateText(m_patient, m_dateText);
     age.onChanged = [this](const QString &text) { ageTyped(text); };

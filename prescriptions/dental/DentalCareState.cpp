@@ -63,7 +63,7 @@ void DentalCareState::setTeeth(const QList<int> &selection)
 ApiResult<bool> DentalCareState::validate() const
 {
     if (current.actDefinitionId == 0)
-        return ApiResult<bool>::failure(QStringLiteral("Aucun act n'a été selectionné."));
+        return ApiResult<bool>::failure(QStringLiteral("Aucun acte n'a été sélectionné."));
     if (current.title.isEmpty())
         return ApiResult<bool>::failure(QStringLiteral("Veuillez saisir un titre."));
     return ApiResult<bool>::success(true);
@@ -79,7 +79,7 @@ void DentalCareState::clearForLogout()
 QString selectedTeethSummary(const DentalCare &entry)
 {
     if (entry.teeth.isEmpty())
-        return QStringLiteral("Aucune dent selectionnée.");
+        return QStringLiteral("Aucune dent sélectionnée.");
     QStringList numbers;
     for (const DentalCareTooth &tooth : entry.teeth)
         numbers.append(QString::number(tooth.toothNumber));

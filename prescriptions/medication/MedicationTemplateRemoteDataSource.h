@@ -3,10 +3,9 @@
 #include "frame/net/RemoteDataSource.h"
 #include "frame/ui/controls/PrescriptionTemplate.h"
 #include "consultations/documents/MedicationPrescription.h"
+#include "prescriptions/medication/MedicationTemplateReplies.h"
 
 #include <memory>
-
-using PrescriptionTemplates = QList<PrescriptionTemplate>;
 
 // The medication templates: found by name, fetched by the id of their entry,
 // created from a prescription. Each reply is judged by "succeeded" alone.

@@ -3,6 +3,7 @@
 #include "prescriptions/templates/DocumentTemplate.h"
 #include "frame/net/RemoteDataSource.h"
 #include "frame/ui/controls/PrescriptionTemplate.h"
+#include "prescriptions/templates/TemplateReplies.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
@@ -35,10 +36,3 @@ public:
 private:
     QCoro::Task<ApiResult<QList<PrescriptionTemplate>>> searchTemplates(QString resource, QString text);
 };
-
-namespace templatereplies {
-
-// A refusal only when "succeeded" is exactly false.
-bool refused(const Json &body);
-
-} // namespace templatereplies

@@ -16,12 +16,7 @@ QCoro::Task<ApiResult<QList<PrescriptionTemplate>>> TemplateRemoteDataSource::se
         attachBearerToken();
         const QString path = QStringLiteral("/api/v1/") + resource + QStringLiteral("/search/") + pathSegment(text);
         const ApiReply reply = co_await client().get(path);
-        const Json &body = json::requireObject(reply.body);
-        if (templatereplies::refused(body))
-            result = Result::failureWithMessages(replies::messagesOf(body));
-        else
-            result = Result::success(
-                replies::list<PrescriptionTemplate>(json::require(body, "data"), PrescriptionTemplate::fromJson));
+        result = templatereplies::search(reply);
     } catch (...) {
         result.reset();
     }

@@ -14,6 +14,7 @@
 #include "tests/support/StandinFixture.h"
 
 #include <QCheckBox>
+#include <QPointer>
 #include <QTest>
 
 using namespace admintest;
@@ -115,9 +116,10 @@ private Q_SLOTS:
         QCOMPARE(officeLoads().size(), 2);
     }
 
-    void saveSendsTheWholeRecordAndReturnsToTheWelcome()
+    void saveSendsTheWholeRecordAndKeepsTheFormShown()
     {
         fixture->server().practice().medicalOffice.erase("postalCode");
+        fixture->server().fail("PUT", "/api/v1/medicalOffices/update", Failure{.held = true, .times = 1});
         MedicalOfficeForm *form = openOffice();
         QVERIFY(form);
         QCOMPARE(form->field(QStringLiteral("nameField"))->text(), QStringLiteral("Cabinet Médical Atlas"));
@@ -127,10 +129,22 @@ private Q_SLOTS:
         // Toggled twice: the loaded value goes back.
         form->confirmationBox()->checkBox()->click();
         form->confirmationBox()->checkBox()->click();
+        QPointer<MedicalOfficeForm> shown(form);
         QTest::mouseClick(form->saveButton(), Qt::LeftButton);
+        // While the reply is on the way the form waits, as typed.
+        QTRY_COMPARE(fixture->server().heldCount(), 1);
+        QVERIFY(form->saveButton()->isBusy());
+        QCOMPARE(form->field(QStringLiteral("cityField"))->text(), QStringLiteral("Sala Al Jadida"));
+        fixture->server().releaseHeld();
         QTRY_VERIFY(toastText().contains(QStringLiteral("Cabinet médical enregistré")));
         QVERIFY(toastText().contains(QStringLiteral("Le cabinet médical a été enregistré avec succès")));
-        QTRY_VERIFY(page() && page()->selectedIndex() == 0 && page()->section()->objectName() == "adminWelcomePanel");
+        // The saved record stays shown, as saved, and can be saved again.
+        QVERIFY(shown);
+        QCOMPARE(page()->selectedIndex(), 1);
+        QCOMPARE(page()->section(), shown.data());
+        QTRY_VERIFY(!form->saveButton()->isBusy());
+        QCOMPARE(form->field(QStringLiteral("cityField"))->text(), QStringLiteral("Sala Al Jadida"));
+        QCOMPARE(appRouter().location(), QStringLiteral("/administration"));
 
         const QList<RecordedRequest> sent = officeSaves();
         QCOMPARE(sent.size(), 1);

@@ -83,12 +83,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("banner");
-        QTest::newRow("biology") << 0 << "Créer un modèle d'ordonnance biologique" << "CRÉER LE ORDONNANCE DE BIOLOGIE"
+        QTest::newRow("biology") << 0 << "Créer un modèle d'ordonnance biologique" << "CRÉER L'ORDONNANCE DE BIOLOGIE"
                                  << "Ordonnance de biologie";
-        QTest::newRow("imaging") << 1 << "Créer un modèle d'ordonnance d'imagerie" << "CRÉER LE ORDONNANCE D'IMAGERIE"
+        QTest::newRow("imaging") << 1 << "Créer un modèle d'ordonnance d'imagerie" << "CRÉER L'ORDONNANCE D'IMAGERIE"
                                  << "Ordonnance d'imagerie";
         QTest::newRow("paramedical") << 2 << "Créer un modèle d'ordonnance paramédicale"
-                                     << "CRÉER LE ORDONNANCE PARAMÉDICALE" << "Ordonnance paramédicale";
+                                     << "CRÉER L'ORDONNANCE PARAMÉDICALE" << "Ordonnance paramédicale";
     }
 
     void creationPagesByKind()

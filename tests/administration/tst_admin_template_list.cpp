@@ -87,6 +87,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("html");
         QTest::addColumn<QString>("text");
         QTest::newRow("tags and ampersand") << "<p>Tension &amp; pouls</p>" << "Tension & pouls";
+        // Paragraphs, lines and list items stay apart by one space.
+        QTest::newRow("paragraphs") << "<p>Bonjour</p><p>Madame</p>" << "Bonjour Madame";
+        QTest::newRow("paragraphs on their lines") << "<p>NFS</p>\n<p>CRP</p>" << "NFS CRP";
+        QTest::newRow("line break") << "NFS<br>CRP<br/>VS" << "NFS CRP VS";
+        QTest::newRow("list items") << "<ul><li>NFS</li><li>CRP</li></ul>" << "NFS CRP";
+        QTest::newRow("nested ends") << "<div><p>Glycémie</p></div><p><b>à jeun</b></p>" << "Glycémie à jeun";
         QTest::newRow("references made into a tag stay") << "&amp;lt;b&amp;gt;" << "<b>";
         QTest::newRow("single quotes") << "&lsquo;oui&rsquo;" << "'oui'";
         QTest::newRow("double quotes") << "&ldquo;oui&rdquo;" << "\"oui\"";

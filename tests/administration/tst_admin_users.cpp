@@ -9,6 +9,7 @@
 #include "frame/routing/Router.h"
 #include "frame/shell/ScaffoldWithNestedNavigation.h"
 #include "frame/ui/controls/AppDropdown.h"
+#include "frame/ui/controls/FieldBox.h"
 #include "frame/ui/controls/LoadingButton.h"
 #include "frame/ui/display/LoadErrorView.h"
 #include "frame/ui/display/SidePanel.h"
@@ -301,6 +302,9 @@ private Q_SLOTS:
         if (roleId)
             chooseRole(form, roleId);
         QCOMPARE(form->shownRows(), rows);
+        auto *role = form->findChild<AppDropdown *>(QStringLiteral("roleDropdown"));
+        QVERIFY(role);
+        QCOMPARE(role->findChild<FieldBox *>()->labelWidget()->text(), QStringLiteral("Rôle"));
         // Rows change in place: the field being typed in keeps the focus and its text.
         QCOMPARE(form->window()->focusWidget(), name);
         QCOMPARE(name->text(), QStringLiteral("n.amrani"));

@@ -43,6 +43,7 @@
 #include <QTabWidget>
 #include <QMouseEvent>
 #include <QApplication>
+#include <QMenu>
 #include <QTest>
 #include <QToolButton>
 
@@ -382,6 +383,18 @@ private Q_SLOTS:
         QVERIFY(plan->emptyText()->isVisible());
     }
 
+    // The care plan's menu, as its list reads.
+    void theCarePlanMenuReadsInFrench()
+    {
+        InProgressConsultation *page = startInPlace();
+        QMenu *menu = page->consultationBody()->carePlan()->menuButton()->menu();
+        QVERIFY(menu);
+        QStringList entries;
+        for (QAction *action : menu->actions())
+            entries << action->text();
+        QCOMPARE(entries, (QStringList{"Importer un document", "Soin dentaire"}));
+    }
+
     void aNewBiologyPrescriptionIsTitledWithToday()
     {
         documentEditors::registerEditor(CarePlanKind::biology, &renamingEditor);
@@ -631,7 +644,7 @@ private Q_SLOTS:
         typeValue(card, 0, QStringLiteral("84"));
         typeValue(card, 1, QStringLiteral("175"));
         type(page->consultationBody()->form()->examinationEditor(), QStringLiteral("Controle du poids"));
-        QTRY_COMPARE(shownTracking(card).at(2), QStringLiteral("IMC=27.43 kgm2 (calculé)"));
+        QTRY_COMPARE(shownTracking(card).at(2), QStringLiteral("IMC=27.43 kg/m² (calculé)"));
         QTest::mouseClick(page->actions()->saveButton(), Qt::LeftButton);
         QTRY_VERIFY(!record().hasConsultationInProgress);
         QTRY_VERIFY(historyTab() && historyTab()->isVisible());
@@ -661,7 +674,7 @@ private Q_SLOTS:
         auto *reopened = again->findChild<TrackingDataCard *>();
         QTRY_COMPARE(reopened->rows().size(), 3);
         QCOMPARE(shownTracking(reopened), (QStringList{QStringLiteral("Poids=84 kg"), QStringLiteral("Taille=175 cm"),
-                                                       QStringLiteral("IMC=27.43 kgm2 (calculé)")}));
+                                                       QStringLiteral("IMC=27.43 kg/m² (calculé)")}));
     }
 
     void resumingWritesIntoTheResumedConsultationOnly()

@@ -232,7 +232,7 @@ private Q_SLOTS:
         QCOMPARE(f->text(), QStringLiteral("31/02/2024"));
         QVERIFY(!f->validate());
         QCOMPARE(f->findChild<QLabel *>(QStringLiteral("validationMessage"))->text(),
-                 QStringLiteral("Veuillez saisir une date valide (jj/mm/aaaa) )"));
+                 QStringLiteral("Veuillez saisir une date valide (jj/mm/aaaa)"));
     }
 
     void enterLeavesTheFieldUnlessItKeepsFocus()

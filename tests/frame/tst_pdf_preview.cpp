@@ -1,5 +1,6 @@
 // The in-app PDF viewer: its toolbar, save and print through their seams.
 #include "frame/files/FileDialogs.h"
+#include "frame/core/Clock.h"
 #include "frame/files/FileRepository.h"
 #include "frame/services/ServiceLocator.h"
 #include "frame/ui/pdf/PdfPreview.h"
@@ -224,9 +225,23 @@ private Q_SLOTS:
         QCOMPARE(file.readAll(), preview->bytes());
         QCOMPARE(dialogs->askedSaves.size(), 1);
         QCOMPARE(dialogs->askedSaves.first().first, QStringLiteral("Enregistrer le fichier"));
-        // Milliseconds since the epoch: thirteen digits.
-        QVERIFY(QRegularExpression(QStringLiteral("^document_\\d{13}\\.pdf$")).match(dialogs->askedSaves.first().second).hasMatch());
+        // What the document is and the day, never a bare number; a "/" cannot be in a file name.
+        QCOMPARE(dialogs->askedSaves.first().second,
+                 QStringLiteral("Ordonnance du 07-03-2025 - %1.pdf").arg(appClock().today().toString(QStringLiteral("yyyy-MM-dd"))));
         QCOMPARE(statuses.first().first().value<PdfPreviewStatus>(), PdfPreviewStatus::busy);
+    }
+
+    // Whom the document is about comes first in the proposed name.
+    void theProposedNameStartsWithThePatient()
+    {
+        auto preview = shownPreview(1);
+        preview->setSubject(QStringLiteral("DUPONT Marie"));
+        dialogs->cancelSave();
+        preview->button(QStringLiteral("Télécharger"))->click();
+        QTRY_COMPARE(dialogs->askedSaves.size(), 1);
+        QCOMPARE(dialogs->askedSaves.first().second,
+                 QStringLiteral("DUPONT Marie - Ordonnance du 07-03-2025 - %1.pdf")
+                     .arg(appClock().today().toString(QStringLiteral("yyyy-MM-dd"))));
     }
 
     void aCancelledSaveShowsNoMark()

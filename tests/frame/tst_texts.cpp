@@ -2,6 +2,7 @@
 #include "frame/text/Formats.h"
 #include "frame/text/MessageCatalogue.h"
 
+#include <QLocale>
 #include <QSet>
 #include <QTest>
 
@@ -116,7 +117,7 @@ private Q_SLOTS:
     QTest::newRow("deconection") << QStringLiteral("deconection") << QStringLiteral("Déconnexion");
     QTest::newRow("detailPatient") << QStringLiteral("detailPatient") << QStringLiteral("Détail patient");
     QTest::newRow("doYouWantDeleteAppointment") << QStringLiteral("doYouWantDeleteAppointment") << QStringLiteral("Voulez-vous supprimer ce rendez-vous ?");
-    QTest::newRow("due") << QStringLiteral("due") << QStringLiteral("Dûs");
+    QTest::newRow("due") << QStringLiteral("due") << QStringLiteral("Dus");
     QTest::newRow("errorPatientNameIsEmpty") << QStringLiteral("errorPatientNameIsEmpty") << QStringLiteral("Veuillez saisir le nom du patient");
     QTest::newRow("errorWhenCreatingAppointment") << QStringLiteral("errorWhenCreatingAppointment") << QStringLiteral("Erreur lors de la création du rendez-vous");
     QTest::newRow("firstname") << QStringLiteral("firstname") << QStringLiteral("Prénom");
@@ -128,7 +129,7 @@ private Q_SLOTS:
     QTest::newRow("loginLabelPassword") << QStringLiteral("loginLabelPassword") << QStringLiteral("Mot de passe");
     QTest::newRow("loginLabelUserName") << QStringLiteral("loginLabelUserName") << QStringLiteral("Nom d'utilisateur");
     QTest::newRow("loginNotificationErrorConnexion") << QStringLiteral("loginNotificationErrorConnexion") << QStringLiteral("Erreur de connexion");
-    QTest::newRow("loginTitle") << QStringLiteral("loginTitle") << QStringLiteral("Mon logicel de gestion de cabinet médical");
+    QTest::newRow("loginTitle") << QStringLiteral("loginTitle") << QStringLiteral("Mon logiciel de gestion de cabinet médical");
     QTest::newRow("logintitleForm") << QStringLiteral("logintitleForm") << QStringLiteral("Identifiez-vous");
     QTest::newRow("manageInvoices") << QStringLiteral("manageInvoices") << QStringLiteral("Gestion des factures");
     QTest::newRow("monthlyIncome") << QStringLiteral("monthlyIncome") << QStringLiteral("Revenus du mois");
@@ -142,10 +143,10 @@ private Q_SLOTS:
     QTest::newRow("procedureDetails") << QStringLiteral("procedureDetails") << QStringLiteral("Détails de la procédure");
     QTest::newRow("registerButtonBack") << QStringLiteral("registerButtonBack") << QStringLiteral("Précédent");
     QTest::newRow("registerButtonConnection") << QStringLiteral("registerButtonConnection") << QStringLiteral("Connexion");
-    QTest::newRow("registerButtonNextStep") << QStringLiteral("registerButtonNextStep") << QStringLiteral("Etape Suivante");
+    QTest::newRow("registerButtonNextStep") << QStringLiteral("registerButtonNextStep") << QStringLiteral("Étape suivante");
     QTest::newRow("registerButtonRegister") << QStringLiteral("registerButtonRegister") << QStringLiteral("S'inscrire");
     QTest::newRow("registerCardMedicalOffice") << QStringLiteral("registerCardMedicalOffice") << QStringLiteral("Cabinet médical");
-    QTest::newRow("registerCardStep2Title") << QStringLiteral("registerCardStep2Title") << QStringLiteral("Création de votre profile");
+    QTest::newRow("registerCardStep2Title") << QStringLiteral("registerCardStep2Title") << QStringLiteral("Création de votre profil");
     QTest::newRow("registerDropdownListSpeciality") << QStringLiteral("registerDropdownListSpeciality") << QStringLiteral("Spécialité");
     QTest::newRow("registerFormNotValidateException") << QStringLiteral("registerFormNotValidateException") << QStringLiteral("Veuillez remplir tous les champs obligatoires");
     QTest::newRow("registerMan") << QStringLiteral("registerMan") << QStringLiteral("Homme");
@@ -176,8 +177,8 @@ private Q_SLOTS:
     QTest::newRow("registerTextfieldUsernameError") << QStringLiteral("registerTextfieldUsernameError") << QStringLiteral("Le nom d'utilisateur est obligatoire");
     QTest::newRow("registerTextfieldUsernameLabel") << QStringLiteral("registerTextfieldUsernameLabel") << QStringLiteral("Nom d'utilisateur");
     QTest::newRow("registerTitle") << QStringLiteral("registerTitle") << QStringLiteral("Création de votre compte");
-    QTest::newRow("registerTitleStep1") << QStringLiteral("registerTitleStep1") << QStringLiteral("Etape 1 : Création du cabinet");
-    QTest::newRow("registerTitleStep2") << QStringLiteral("registerTitleStep2") << QStringLiteral("Etape 2 : Création du profile");
+    QTest::newRow("registerTitleStep1") << QStringLiteral("registerTitleStep1") << QStringLiteral("Étape 1 : Création du cabinet");
+    QTest::newRow("registerTitleStep2") << QStringLiteral("registerTitleStep2") << QStringLiteral("Étape 2 : Création du profil");
     QTest::newRow("registerWoman") << QStringLiteral("registerWoman") << QStringLiteral("Femme");
     QTest::newRow("save") << QStringLiteral("save") << QStringLiteral("Enregistrer");
     QTest::newRow("searchPatient") << QStringLiteral("searchPatient") << QStringLiteral("Rechercher un patient");
@@ -200,7 +201,7 @@ private Q_SLOTS:
 
     void accessorsAndFunctionMessage()
     {
-        QCOMPARE(MessageCatalogue::loginTitle(), QStringLiteral("Mon logicel de gestion de cabinet médical"));
+        QCOMPARE(MessageCatalogue::loginTitle(), QStringLiteral("Mon logiciel de gestion de cabinet médical"));
         QCOMPARE(MessageCatalogue::numberOfAppointments(3), QStringLiteral("3 rendez-vous"));
         QCOMPARE(MessageCatalogue::numberOfAppointments(0), QStringLiteral("0 rendez-vous"));
         QCOMPARE(lookupMessage(QStringLiteral("x"), QStringLiteral("numberOfAppointments"), {1}),
@@ -262,6 +263,47 @@ private Q_SLOTS:
                               QStringLiteral("multipleChoice"), QStringLiteral("dropdown")}));
         QCOMPARE(enums::count<MenuSectionEnum>(), 6);
         QCOMPARE(enums::count<NotificationVelmorType>(), 4);
+    }
+
+    // Every severity and every unit has a label of its own to be shown: two
+    // values read alike in a list would be one choice to a user, and a
+    // label is never a value's name that carries no accent or symbol.
+    void everySeverityAndUnitReadsApart()
+    {
+        QSet<QString> severities;
+        for (int i = 0; i < enums::count<SeverityType>(); ++i)
+            severities.insert(severityLabel(SeverityType(i)));
+        QCOMPARE(severities.size(), enums::count<SeverityType>());
+        QSet<QString> units;
+        for (int i = 0; i < enums::count<TrackingDataType>(); ++i) {
+            const QString label = trackingUnitLabel(TrackingDataType(i));
+            QVERIFY2(!label.isEmpty(), qPrintable(enums::name(TrackingDataType(i))));
+            units.insert(label);
+        }
+        QCOMPARE(units.size(), enums::count<TrackingDataType>());
+        QCOMPARE(severityLabel(SeverityType::modere), QStringLiteral("Modéré"));
+        QCOMPARE(severityLabel(SeverityType::aigue), QStringLiteral("Aigu"));
+        QCOMPARE(trackingUnitLabel(TrackingDataType::kgm2), QStringLiteral("kg/m²"));
+        QCOMPARE(trackingUnitLabel(TrackingDataType::gL), QStringLiteral("g/L"));
+        QCOMPARE(trackingUnitLabel(TrackingDataType::mmolL), QStringLiteral("mmol/L"));
+    }
+
+    // Amounts: two decimals after a French comma.
+    void amountsHaveTwoDecimalsAfterAComma_data()
+    {
+        QTest::addColumn<double>("amount");
+        QTest::addColumn<QString>("shown");
+        const QString g = QLocale(QLocale::French).groupSeparator();
+        QTest::newRow("whole") << 150.0 << "150,00";
+        QTest::newRow("half") << 22.5 << "22,50";
+        QTest::newRow("thousands") << 1250.75 << "1" + g + "250,75";
+        QTest::newRow("zero") << 0.0 << "0,00";
+    }
+    void amountsHaveTwoDecimalsAfterAComma()
+    {
+        QFETCH(double, amount);
+        QFETCH(QString, shown);
+        QCOMPARE(formatAmount(amount), shown);
     }
 
     void dateFormats_data()

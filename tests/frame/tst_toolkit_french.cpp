@@ -8,6 +8,7 @@
 #include <QCoro/QCoroTask>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,6 +20,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeView>
 
 #include <memory>
 #include <optional>
@@ -156,6 +158,51 @@ private Q_SLOTS:
         dialog->reject();
         QTRY_VERIFY(chosen->has_value());
         QVERIFY(!chosen->value().has_value());
+    }
+
+    // The dialog's list says sizes and dates in French, whatever the
+    // machine's language (here the C locale of the test run), and a PDF is
+    // offered as one, with its filter and extension.
+    void theSaveDialogListsSizesAndDatesInFrench()
+    {
+        QFile existing(QDir(m_documents).filePath(QStringLiteral("ordonnance.pdf")));
+        QVERIFY(existing.open(QIODevice::WriteOnly));
+        existing.write(QByteArray(1536, 'x'));
+        QVERIFY(existing.flush()); // written before it is dated, or the write dates it anew
+        const QDateTime written(QDate(2026, 3, 5), QTime(9, 30));
+        QVERIFY(existing.setFileTime(written, QFileDevice::FileModificationTime));
+        existing.close();
+
+        NativeFileDialogs dialogs;
+        auto chosen = std::make_shared<std::optional<std::optional<QString>>>();
+        auto wait = [](NativeFileDialogs *d, std::shared_ptr<std::optional<std::optional<QString>>> out) -> QCoro::Task<> {
+            *out = co_await d->saveFile(QStringLiteral("Enregistrer le fichier"), QStringLiteral("DUPONT Marie.pdf"));
+        };
+        QCoro::Task<> task = wait(&dialogs, chosen);
+        QFileDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = shownFileDialog()) != nullptr);
+        QCOMPARE(dialog->nameFilters(), QStringList{QStringLiteral("Documents PDF (*.pdf *.PDF)")});
+        QCOMPARE(dialog->defaultSuffix(), QStringLiteral("pdf"));
+
+        auto *list = dialog->findChild<QTreeView *>(QStringLiteral("treeView"));
+        QVERIFY(list);
+        const auto row = [list]() -> QModelIndex {
+            const QModelIndex root = list->rootIndex();
+            for (int r = 0; r < list->model()->rowCount(root); ++r) {
+                const QModelIndex name = list->model()->index(r, 0, root);
+                if (name.data().toString() == QLatin1String("ordonnance.pdf"))
+                    return name;
+            }
+            return {};
+        };
+        QTRY_VERIFY(row().isValid());
+        const QLocale french(QLocale::French, QLocale::France);
+        QCOMPARE(row().siblingAtColumn(1).data().toString(), french.formattedDataSize(1536));
+        QVERIFY(row().siblingAtColumn(1).data().toString().contains(QLatin1Char(',')));
+        QCOMPARE(row().siblingAtColumn(3).data().toString(), french.toString(written, QLocale::ShortFormat));
+        dialog->reject();
+        QTRY_VERIFY(chosen->has_value());
+        QVERIFY(existing.remove());
     }
 
     void theOpenDialogOpensThereToo()

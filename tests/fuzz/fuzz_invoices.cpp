@@ -1,31 +1,13 @@
 // Invoicing's replies: a created invoice, a payment, an invoice file and a
 // care sheet (their Base64 content decoded as the file actions decode it), and
 // the pages of the invoice lists with their amounts as the tables show them.
+// Each is read by the very function the data source reads it with.
 #include "frame/net/Replies.h"
 #include "invoicing/Invoice.h"
+#include "invoicing/InvoiceReplies.h"
 #include "tests/fuzz/FuzzTarget.h"
 
 using fuzz::attempt;
-
-namespace {
-
-// "succeeded": false alone refuses; anything else reads "data".
-template<typename T, typename Parse>
-ApiResult<T> dataOrRefusal(const ApiReply &reply, Parse parse)
-{
-    const Json &body = json::requireObject(reply.body);
-    auto it = body.find("succeeded");
-    if (it != body.end() && it->is_boolean() && !it->get<bool>())
-        return ApiResult<T>::failureWithMessages(replies::messagesOf(body));
-    return replies::dataOnly<T>(reply, parse);
-}
-
-void decode(const QString &base64)
-{
-    (void)QByteArray::fromBase64Encoding(base64.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-}
-
-} // namespace
 
 VELMOR_FUZZ_TARGET(invoices)
 {
@@ -33,21 +15,20 @@ VELMOR_FUZZ_TARGET(invoices)
     if (!value)
         return;
     const ApiReply reply{200, *value};
-    attempt([&] { (void)replies::envelope<InvoiceCreationResult>(reply, InvoiceCreationResult::fromJson); });
-    attempt([&] { (void)dataOrRefusal<PaymentResult>(reply, PaymentResult::fromJson); });
+    attempt([&] { (void)invoicereplies::creation(reply); });
+    attempt([&] { (void)invoicereplies::payment(reply); });
     attempt([&] {
-        const ApiResult<InvoiceFile> file = dataOrRefusal<InvoiceFile>(reply, InvoiceFile::fromJson);
+        const ApiResult<InvoiceFile> file = invoicereplies::invoiceFile(reply);
         if (file.data)
-            decode(file.data->fileContent);
+            (void)decodePdfContent(file.data->fileContent);
     });
     attempt([&] {
-        const ApiResult<CareSheetFile> sheet = dataOrRefusal<CareSheetFile>(reply, CareSheetFile::fromJson);
+        const ApiResult<CareSheetFile> sheet = invoicereplies::careSheet(reply);
         if (sheet.data)
-            decode(sheet.data->fileContent);
+            (void)decodePdfContent(sheet.data->fileContent);
     });
     attempt([&] {
-        const PagedApiResult<InvoiceListItem> page =
-            replies::paged<InvoiceListItem>(reply, InvoiceListItem::fromJson, false);
+        const PagedApiResult<InvoiceListItem> page = invoicereplies::invoicePage(reply);
         for (const InvoiceListItem &item : page.data) {
             (void)InvoiceListItem::amountText(item.amount);
             (void)InvoiceListItem::amountText(item.remainingAmount);

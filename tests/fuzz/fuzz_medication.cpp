@@ -7,25 +7,10 @@
 #include "patients/record/CurrentTreatment.h"
 #include "consultations/documents/MedicationPrescription.h"
 #include "patients/treatments/PrescriptionSummary.h"
+#include "prescriptions/medication/MedicationTemplateReplies.h"
 #include "tests/fuzz/FuzzTarget.h"
 
 using fuzz::attempt;
-
-namespace {
-
-// The template replies: only "succeeded": false refuses.
-template<typename Parse>
-void unlessRefused(const ApiReply &reply, Parse parse)
-{
-    const Json &body = json::requireObject(reply.body);
-    auto succeeded = body.find("succeeded");
-    if (succeeded != body.end() && succeeded->is_boolean() && !succeeded->get<bool>())
-        (void)replies::messagesOf(body);
-    else
-        (void)parse(json::require(body, "data"));
-}
-
-} // namespace
 
 VELMOR_FUZZ_TARGET(medication)
 {
@@ -62,13 +47,12 @@ VELMOR_FUZZ_TARGET(medication)
         for (const Json &item : data)
             (void)json::toString(item, "suggestion de posologie");
     });
-    attempt([&] {
-        unlessRefused(reply, [](const Json &data) {
-            return replies::list<PrescriptionTemplate>(data, &PrescriptionTemplate::fromJson);
-        });
-    });
-    attempt([&] { unlessRefused(reply, &MedicationTemplate::fromJson); });
-    attempt([&] { unlessRefused(reply, [](const Json &data) { return json::toInt64(data, "data"); }); });
+    // The template replies, by the data source's own readers.
+    for (const ApiReply &answer : fuzz::repliesOf(*value, {200, 204})) {
+        attempt([&] { (void)medicationtemplatereplies::search(answer); });
+        attempt([&] { (void)medicationtemplatereplies::medicationTemplate(answer); });
+        attempt([&] { (void)medicationtemplatereplies::creation(answer); });
+    }
     for (const Json *shape : fuzz::shapesOf(*value)) {
         attempt([&] { (void)Medication::fromJson(*shape); });
         attempt([&] { (void)PrescriptionLine::fromJson(*shape); });

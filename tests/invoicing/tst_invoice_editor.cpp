@@ -162,8 +162,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         QTest::newRow("letters in the rate") << true << "abc" << "Le montant saisi n'est pas valide.";
         QTest::newRow("letters in the payment") << false << "abc" << "Le montant saisi n'est pas valide.";
-        QTest::newRow("negative payment") << false << "-5" << "Le montant ne peut pas être negatif.";
-        QTest::newRow("negative rate") << true << "-150" << "Le montant ne peut pas être negatif.";
+        QTest::newRow("negative payment") << false << "-5" << "Le montant ne peut pas être négatif.";
+        QTest::newRow("negative rate") << true << "-150" << "Le montant ne peut pas être négatif.";
         QTest::newRow("not finite") << false << "1e999" << "Le montant saisi n'est pas valide.";
         QTest::newRow("above a million") << true << "1000000.5" << "Le montant ne peut pas dépasser 1 000 000 DH.";
         QTest::newRow("absurd rate") << true << "1e30" << "Le montant ne peut pas dépasser 1 000 000 DH.";

@@ -1,4 +1,7 @@
 // The invoice and care-sheet files, opened from the rows and cards.
+#include "frame/core/Clock.h"
+#include "frame/files/FileDialogs.h"
+#include "frame/services/ServiceLocator.h"
 #include "frame/ui/controls/LoadingButton.h"
 #include "frame/ui/pdf/PdfPreview.h"
 #include "invoicing/files/InvoiceFileActions.h"
@@ -58,6 +61,7 @@ private Q_SLOTS:
     }
     void cleanup()
     {
+        installClock(nullptr);
         for (InvoiceDialog *dialog : openDialogs())
             delete dialog;
         app.reset();
@@ -92,6 +96,32 @@ private Q_SLOTS:
         const QString phone = QString::fromStdString(server().practice().medicalOffice["phoneNumber"].get<std::string>());
         QVERIFY2(text.contains(QStringLiteral("Tél. ") + phone), qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("contact@cabinet-atlas.ma")), qPrintable(text));
+    }
+
+    // Saved, an invoice is proposed a name that says whose it is, what it is
+    // and of which day, in place of a number; the dialog offers it as a PDF.
+    void aSavedInvoiceIsProposedANameThatSaysWhatItIs()
+    {
+        installClock(std::make_unique<FixedClock>(QDateTime(QDate(2026, 3, 5), QTime(10, 0))));
+        ScriptedFileDialogs *dialogs = nullptr;
+        serviceLocator().registerLazySingleton<FileDialogs>([&dialogs] {
+            auto scripted = std::make_unique<ScriptedFileDialogs>();
+            dialogs = scripted.get();
+            return scripted;
+        });
+        InvoiceTableView *table = openTable();
+        const InvoiceListItem item = table->items().first();
+        table->actionsOf(0)->findChild<PrintInvoiceButton *>()->click();
+        QTRY_VERIFY(openDialog());
+        auto *preview = openDialog()->findChild<PdfPreview *>();
+        QVERIFY(preview);
+        (void)serviceLocator().get<FileDialogs>();
+        QVERIFY(dialogs);
+        dialogs->cancelSave();
+        preview->button(QStringLiteral("Télécharger"))->click();
+        QTRY_COMPARE(dialogs->askedSaves.size(), 1);
+        QCOMPARE(dialogs->askedSaves.first().second,
+                 item.patientFullName + QStringLiteral(" - facture_%1 - 2026-03-05.pdf").arg(item.id, 6, 10, QLatin1Char('0')));
     }
 
     void aCnssSheetOpensInADialogWithItsName()

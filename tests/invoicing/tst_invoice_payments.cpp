@@ -114,7 +114,7 @@ private Q_SLOTS:
         PatientInvoicesTab *tab = openBilling(owed->patientId);
         AddPaymentDialog *dialog = payFirstRow(tab);
         QVERIFY(dialog);
-        QCOMPARE(openDialog()->title(), QStringLiteral("Ajouter un paiement (Montant restant à payer : 150 DH)"));
+        QCOMPARE(openDialog()->title(), QStringLiteral("Ajouter un paiement (Montant restant à payer : 150,00 DH)"));
         QCOMPARE(shown(dialog->amountField()), QStringLiteral("150"));
         QCOMPARE(choice(dialog->methodDropdown()), QStringLiteral("Espèces"));
         const int loadsBefore = int(server().requestsTo(QStringLiteral("/api/v1/invoices/patient/")).size());
@@ -140,7 +140,7 @@ private Q_SLOTS:
         QTest::newRow("above the remaining") << "150,5" << AddPaymentDialog::aboveRemaining << AddPaymentDialog::aboveRemaining;
         QTest::newRow("cleared") << "" << "" << AddPaymentDialog::noAmount;
         QTest::newRow("zero") << "0" << "" << AddPaymentDialog::noAmount;
-        QTest::newRow("negative") << "-10" << "Le montant ne peut pas être negatif." << "Le montant ne peut pas être negatif.";
+        QTest::newRow("negative") << "-10" << "Le montant ne peut pas être négatif." << "Le montant ne peut pas être négatif.";
         QTest::newRow("not finite") << "1e999" << "Le montant saisi n'est pas valide." << "Le montant saisi n'est pas valide.";
     }
     void amountsTheDialogRefuses()

@@ -268,11 +268,12 @@ private Q_SLOTS:
                  HealthCareType::CNSS);
     }
 
-    void replyAmountsShowAsReceived()
+    void replyAmountsShowWithTwoDecimalsAfterAComma()
     {
-        QCOMPARE(InvoiceListItem::amountText(150), QStringLiteral("150"));
-        QCOMPARE(InvoiceListItem::amountText(22.5), QStringLiteral("22.5"));
-        QCOMPARE(InvoiceListItem::amountText(0.1), QStringLiteral("0.1"));
+        QCOMPARE(InvoiceListItem::amountText(150), QStringLiteral("150,00"));
+        QCOMPARE(InvoiceListItem::amountText(22.5), QStringLiteral("22,50"));
+        QCOMPARE(InvoiceListItem::amountText(0.1), QStringLiteral("0,10"));
+        QCOMPARE(InvoiceListItem::amountText(0.005), QStringLiteral("0,01"));
     }
 };
 

@@ -217,18 +217,24 @@ private Q_SLOTS:
         QTest::addColumn<int>("severity");
         QTest::addColumn<int>("glyph");
         QTest::addColumn<QString>("colour");
-        QTest::newRow("mineur") << 0 << 0xF2CA << "#2e7d32";
-        QTest::newRow("modere") << 1 << 0xF2C9 << "#fbc02d";
-        QTest::newRow("severe") << 2 << 0xF2C8 << "#f57c00";
-        QTest::newRow("chronique: the long arrow of the bundled font") << 3 << 0xF176 << "#ffab40";
-        QTest::newRow("aigue") << 4 << 0xF2C7 << "#d32f2f";
-        QTest::newRow("invalidant") << 5 << 0xF193 << "#757575";
+        QTest::addColumn<QString>("label");
+        QTest::newRow("mineur") << 0 << 0xF2CA << "#2e7d32" << "Mineur";
+        QTest::newRow("modere") << 1 << 0xF2C9 << "#fbc02d" << "Modéré";
+        QTest::newRow("severe") << 2 << 0xF2C8 << "#f57c00" << "Sévère";
+        QTest::newRow("chronique: the long arrow of the bundled font") << 3 << 0xF176 << "#ffab40" << "Chronique";
+        QTest::newRow("aigue") << 4 << 0xF2C7 << "#d32f2f" << "Aigu";
+        QTest::newRow("invalidant") << 5 << 0xF193 << "#757575" << "Invalidant";
     }
     void severityGlyphs()
     {
         QFETCH(int, severity);
         QFETCH(int, glyph);
         QFETCH(QString, colour);
+        QFETCH(QString, label);
+        // What a user reads of it: the French word, never the value's name.
+        const SeverityIcon icon{SeverityType(severity)};
+        QCOMPARE(icon.toolTip(), label);
+        QCOMPARE(icon.accessibleName(), label);
         QCOMPARE(int(SeverityIcon::glyphOf(SeverityType(severity))), glyph);
         QCOMPARE(SeverityIcon::colourOf(SeverityType(severity)).name(), colour);
         // The bundled font has the glyph: it is not drawn with another font's box.
@@ -256,6 +262,12 @@ private Q_SLOTS:
         QTRY_VERIFY(field->suggestions() && !field->suggestions()->rows().isEmpty());
         QTest::mouseClick(field->suggestions()->rows().first(), Qt::LeftButton);
         QTRY_COMPARE(dialog->antecedent().codeCIM, QStringLiteral("I10"));
+        // The severities read in French; the index is what travels.
+        QStringList severities;
+        for (int i = 0; i < dialog->severityDropdown()->comboBox()->count(); ++i)
+            severities << dialog->severityDropdown()->comboBox()->itemText(i);
+        QCOMPARE(severities, (QStringList{"Mineur", "Modéré", "Sévère", "Chronique", "Aigu", "Invalidant"}));
+        QCOMPARE(dialog->severityDropdown()->comboBox()->currentText(), QStringLiteral("Modéré"));
         chooseDropdownIndex(dialog->severityDropdown(), 3);
         typeIntoEditor(dialog->startField()->editor(), QStringLiteral("10/05/2024"));
         typeIntoEditor(dialog->noteField()->editor(), QStringLiteral("Sous amlodipine"));
@@ -785,6 +797,7 @@ private Q_SLOTS:
         card->smokerYes()->click();
         QTest::mouseClick(manage->saveButton(), Qt::LeftButton);
         QTRY_COMPARE(fixture->server().requestsTo(QStringLiteral("/api/v1/patients/save")).size(), 1);
+        QTRY_VERIFY(toastText().contains(QStringLiteral("Mode de vie enregistré")));
         const RecordedRequest lifestyle =
             fixture->server().requestsTo(QStringLiteral("/api/v1/patients/update-lifestyle")).first();
         const Json body = lifestyle.json();
@@ -801,6 +814,37 @@ private Q_SLOTS:
         // The back-end holds it: the next details say so.
         QCOMPARE(patients().find(id)->occupation.value_or(QString()), QStringLiteral("Ingénieure agronome"));
         QCOMPARE(patients().find(id)->bloodType, 8);
+    }
+
+    // Saved from its dialog: while the reply is on the way the dialog waits;
+    // once saved it closes and the record's window says the way of life was
+    // saved; opened again, the dialog shows what was saved.
+    void aLifestyleSavedInItsDialogSaysSo()
+    {
+        AntecedentsMenuCard *card = menuCard(openRecord(patientWithAntecedents()));
+        fixture->server().fail("POST", QStringLiteral("/api/v1/patients/update-lifestyle"),
+                               Failure{.held = true, .times = 1});
+        QTest::mouseClick(card->lifestyleButton(), Qt::LeftButton);
+        LifestyleDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = shownDialog<LifestyleDialog>()));
+        typeIntoEditor(dialog->card()->tobaccoField()->editor(), QStringLiteral("5 cigarettes par jour"));
+        QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+        QTRY_COMPARE(fixture->server().heldCount(), 1);
+        QVERIFY(dialog->saveButton()->isBusy());
+        QVERIFY(shownDialog<LifestyleDialog>() == dialog);
+        QVERIFY(!toastText().contains(QStringLiteral("Mode de vie enregistré")));
+        fixture->server().releaseHeld();
+        QTRY_VERIFY(!shownDialog<LifestyleDialog>());
+        QTRY_VERIFY(toastText().contains(QStringLiteral("Mode de vie enregistré")));
+        QVERIFY(currentToast() && currentToast()->window() == &app->window);
+        QCOMPARE(state().patient.lifestyle.tobaccoConsumption, QStringLiteral("5 cigarettes par jour"));
+
+        QTest::mouseClick(card->lifestyleButton(), Qt::LeftButton);
+        QTRY_VERIFY((dialog = shownDialog<LifestyleDialog>()));
+        QCOMPARE(dialog->card()->tobaccoField()->text(), QStringLiteral("5 cigarettes par jour"));
+        answerNextQuestion(true);
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        QTRY_VERIFY(!shownDialog<LifestyleDialog>());
     }
 
     void aFailedOccupationSaveSaysSo()

@@ -18,6 +18,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QLocale>
 #include <QPieSeries>
 #include <QPieSlice>
 #include <QSet>
@@ -144,9 +145,13 @@ private Q_SLOTS:
     {
         QTest::addColumn<qint64>("amount");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("whole") << qint64(1250) << "1250 DH";
-        QTest::newRow("zero") << qint64(0) << "0 DH";
-        QTest::newRow("the largest") << std::numeric_limits<qint64>::max() << "9223372036854775807 DH";
+        // Two decimals after a French comma, thousands grouped as French
+        // groups them, like every amount of the application.
+        const QString g = QLocale(QLocale::French).groupSeparator();
+        QTest::newRow("whole") << qint64(1250) << "1" + g + "250,00 DH";
+        QTest::newRow("zero") << qint64(0) << "0,00 DH";
+        QTest::newRow("the largest") << std::numeric_limits<qint64>::max()
+                                     << "9" + g + "223" + g + "372" + g + "036" + g + "854" + g + "775" + g + "807,00 DH";
     }
     void amountsAreWholeDirhams()
     {
@@ -339,10 +344,10 @@ private Q_SLOTS:
         const double total = data["invoiceDto"]["totalAmount"].get<double>();
         QVERIFY(total > 0);
         QCOMPARE(income->slices()[0].dataLabel, formatDirhams(qint64(paid)));
-        QCOMPARE(income->slices()[1].label, QStringLiteral("Dûs"));
+        QCOMPARE(income->slices()[1].label, QStringLiteral("Dus"));
         QCOMPARE(income->slices()[1].dataLabel, formatDirhams(qint64(due)));
         QVERIFY(std::abs(income->slices()[0].ratio - paid / total) < 1e-9);
-        QCOMPARE(income->legendLabels(), (QStringList{"Payée", "Dûs"}));
+        QCOMPARE(income->legendLabels(), (QStringList{"Payée", "Dus"}));
         QVERIFY(income->series()->holeSize() > 0);
         // The to-do notes with their patients, in reply order.
         const QList<QLabel *> titles = layout->todoCard()->findChildren<QLabel *>(QStringLiteral("listLineTitle"));
@@ -387,9 +392,9 @@ private Q_SLOTS:
         DashboardIncomeCard *income = page->dashboardLayout()->incomeCard();
         for (const IncomeSlice &slice : income->slices()) {
             QCOMPARE(slice.ratio, 0.0);
-            QCOMPARE(slice.dataLabel, QStringLiteral("0 DH"));
+            QCOMPARE(slice.dataLabel, QStringLiteral("0,00 DH"));
         }
-        QCOMPARE(income->legendLabels(), (QStringList{"Payée : 0 DH", "Dûs : 0 DH"}));
+        QCOMPARE(income->legendLabels(), (QStringList{"Payée : 0,00 DH", "Dus : 0,00 DH"}));
         for (QPieSlice *slice : income->series()->slices())
             QVERIFY(std::isfinite(slice->percentage()));
         // No to-do: the page says the user is up to date.

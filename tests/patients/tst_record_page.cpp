@@ -149,6 +149,19 @@ private Q_SLOTS:
         QCOMPARE(header->debtIndicator()->toolTip(), QStringLiteral("Facturation à jour"));
     }
 
+    // A patient whose birth date the practice never had: the header shows the
+    // name and no age line at all, not an empty pair of brackets.
+    void aPatientWithoutABirthDateShowsNoAge()
+    {
+        const int id = patientWhere([](const StoredPatient &p) { return bool(p.birthday); });
+        store().find(id)->birthday.reset();
+        PatientRecordPage *record = open(id);
+        QVERIFY(record);
+        PatientRecordHeader *header = record->header();
+        QCOMPARE(header->lastNameLabel()->text(), store().find(id)->lastName);
+        QCOMPARE(header->ageLabel()->text(), QString());
+    }
+
     void anOutOfRangeValueCarriesItsRange()
     {
         const int id = store().active().first()->id;
@@ -159,7 +172,7 @@ private Q_SLOTS:
         const QList<QLabel *> values = page->menu()->trackingValues()->valueLabels();
         QCOMPARE(values.size(), 1);
         QCOMPARE(values.first()->text(), QStringLiteral("7.2"));
-        QCOMPARE(values.first()->toolTip(), plainToolTip(QStringLiteral("<= 5.0 mmolL")));
+        QCOMPARE(values.first()->toolTip(), plainToolTip(QStringLiteral("<= 5.0 mmol/L")));
         QCOMPARE(values.first()->property("inRange").toBool(), false);
     }
 

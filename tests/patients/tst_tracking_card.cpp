@@ -356,6 +356,13 @@ private Q_SLOTS:
         const qsizetype before = store().definitions.size();
         TrackingValueDialog *dialog = openDialog(card);
         typeInto(dialog->descriptionField()->editor(), QStringLiteral("Saturation O2"));
+        // The units read as a person writes them; the index is what travels.
+        QComboBox *units = dialog->unitDropdown()->comboBox();
+        QCOMPARE(units->count(), enums::count<TrackingDataType>());
+        QCOMPARE(units->itemText(enums::index(TrackingDataType::kgm2)), QStringLiteral("kg/m²"));
+        QCOMPARE(units->itemText(enums::index(TrackingDataType::gL)), QStringLiteral("g/L"));
+        QCOMPARE(units->itemText(enums::index(TrackingDataType::C)), QStringLiteral("°C"));
+        QCOMPARE(units->itemText(enums::index(TrackingDataType::Percent)), QStringLiteral("%"));
         dialog->unitDropdown()->comboBox()->setCurrentIndex(enums::index(TrackingDataType::Percent));
         Q_EMIT dialog->unitDropdown()->comboBox()->activated(enums::index(TrackingDataType::Percent));
         typeInto(dialog->valueField()->editor(), QStringLiteral("97"));
@@ -368,7 +375,7 @@ private Q_SLOTS:
         QCOMPARE(store().definitions.size(), before + 1);
         QCOMPARE(fixture->server().requestsTo(QStringLiteral("/api/v1/TrackingData/add-trackingdata")).size(), 1);
         QCOMPARE(store().definitions.last().unit, enums::index(TrackingDataType::Percent));
-        QCOMPARE(card->rows().last()->findChild<QLabel *>("trackingUnit")->text(), QStringLiteral("Percent"));
+        QCOMPARE(card->rows().last()->findChild<QLabel *>("trackingUnit")->text(), QStringLiteral("%"));
     }
 
     void biologicalTwiceAppendsNothingMore()

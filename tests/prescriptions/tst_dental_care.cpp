@@ -130,7 +130,7 @@ private Q_SLOTS:
         DentalCareForm *form = open(std::nullopt);
         QVERIFY(form && form->chart()->isLoaded());
         QVERIFY(form->isWide());
-        QCOMPARE(form->summaryLine()->text(), QStringLiteral("Aucune dent selectionnée."));
+        QCOMPARE(form->summaryLine()->text(), QStringLiteral("Aucune dent sélectionnée."));
         chooseAct(form, QStringLiteral("couronne"), QStringLiteral("Couronne céramo-métallique - (Couronne)"));
         QTRY_COMPARE(state().current.actDefinitionId, 26);
         QCOMPARE(state().current.title, QStringLiteral("Prothèse - Couronne "));
@@ -155,7 +155,7 @@ private Q_SLOTS:
         DentalCareForm *form = open(std::nullopt);
         QTest::mouseClick(form->saveButton(), Qt::LeftButton);
         QTRY_VERIFY(toastText().contains(QStringLiteral("Acte Dentaire")));
-        QVERIFY(toastText().contains(QStringLiteral("Aucun act n'a été selectionné.")));
+        QVERIFY(toastText().contains(QStringLiteral("Aucun acte n'a été sélectionné.")));
         typeText(form->titleField()->editor(), QStringLiteral("Soin de la 36"));
         chooseAct(form, QStringLiteral("detartrage"), QStringLiteral("Détartrage et polissage - (Prophylaxie)"));
         QTRY_COMPARE(state().current.actDefinitionId, 6);

@@ -97,7 +97,7 @@ public:
     static std::optional<QDate> readDate(const QString &text);
     static std::optional<QTime> readTime(const QString &text);
 
-    static inline const QString invalidDateMessage = QStringLiteral("Veuillez saisir une date valide (jj/mm/aaaa) )");
+    static inline const QString invalidDateMessage = QStringLiteral("Veuillez saisir une date valide (jj/mm/aaaa)");
     static inline const QString invalidTimeMessage = QStringLiteral("Veuillez saisir une heure valide (hh:mm) )");
 
 protected:

@@ -1,5 +1,7 @@
 #include "frame/ui/pdf/PdfPreview.h"
 
+#include "frame/core/Clock.h"
+#include "frame/files/FileRepository.h"
 #include "frame/services/ServiceLocator.h"
 #include "frame/theme/Theme.h"
 #include "frame/ui/controls/BusyIndicator.h"
@@ -293,6 +295,11 @@ void PdfPreview::idleLater()
     });
 }
 
+QString PdfPreview::proposedSaveName() const
+{
+    return FileRepository::pdfFileName({m_subject, m_fileName}, appClock().today());
+}
+
 QCoro::Task<> PdfPreview::save()
 {
     QPointer<PdfPreview> self(this);
@@ -309,7 +316,7 @@ QCoro::Task<> PdfPreview::save()
     try {
         // The task is made before it is awaited: GCC 12 destroys an aggregate
         // temporary of a co_await expression twice.
-        SaveFileParams params{bytes};
+        SaveFileParams params{bytes, proposedSaveName()};
         QCoro::Task<ApiResult<bool>> saving = serviceLocator().get<SaveFileUseCase>().call(std::move(params));
         result = co_await std::move(saving);
     } catch (...) {

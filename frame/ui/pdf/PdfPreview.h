@@ -27,6 +27,10 @@ public:
     ~PdfPreview() override;
 
     QString fileName() const { return m_fileName; }
+    // Whom the document is about (a patient's name): the first part of the
+    // name the save proposes, before the document's own name and the day.
+    void setSubject(QString subject) { m_subject = std::move(subject); }
+    QString proposedSaveName() const;
     const QByteArray &bytes() const { return m_bytes; }
     PdfPreviewStatus status() const { return m_status; }
     bool isContinuous() const { return m_continuous; }
@@ -62,6 +66,7 @@ private:
 
     QByteArray m_bytes;
     QString m_fileName;
+    QString m_subject;
     QBuffer m_buffer;
     // The PDF engine's pages and view; none when the engine is missing.
     std::unique_ptr<PdfPages> m_pages;

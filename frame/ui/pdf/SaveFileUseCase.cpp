@@ -10,5 +10,5 @@ SaveFileUseCase::SaveFileUseCase()
 
 QCoro::Task<ApiResult<bool>> SaveFileUseCase::call(SaveFileParams params)
 {
-    return m_repository.saveFileWithDialog(std::move(params.bytes));
+    return m_repository.saveFileWithDialog(std::move(params.bytes), std::move(params.proposedName));
 }

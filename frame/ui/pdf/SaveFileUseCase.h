@@ -9,6 +9,8 @@ class FileRepository;
 struct SaveFileParams
 {
     QByteArray bytes;
+    // The name the save dialog proposes; empty for the default one.
+    QString proposedName;
 };
 
 // Saves bytes where the user chooses; see FileRepository::saveFileWithDialog.

@@ -1,0 +1,75 @@
+#include "prescriptions/templates/TemplateReplies.h"
+
+#include "frame/net/WriteOutcome.h"
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+bool templateDataFlag(const Json &body)
+{
+    const Json &data = json::require(body, "data");
+    if (!data.is_boolean())
+        throw JsonError(QStringLiteral("Réponse du serveur invalide : « data » devrait être un booléen."));
+    return data.get<bool>();
+}
+
+} // namespace
+
+namespace templatereplies {
+
+bool refused(const Json &body)
+{
+    const auto it = body.find("succeeded");
+    return it != body.end() && it->is_boolean() && !it->get<bool>();
+}
+
+ApiResult<QList<DocumentTemplate>> documentTemplates(const ApiReply &reply)
+{
+    const Json &body = json::requireObject(reply.body);
+    if (refused(body))
+        return ApiResult<QList<DocumentTemplate>>::failureWithMessages(replies::messagesOf(body));
+    return ApiResult<QList<DocumentTemplate>>::success(
+        replies::list<DocumentTemplate>(json::require(body, "data"), DocumentTemplate::fromJson));
+}
+
+ApiResult<> creation(const ApiReply &reply)
+{
+    const Json &body = json::requireObject(reply.body);
+    if (refused(body))
+        return ApiResult<>::failureWithMessages(replies::messagesOf(body));
+    // The new template's identifier is not needed, but a 0 or a false says none was made.
+    if (const auto data = body.find("data"); data != body.end()
+        && ((data->is_boolean() && !data->get<bool>()) || (json::isInteger(*data) && json::toInt64(*data, "data") <= 0)))
+        return ApiResult<>::failure(QStringLiteral("Le serveur n'a pas enregistré le modèle."));
+    return ApiResult<>::success();
+}
+
+ApiResult<bool> update(const ApiReply &reply)
+{
+    const Json &body = json::requireObject(reply.body);
+    if (refused(body))
+        return ApiResult<bool>::failureWithMessages(replies::messagesOf(body));
+    return writeoutcome::doneOrFailure(ApiResult<bool>::success(templateDataFlag(body)),
+                                       QStringLiteral("Le modèle n'a pas été modifié : il n'existe peut-être plus."));
+}
+
+ApiResult<bool> deletion(const ApiReply &reply)
+{
+    const Json &body = json::requireObject(reply.body);
+    if (refused(body))
+        return ApiResult<bool>::failureWithMessages(replies::messagesOf(body));
+    return writeoutcome::doneOrFailure(ApiResult<bool>::success(templateDataFlag(body)),
+                                       QStringLiteral("Le modèle n'a pas été supprimé : il n'existe peut-être plus."));
+}
+
+ApiResult<QList<PrescriptionTemplate>> search(const ApiReply &reply)
+{
+    const Json &body = json::requireObject(reply.body);
+    if (refused(body))
+        return ApiResult<QList<PrescriptionTemplate>>::failureWithMessages(replies::messagesOf(body));
+    return ApiResult<QList<PrescriptionTemplate>>::success(
+        replies::list<PrescriptionTemplate>(json::require(body, "data"), PrescriptionTemplate::fromJson));
+}
+
+} // namespace templatereplies
