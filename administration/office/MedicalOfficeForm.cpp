@@ -1,5 +1,6 @@
 #include "administration/office/MedicalOfficeForm.h"
 
+#include "frame/ui/display/UnsavedTyping.h"
 #include "administration/office/LoadMedicalOffice.h"
 #include "administration/office/UpdateMedicalOfficeUseCase.h"
 #include "frame/core/AppError.h"
@@ -193,6 +194,10 @@ void MedicalOfficeForm::buildForm()
 
     m_stack->addWidget(page);
     m_stack->setCurrentWidget(page);
+    // Declared once it shows the office as loaded.
+    unsavedtyping::Options typing;
+    typing.what = QStringLiteral("le cabinet médical");
+    unsavedtyping::declare(this, std::move(typing));
 }
 
 QCoro::Task<> MedicalOfficeForm::save()
@@ -222,5 +227,6 @@ QCoro::Task<> MedicalOfficeForm::save()
     }
     showToast(this, NotificationVelmorType::success, QStringLiteral("Cabinet médical enregistré"),
               QStringLiteral("Le cabinet médical a été enregistré avec succès"));
+    unsavedtyping::release(this);
     appRouter().go(QStringLiteral("/administration"));
 }

@@ -1,5 +1,6 @@
 #include "patients/tracking/TrackingValueDialog.h"
 
+#include "frame/ui/display/UnsavedTyping.h"
 #include "frame/ui/display/ContentFit.h"
 #include "frame/services/ServiceLocator.h"
 #include "frame/state/RootStates.h"
@@ -118,6 +119,7 @@ TrackingValueDialog::TrackingValueDialog(SaveCallback onSave, QWidget *context)
     refresh();
     // Room under the fields for the suggestions, and more as messages appear.
     contentfit::growWithContent(this, window, 0, 320);
+    unsavedtyping::declare(this, {QStringLiteral("la mesure")});
 }
 
 void TrackingValueDialog::refresh()
