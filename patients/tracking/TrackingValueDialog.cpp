@@ -104,6 +104,8 @@ TrackingValueDialog::TrackingValueDialog(SaveCallback onSave, QWidget *context)
     m_cancel->setStyleSheet(QStringLiteral("QPushButton { color: #107ACA; font-weight: 600; padding: 8px 16px; }"));
     connect(m_cancel, &QPushButton::clicked, this, [this] {
         formState().reset();
+        // "Annuler" is the user's own choice to drop what was typed.
+        unsavedtyping::release(this);
         close();
     });
     buttons->addWidget(m_cancel);
@@ -163,8 +165,10 @@ QCoro::Task<> TrackingValueDialog::save()
         if (onSave)
             onSave(definition, text);
         form.reset();
-        if (self)
+        if (self) {
+            unsavedtyping::release(this);
             close();
+        }
         co_return;
     }
     if (self)

@@ -113,7 +113,10 @@ DocumentTemplateDialog *DocumentTemplateDialog::open(QWidget *context, const QSt
 
 void DocumentTemplateDialog::reject()
 {
-    // Escape and clicks beside it do not drop what was typed: "Annuler" asks first.
+    // Escape and the close button go as "Annuler" does, which drops nothing
+    // typed without a question.
+    if (auto *cancel = findChild<CancelEntryButton *>())
+        cancel->click();
 }
 
 void DocumentTemplateDialog::refresh()
