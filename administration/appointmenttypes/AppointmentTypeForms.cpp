@@ -1,5 +1,6 @@
 #include "administration/appointmenttypes/AppointmentTypeForms.h"
 
+#include "frame/ui/display/UnsavedTyping.h"
 #include "administration/AdminIcons.h"
 #include "frame/theme/Theme.h"
 #include "frame/ui/controls/AppDropdown.h"
@@ -78,7 +79,12 @@ AppointmentTypeForm::AppointmentTypeForm(Kind kind, const QString &title, Appoin
     m_close->setAutoRaise(true);
     m_close->setToolTip(QStringLiteral("Fermer"));
     m_close->setCursor(Qt::PointingHandCursor);
-    connect(m_close, &QToolButton::clicked, this, [this] { closePanel(this); });
+    connect(m_close, &QToolButton::clicked, this, [this] {
+        unsavedtyping::closeWhenMayDrop(this, [self = QPointer<AppointmentTypeForm>(this)] {
+            if (self)
+                closePanel(self);
+        });
+    });
     header->addWidget(heading, 1);
     header->addWidget(m_close, 0, Qt::AlignTop);
     column->addLayout(header);
@@ -135,6 +141,9 @@ AppointmentTypeForm::AppointmentTypeForm(Kind kind, const QString &title, Appoin
 
     refillDurations();
     refillColors();
+    unsavedtyping::Options typing;
+    typing.what = QStringLiteral("le type de rendez-vous");
+    unsavedtyping::declare(this, std::move(typing));
 }
 
 void AppointmentTypeForm::refillDurations()

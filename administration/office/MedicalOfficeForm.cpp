@@ -1,5 +1,6 @@
 #include "administration/office/MedicalOfficeForm.h"
 
+#include "frame/ui/display/UnsavedTyping.h"
 #include "administration/office/LoadMedicalOffice.h"
 #include "administration/office/UpdateMedicalOfficeUseCase.h"
 #include "frame/core/AppError.h"
@@ -182,6 +183,10 @@ void MedicalOfficeForm::buildForm()
     m_stack->addWidget(page);
     m_stack->setCurrentWidget(page);
     m_remote->showLoaded();
+    // Declared once it shows the office as loaded.
+    unsavedtyping::Options typing;
+    typing.what = QStringLiteral("le cabinet médical");
+    unsavedtyping::declare(this, std::move(typing));
 }
 
 QCoro::Task<> MedicalOfficeForm::save()
@@ -213,4 +218,6 @@ QCoro::Task<> MedicalOfficeForm::save()
     // reads what was kept and may go on editing.
     showToast(this, NotificationVelmorType::success, QStringLiteral("Cabinet médical enregistré"),
               QStringLiteral("Le cabinet médical a été enregistré avec succès"));
+    // What is shown is now what the back-end holds: only later typing is unsaved.
+    unsavedtyping::rebase(this);
 }

@@ -1,5 +1,6 @@
 #include "administration/questionnaires/QuestionnaireBuilder.h"
 
+#include "frame/ui/display/UnsavedTyping.h"
 #include "administration/AdminIcons.h"
 #include "administration/questionnaires/QuestionCard.h"
 #include "administration/questionnaires/QuestionnaireBuilderState.h"
@@ -182,6 +183,7 @@ QuestionnaireBuilder::QuestionnaireBuilder(std::function<void()> close, QWidget 
 
     connect(&m_state, &StateHolder::changed, this, &QuestionnaireBuilder::refresh);
     refresh();
+    unsavedtyping::declare(this, {QStringLiteral("le questionnaire")});
 }
 
 QList<QuestionCard *> QuestionnaireBuilder::cards() const

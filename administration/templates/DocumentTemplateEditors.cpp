@@ -1,5 +1,6 @@
 #include "administration/templates/DocumentTemplateEditors.h"
 
+#include "frame/ui/display/UnsavedTyping.h"
 #include "administration/AdminIcons.h"
 #include "administration/templates/TemplateTexts.h"
 #include "prescriptions/templates/TemplateUseCases.h"
@@ -302,7 +303,12 @@ void TemplatePageBase::build(const QString &title, const QList<QWidget *> &field
     barRow->setContentsMargins(12, 8, 16, 8);
     barRow->setSpacing(8);
     m_back = templateBarButton(theme::glyph::arrowBack, QStringLiteral("backButton"), QStringLiteral("Retour"), bar);
-    connect(m_back, &QToolButton::clicked, this, [this] { closePage(); });
+    connect(m_back, &QToolButton::clicked, this, [this] {
+        unsavedtyping::closeWhenMayDrop(this, [self = QPointer<TemplatePageBase>(this)] {
+            if (self)
+                self->closePage();
+        });
+    });
     auto *kindIcon = new QLabel(bar);
     kindIcon->setPixmap(theme::icon(documentTypeIcon(m_kind), documentTypeAccent(m_kind), 26).pixmap(26, 26));
     auto *heading = new QLabel(title, bar);
@@ -483,6 +489,7 @@ DocumentTemplateCreatePage::DocumentTemplateCreatePage(DocumentType kind, QWidge
     m_category->setObjectName(QStringLiteral("templateCategoryField"));
     build(createTemplateTitle(kind), {m_name, m_category}, createTemplateButtonLabel(kind),
           [this] { return createDocumentTemplate(); }, QString());
+    unsavedtyping::declare(this, {QStringLiteral("le modèle de document")});
 }
 
 QCoro::Task<> DocumentTemplateCreatePage::createDocumentTemplate()
@@ -532,6 +539,7 @@ DocumentTemplateEditPage::DocumentTemplateEditPage(DocumentTemplate item, QWidge
     m_name = new LabeledTextField(std::move(name));
     m_name->setObjectName(QStringLiteral("templateNameField"));
     initTemplateEditor();
+    unsavedtyping::declare(this, {QStringLiteral("le modèle de document")});
 }
 
 void DocumentTemplateEditPage::initTemplateEditor()

@@ -1,5 +1,6 @@
 #include "administration/users/UserCreationForm.h"
 
+#include "frame/ui/display/UnsavedTyping.h"
 #include "administration/AdminIcons.h"
 #include "frame/theme/Theme.h"
 #include "frame/ui/controls/AppDropdown.h"
@@ -47,7 +48,12 @@ UserCreationForm::UserCreationForm(QWidget *parent) : QWidget(parent)
     close->setAutoRaise(true);
     close->setToolTip(QStringLiteral("Fermer"));
     close->setCursor(Qt::PointingHandCursor);
-    connect(close, &QToolButton::clicked, this, [this] { closePanel(this); });
+    connect(close, &QToolButton::clicked, this, [this] {
+        unsavedtyping::closeWhenMayDrop(this, [self = QPointer<UserCreationForm>(this)] {
+            if (self)
+                closePanel(self);
+        });
+    });
     header->addWidget(title, 1);
     header->addWidget(close, 0, Qt::AlignTop);
     column->addLayout(header);
@@ -193,6 +199,9 @@ UserCreationForm::UserCreationForm(QWidget *parent) : QWidget(parent)
     column->addLayout(buttons);
 
     refreshRows();
+    unsavedtyping::Options typing;
+    typing.what = QStringLiteral("le nouvel utilisateur");
+    unsavedtyping::declare(this, std::move(typing));
 }
 
 LabeledTextField *UserCreationForm::addField(const char *name, LabeledTextFieldParams params, QWidget *parent)

@@ -1,5 +1,6 @@
 #include "agenda/form/AppointmentForm.h"
 
+#include "frame/ui/display/UnsavedTyping.h"
 #include "agenda/AppointmentRemoteDataSource.h"
 #include "frame/services/ServiceLocator.h"
 #include "frame/storage/LocalStorageService.h"
@@ -231,6 +232,9 @@ AppointmentForm::AppointmentForm(Appointment appointment, AppointmentFormActions
     }
     refreshTypes();
     refresh();
+    unsavedtyping::Options typing;
+    typing.what = QStringLiteral("le rendez-vous");
+    unsavedtyping::declare(this, std::move(typing));
 }
 
 void AppointmentForm::showEvent(QShowEvent *event)
@@ -250,9 +254,13 @@ QCoro::Task<> AppointmentForm::loadTypes()
     ApiResult<AppointmentTypes> result = co_await source->getAppointmentTypes(m_state.appointment.practitionerId);
     if (!self)
         co_return;
+    // The types filled in are not typing; what the user typed meanwhile is.
+    const bool untouched = !unsavedtyping::hasUnsavedTyping(this);
     m_state.typesArrived(result);
     refreshTypes();
     refresh();
+    if (untouched)
+        unsavedtyping::rebase(this);
 }
 
 void AppointmentForm::refreshTypes()
@@ -296,8 +304,10 @@ QCoro::Task<> AppointmentForm::save()
         saved = co_await saveAction(m_state.appointment);
     if (!self)
         co_return;
-    if (saved)
+    if (saved) {
+        unsavedtyping::release(this);
         Q_EMIT finished();
+    }
 }
 
 void AppointmentForm::requestCancel()

@@ -1,16 +1,20 @@
 #include "consultations/dictation/DictationButton.h"
 
 #include "consultations/dictation/DictationRemoteDataSource.h"
+#include "consultations/ConsultationState.h"
 #include "frame/services/ServiceLocator.h"
+#include "frame/state/RootStates.h"
 #include "frame/theme/Theme.h"
 #include "frame/ui/controls/BusyIndicator.h"
 #include "frame/ui/display/Confirmation.h"
 #include "frame/ui/display/Toast.h"
+#include "frame/ui/display/UnsavedTyping.h"
 
 #include <QDateTime>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -129,6 +133,98 @@ DictationButton::DictationButton(DictationButtonParams params, QWidget *parent)
     if (m_recorder)
         connect(m_recorder.get(), &AudioRecorder::stateChanged, this, &DictationButton::recorderStateChanged);
     refresh();
+    // A dictation not yet transcribed is the consultation's typing.
+    unsavedtyping::Options typing;
+    typing.what = QStringLiteral("une dictée non transcrite");
+    typing.hasTyping = [this] {
+        return !m_kept.isEmpty() || m_transcribing > 0 || m_state != RecorderState::stopped;
+    };
+    unsavedtyping::declare(this, std::move(typing));
+}
+
+namespace dictationShelf {
+
+QString folder(int userId, int patientId, const QString &editor)
+{
+    QString name = editor.isEmpty() ? QStringLiteral("dictation") : editor;
+    for (QChar &c : name)
+        if (!c.isLetterOrNumber())
+            c = QLatin1Char('_');
+    const QString root = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+    return QDir(root).filePath(QStringLiteral("dictations/%1/%2/%3").arg(userId).arg(patientId).arg(name));
+}
+
+QStringList recordingsIn(const QString &folder)
+{
+    QStringList paths;
+    const QDir dir(folder);
+    for (const QString &name : dir.entryList({QStringLiteral("*.wav")}, QDir::Files, QDir::Name))
+        paths << dir.filePath(name);
+    return paths;
+}
+
+QString putAside(const QString &path, const QString &folder)
+{
+    if (folder.isEmpty() || QFileInfo(path).absolutePath() == QDir(folder).absolutePath())
+        return path;
+    QDir().mkpath(folder);
+    const QString target = QDir(folder).filePath(QFileInfo(path).fileName());
+    return QFile::rename(path, target) ? target : path;
+}
+
+} // namespace dictationShelf
+
+void DictationButton::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_placed)
+        return;
+    m_placed = true;
+    // The consultation on screen is this button's once it shows.
+    if (!RootStates::isCreated<ConsultationState>())
+        return;
+    const ConsultationPtr &consultation = RootStates::get<ConsultationState>().consultation;
+    if (!consultation || consultation->patientId <= 0)
+        return;
+    const QString editor = parentWidget() ? parentWidget()->objectName() : QString();
+    m_shelf = dictationShelf::folder(consultation->userId, consultation->patientId, editor);
+    // What an earlier consultation of the patient kept is offered again.
+    for (const QString &path : dictationShelf::recordingsIn(m_shelf))
+        if (!m_kept.contains(path))
+            m_kept.append(path);
+    for (QString &path : m_kept)
+        path = shelved(path);
+    refresh();
+}
+
+QString DictationButton::shelved(const QString &path) const
+{
+    return m_shelf.isEmpty() ? path : dictationShelf::putAside(path, m_shelf);
+}
+
+QList<DictationButton *> DictationButton::keepingIn(QWidget *root)
+{
+    QList<DictationButton *> found;
+    if (!root)
+        return found;
+    for (DictationButton *button : root->findChildren<DictationButton *>())
+        if (!button->m_kept.isEmpty())
+            found.append(button);
+    return found;
+}
+
+void DictationButton::resendKept()
+{
+    if (!m_kept.isEmpty())
+        (void)resend();
+}
+
+void DictationButton::discardKept()
+{
+    for (const QString &path : m_kept)
+        QFile::remove(path);
+    m_kept.clear();
+    refresh();
 }
 
 DictationButton::~DictationButton()
@@ -142,7 +238,7 @@ DictationButton::~DictationButton()
     if (!m_currentPath.isEmpty())
         QFile::remove(m_currentPath);
     // A recording kept after a failed upload is the doctor's dictation, not a
-    // scrap: it stays in the data folder rather than going with the button.
+    // scrap: it stays, put aside for the patient's next consultation.
 }
 
 QString DictationButton::formatElapsed(int seconds)
@@ -363,12 +459,14 @@ QCoro::Task<> DictationButton::upload(int sequence, QString path)
     QPointer<DictationButton> self(this);
     // The data source outlives the button while its request runs.
     const std::shared_ptr<DictationRemoteDataSource> source = m_source;
+    const QString shelf = m_shelf;
     ++m_transcribing;
     refresh();
     const ApiResult<QString> result = co_await source->transcribeAudio(path);
     if (!self) {
-        // Its text reached no editor: the recording stays in the data folder,
-        // as a kept one does when the button goes.
+        // Its text reached no editor: the recording is kept as a failed one
+        // is, for the patient's next consultation.
+        dictationShelf::putAside(path, shelf);
         co_return;
     }
     --m_transcribing;
@@ -382,7 +480,7 @@ QCoro::Task<> DictationButton::upload(int sequence, QString path)
     if (result.succeeded) {
         QFile::remove(path);
     } else {
-        m_kept.append(path);
+        m_kept.append(shelved(path));
         showToast(this, NotificationVelmorType::error, QStringLiteral("Échec de la transcription"),
                   result.joinedMessages());
     }

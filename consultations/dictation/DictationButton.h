@@ -19,6 +19,16 @@ class QStackedLayout;
 class QToolButton;
 class QVariantAnimation;
 
+// The recordings put aside for a patient, one folder per practitioner,
+// patient and editor in the application's data folder.
+namespace dictationShelf {
+QString folder(int userId, int patientId, const QString &editor);
+// The recordings in a folder, oldest first.
+QStringList recordingsIn(const QString &folder);
+// Moves a recording into a folder; its new path, or the old one when it cannot move.
+QString putAside(const QString &path, const QString &folder);
+} // namespace dictationShelf
+
 struct DictationButtonParams
 {
     std::function<void(const QString &text)> onText;
@@ -29,9 +39,10 @@ struct DictationButtonParams
 // transcribed and hands the text back, dictations in the order they were
 // recorded. A failed transcription is said and its recording kept for
 // "Renvoyer la dictée", through new recordings, until it is sent or the
-// doctor discards it; one whose text is in leaves nothing on disk. A
-// recording whose text reached no editor (the button went first) stays in the
-// data folder.
+// doctor discards it; one whose text is in leaves nothing on disk. In a
+// consultation a kept recording, or one whose text reached no editor (the
+// button went first), is put aside for its patient and that editor
+// (dictationShelf): the next consultation of the patient offers it again.
 class DictationButton : public QWidget
 {
     Q_OBJECT
@@ -54,11 +65,21 @@ public:
     // Recordings kept after a failed upload, oldest first.
     QStringList keptRecordings() const { return m_kept; }
 
+    // Sends the kept recordings again; removes them without a question.
+    void resendKept();
+    void discardKept();
+
+    // The buttons under `root` that keep a recording.
+    static QList<DictationButton *> keepingIn(QWidget *root);
+
     // «02 : 05»: minutes and seconds on at least two digits.
     static QString formatElapsed(int seconds);
     // "audio_" + milliseconds since the epoch + ".wav" in the application's data folder.
     static QString newRecordingPath();
     static RecordConfig recordConfig();
+
+protected:
+    void showEvent(QShowEvent *event) override;
 
 private:
     struct Pending
@@ -78,6 +99,8 @@ private:
     void deliverInOrder();
     void refresh();
     void startClock();
+    // Where a kept recording of this button waits, once its consultation is known.
+    QString shelved(const QString &path) const;
 
     DictationButtonParams m_params;
     std::unique_ptr<AudioRecorder> m_recorder;
@@ -91,6 +114,9 @@ private:
     QStringList m_kept;
     QList<Pending> m_pending;
     int m_nextSequence = 0;
+    // The consultation's patient and practitioner and the editor, read when first shown.
+    bool m_placed = false;
+    QString m_shelf;
 
     QToolButton *m_button = nullptr;
     BusyIndicator *m_startingIndicator = nullptr;

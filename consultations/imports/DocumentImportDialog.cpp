@@ -1,5 +1,6 @@
 #include "consultations/imports/DocumentImportDialog.h"
 
+#include "frame/ui/display/UnsavedTyping.h"
 #include "consultations/assistant/AssistantBindings.h"
 #include "consultations/imports/ExternalDocumentForm.h"
 #include "consultations/imports/FilePreview.h"
@@ -181,6 +182,7 @@ DocumentImportDialog::DocumentImportDialog(int patientId, int consultationId,
 
     refreshList();
     rebuildCurrent();
+    unsavedtyping::declare(this, {QStringLiteral("les documents importés")});
 }
 
 DocumentImportDialog::Imported *DocumentImportDialog::current()
@@ -424,6 +426,7 @@ void ImportDialogFrame::reject()
 void ImportDialogFrame::finish()
 {
     m_finishing = true;
+    unsavedtyping::releaseWithin(this);
     QDialog::reject();
 }
 

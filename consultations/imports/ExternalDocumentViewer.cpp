@@ -1,5 +1,6 @@
 #include "consultations/imports/ExternalDocumentViewer.h"
 
+#include "frame/ui/display/UnsavedTyping.h"
 #include "consultations/ConsultationUseCases.h"
 #include "consultations/assistant/AssistantBindings.h"
 #include "consultations/imports/ExternalDocumentForm.h"
@@ -79,6 +80,7 @@ ExternalDocumentViewer::ExternalDocumentViewer(int patientId, ExternalDocument d
     column->addWidget(m_actions);
 
     (void)load();
+    unsavedtyping::declare(this, {QStringLiteral("le document")});
 }
 
 QCoro::Task<> ExternalDocumentViewer::load()
@@ -107,6 +109,8 @@ QCoro::Task<> ExternalDocumentViewer::load()
     }
     m_document = *loaded;
     showLoaded();
+    // What came in is what the viewer was opened with.
+    unsavedtyping::rebase(this);
 }
 
 void ExternalDocumentViewer::showLoaded()

@@ -2,12 +2,14 @@
 
 #include "consultations/ConsultationState.h"
 #include "consultations/careplan/CarePlanPanel.h"
+#include "consultations/dictation/DictationButton.h"
 #include "consultations/page/ConsultationForm.h"
 #include "frame/state/RootStates.h"
 #include "frame/ui/controls/CancelEntryButton.h"
 #include "frame/ui/controls/LoadingButton.h"
 #include "frame/ui/display/Confirmation.h"
 #include "frame/ui/display/Toast.h"
+#include "frame/ui/display/UnsavedTyping.h"
 #include "patients/tracking/TrackingDataCard.h"
 
 #include <QBoxLayout>
@@ -31,9 +33,65 @@ QString saveLabel(int windowWidth)
 
 } // namespace
 
+QCoro::Task<bool> settleKeptDictations(QWidget *page)
+{
+    QPointer<QWidget> guard(page);
+    const QList<DictationButton *> keeping = DictationButton::keepingIn(page);
+    if (keeping.isEmpty())
+        co_return true;
+    QList<QPointer<DictationButton>> buttons;
+    for (DictationButton *button : keeping)
+        buttons.append(button);
+    ChoiceTexts texts;
+    texts.name = QStringLiteral("keptDictationQuestion");
+    texts.title = QStringLiteral("Dictée non transcrite");
+    texts.text = QStringLiteral("Cette consultation garde une dictée qui n'a pas été transcrite. Vous pouvez la "
+                                "renvoyer maintenant, la garder pour la prochaine consultation de ce patient ou la "
+                                "supprimer.");
+    texts.choices = {{QStringLiteral("discardDictationButton"), QStringLiteral("Supprimer")},
+                     {QStringLiteral("keepDictationButton"), QStringLiteral("Garder pour plus tard")},
+                     {QStringLiteral("resendDictationChoice"), QStringLiteral("Renvoyer la dictée")}};
+    int chosen = -1;
+    try {
+        chosen = co_await askChoice(page, texts);
+    } catch (...) {
+        chosen = -1;
+    }
+    if (!guard)
+        co_return false;
+    switch (chosen) {
+    case 0:
+        for (const QPointer<DictationButton> &button : buttons)
+            if (button)
+                button->discardKept();
+        co_return true;
+    case 1:
+        // Put aside already: the patient's next consultation offers it again.
+        co_return true;
+    case 2:
+        // Sent again, its text lands in the consultation, which stays open.
+        for (const QPointer<DictationButton> &button : buttons)
+            if (button)
+                button->resendKept();
+        co_return false;
+    default:
+        co_return false;
+    }
+}
+
 QCoro::Task<> askToCloseConsultation(QWidget *context, std::function<void()> onClose)
 {
     QPointer<QWidget> guard(context);
+    if (!co_await settleKeptDictations(context) || !guard)
+        co_return;
+    // A consultation that holds what it was opened with closes at once.
+    QPointer<unsavedtyping::Editor> typing = unsavedtyping::of(context);
+    if (typing && !typing->hasUnsavedTyping()) {
+        pageState().reset();
+        if (onClose)
+            onClose();
+        co_return;
+    }
     ConfirmationTexts texts;
     texts.title = QStringLiteral("Fermer la consultation ?");
     texts.text = QStringLiteral("Tous les changements non sauvegardés seront perdus.");
@@ -44,6 +102,8 @@ QCoro::Task<> askToCloseConsultation(QWidget *context, std::function<void()> onC
     }
     if (!guard || !confirmed)
         co_return;
+    if (typing)
+        typing->release();
     pageState().reset();
     if (onClose)
         onClose();
@@ -52,12 +112,7 @@ QCoro::Task<> askToCloseConsultation(QWidget *context, std::function<void()> onC
 ConsultationActions::ConsultationActions(ConsultationPtr consultation, std::function<void()> onClose, QObject *parent)
     : QObject(parent), m_consultation(std::move(consultation)), m_onClose(std::move(onClose))
 {
-    m_cancel = new CancelEntryButton([this] {
-        pageState().retarget(m_consultation);
-        pageState().reset();
-        if (m_onClose)
-            m_onClose();
-    });
+    m_cancel = new CancelEntryButton([this] { (void)cancel(); });
     m_cancel->setObjectName(QStringLiteral("cancelConsultationButton"));
     m_save = new LoadingButton(saveLabel(0), [this] { return save(); });
     m_save->setObjectName(QStringLiteral("saveConsultationButton"));
@@ -67,6 +122,18 @@ ConsultationActions::ConsultationActions(ConsultationPtr consultation, std::func
 void ConsultationActions::attach(QWidget *page)
 {
     m_page = page;
+    if (page && !unsavedtyping::isDeclared(page)) {
+        // What was typed in the observations, and documents added to a
+        // consultation that had none, are the consultation's typing.
+        unsavedtyping::Options typing;
+        typing.what = QStringLiteral("la consultation");
+        const bool hadNoDocuments = m_consultation->hasNoDocuments();
+        typing.hasTyping = [consultation = m_consultation, hadNoDocuments] {
+            return hadNoDocuments && !consultation->hasNoDocuments();
+        };
+        typing.save = [this] { return saveNow(); };
+        unsavedtyping::declare(page, std::move(typing));
+    }
     if (m_window)
         m_window->removeEventFilter(this);
     m_window = page ? page->window() : nullptr;
@@ -103,15 +170,41 @@ void ConsultationActions::refresh()
     m_save->setLabel(saveLabel(m_window ? m_window->width() : 0));
 }
 
+QCoro::Task<> ConsultationActions::cancel()
+{
+    QPointer<ConsultationActions> self(this);
+    const bool closes = co_await settleKeptDictations(m_page);
+    if (!self)
+        co_return;
+    if (!closes) {
+        // It stays open: what was typed in it is asked about again.
+        if (auto *typing = unsavedtyping::of(m_page))
+            typing->reopen();
+        co_return;
+    }
+    pageState().retarget(m_consultation);
+    pageState().reset();
+    if (m_onClose)
+        m_onClose();
+}
+
 QCoro::Task<> ConsultationActions::save()
+{
+    co_await saveNow();
+}
+
+QCoro::Task<bool> ConsultationActions::saveNow()
 {
     QPointer<ConsultationActions> self(this);
     ConsultationPtr consultation = m_consultation;
     pageState().retarget(consultation);
     const ApiResult<int> result = co_await pageState().save();
     if (!self)
-        co_return;
+        co_return result.succeeded;
     if (result.succeeded) {
+        // Saved: leaving the page now drops nothing.
+        if (auto *typing = unsavedtyping::of(m_page))
+            typing->release();
         // A consultation found on the back-end rather than sent again says so.
         if (!result.messages.isEmpty() && m_page)
             showToast(m_page, NotificationVelmorType::success, QStringLiteral("Consultation enregistrée"),
@@ -119,12 +212,13 @@ QCoro::Task<> ConsultationActions::save()
         pageState().reset();
         if (m_onClose)
             m_onClose();
-        co_return;
+        co_return true;
     }
     // Everything typed stays on the page.
     if (m_page)
         showToast(m_page, NotificationVelmorType::error, QStringLiteral("Erreur lors de l'enregistrement de la consultation"),
                   result.joinedMessages());
+    co_return false;
 }
 
 ConsultationBody::ConsultationBody(ConsultationPtr consultation, QWidget *parent)

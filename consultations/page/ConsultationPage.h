@@ -38,7 +38,10 @@ protected:
 
 private:
     void refresh();
+    QCoro::Task<> cancel();
     QCoro::Task<> save();
+    // True once saved (the page then closes).
+    QCoro::Task<bool> saveNow();
 
     ConsultationPtr m_consultation;
     std::function<void()> m_onClose;
@@ -47,6 +50,11 @@ private:
     CancelEntryButton *m_cancel = nullptr;
     LoadingButton *m_save = nullptr;
 };
+
+// A consultation that keeps a dictation not transcribed asks, before it
+// closes, to send it again (it stays open), keep it for the patient's next
+// consultation, or discard it. True when it may close.
+QCoro::Task<bool> settleKeptDictations(QWidget *page);
 
 // "Fermer la consultation ?": confirmed, the care plan comes back and the page closes.
 QCoro::Task<> askToCloseConsultation(QWidget *context, std::function<void()> onClose);

@@ -1,5 +1,6 @@
 #include "consultations/page/ConsultationPageCompact.h"
 
+#include "frame/ui/display/UnsavedTyping.h"
 #include "consultations/ConsultationState.h"
 #include "consultations/careplan/CarePlanDocumentsTab.h"
 #include "consultations/page/ConsultationForm.h"
@@ -137,6 +138,9 @@ ConsultationPageCompact::ConsultationPageCompact(ConsultationPtr consultation, s
     column->addWidget(m_actionsRow);
     m_actions->attach(this);
     m_stack->addWidget(main);
+    // The page as built is what the consultation was opened with.
+    if (auto *typing = unsavedtyping::of(this))
+        typing->rebase();
 
     auto refreshRow = [this] { m_actionsRow->setVisible(m_actions->shown()); };
     connect(&compactState(), &StateHolder::changed, this, refreshRow);

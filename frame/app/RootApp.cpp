@@ -2,6 +2,7 @@
 
 #include "frame/routing/Router.h"
 #include "frame/shell/ScaffoldWithNestedNavigation.h"
+#include "frame/ui/display/UnsavedTyping.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -25,6 +26,7 @@ RootApp::RootApp(QWidget *parent)
     m_layout->setContentsMargins(0, 0, 0, 0);
     connect(&m_router, &Router::locationChanged, this, &RootApp::showLocation);
     qApp->installEventFilter(this);
+    m_router.setLeaveCheck(this, [this](const RouteState &next) { return mayLeaveFor(next); });
     // The router outlives this view: show its location anew, through the
     // redirect, as the first frame.
     m_router.go(m_router.location(), m_router.state().extra);
@@ -40,6 +42,50 @@ QWidget *RootApp::currentPage() const
     if (m_shell && m_layout->currentWidget() == m_shell)
         return m_shell->currentPage();
     return m_page;
+}
+
+bool RootApp::mayLeaveFor(const RouteState &next)
+{
+    // Outside the shell everything shown goes; inside, the page outside it
+    // and the page of the branch that the location rebuilds.
+    QList<QPointer<QWidget>> replaced;
+    if (next.branch < 0) {
+        replaced.append(this);
+    } else {
+        if (m_page)
+            replaced.append(m_page.data());
+        if (m_shell)
+            if (QWidget *page = m_shell->pageReplacedBy(next))
+                replaced.append(page);
+    }
+    bool unsaved = false;
+    for (const QPointer<QWidget> &scope : replaced)
+        unsaved = unsaved || !unsavedtyping::unsavedWithin(scope).isEmpty();
+    if (!unsaved)
+        return true;
+    // One question at a time; a navigation asked for meanwhile waits for none.
+    if (!m_askingToLeave && !unsavedtyping::asking())
+        (void)askThenGo(replaced, next);
+    return false;
+}
+
+QCoro::Task<> RootApp::askThenGo(QList<QPointer<QWidget>> replaced, RouteState next)
+{
+    QPointer<RootApp> self(this);
+    m_askingToLeave = true;
+    bool drop = true;
+    for (const QPointer<QWidget> &scope : replaced) {
+        if (!scope)
+            continue;
+        drop = co_await unsavedtyping::mayDrop(scope, this);
+        if (!self || !drop)
+            break;
+    }
+    if (!self)
+        co_return;
+    m_askingToLeave = false;
+    if (drop)
+        m_router.proceed(next);
 }
 
 void RootApp::showLocation()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoro/QCoroTask>
 #include <QPointer>
 #include <QWidget>
 
@@ -32,9 +33,14 @@ protected:
 
 private:
     void showLocation();
+    // Whether a navigation to `next` may go at once; otherwise it asks about
+    // the typing on the page it would replace and goes on once answered.
+    bool mayLeaveFor(const RouteState &next);
+    QCoro::Task<> askThenGo(QList<QPointer<QWidget>> replaced, RouteState next);
 
     Router &m_router;
     QStackedLayout *m_layout = nullptr;
     QPointer<ScaffoldWithNestedNavigation> m_shell;
     QPointer<QWidget> m_page;
+    bool m_askingToLeave = false;
 };

@@ -161,6 +161,8 @@ void Router::navigate(QString location, QVariant extra, bool rebuild)
     }
     next.extra = std::move(extra);
     next.rebuild = rebuild;
+    if (!m_proceeding && m_leaveOwner && m_leaveCheck && !m_leaveCheck(next))
+        return;
     m_state = std::move(next);
     Q_EMIT locationChanged();
 }
@@ -176,6 +178,19 @@ QWidget *Router::buildPage(const RouteState &state) const
     if (!builder)
         builder = defaultBuilder(state.pattern);
     return builder(state);
+}
+
+void Router::setLeaveCheck(QObject *owner, LeaveCheck check)
+{
+    m_leaveOwner = owner;
+    m_leaveCheck = std::move(check);
+}
+
+void Router::proceed(const RouteState &held)
+{
+    m_proceeding = true;
+    navigate(held.location, held.extra, held.rebuild);
+    m_proceeding = false;
 }
 
 void Router::setPageBuilder(const QString &pattern, PageBuilder builder)

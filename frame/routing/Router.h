@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QVariant>
 
@@ -65,6 +66,14 @@ public:
     // Back to the initial location without the builders set here (tests).
     void reset();
 
+    // Asked before a navigation replaces what is shown: false holds the
+    // navigation back, and the check carries it on later with `proceed` once
+    // the user has answered. Only while `owner` lives.
+    using LeaveCheck = std::function<bool(const RouteState &next)>;
+    void setLeaveCheck(QObject *owner, LeaveCheck check);
+    // Goes where a held navigation was going, without asking again.
+    void proceed(const RouteState &held);
+
 Q_SIGNALS:
     void locationChanged();
 
@@ -73,6 +82,9 @@ private:
 
     RouteState m_state;
     QHash<QString, PageBuilder> m_builders;
+    QPointer<QObject> m_leaveOwner;
+    LeaveCheck m_leaveCheck;
+    bool m_proceeding = false;
 };
 
 Router &appRouter();

@@ -76,12 +76,7 @@ void ScaffoldWithNestedNavigation::showLocation(const RouteState &state)
     if (state.branch < 0 || state.branch >= Router::branchCount)
         return;
     Branch &branch = m_branches[size_t(state.branch)];
-    // The dashboard is one constant page for the life of the shell; every
-    // other page starts afresh whenever the router builds it again, unless
-    // its branch is only being re-entered where it was left.
-    const bool keep = branch.page
-                      && ((state.branch == 0) || (!state.rebuild && branch.location == state.location));
-    if (!keep) {
+    if (!keeps(state)) {
         QWidget *page = m_router.buildPage(state);
         if (branch.page) {
             // Out of sight at once; deleted once the event that led here is done with it.
@@ -102,6 +97,22 @@ void ScaffoldWithNestedNavigation::showLocation(const RouteState &state)
     m_stack->setCurrentIndex(m_current);
     m_rail->refresh(m_current);
     m_bottomBar->refresh(m_current);
+}
+
+bool ScaffoldWithNestedNavigation::keeps(const RouteState &state) const
+{
+    const Branch &branch = m_branches[size_t(state.branch)];
+    // The dashboard is one constant page for the life of the shell; every
+    // other page starts afresh whenever the router builds it again, unless
+    // its branch is only being re-entered where it was left.
+    return branch.page && ((state.branch == 0) || (!state.rebuild && branch.location == state.location));
+}
+
+QWidget *ScaffoldWithNestedNavigation::pageReplacedBy(const RouteState &state) const
+{
+    if (state.branch < 0 || state.branch >= Router::branchCount || keeps(state))
+        return nullptr;
+    return m_branches[size_t(state.branch)].page;
 }
 
 void ScaffoldWithNestedNavigation::selectDestination(int index)

@@ -33,6 +33,9 @@ public:
     ShellNavigationRail *rail() const { return m_rail; }
     ShellBottomBar *bottomBar() const { return m_bottomBar; }
 
+    // The page that showing `state` would replace, or nullptr when it keeps it.
+    QWidget *pageReplacedBy(const RouteState &state) const;
+
     // Destination i chosen in the rail or the bar.
     void selectDestination(int index);
 
@@ -48,6 +51,7 @@ private:
     };
 
     void updateLayout();
+    bool keeps(const RouteState &state) const;
 
     Router &m_router;
     QStackedWidget *m_stack = nullptr;

@@ -1,5 +1,6 @@
 #include "invoicing/editor/InvoiceEditor.h"
 
+#include "frame/ui/display/UnsavedTyping.h"
 #include "frame/services/ServiceLocator.h"
 #include "frame/text/MessageCatalogue.h"
 #include "frame/theme/Theme.h"
@@ -180,6 +181,9 @@ InvoiceEditor::InvoiceEditor(PatientSummary patient, std::function<void()> onCan
     m_save->setObjectName(QStringLiteral("saveInvoiceButton"));
     buttons->addWidget(m_save);
     outer->addLayout(buttons);
+    unsavedtyping::Options typing;
+    typing.what = QStringLiteral("la facture");
+    unsavedtyping::declare(this, std::move(typing));
 }
 
 void InvoiceEditor::setAppWindow(QWidget *window)
@@ -321,6 +325,7 @@ QCoro::Task<> InvoiceEditor::saveInvoice()
         if (!self)
             co_return;
         m_created = true;
+        unsavedtyping::release(this);
         setErrorText(messages.join(QLatin1Char('\n')));
         // An invoice found on the back-end rather than sent again says so
         // where it stays visible once the editor has closed.

@@ -1,5 +1,6 @@
 #include "invoicing/payments/AddPaymentDialog.h"
 
+#include "frame/ui/display/UnsavedTyping.h"
 #include "frame/services/ServiceLocator.h"
 #include "frame/text/MessageCatalogue.h"
 #include "frame/theme/Theme.h"
@@ -84,6 +85,7 @@ AddPaymentDialog::AddPaymentDialog(InvoiceListItem item, std::function<void()> o
     m_save->setObjectName(QStringLiteral("savePaymentButton"));
     buttons->addWidget(m_save);
     column->addLayout(buttons);
+    unsavedtyping::declare(this, {QStringLiteral("le paiement")});
 }
 
 QString AddPaymentDialog::errorText() const

@@ -1,5 +1,6 @@
 #include "patients/antecedents/AntecedentDialog.h"
 
+#include "frame/ui/display/UnsavedTyping.h"
 #include "frame/ui/display/ContentFit.h"
 #include "frame/services/ServiceLocator.h"
 #include "frame/storage/LocalStorageService.h"
@@ -167,6 +168,7 @@ AntecedentDialog::AntecedentDialog(AntecedentDialogParams params, QWidget *windo
         // Messages under the fields make it taller as they appear.
         contentfit::growWithContent(this, window);
     }
+    unsavedtyping::declare(this, {QStringLiteral("l'antécédent")});
 }
 
 AntecedentDialog *AntecedentDialog::open(QWidget *context, AntecedentDialogParams params)

@@ -1,5 +1,6 @@
 #include "patients/creation/PatientCreationPage.h"
 
+#include "frame/ui/display/UnsavedTyping.h"
 #include "frame/routing/Router.h"
 #include "frame/state/RootStates.h"
 #include "frame/theme/Theme.h"
@@ -68,6 +69,9 @@ PatientCreationPage::PatientCreationPage(const QString &initialText, QWidget *pa
     layerLayout->addWidget(new BusyIndicator(44, Qt::white, m_layer), 0, Qt::AlignCenter);
     m_layer->hide();
     connect(&state, &StateHolder::changed, this, &PatientCreationPage::updateLayer);
+    unsavedtyping::Options typing;
+    typing.what = QStringLiteral("le nouveau patient");
+    unsavedtyping::declare(this, std::move(typing));
 }
 
 void PatientCreationPage::resizeEvent(QResizeEvent *event)
@@ -99,6 +103,8 @@ QCoro::Task<> PatientCreationPage::create()
                   result.messages.join(QStringLiteral(", ")));
         co_return;
     }
+    // Saved: what it held goes with the page.
+    unsavedtyping::release(this);
     // Without an id there is no record to open: back to the list.
     if (!result.data) {
         goToPath(this, QStringLiteral("/patients"));

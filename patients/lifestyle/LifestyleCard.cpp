@@ -1,5 +1,6 @@
 #include "patients/lifestyle/LifestyleCard.h"
 
+#include "frame/ui/display/UnsavedTyping.h"
 #include "frame/ui/display/ContentFit.h"
 #include "frame/services/ServiceLocator.h"
 #include "frame/state/RootStates.h"
@@ -241,6 +242,7 @@ LifestyleDialog::LifestyleDialog(QWidget *window) : QDialog(window, Qt::Dialog |
         setFixedWidth(qMax(460, window->width() / 2));
         contentfit::growWithContent(this, window);
     }
+    unsavedtyping::declare(this, {QStringLiteral("le mode de vie")});
 }
 
 LifestyleDialog *LifestyleDialog::open(QWidget *context)

@@ -1,5 +1,6 @@
 #include "patients/pregnancy/PregnancyDialog.h"
 
+#include "frame/ui/display/UnsavedTyping.h"
 #include "frame/core/Clock.h"
 #include "frame/services/ServiceLocator.h"
 #include "frame/text/Formats.h"
@@ -178,6 +179,7 @@ PregnancyDialog::PregnancyDialog(Mode mode, PregnancyForm form, Saved onSaved, Q
         // The lines that follow the typed dates make it taller as they appear.
         contentfit::growWithContent(this, window, 0.3);
     }
+    unsavedtyping::declare(this, {QStringLiteral("la grossesse")});
 }
 
 PregnancyDialog *PregnancyDialog::openCreation(QWidget *context, int patientId, Saved onSaved)

@@ -1,5 +1,6 @@
 #include "patients/record/PatientAdministrativeTab.h"
 
+#include "frame/ui/display/UnsavedTyping.h"
 #include "frame/state/RootStates.h"
 #include "frame/ui/controls/CancelEntryButton.h"
 #include "frame/ui/controls/LoadingButton.h"
@@ -72,6 +73,9 @@ PatientAdministrativeTab::PatientAdministrativeTab(QWidget *parent) : QWidget(pa
 
     connect(&state, &StateHolder::changed, this, &PatientAdministrativeTab::refresh);
     refresh();
+    unsavedtyping::Options typing;
+    typing.what = QStringLiteral("la fiche administrative");
+    unsavedtyping::declare(this, std::move(typing));
 }
 
 PatientAdministrativeTab::~PatientAdministrativeTab()
@@ -98,6 +102,7 @@ void PatientAdministrativeTab::discardEdits()
     state.copyFromRecord();
     m_form->setPatient(&state.patient);
     state.notify();
+    unsavedtyping::rebase(this);
 }
 
 QCoro::Task<> PatientAdministrativeTab::save()
@@ -109,6 +114,8 @@ QCoro::Task<> PatientAdministrativeTab::save()
     const ApiResult<bool> result = co_await state.save();
     if (!self)
         co_return;
+    if (result.succeeded)
+        unsavedtyping::rebase(this);
     if (result.succeeded)
         showToast(self, NotificationVelmorType::success, QStringLiteral("Le Patient a été enregistré avec succès"),
                   result.messages.join(QStringLiteral(", ")));

@@ -1,5 +1,6 @@
 #include "patients/tracking/TrackingValueDialog.h"
 
+#include "frame/ui/display/UnsavedTyping.h"
 #include "frame/ui/display/ContentFit.h"
 #include "frame/services/ServiceLocator.h"
 #include "frame/state/RootStates.h"
@@ -103,6 +104,8 @@ TrackingValueDialog::TrackingValueDialog(SaveCallback onSave, QWidget *context)
     m_cancel->setStyleSheet(QStringLiteral("QPushButton { color: #107ACA; font-weight: 600; padding: 8px 16px; }"));
     connect(m_cancel, &QPushButton::clicked, this, [this] {
         formState().reset();
+        // "Annuler" is the user's own choice to drop what was typed.
+        unsavedtyping::release(this);
         close();
     });
     buttons->addWidget(m_cancel);
@@ -118,6 +121,7 @@ TrackingValueDialog::TrackingValueDialog(SaveCallback onSave, QWidget *context)
     refresh();
     // Room under the fields for the suggestions, and more as messages appear.
     contentfit::growWithContent(this, window, 0, 320);
+    unsavedtyping::declare(this, {QStringLiteral("la mesure")});
 }
 
 void TrackingValueDialog::refresh()
@@ -161,8 +165,10 @@ QCoro::Task<> TrackingValueDialog::save()
         if (onSave)
             onSave(definition, text);
         form.reset();
-        if (self)
+        if (self) {
+            unsavedtyping::release(this);
             close();
+        }
         co_return;
     }
     if (self)

@@ -1,5 +1,6 @@
 #include "patients/vaccination/VaccineInjectionForm.h"
 
+#include "frame/ui/display/UnsavedTyping.h"
 #include "frame/services/ServiceLocator.h"
 #include "frame/state/RootStates.h"
 #include "patients/record/PatientRecordState.h"
@@ -258,6 +259,18 @@ VaccineInjectionForm::VaccineInjectionForm(Patient patient, VaccineInjection inj
 
     if (isNew)
         resetForNew();
+    unsavedtyping::Options typing;
+    typing.what = QStringLiteral("le vaccin");
+    typing.save = [this] { return saveFromQuestion(); };
+    m_typing = unsavedtyping::declare(this, std::move(typing));
+}
+
+QCoro::Task<bool> VaccineInjectionForm::saveFromQuestion()
+{
+    QPointer<VaccineInjectionForm> self(this);
+    co_await save(false);
+    // Saved, the form has closed (and may be gone); refused, it stays with its error.
+    co_return !self || m_closed;
 }
 
 QString VaccineInjectionForm::errorText() const
@@ -312,6 +325,9 @@ void VaccineInjectionForm::resetForNew()
     m_nextText = formatDate(fresh.nextInjectionDate->date());
     m_reminderText = formatDate(fresh.reminderDate->date());
     fillFields();
+    // The next injection starts untouched.
+    if (m_typing)
+        m_typing->rebase();
 }
 
 void VaccineInjectionForm::fillFields()
@@ -443,7 +459,13 @@ public:
                                           },
                                           this);
         layout->addWidget(m_form, 1);
-        connect(close, &QToolButton::clicked, this, [this] { m_form->closeWithoutResult(); });
+        connect(close, &QToolButton::clicked, this, [this] {
+        QPointer<VaccineInjectionForm> form(m_form);
+        unsavedtyping::closeWhenMayDrop(m_form, [form] {
+            if (form)
+                form->closeWithoutResult();
+        });
+    });
         if (window) {
             const QRect area = window->rect();
             resize(int(area.width() * 0.9), int(area.height() * 0.9));
@@ -499,7 +521,13 @@ VaccineInjectionPage::VaccineInjectionPage(Patient patient, VaccineInjection inj
                                       body);
     bodyLayout->addWidget(m_form);
     layout->addWidget(body, 1);
-    connect(close, &QToolButton::clicked, this, [this] { m_form->closeWithoutResult(); });
+    connect(close, &QToolButton::clicked, this, [this] {
+        QPointer<VaccineInjectionForm> form(m_form);
+        unsavedtyping::closeWhenMayDrop(m_form, [form] {
+            if (form)
+                form->closeWithoutResult();
+        });
+    });
 }
 
 void openVaccineInjectionForm(QWidget *context, const VaccineInjection &injection, VaccineInjectionForm::Closed onClosed)

@@ -4,6 +4,7 @@
 #include "patients/vaccination/Vaccine.h"
 
 #include <QCoro/QCoroTask>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -15,6 +16,9 @@ class LoadingButton;
 class QBoxLayout;
 class QLabel;
 class VaccinePicker;
+namespace unsavedtyping {
+class Editor;
+}
 
 // The form of one injection, new (id 0) or to correct. It closes through
 // `onClosed` with the saved injection, or with nothing from its close button.
@@ -55,6 +59,7 @@ public:
 
 private:
     QCoro::Task<> save(bool addAnother);
+    QCoro::Task<bool> saveFromQuestion();
     void setError(const QString &text);
     void dateTyped(const QString &text);
     void ageTyped(const QString &text);
@@ -69,6 +74,7 @@ private:
     Closed m_onClosed;
     bool m_savedAnother = false;
     bool m_closed = false;
+    QPointer<unsavedtyping::Editor> m_typing;
 
     QWidget *m_adminCard = nullptr;
     QWidget *m_nextCard = nullptr;

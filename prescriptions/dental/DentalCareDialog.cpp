@@ -1,5 +1,6 @@
 #include "prescriptions/dental/DentalCareDialog.h"
 
+#include "frame/ui/display/UnsavedTyping.h"
 #include "frame/state/RootStates.h"
 #include "frame/ui/controls/AutocompleteField.h"
 #include "frame/ui/controls/CancelEntryButton.h"
@@ -117,6 +118,7 @@ DentalCareForm::DentalCareForm(DentalCareDialogParams params, QWidget *parent)
     connect(&dentalState(), &StateHolder::changed, this, &DentalCareForm::refresh);
     refresh();
     arrange();
+    unsavedtyping::declare(this, {QStringLiteral("les soins dentaires")});
 }
 
 QWidget *DentalCareForm::referenceWindow() const

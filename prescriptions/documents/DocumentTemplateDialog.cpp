@@ -1,5 +1,6 @@
 #include "prescriptions/documents/DocumentTemplateDialog.h"
 
+#include "frame/ui/display/UnsavedTyping.h"
 #include "frame/state/RootStates.h"
 #include "frame/ui/controls/CancelEntryButton.h"
 #include "frame/ui/controls/LabeledTextField.h"
@@ -98,6 +99,7 @@ DocumentTemplateDialog::DocumentTemplateDialog(QString text, DocumentType docume
     // The error line under the fields makes it taller when it shows.
     if (parent)
         contentfit::growWithContent(this, parent->window());
+    unsavedtyping::declare(this, {QStringLiteral("le modèle")});
 }
 
 DocumentTemplateDialog *DocumentTemplateDialog::open(QWidget *context, const QString &text, DocumentType documentType)
@@ -111,7 +113,10 @@ DocumentTemplateDialog *DocumentTemplateDialog::open(QWidget *context, const QSt
 
 void DocumentTemplateDialog::reject()
 {
-    // Escape and clicks beside it do not drop what was typed: "Annuler" asks first.
+    // Escape and the close button go as "Annuler" does, which drops nothing
+    // typed without a question.
+    if (auto *cancel = findChild<CancelEntryButton *>())
+        cancel->click();
 }
 
 void DocumentTemplateDialog::refresh()

@@ -1,5 +1,6 @@
 #include "prescriptions/documents/EditorChrome.h"
 
+#include "frame/ui/display/UnsavedTyping.h"
 #include "frame/ui/controls/CancelEntryButton.h"
 #include "frame/ui/display/Confirmation.h"
 #include "patients/record/RecordIcons.h"
@@ -33,6 +34,12 @@ private:
     QCoro::Task<> ask()
     {
         QPointer<DiscardQuestion> self(this);
+        // An editor that holds what it was opened with goes without a question.
+        QPointer<unsavedtyping::Editor> editor = unsavedtyping::of(m_button);
+        if (editor && !editor->hasUnsavedTyping()) {
+            m_onDiscard();
+            co_return;
+        }
         m_asking = true;
         bool confirmed = false;
         try {
@@ -42,8 +49,11 @@ private:
         if (!self)
             co_return;
         m_asking = false;
-        if (confirmed)
-            m_onDiscard();
+        if (!confirmed)
+            co_return;
+        if (editor)
+            editor->release();
+        m_onDiscard();
     }
 
     QToolButton *m_button;

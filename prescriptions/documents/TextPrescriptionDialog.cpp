@@ -1,5 +1,6 @@
 #include "prescriptions/documents/TextPrescriptionDialog.h"
 
+#include "frame/ui/display/UnsavedTyping.h"
 #include "consultations/ConsultationState.h"
 #include "frame/services/ServiceLocator.h"
 #include "frame/state/RootStates.h"
@@ -102,6 +103,7 @@ TextPrescriptionDialog::TextPrescriptionDialog(TextPrescriptionState &state, Sea
 
     connect(&m_state, &StateHolder::changed, this, &TextPrescriptionDialog::refresh);
     refresh();
+    unsavedtyping::declare(this, {QStringLiteral("l'ordonnance")});
 }
 
 void TextPrescriptionDialog::refresh()

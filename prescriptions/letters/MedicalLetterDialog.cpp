@@ -1,5 +1,6 @@
 #include "prescriptions/letters/MedicalLetterDialog.h"
 
+#include "frame/ui/display/UnsavedTyping.h"
 #include "consultations/ConsultationState.h"
 #include "frame/state/RootStates.h"
 #include "frame/ui/controls/BusyIndicator.h"
@@ -187,6 +188,7 @@ MedicalLetterDialog::MedicalLetterDialog(MedicalLetterDialogParams params, QWidg
 
     connect(&m_state, &StateHolder::changed, this, &MedicalLetterDialog::refresh);
     refresh();
+    unsavedtyping::declare(this, {QStringLiteral("le courrier")});
 }
 
 MedicalLetterDialog::~MedicalLetterDialog()

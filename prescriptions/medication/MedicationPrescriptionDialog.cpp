@@ -1,5 +1,6 @@
 #include "prescriptions/medication/MedicationPrescriptionDialog.h"
 
+#include "frame/ui/display/UnsavedTyping.h"
 #include "frame/state/RootStates.h"
 #include "frame/theme/Theme.h"
 #include "frame/ui/controls/CancelEntryButton.h"
@@ -146,6 +147,7 @@ MedicationPrescriptionDialog::MedicationPrescriptionDialog(MedicationPrescriptio
 
     connect(&m_state, &StateHolder::changed, this, &MedicationPrescriptionDialog::refresh);
     refresh();
+    unsavedtyping::declare(this, {QStringLiteral("l'ordonnance de médicaments")});
 }
 
 MedicationPrescriptionDialog::~MedicationPrescriptionDialog() = default;

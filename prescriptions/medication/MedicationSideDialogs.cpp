@@ -1,5 +1,6 @@
 #include "prescriptions/medication/MedicationSideDialogs.h"
 
+#include "frame/ui/display/UnsavedTyping.h"
 #include "frame/ui/display/ContentFit.h"
 #include "frame/state/RootStates.h"
 #include "frame/ui/controls/BusyIndicator.h"
@@ -168,6 +169,7 @@ MedicationTemplateDialog::MedicationTemplateDialog(MedicationPrescription prescr
     column->addLayout(actions);
     if (parent)
         contentfit::growWithContent(this, parent->window());
+    unsavedtyping::declare(this, {QStringLiteral("le modèle d'ordonnance")});
 }
 
 void MedicationTemplateDialog::reject()

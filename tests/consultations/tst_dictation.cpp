@@ -1,3 +1,4 @@
+#include "consultations/ConsultationState.h"
 #include "consultations/dictation/AudioRecorder.h"
 #include "consultations/dictation/DictationButton.h"
 #include "consultations/dictation/DictationRemoteDataSource.h"
@@ -5,12 +6,15 @@
 #include "frame/net/ApiClient.h"
 #include "frame/net/ApiSettings.h"
 #include "frame/services/ServiceLocator.h"
+#include "frame/state/RootStates.h"
 #include "frame/ui/controls/HtmlEditor.h"
 #include "frame/ui/display/Toast.h"
 #include "tests/support/StandinFixture.h"
 #include "tests/support/TestHelpers.h"
 
 #include <QDir>
+#include <QDirIterator>
+#include <QPointer>
 #include <QFile>
 #include <QLabel>
 #include <QNetworkAccessManager>
@@ -531,6 +535,53 @@ private Q_SLOTS:
             QTRY_VERIFY_WITH_TIMEOUT(recordingsOnDisk().isEmpty(), 5000);
         }
         QVERIFY(m_texts.isEmpty());
+    }
+
+    // A consultation of a patient holds the buttons; a failed dictation kept
+    // when it closes waits for that patient's next consultation, and no other.
+    void aKeptDictationIsOfferedAgainInThePatientsNextConsultation()
+    {
+        auto consultationOf = [](int patientId) {
+            auto consultation = std::make_shared<Consultation>();
+            consultation->patientId = patientId;
+            consultation->userId = 3;
+            RootStates::get<ConsultationState>().setConsultation(consultation);
+            return consultation;
+        };
+        const QString dataFolder = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+        auto everyRecording = [&] {
+            QStringList found;
+            QDirIterator it(dataFolder, {QStringLiteral("*.wav")}, QDir::Files, QDirIterator::Subdirectories);
+            while (it.hasNext())
+                found << it.next();
+            return found;
+        };
+        ConsultationPtr first = consultationOf(41);
+        QPointer<DictationButton> b = button();
+        keepAFailedDictation(b);
+        // The consultation closes with its dictation kept.
+        delete b.data();
+        QCOMPARE(everyRecording().size(), 1);
+
+        // Another patient's consultation is offered nothing.
+        ConsultationPtr other = consultationOf(42);
+        QPointer<DictationButton> elsewhere = button();
+        QTRY_VERIFY(elsewhere->isVisible());
+        QVERIFY(elsewhere->keptRecordings().isEmpty());
+        QVERIFY(!elsewhere->resendButton()->isVisible());
+        delete elsewhere.data();
+
+        // The same patient's next consultation offers it, sends it and keeps nothing.
+        ConsultationPtr next = consultationOf(41);
+        QPointer<DictationButton> again = button();
+        QTRY_VERIFY(again->isVisible());
+        QCOMPARE(again->keptRecordings().size(), 1);
+        QVERIFY(again->resendButton()->isVisible());
+        QTest::mouseClick(again->resendButton(), Qt::LeftButton);
+        QTRY_COMPARE(m_texts.size(), 1);
+        QVERIFY(m_texts[0].startsWith(QStringLiteral("Patiente de 54 ans")));
+        QTRY_VERIFY(everyRecording().isEmpty());
+        RootStates::get<ConsultationState>().setConsultation(std::make_shared<Consultation>());
     }
 
     void transcriptionRefusesAnythingButAWav()

@@ -345,7 +345,8 @@ private Q_SLOTS:
         QVERIFY(!d->selectAllBox()->isChecked());
     }
 
-    void escapeAsksLikeCancel()
+    // Nothing chosen nor typed: Escape closes it without a question.
+    void escapeClosesAnUntouchedImportAtOnce()
     {
         QWidget window;
         window.resize(1200, 800);
@@ -358,12 +359,10 @@ private Q_SLOTS:
         QTRY_VERIFY(frame->isVisible());
         QCOMPARE(frame->width(), 1080);
         QPointer<ImportDialogFrame> guard(frame);
-        answerImportQuestionAndWait(false, [frame] { QTest::keyClick(frame, Qt::Key_Escape); });
-        QVERIFY(QApplication::activeModalWidget() == frame);
-        QVERIFY(guard && frame->isVisible());
-        testing::answerNextQuestion(true);
-        frame->close();
-        QTRY_VERIFY(!guard);
+        QTest::keyClick(frame, Qt::Key_Escape);
+        QTRY_VERIFY(!guard || !guard->isVisible());
+        QWidget *modal = QApplication::activeModalWidget();
+        QVERIFY2(!modal || modal == &window, qPrintable(modal ? modal->objectName() : QString()));
         QVERIFY(saved.isEmpty());
     }
 

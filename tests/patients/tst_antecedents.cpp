@@ -671,7 +671,11 @@ private Q_SLOTS:
             QVERIFY(shownDialog<LifestyleDialog>() == dialog);
             QCOMPARE(edited->tobaccoField()->text(), QStringLiteral("10 cigarettes par jour"));
         }
-        answerNextQuestion(true);
+        // Escape with typing asks first; the typing is dropped.
+        testing::onNextModal([](QWidget *question) {
+            QCOMPARE(question->objectName(), QStringLiteral("unsavedTypingQuestion"));
+            question->findChild<QPushButton *>(QStringLiteral("dropTypingButton"))->click();
+        });
         QTest::keyClick(dialog, Qt::Key_Escape);
         QTRY_VERIFY(!shownDialog<LifestyleDialog>());
         QCOMPARE(state().patient.lifestyle, before);

@@ -404,9 +404,14 @@ private Q_SLOTS:
     {
         PatientCreationPage *page = open(QStringLiteral("jean dupont"));
         QTest::keyClicks(editorOf(field(page, "addressField")), QStringLiteral("3 Rue Pasteur"));
+        QPointer<PatientCreationPage> first(page);
+        // Leaving with typing asks first; the typing is dropped here.
+        testing::onNextModal([](QWidget *question) {
+            QCOMPARE(question->objectName(), QStringLiteral("unsavedTypingQuestion"));
+            QTest::mouseClick(question->findChild<QAbstractButton *>(QStringLiteral("dropTypingButton")), Qt::LeftButton);
+        });
         appRouter().go(QStringLiteral("/patients"));
         QTRY_VERIFY(app->window.findChild<PatientsPage *>() != nullptr);
-        QPointer<PatientCreationPage> first(page);
         appRouter().go(QStringLiteral("/patients/creer"));
         QTRY_VERIFY((page = app->window.findChild<PatientCreationPage *>()) != nullptr && page != first);
         QTRY_VERIFY(field(page, "addressField") != nullptr);

@@ -33,6 +33,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include <QWindow>
 
 using namespace patienttests;
 using namespace standin;
@@ -513,6 +514,78 @@ private Q_SLOTS:
         QVERIFY(closed->has_value());
         QCOMPARE((*closed)->vaccineId, 15);
         QVERIFY((*closed)->id > 0);
+    }
+
+    void closingTheDialogAsksOnlyAfterTyping_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("closes");
+        for (const char *how : {"escape", "window close", "close button"}) {
+            QTest::addRow("%s, nothing typed", how) << how << QString() << QString() << true;
+            // Typed and put back: the form holds what it opened with.
+            QTest::addRow("%s, typed and erased", how) << how << QStringLiteral("erased") << QString() << true;
+            QTest::addRow("%s, typed, stays", how) << how << QStringLiteral("PF12345") << QStringLiteral("stayButton")
+                                                   << false;
+            QTest::addRow("%s, typed, dropped", how) << how << QStringLiteral("PF12345")
+                                                     << QStringLiteral("dropTypingButton") << true;
+        }
+    }
+
+    void closingTheDialogAsksOnlyAfterTyping()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, typed);
+        QFETCH(QString, answer);
+        QFETCH(bool, closes);
+        VaccinationBook *book = openBook();
+        VaccineInjectionForm *form = openAddForm(book);
+        QPointer<QDialog> dialog = qobject_cast<QDialog *>(form->window());
+        QVERIFY(dialog);
+        QLineEdit *lot = qobject_cast<QLineEdit *>(form->lotField()->editor());
+        QVERIFY(lot);
+        const QString opened = lot->text();
+        if (typed == QLatin1String("erased")) {
+            lot->setFocus();
+            QTest::keyClicks(lot, QStringLiteral("PF1"));
+            for (int i = 0; i < 3; ++i)
+                QTest::keyClick(lot, Qt::Key_Backspace);
+            QCOMPARE(lot->text(), opened);
+        } else if (!typed.isEmpty()) {
+            typeInto(lot, typed);
+        }
+        if (how == QLatin1String("escape"))
+            QTest::keyClick(lot, Qt::Key_Escape);
+        else if (how == QLatin1String("window close"))
+            dialog->windowHandle()->close();
+        else
+            QTest::mouseClick(dialog->findChild<QToolButton *>(QStringLiteral("injectionFormClose")), Qt::LeftButton);
+
+        auto question = [] {
+            QWidget *modal = QApplication::activeModalWidget();
+            return modal && modal->objectName() == QStringLiteral("unsavedTypingQuestion") ? modal : nullptr;
+        };
+        if (answer.isEmpty()) {
+            QTRY_VERIFY(!openForm());
+            QVERIFY(!question());
+            return;
+        }
+        QWidget *asked = nullptr;
+        QTRY_VERIFY((asked = question()));
+        QVERIFY(dialog && dialog->isVisible());
+        QCOMPARE(lot->text(), typed);
+        QTest::mouseClick(asked->findChild<QPushButton *>(answer), Qt::LeftButton);
+        if (closes) {
+            QTRY_VERIFY(!openForm());
+        } else {
+            QTRY_VERIFY(!question());
+            QTest::qWait(0);
+            QVERIFY(dialog && dialog->isVisible());
+            QCOMPARE(openForm(), form);
+            QCOMPARE(lot->text(), typed);
+        }
+        QVERIFY(fixture->server().requestsTo(QStringLiteral("/api/v1/vaccineInjections/injection")).isEmpty());
     }
 
     void aWideWindowGetsADialog()

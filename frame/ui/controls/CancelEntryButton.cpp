@@ -1,6 +1,7 @@
 #include "frame/ui/controls/CancelEntryButton.h"
 
 #include "frame/ui/display/Confirmation.h"
+#include "frame/ui/display/UnsavedTyping.h"
 
 #include <QPointer>
 
@@ -19,6 +20,13 @@ CancelEntryButton::CancelEntryButton(std::function<void()> onConfirm, QWidget *p
 QCoro::Task<> CancelEntryButton::ask()
 {
     QPointer<CancelEntryButton> self(this);
+    // A declared editor that holds what it was opened with goes without a
+    // question; one already answered for (its window's close) too.
+    QPointer<unsavedtyping::Editor> editor = unsavedtyping::of(this);
+    if (editor && !editor->hasUnsavedTyping()) {
+        confirm();
+        co_return;
+    }
     m_asking = true;
     bool confirmed = false;
     try {
@@ -32,8 +40,17 @@ QCoro::Task<> CancelEntryButton::ask()
     if (!self)
         co_return;
     m_asking = false;
-    if (!confirmed || !m_onConfirm)
+    if (!confirmed)
         co_return;
+    if (editor)
+        editor->release();
+    confirm();
+}
+
+void CancelEntryButton::confirm()
+{
+    if (!m_onConfirm)
+        return;
     try {
         m_onConfirm();
     } catch (...) {

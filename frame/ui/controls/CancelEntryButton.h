@@ -7,7 +7,8 @@
 #include <functional>
 
 // "ANNULER" of the forms: asks "Annuler la saisie ?" and discards only when
-// the user confirms.
+// the user confirms. In a declared editor (unsavedtyping) it asks only when
+// something typed is not saved.
 class CancelEntryButton : public FormButton
 {
     Q_OBJECT
@@ -17,6 +18,7 @@ public:
 
 private:
     QCoro::Task<> ask();
+    void confirm();
 
     std::function<void()> m_onConfirm;
     bool m_asking = false;

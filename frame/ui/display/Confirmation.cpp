@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <memory>
+
 namespace {
 
 // A question that cannot be dismissed while the work of its answer runs.
@@ -159,4 +161,44 @@ QCoro::Task<bool> askConfirmation(QWidget *context, ConfirmationTexts texts, std
     if (dialog)
         dialog->deleteLater();
     co_return accepted;
+}
+
+QCoro::Task<int> askChoice(QWidget *context, ChoiceTexts texts)
+{
+    ConfirmationTexts shared;
+    shared.title = texts.title;
+    shared.text = texts.text;
+    QPointer<ConfirmationDialog> dialog = confirmationDialog(context, shared);
+    if (!texts.name.isEmpty())
+        dialog->setObjectName(texts.name);
+    // The card's two buttons make way for the answers, styled as its outlined one.
+    auto *row = qobject_cast<QHBoxLayout *>(dialog->confirm->parentWidget()->layout()->itemAt(
+                                                dialog->confirm->parentWidget()->layout()->count() - 1)
+                                                ->layout());
+    dialog->cancel->hide();
+    dialog->confirm->hide();
+    auto chosen = std::make_shared<int>(-1);
+    for (qsizetype i = 0; i < texts.choices.size(); ++i) {
+        auto *button = new QPushButton(texts.choices[i].second, dialog->confirm->parentWidget());
+        button->setObjectName(texts.choices[i].first);
+        button->setCursor(Qt::PointingHandCursor);
+        const bool last = i == texts.choices.size() - 1;
+        button->setAutoDefault(last);
+        button->setDefault(last);
+        button->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: %2; border: %3; }")
+                                  .arg(theme::primary.name(), QStringLiteral("white"),
+                                       last ? QStringLiteral("1px solid ") + theme::primary.name()
+                                            : QStringLiteral("none")));
+        if (row)
+            row->addWidget(button);
+        QObject::connect(button, &QPushButton::clicked, dialog, [d = dialog.data(), chosen, i] {
+            *chosen = int(i);
+            d->accept();
+        });
+    }
+    dialog->open();
+    const auto finished = co_await dialogResult(dialog.data());
+    if (dialog)
+        dialog->deleteLater();
+    co_return finished == QDialog::Accepted ? *chosen : -1;
 }

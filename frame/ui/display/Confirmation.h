@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QCoro/QCoroTask>
+#include <QList>
+#include <QPair>
 #include <QString>
 
 #include <functional>
@@ -24,3 +26,16 @@ QCoro::Task<bool> askConfirmation(QWidget *context, ConfirmationTexts texts);
 // gives true; false leaves it open for another try or "cancel". An action
 // that raises counts as false. False when the user cancels.
 QCoro::Task<bool> askConfirmation(QWidget *context, ConfirmationTexts texts, std::function<QCoro::Task<bool>()> action);
+
+struct ChoiceTexts
+{
+    QString name; // the dialog's object name
+    QString title;
+    QString text;
+    // The buttons from left to right, as (object name, label); the last is the default.
+    QList<QPair<QString, QString>> choices;
+};
+
+// A modal question with several answers over the window of `context`: the
+// index of the button chosen, -1 when it is dismissed (Escape, closed).
+QCoro::Task<int> askChoice(QWidget *context, ChoiceTexts texts);

@@ -1,4 +1,5 @@
 #include "frame/ui/display/SidePanel.h"
+#include "frame/ui/display/UnsavedTyping.h"
 
 #include "frame/shell/PageFrame.h"
 
@@ -113,9 +114,19 @@ void SidePanelOverlay::paintEvent(QPaintEvent *)
 
 void SidePanelOverlay::mousePressEvent(QMouseEvent *event)
 {
-    // A click on the barrier beside the panel closes it without a value.
+    // A click on the barrier beside the panel closes it without a value,
+    // once the typing in it, if any, may go.
     if (!m_panel->geometry().contains(event->position().toPoint()))
-        close(QString());
+        (void)closeFromBarrier(this);
+}
+
+QCoro::Task<> SidePanelOverlay::closeFromBarrier(QPointer<SidePanelOverlay> overlay)
+{
+    if (!overlay || unsavedtyping::asking())
+        co_return;
+    const bool drop = co_await unsavedtyping::mayDrop(overlay->m_view, overlay);
+    if (overlay && drop)
+        overlay->close(QString());
 }
 
 bool SidePanelOverlay::eventFilter(QObject *watched, QEvent *event)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCoro/QCoroTask>
+#include <QPointer>
 #include <QVariant>
 #include <QWidget>
 
@@ -61,6 +62,7 @@ protected:
 
 private:
     QRect panelGeometry() const;
+    static QCoro::Task<> closeFromBarrier(QPointer<SidePanelOverlay> overlay);
 
     QWidget *m_panel = nullptr;
     QWidget *m_view = nullptr;

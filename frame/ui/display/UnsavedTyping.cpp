@@ -1,0 +1,405 @@
+#include "frame/ui/display/UnsavedTyping.h"
+
+#include "frame/ui/display/Confirmation.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTextEdit>
+
+namespace unsavedtyping {
+
+namespace {
+
+const QString questionName = QStringLiteral("unsavedTypingQuestion");
+
+// Read from the screen, not from a flag: the question's answer is known the
+// moment it goes, before whoever awaited it has resumed.
+bool questionShown()
+{
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (top->isVisible() && top->objectName() == questionName)
+            return true;
+    return false;
+}
+
+// A window whose close the user has already answered for.
+const char *const letThrough = "unsavedTypingLetThrough";
+
+// Whether `widget` lies in `root`'s own window part: no window between them.
+bool inSameWindow(const QWidget *widget, const QWidget *root)
+{
+    for (const QWidget *w = widget; w && w != root; w = w->parentWidget())
+        if (w->isWindow())
+            return false;
+    return true;
+}
+
+// Whether `object` is `scope` or lies inside it, through dialogs too.
+// The window's close, Escape in a dialog: each asks before what was typed there goes.
+class Watch : public QObject
+{
+public:
+    Watch()
+        : QObject(qApp)
+    {
+        qApp->installEventFilter(this);
+    }
+
+    static void ensure()
+    {
+        static QPointer<Watch> watch;
+        if (!watch && qApp)
+            watch = new Watch;
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const QEvent::Type type = event->type();
+        if ((type == QEvent::KeyPress || type == QEvent::MouseButtonPress || type == QEvent::InputMethod)
+            && watched->isWidgetType())
+            noteTouch(static_cast<QWidget *>(watched));
+        if (event->type() == QEvent::Close && watched->isWidgetType()) {
+            auto *window = static_cast<QWidget *>(watched);
+            if (!window->isWindow() || window->property(letThrough).toBool() || questionShown())
+                return false;
+            // A dialog accepted by its own code (a save) closes as it finishes.
+            if (auto *dialog = qobject_cast<QDialog *>(window); dialog && dialog->result() == QDialog::Accepted)
+                return false;
+            if (unsavedWithin(window).isEmpty())
+                return false;
+            event->ignore();
+            closeAfterAsking(window);
+            return true;
+        }
+        if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
+            auto *key = static_cast<QKeyEvent *>(event);
+            if (key->key() != Qt::Key_Escape || key->modifiers() != Qt::NoModifier)
+                return false;
+            auto *dialog = qobject_cast<QDialog *>(static_cast<QWidget *>(watched)->window());
+            if (!dialog || questionShown() || unsavedWithin(dialog).isEmpty())
+                return false;
+            rejectAfterAsking(dialog);
+            return true;
+        }
+        return false;
+    }
+
+private:
+    // The field a press lands in, before it changes anything, is known to
+    // every editor around it from then on.
+    static void noteTouch(QWidget *target)
+    {
+        QWidget *field = target;
+        while (field && !field->isWindow() && !fieldValue(field))
+            field = field->parentWidget();
+        if (!field || !fieldValue(field))
+            return;
+        for (QWidget *w = field; w; w = w->parentWidget())
+            for (QObject *child : w->children())
+                if (auto *editor = qobject_cast<Editor *>(child))
+                    editor->touched(field);
+    }
+
+    static QCoro::Task<> closeAfterAsking(QPointer<QWidget> window)
+    {
+        const Choice choice = co_await settle(window, window);
+        // A save may have closed it already.
+        if (choice == Choice::stay || !window || !window->isVisible())
+            co_return;
+        window->setProperty(letThrough, true);
+        window->close();
+        // A window shown again asks again.
+        if (window)
+            window->setProperty(letThrough, false);
+    }
+
+    static QCoro::Task<> rejectAfterAsking(QPointer<QDialog> dialog)
+    {
+        const Choice choice = co_await settle(dialog, dialog);
+        if (choice == Choice::stay || !dialog || !dialog->isVisible())
+            co_return;
+        dialog->setProperty(letThrough, true);
+        dialog->reject();
+        if (dialog)
+            dialog->setProperty(letThrough, false);
+    }
+};
+
+QString joinedNames(const QList<Editor *> &editors)
+{
+    QStringList names;
+    for (Editor *editor : editors)
+        if (!editor->what().isEmpty() && !names.contains(editor->what()))
+            names.append(editor->what());
+    return names.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+Editor::Editor(QWidget *editor, Options options)
+    : QObject(editor)
+    , m_options(std::move(options))
+{
+    setObjectName(QStringLiteral("unsavedTypingEditor"));
+    rebase();
+    Watch::ensure();
+}
+
+QWidget *Editor::editor() const
+{
+    return static_cast<QWidget *>(parent());
+}
+
+bool Editor::hasUnsavedTyping() const
+{
+    if (m_released || !editor())
+        return false;
+    if (m_options.hasTyping && m_options.hasTyping())
+        return true;
+    for (QWidget *field : fieldsOf(editor())) {
+        const auto known = m_baseline.constFind(field);
+        if (known != m_baseline.constEnd() && fieldValue(field) != *known)
+            return true;
+    }
+    return false;
+}
+
+void Editor::touched(QWidget *field)
+{
+    if (!m_baseline.contains(field))
+        if (const std::optional<QString> value = fieldValue(field))
+            m_baseline.insert(field, *value);
+}
+
+QCoro::Task<bool> Editor::save()
+{
+    if (!m_options.save)
+        co_return false;
+    QPointer<Editor> self(this);
+    bool saved = false;
+    try {
+        saved = co_await m_options.save();
+    } catch (...) {
+        saved = false;
+    }
+    if (self && saved)
+        self->rebase();
+    co_return saved;
+}
+
+void Editor::rebase()
+{
+    m_released = false;
+    m_baseline.clear();
+    for (QWidget *field : fieldsOf(editor()))
+        m_baseline.insert(field, *fieldValue(field));
+}
+
+Editor *declare(QWidget *editor, Options options)
+{
+    if (!editor)
+        return nullptr;
+    for (QObject *child : editor->children())
+        if (auto *former = qobject_cast<Editor *>(child))
+            former->deleteLater(), former->setParent(nullptr);
+    return new Editor(editor, std::move(options));
+}
+
+Editor *of(QWidget *widget)
+{
+    for (QWidget *w = widget; w; w = w->parentWidget())
+        for (QObject *child : w->children())
+            if (auto *editor = qobject_cast<Editor *>(child))
+                return editor;
+    return nullptr;
+}
+
+void release(QWidget *widget)
+{
+    if (Editor *editor = of(widget))
+        editor->release();
+}
+
+void releaseWithin(QWidget *scope)
+{
+    if (!scope)
+        return;
+    for (Editor *editor : scope->findChildren<Editor *>())
+        editor->release();
+}
+
+void rebase(QWidget *widget)
+{
+    if (Editor *editor = of(widget))
+        editor->rebase();
+}
+
+bool hasUnsavedTyping(QWidget *widget)
+{
+    Editor *editor = of(widget);
+    return editor && editor->hasUnsavedTyping();
+}
+
+bool isDeclared(QWidget *widget)
+{
+    if (!widget)
+        return false;
+    for (QObject *child : widget->children())
+        if (qobject_cast<Editor *>(child))
+            return true;
+    return false;
+}
+
+std::optional<QString> fieldValue(const QWidget *w)
+{
+    if (auto *line = qobject_cast<const QLineEdit *>(w)) {
+        // The line of a spin box or an editable combo box is read through its owner.
+        if (line->isReadOnly() || qobject_cast<QAbstractSpinBox *>(line->parentWidget())
+            || qobject_cast<QComboBox *>(line->parentWidget()))
+            return std::nullopt;
+        return line->text();
+    }
+    if (auto *text = qobject_cast<const QTextEdit *>(w))
+        return text->isReadOnly() ? std::nullopt : std::optional<QString>(text->toPlainText());
+    if (auto *plain = qobject_cast<const QPlainTextEdit *>(w))
+        return plain->isReadOnly() ? std::nullopt : std::optional<QString>(plain->toPlainText());
+    if (auto *spin = qobject_cast<const QAbstractSpinBox *>(w))
+        return spin->isReadOnly() ? std::nullopt : std::optional<QString>(spin->text());
+    if (auto *combo = qobject_cast<const QComboBox *>(w))
+        return combo->currentText();
+    if (qobject_cast<const QCheckBox *>(w) || qobject_cast<const QRadioButton *>(w))
+        return static_cast<const QAbstractButton *>(w)->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+    return std::nullopt;
+}
+
+QList<QWidget *> fieldsOf(QWidget *root)
+{
+    QList<QWidget *> fields;
+    if (!root)
+        return fields;
+    for (QWidget *w : root->findChildren<QWidget *>())
+        if (inSameWindow(w, root) && fieldValue(w))
+            fields.append(w);
+    return fields;
+}
+
+QList<Editor *> unsavedWithin(QWidget *scope)
+{
+    QList<Editor *> found;
+    if (!scope)
+        return found;
+    for (Editor *editor : scope->findChildren<Editor *>()) {
+        // A dialog once finished holds nothing anyone still sees.
+        QWidget *window = editor->editor() ? editor->editor()->window() : nullptr;
+        if (qobject_cast<QDialog *>(window) && !window->isVisible())
+            continue;
+        if (editor->hasUnsavedTyping())
+            found.append(editor);
+    }
+    return found;
+}
+
+QCoro::Task<Choice> ask(QWidget *context, QList<Editor *> editors)
+{
+    bool canSave = !editors.isEmpty();
+    for (Editor *editor : editors)
+        canSave = canSave && editor->canSave();
+    const QString names = joinedNames(editors);
+    ChoiceTexts texts;
+    texts.name = questionName;
+    texts.title = QStringLiteral("Modifications non enregistrées");
+    texts.text = names.isEmpty()
+                     ? QStringLiteral("Ce que vous avez saisi n'est pas enregistré. Que voulez-vous en faire ?")
+                     : QStringLiteral("Ce que vous avez saisi (%1) n'est pas enregistré. Que voulez-vous en faire ?")
+                           .arg(names);
+    texts.choices = {{QStringLiteral("stayButton"), QStringLiteral("Rester")},
+                     {QStringLiteral("dropTypingButton"), QStringLiteral("Quitter sans enregistrer")}};
+    if (canSave)
+        texts.choices.append({QStringLiteral("saveTypingButton"), QStringLiteral("Enregistrer")});
+    int chosen = -1;
+    try {
+        chosen = co_await askChoice(context, texts);
+    } catch (...) {
+        chosen = -1;
+    }
+    if (chosen == 1)
+        co_return Choice::leave;
+    if (chosen == 2)
+        co_return Choice::save;
+    co_return Choice::stay;
+}
+
+QCoro::Task<Choice> settle(QWidget *scope, QWidget *context)
+{
+    QList<QPointer<Editor>> editors;
+    for (Editor *editor : unsavedWithin(scope))
+        editors.append(editor);
+    if (editors.isEmpty())
+        co_return Choice::leave;
+    if (questionShown())
+        co_return Choice::stay;
+    QList<Editor *> asked;
+    for (const QPointer<Editor> &editor : editors)
+        asked.append(editor.data());
+    const Choice choice = co_await ask(context, asked);
+    if (choice == Choice::stay)
+        co_return Choice::stay;
+    for (const QPointer<Editor> &editor : editors) {
+        if (!editor)
+            continue;
+        if (choice == Choice::leave) {
+            editor->release();
+            continue;
+        }
+        // A refused save keeps its editor open with its content.
+        const bool saved = co_await editor->save();
+        if (!saved)
+            co_return Choice::stay;
+        if (editor)
+            editor->release();
+    }
+    co_return choice;
+}
+
+QCoro::Task<bool> mayDrop(QWidget *scope, QWidget *context)
+{
+    const Choice choice = co_await settle(scope, context);
+    co_return choice != Choice::stay;
+}
+
+namespace {
+
+QCoro::Task<> closeAfterDrop(QPointer<QWidget> scope, std::function<void()> close)
+{
+    if (!scope || questionShown())
+        co_return;
+    const Choice choice = co_await settle(scope, scope);
+    if (!scope || choice == Choice::stay)
+        co_return;
+    // A save closes its editor itself.
+    if (choice == Choice::leave && close)
+        close();
+}
+
+} // namespace
+
+void closeWhenMayDrop(QWidget *scope, std::function<void()> close)
+{
+    (void)closeAfterDrop(scope, std::move(close));
+}
+
+bool asking()
+{
+    return questionShown();
+}
+
+} // namespace unsavedtyping

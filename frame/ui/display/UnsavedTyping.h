@@ -1,0 +1,125 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+// Typing is never dropped without a word. Every editor that holds typing (a
+// dialog, a page, a panel, a form in a tab) declares itself here once it
+// shows what it was opened with; whatever would drop it then asks first: the
+// window's close, a navigation that replaces the page, a dialog's close or
+// Escape, a click beside a side panel, a form's "Annuler". Nothing is asked
+// when the editor holds what it was opened with.
+namespace unsavedtyping {
+
+struct Options
+{
+    // What the question names, e.g. "la consultation".
+    QString what;
+    // Whether something was typed that is not saved. Without it the editor
+    // compares its fields with what they held when it was declared (or last
+    // rebased); with it, both count.
+    std::function<bool()> hasTyping;
+    // Saves what was typed; true once it is saved. Without it the question
+    // offers no "Enregistrer".
+    std::function<QCoro::Task<bool>()> save;
+};
+
+// One editor's declaration: a child of the editor widget, gone with it.
+class Editor : public QObject
+{
+    Q_OBJECT
+
+public:
+    Editor(QWidget *editor, Options options);
+
+    QWidget *editor() const;
+    QString what() const { return m_options.what; }
+    bool hasUnsavedTyping() const;
+    bool canSave() const { return bool(m_options.save); }
+    // Never raises: a save that raises counts as not saved.
+    QCoro::Task<bool> save();
+
+    // What the fields hold now is what the editor was opened with: after its
+    // content came in from a load, or after a save.
+    void rebase();
+    // A field that appeared after the editor was declared (a row its load
+    // added) is compared with what it held when the user first touched it.
+    void touched(QWidget *field);
+
+    // The editor is done (saved, or the user chose to drop it): nothing it
+    // holds is asked about again.
+    void release() { m_released = true; }
+    // A release taken back: the user stayed after all.
+    void reopen() { m_released = false; }
+    bool isReleased() const { return m_released; }
+
+private:
+    Options m_options;
+    QHash<const QWidget *, QString> m_baseline;
+    bool m_released = false;
+};
+
+// Declares `editor`, taking what its fields hold now as untouched. A second
+// declaration of the same widget replaces the first.
+Editor *declare(QWidget *editor, Options options = {});
+
+// The declaration of `widget` or of its nearest declared ancestor, or nullptr.
+Editor *of(QWidget *widget);
+
+// The same for the editor that holds `widget`, when there is one: saved and
+// going (release), or saved and staying, or filled from a load (rebase).
+void release(QWidget *widget);
+// Every editor inside `scope`: a surface closing once its content was saved.
+void releaseWithin(QWidget *scope);
+void rebase(QWidget *widget);
+bool hasUnsavedTyping(QWidget *widget);
+
+// Whether `widget` itself is declared (the table tests read it).
+bool isDeclared(QWidget *widget);
+
+// The fields under `root` that the user can edit: line and text fields, spin
+// and date boxes, combo boxes, check and radio boxes. Fields of other windows
+// (dialogs over `root`) are not among them.
+QList<QWidget *> fieldsOf(QWidget *root);
+// What a field holds, in one text; nothing for a widget that is no field.
+std::optional<QString> fieldValue(const QWidget *widget);
+
+// The editors inside `scope` (its children, its dialogs) with unsaved typing.
+QList<Editor *> unsavedWithin(QWidget *scope);
+
+enum class Choice { save, leave, stay };
+
+// Asks over `context` what to do with what `editors` hold: "Enregistrer"
+// (offered when every one of them can save), "Quitter sans enregistrer",
+// "Rester". The buttons are named "saveTypingButton", "dropTypingButton",
+// "stayButton"; the question is the dialog "unsavedTypingQuestion".
+QCoro::Task<Choice> ask(QWidget *context, QList<Editor *> editors);
+
+// What became of what lives in `scope`: `leave` at once when nothing there is
+// unsaved; otherwise asks; `save` once every save succeeded (the editors
+// decide whether they close), `leave` when the user drops it (the editors are
+// released), `stay` when the user stays or a save was refused.
+QCoro::Task<Choice> settle(QWidget *scope, QWidget *context);
+
+// Whether what lives in `scope` may go: true at once when nothing there is
+// unsaved; otherwise asks, saves when asked to (true only when every save
+// succeeded) and releases the editors dropped. False to stay.
+QCoro::Task<bool> mayDrop(QWidget *scope, QWidget *context);
+
+// A close button's own close: runs `close` once what lives in `scope` may
+// go (at once when nothing there is unsaved). Returns at once.
+void closeWhenMayDrop(QWidget *scope, std::function<void()> close);
+
+// Whether a question is on screen (a second one is never stacked on it).
+bool asking();
+
+} // namespace unsavedtyping
