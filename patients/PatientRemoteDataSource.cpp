@@ -66,7 +66,7 @@ QCoro::Task<ApiResult<int>> PatientRemoteDataSource::create(CreatePatientRequest
     } catch (...) {
         error = std::current_exception();
     }
-    co_return ApiResult<int>{{errorText(error)}, false, -1, 500};
+    co_return ApiResult<int>{{errorText(error)}, false, -1, 500, guard::leftUnanswered(error)};
 }
 
 QCoro::Task<ApiResult<int>> PatientRemoteDataSource::createUnguarded(CreatePatientRequest request)

@@ -98,13 +98,19 @@ QCoro::Task<> PatientCreationPage::create()
     if (!self)
         co_return;
     if (!result.succeeded) {
+        // No answer is no refusal: the patient may exist already, and the
+        // next press looks for it before sending anything.
         showToast(this, NotificationVelmorType::error,
-                  QStringLiteral("Une erreur est survenue lors de l'enregistrement du patient"),
+                  result.unanswered ? QStringLiteral("Le patient a peut-être déjà été enregistré")
+                                    : QStringLiteral("Une erreur est survenue lors de l'enregistrement du patient"),
                   result.messages.join(QStringLiteral(", ")));
         co_return;
     }
     // Saved: what it held goes with the page.
     unsavedtyping::release(this);
+    if (result.messages.contains(patientreadback::wording().adopted))
+        showToast(window(), NotificationVelmorType::success, QStringLiteral("Patient enregistré"),
+                  patientreadback::wording().adopted);
     // Without an id there is no record to open: back to the list.
     if (!result.data) {
         goToPath(this, QStringLiteral("/patients"));

@@ -11,6 +11,7 @@ PatientCreationState::PatientCreationState(QObject *parent)
 
 void PatientCreationState::startNew(const QString &initialText)
 {
+    m_unanswered.forget();
     patient = Patient(Gender::male);
     // Split at every single space: two spaces in a row leave an empty part.
     const QStringList parts = initialText.split(QLatin1Char(' '));
@@ -42,12 +43,71 @@ QCoro::Task<ApiResult<int>> PatientCreationState::send()
 {
     patient.createdBy = serviceLocator().get<LocalStorageService>().getInt(QStringLiteral("userId"));
     CreatePatientRequest request = CreatePatientRequest::fromPatient(patient);
-    co_return co_await serviceLocator().get<CreatePatientUseCase>().call(std::move(request));
+    creation::Steps<CreatePatientRequest, int> steps;
+    steps.findArrived = [](CreatePatientRequest sent) { return patientreadback::findPatient(std::move(sent)); };
+    steps.create = [](CreatePatientRequest sent) {
+        return serviceLocator().get<CreatePatientUseCase>().call(std::move(sent));
+    };
+    steps.wording = patientreadback::wording();
+    QCoro::Task<ApiResult<int>> creating = creation::createOnce(m_unanswered, std::move(request), std::move(steps));
+    co_return co_await std::move(creating);
 }
 
 void PatientCreationState::clearForLogout()
 {
+    m_unanswered.forget();
     patient = Patient(Gender::male);
     m_errorMessage.clear();
     m_isLoading = false;
+}
+
+namespace {
+
+// Names as the search compares them: case and surrounding spaces aside.
+bool sameName(const QString &found, const QString &sent)
+{
+    return found.trimmed().compare(sent.trimmed(), Qt::CaseInsensitive) == 0;
+}
+
+// The search writes the birthday "dd/MM/yyyy" (or ISO); the request holds "dd/MM/yyyy".
+bool sameBirthday(const QString &found, const QString &sent)
+{
+    const QString iso = formatBirthdayForApi(sent);
+    const QString shown = found.trimmed();
+    return shown == sent.trimmed() || (!iso.isEmpty() && shown.startsWith(iso));
+}
+
+} // namespace
+
+QCoro::Task<creation::ReadBack<int>> patientreadback::findPatient(CreatePatientRequest sent)
+{
+    using Found = creation::ReadBack<int>;
+    ApiResult<QList<PatientLite>> read;
+    try {
+        SearchPatientsParams byName{sent.firstName.trimmed() + QLatin1Char(' ') + sent.lastName.trimmed()};
+        QCoro::Task<ApiResult<QList<PatientLite>>> searching = serviceLocator().get<SearchPatients>().call(std::move(byName));
+        read = co_await std::move(searching);
+    } catch (...) {
+        co_return Found::failed();
+    }
+    if (!read.succeeded || !read.data)
+        co_return Found::failed();
+    std::optional<int> newest;
+    for (const PatientLite &p : *read.data)
+        if (sameName(p.firstName, sent.firstName) && sameName(p.lastName, sent.lastName)
+            && sameBirthday(p.birthday, sent.birthday) && (!newest || p.id > *newest))
+            newest = p.id;
+    if (newest)
+        co_return Found::found(*newest);
+    co_return Found::nothing();
+}
+
+const creation::Wording &patientreadback::wording()
+{
+    static const creation::Wording wording{
+        QStringLiteral("Le patient a peut-être déjà été enregistré : le serveur n'a pas répondu à temps. Avant tout "
+                       "nouvel envoi, l'application vérifiera s'il est arrivé, sans en créer un second."),
+        QStringLiteral("Le patient envoyé plus tôt était bien arrivé : sa fiche a été reprise, sans en créer une seconde."),
+    };
+    return wording;
 }

@@ -1,5 +1,6 @@
 // Patient creation driven for real: from the quick search to the new record.
 #include "frame/core/Clock.h"
+#include "frame/net/ApiSettings.h"
 #include "frame/app/RootApp.h"
 #include "tests/support/AppWindow.h"
 #include "frame/routing/Router.h"
@@ -151,6 +152,56 @@ private Q_SLOTS:
         QCOMPARE(body["phone"].get<std::string>(), "0612345678");
         QCOMPARE(body["bloodType"].get<int>(), 8);
         QCOMPARE(body["createdBy"].get<int>(), server().practice().findUser(QStringLiteral("secretariat"))->id);
+    }
+
+    // The back-end is slow: the client gives up before the answer comes. The
+    // page says the patient may exist already, keeps the form, and the second
+    // press adopts the patient that arrived, or sends it when none did: one
+    // patient either way, and its record opens.
+    void aTimedOutCreationPressedAgainMakesOnePatient_data()
+    {
+        QTest::addColumn<bool>("arrived");
+        QTest::newRow("stored, answer late") << true;
+        QTest::newRow("never reached the back-end") << false;
+    }
+    void aTimedOutCreationPressedAgainMakesOnePatient()
+    {
+        QFETCH(bool, arrived);
+        // Held or silent, the answer never comes on its own: only the client's time-out ends the first press.
+        ApiSettings::overrideTimeouts(testing::silenceTimeoutMs, testing::silenceTimeoutMs, testing::silenceTimeoutMs);
+        Failure late;
+        late.held = arrived;
+        late.silent = !arrived;
+        late.times = 1;
+        server().fail("POST", QStringLiteral("/api/v1/patients/create"), late);
+        const auto named = [this] {
+            int count = 0;
+            for (const StoredPatient &p : store().patients)
+                count += p.firstName == QStringLiteral("Nadia") && p.lastName == QStringLiteral("OUAZZANI");
+            return count;
+        };
+        const int before = int(store().patients.size());
+        PatientCreationPage *page = open(QStringLiteral("nadia ouazzani"));
+        QVERIFY(page);
+        QTest::keyClicks(editorOf(field(page, "birthdayField")), QStringLiteral("14071979"));
+        QTest::mouseClick(page->createButton(), Qt::LeftButton);
+        QTRY_VERIFY(page->createButton()->isBusy());
+        QTRY_VERIFY_WITH_TIMEOUT(!page->createButton()->isBusy(), 30000);
+        QTRY_VERIFY(currentToast() != nullptr);
+        const QString said = toastTexts();
+        QVERIFY2(said.contains(QStringLiteral("peut-être déjà été enregistré")), qPrintable(said));
+        QCOMPARE(appRouter().location(), QStringLiteral("/patients/creer"));
+        QCOMPARE(field(page, "birthdayField")->text(), QStringLiteral("14/07/1979"));
+        QCOMPARE(named(), arrived ? 1 : 0);
+
+        QTest::mouseClick(page->createButton(), Qt::LeftButton);
+        QTRY_VERIFY(appRouter().location().startsWith(QStringLiteral("/patient/")));
+        QCOMPARE(named(), 1);
+        QCOMPARE(int(store().patients.size()), before + 1);
+        QCOMPARE(creations().size(), arrived ? 1 : 2);
+        QCOMPARE(appRouter().location(), QStringLiteral("/patient/%1/details").arg(store().patients.last().id));
+        QCOMPARE(toastTexts().contains(QStringLiteral("reprise")), arrived);
+        server().releaseHeld();
     }
 
     void refusedCreationKeepsTheFormAndShowsTheMessages_data()
