@@ -7,14 +7,13 @@
 #include "consultations/imports/FilePreview.h"
 #include "frame/services/ServiceLocator.h"
 #include "frame/theme/Theme.h"
-#include "frame/ui/controls/BusyIndicator.h"
 #include "frame/ui/controls/CancelEntryButton.h"
 #include "frame/ui/controls/FormButton.h"
+#include "frame/ui/display/RemoteView.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
-#include <QStackedLayout>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -50,18 +49,14 @@ ExternalDocumentViewer::ExternalDocumentViewer(int patientId, ExternalDocument d
     title->addWidget(close);
     column->addLayout(title);
 
-    auto *content = new QWidget(this);
-    m_stack = new QStackedLayout(content);
-    auto *busy = new QWidget(content);
-    auto *busyColumn = new QVBoxLayout(busy);
-    busyColumn->addWidget(new BusyIndicator(32, QColor(0x10, 0x7A, 0xCA), busy), 0, Qt::AlignCenter);
-    m_stack->addWidget(busy);
-    auto *failed = new QLabel(loadError, content);
-    failed->setObjectName(QStringLiteral("viewerLoadError"));
-    failed->setAlignment(Qt::AlignCenter);
-    failed->setStyleSheet(QStringLiteral("color: #C62828; font-size: 14px;"));
-    m_stack->addWidget(failed);
-    column->addWidget(content, 1);
+    // The document's bytes on their way say so; a failed read says it with
+    // "Réessayer", and "Enregistrer" then sends the document back as given.
+    auto *body = new QWidget;
+    m_body = new QVBoxLayout(body);
+    m_body->setContentsMargins(0, 0, 0, 0);
+    m_remote = new RemoteView(body, {QStringLiteral("Chargement du document…"), loadError}, this);
+    connect(m_remote, &RemoteView::retryRequested, this, [this] { (void)load(); });
+    column->addWidget(m_remote, 1);
 
     m_actions = new QWidget(this);
     auto *actions = new QHBoxLayout(m_actions);
@@ -91,6 +86,8 @@ QCoro::Task<> ExternalDocumentViewer::load()
         co_return;
     }
     QPointer<ExternalDocumentViewer> self(this);
+    m_state = State::loading;
+    m_remote->showLoading();
     std::optional<ExternalDocument> loaded;
     try {
         QCoro::Task<ApiResult<ExternalDocument>> fetching =
@@ -104,7 +101,7 @@ QCoro::Task<> ExternalDocumentViewer::load()
         co_return;
     if (!loaded) {
         m_state = State::failed;
-        m_stack->setCurrentIndex(1);
+        m_remote->showFailed(QString());
         co_return;
     }
     m_document = *loaded;
@@ -116,7 +113,7 @@ QCoro::Task<> ExternalDocumentViewer::load()
 void ExternalDocumentViewer::showLoaded()
 {
     m_state = State::loaded;
-    auto *row = new QWidget(this);
+    auto *row = new QWidget(m_body->parentWidget());
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(12);
@@ -148,8 +145,8 @@ void ExternalDocumentViewer::showLoaded()
         m_save->setVisible(index == 0);
     });
     layout->addWidget(m_tabs, 3);
-    m_stack->addWidget(row);
-    m_stack->setCurrentWidget(row);
+    m_body->addWidget(row);
+    m_remote->showLoaded();
 }
 
 void ExternalDocumentViewer::save()

@@ -12,7 +12,8 @@ class ExternalDocumentForm;
 class FilePreview;
 class FormButton;
 class QLabel;
-class QStackedLayout;
+class QVBoxLayout;
+class RemoteView;
 class QTabWidget;
 
 // A saved document of the consultation: its content, its classification to
@@ -28,6 +29,7 @@ public:
 
     enum class State { loading, failed, loaded };
     State state() const { return m_state; }
+    RemoteView *remoteView() const { return m_remote; }
     const ExternalDocument &shownDocument() const { return m_document; }
     ExternalDocumentForm *form() const { return m_form; }
     FilePreview *preview() const { return m_preview; }
@@ -48,7 +50,8 @@ private:
     std::function<void(ExternalDocument)> m_onSave;
     std::function<void()> m_onClose;
     State m_state = State::loading;
-    QStackedLayout *m_stack = nullptr;
+    RemoteView *m_remote = nullptr;
+    QVBoxLayout *m_body = nullptr;
     QWidget *m_actions = nullptr;
     QTabWidget *m_tabs = nullptr;
     ExternalDocumentForm *m_form = nullptr;

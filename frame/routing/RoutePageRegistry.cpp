@@ -42,6 +42,13 @@ PageBuilder RoutePageRegistry::builder(const QString &pattern)
     return builders().value(pattern);
 }
 
+QStringList RoutePageRegistry::patterns()
+{
+    QStringList all = builders().keys();
+    all.sort();
+    return all;
+}
+
 const QList<RoutePageRegistry::Route> &RoutePageRegistry::addedRoutes()
 {
     return registeredRoutes();

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // Which page each location shows. The router knows the application's
 // locations and the shell branch of each; a subsystem gives the pages it owns
@@ -32,6 +33,8 @@ public:
 
     // The builder given for a location, or an empty one.
     static PageBuilder builder(const QString &pattern);
+    // Every location given a page, sorted (tests hold a rule over each page).
+    static QStringList patterns();
     // The locations added by subsystems, in the order they were added.
     static const QList<Route> &addedRoutes();
 

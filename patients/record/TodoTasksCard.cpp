@@ -1,11 +1,12 @@
 #include "patients/record/TodoTasksCard.h"
 
 #include "frame/state/RootStates.h"
-#include "frame/ui/display/Breadcrumb.h"
 #include "frame/ui/display/Confirmation.h"
 #include "frame/ui/display/Toast.h"
 #include "patients/record/PatientRecordState.h"
+#include "frame/ui/display/RemoteView.h"
 #include "patients/record/RecordIcons.h"
+#include "patients/record/RecordSections.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -30,17 +31,17 @@ TodoTasksCard::TodoTasksCard(int patientId, QWidget *parent) : QWidget(parent), 
     title->setAlignment(Qt::AlignCenter);
     layout->addWidget(title);
 
-    m_placeholder = skeletonBox(150, 14, this);
-    layout->addWidget(m_placeholder, 0, Qt::AlignHCenter);
-    m_error = new QLabel(this);
-    m_error->setObjectName(QStringLiteral("todoError"));
-    m_error->setTextFormat(Qt::PlainText);
-    m_error->setWordWrap(true);
-    m_error->setStyleSheet(QStringLiteral("color: #C62828; font-size: 11px;"));
-    layout->addWidget(m_error);
-    m_rows = new QVBoxLayout;
+    // The notes on their way say so, and a failed list says it failed with
+    // "Réessayer": neither passes for a patient without any note.
+    auto *host = new QWidget;
+    m_rows = new QVBoxLayout(host);
+    m_rows->setContentsMargins(0, 0, 0, 0);
     m_rows->setSpacing(2);
-    layout->addLayout(m_rows);
+    m_remote = new RemoteView(host, {QStringLiteral("Chargement des remarques…"),
+                                     QStringLiteral("Les remarques n'ont pas pu être chargées")},
+                              this);
+    layout->addWidget(m_remote);
+    connect(m_remote, &RemoteView::retryRequested, this, [this] { (void)retry(); });
 
     auto *line = new QHBoxLayout;
     line->setSpacing(2);
@@ -82,15 +83,12 @@ QStringList TodoTasksCard::notes() const
 void TodoTasksCard::refresh()
 {
     const PatientRecordState &state = RootStates::get<PatientRecordState>();
-    m_placeholder->setVisible(state.isLoading());
-    const std::optional<QString> error = state.isLoading() ? std::nullopt : state.listError(RecordList::todoTasks);
-    m_error->setVisible(bool(error));
-    m_error->setText(error.value_or(QString()));
+    const bool shown = showRecordListState(m_remote, RecordList::todoTasks, m_retrying);
     m_add->setEnabled(!m_saving);
     // The rows stay and take the notes in place: the record notifies at every
     // change of any of its parts, and most change nothing here.
     const TodoTasks none;
-    const TodoTasks &tasks = state.isLoading() ? none : state.todoTasks;
+    const TodoTasks &tasks = shown ? state.todoTasks : none;
     while (m_rowWidgets.size() > tasks.size())
         delete m_rowWidgets.takeLast();
     for (qsizetype i = 0; i < tasks.size(); ++i) {
@@ -106,9 +104,25 @@ void TodoTasksCard::refresh()
     }
 }
 
+QCoro::Task<> TodoTasksCard::retry()
+{
+    QPointer<TodoTasksCard> self(this);
+    m_retrying = true;
+    refresh();
+    try {
+        co_await RootStates::get<PatientRecordState>().loadTodoTasks();
+    } catch (...) {
+        // The list's own error says what went wrong.
+    }
+    if (!self)
+        co_return;
+    m_retrying = false;
+    refresh();
+}
+
 QWidget *TodoTasksCard::makeRow()
 {
-    auto *row = new QWidget(this);
+    auto *row = new QWidget(m_rows->parentWidget());
     auto *line = new QHBoxLayout(row);
     line->setContentsMargins(0, 0, 0, 0);
     auto *note = new QLabel(row);

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 class QLabel;
+class RemoteView;
 class QLineEdit;
 class QToolButton;
 class QVBoxLayout;
@@ -22,20 +23,22 @@ public:
     QList<QToolButton *> deleteButtons() const;
     QStringList notes() const;
     bool isSaving() const { return m_saving; }
+    RemoteView *remoteView() const { return m_remote; }
 
 private:
     void refresh();
     QWidget *makeRow();
     QCoro::Task<> add();
     QCoro::Task<> remove(int id);
+    QCoro::Task<> retry();
 
     int m_patientId = 0;
     bool m_saving = false;
     bool m_deleting = false;
+    bool m_retrying = false;
     QVBoxLayout *m_rows = nullptr;
     QList<QWidget *> m_rowWidgets; // the rows of m_rows, top to bottom
-    QWidget *m_placeholder = nullptr;
-    QLabel *m_error = nullptr;
+    RemoteView *m_remote = nullptr;
     QLineEdit *m_input = nullptr;
     QToolButton *m_add = nullptr;
 };

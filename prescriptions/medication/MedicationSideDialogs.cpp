@@ -3,10 +3,10 @@
 #include "frame/ui/display/UnsavedTyping.h"
 #include "frame/ui/display/ContentFit.h"
 #include "frame/state/RootStates.h"
-#include "frame/ui/controls/BusyIndicator.h"
 #include "frame/ui/controls/CancelEntryButton.h"
 #include "frame/ui/controls/LabeledTextField.h"
 #include "frame/ui/controls/LoadingButton.h"
+#include "frame/ui/display/RemoteView.h"
 #include "frame/ui/display/Toast.h"
 #include "prescriptions/medication/MedicationPrescriptionState.h"
 #include "prescriptions/medication/MedicationTemplateFormState.h"
@@ -195,7 +195,7 @@ QCoro::Task<> MedicationTemplateDialog::save()
 
 PrescriptionRenewalDialog::PrescriptionRenewalDialog(qint64 patientId, MedicationPrescription prescription,
                                                      QWidget *parent)
-    : QDialog(parent ? parent->window() : nullptr)
+    : QDialog(parent ? parent->window() : nullptr), m_patientId(patientId), m_prescription(std::move(prescription))
 {
     setObjectName(QStringLiteral("prescriptionRenewalDialog"));
     setWindowTitle(QStringLiteral("Renouvellement de l'ordonnance médicamenteuse"));
@@ -214,10 +214,15 @@ PrescriptionRenewalDialog::PrescriptionRenewalDialog(qint64 patientId, Medicatio
     m_content->setObjectName(QStringLiteral("renewalContent"));
     m_column = new QVBoxLayout(m_content);
     m_column->setSpacing(12);
-    m_column->addWidget(new BusyIndicator(28, QColor(0x10, 0x7A, 0xCA), m_content), 0, Qt::AlignCenter);
     m_column->addStretch(1);
     scroll->setWidget(m_content);
-    column->addWidget(scroll, 1);
+    // Until the earlier prescriptions are read there is nothing to renew: the
+    // list says it is on its way, or that it failed with "Réessayer".
+    m_remote = new RemoteView(scroll, {QStringLiteral("Chargement des prescriptions précédentes…"),
+                                       QStringLiteral("Les prescriptions précédentes n'ont pas pu être chargées")},
+                              this);
+    connect(m_remote, &RemoteView::retryRequested, this, [this] { load(); });
+    column->addWidget(m_remote, 1);
     auto *actions = new QHBoxLayout;
     actions->addStretch(1);
     m_cancel = new CancelEntryButton([this] { QDialog::reject(); }, this);
@@ -231,7 +236,10 @@ PrescriptionRenewalDialog::PrescriptionRenewalDialog(qint64 patientId, Medicatio
     m_renew->setObjectName(QStringLiteral("renewButton"));
     actions->addWidget(m_renew);
     column->addLayout(actions);
-    load(patientId, std::move(prescription));
+    connect(m_remote, &RemoteView::stateChanged, this,
+            [this](RemoteState state) { m_renew->setEnabled(state == RemoteState::loaded); });
+    m_renew->setEnabled(false);
+    load();
 }
 
 void PrescriptionRenewalDialog::reject()
@@ -267,19 +275,25 @@ void PrescriptionRenewalDialog::showList(const PrescriptionSummaries &prescripti
     m_column->addStretch(1);
 }
 
-QCoro::Task<> PrescriptionRenewalDialog::load(qint64 patientId, MedicationPrescription prescription)
+QCoro::Task<> PrescriptionRenewalDialog::load()
 {
     QPointer<PrescriptionRenewalDialog> self(this);
+    const quint64 attempt = ++m_attempt;
+    m_loaded = false;
+    m_remote->showLoading();
     auto &renewal = RootStates::get<PrescriptionRenewalState>();
-    const ApiResult<PrescriptionSummaries> result = co_await renewal.load(patientId, std::move(prescription));
+    const ApiResult<PrescriptionSummaries> result = co_await renewal.load(m_patientId, m_prescription);
     // A closed dialog, or a newer opening, leaves this answer unread.
-    if (!self || !self->isVisible())
+    if (!self || !self->isVisible() || attempt != self->m_attempt)
         co_return;
-    if (!result.succeeded)
-        showMessage(QStringLiteral("Erreur: ") + result.messages.join(QLatin1Char(',')));
-    else if (!result.data || result.data->isEmpty())
-        showMessage(QStringLiteral("Aucune prescription médicale trouvée"));
-    else
-        showList(*result.data);
+    if (!result.succeeded) {
+        m_remote->showFailed(QStringLiteral("Erreur: ") + result.messages.join(QLatin1Char(',')));
+    } else {
+        if (!result.data || result.data->isEmpty())
+            showMessage(QStringLiteral("Aucune prescription médicale trouvée"));
+        else
+            showList(*result.data);
+        m_remote->showLoaded();
+    }
     m_loaded = true;
 }

@@ -12,6 +12,7 @@ class LoadingButton;
 class QAbstractButton;
 class QCheckBox;
 class QVBoxLayout;
+class RemoteView;
 
 // The patient's earlier prescriptions, in the order received: each one's title
 // (and "ALD" badge) over its lines, a check box per line with the drug's name
@@ -75,6 +76,7 @@ public:
     bool isLoaded() const { return m_loaded; }
     LoadingButton *renewButton() const { return m_renew; }
     QWidget *content() const { return m_content; }
+    RemoteView *remoteView() const { return m_remote; }
     // The list once loaded with prescriptions, or nullptr.
     PreviousPrescriptionList *list() const { return m_list; }
 
@@ -82,10 +84,14 @@ public:
     void reject() override;
 
 private:
-    QCoro::Task<> load(qint64 patientId, MedicationPrescription prescription);
+    QCoro::Task<> load();
     void showList(const PrescriptionSummaries &prescriptions);
     void showMessage(const QString &text);
 
+    qint64 m_patientId;
+    MedicationPrescription m_prescription;
+    quint64 m_attempt = 0;
+    RemoteView *m_remote = nullptr;
     QWidget *m_content;
     QVBoxLayout *m_column;
     PreviousPrescriptionList *m_list = nullptr;

@@ -601,10 +601,16 @@ private Q_SLOTS:
             QTRY_COMPARE(picker->phase(), PractitionerPicker::Phase::Loaded);
             QTest::mouseClick(picker->findChild<QWidget *>(QStringLiteral("pickerHeader")), Qt::LeftButton);
             QTRY_VERIFY(picker->isExpanded());
+            // The row reads the staff record's name of dr.moreau.
+            QString shown;
+            for (const User &user : server().practice().users)
+                if (user.userName == QLatin1String("dr.moreau"))
+                    shown = UserSummary{0, user.userName, {}, {}, user.firstName, user.lastName}.shownName();
+            QVERIFY(!shown.isEmpty());
             QWidget *row = nullptr;
             QTRY_VERIFY([&] {
                 for (ElidedLabel *name : picker->findChildren<ElidedLabel *>(QStringLiteral("rowTitle")))
-                    if (name->isVisible() && name->fullText() == QLatin1String("Julien Moreau"))
+                    if (name->isVisible() && name->fullText() == shown)
                         row = name->parentWidget();
                 return row != nullptr;
             }());

@@ -12,6 +12,11 @@
 #include "patients/record/PatientRecordPage.h"
 #include "patients/record/PatientRecordState.h"
 #include "patients/record/RecordPanel.h"
+#include "frame/routing/RoutePageRegistry.h"
+#include "frame/ui/controls/LoadingButton.h"
+#include "consultations/imports/ExternalDocumentViewer.h"
+#include "prescriptions/medication/MedicationSideDialogs.h"
+#include "standin/ConsultationStore.h"
 #include "standin/InvoiceStore.h"
 #include "standin/PatientStore.h"
 #include "tests/support/AppWindow.h"
@@ -118,6 +123,8 @@ private Q_SLOTS:
         QTest::newRow("record, tracking values") << int(Reach::record) << QString() << 1280 << QByteArray("GET")
                                                  << "/api/v1/TrackingData/patient/:id"
                                                  << "Chargement des données de suivi…";
+        QTest::newRow("record, to-do notes") << int(Reach::record) << QString() << 1280 << QByteArray("GET")
+                                             << "/api/v1/todoTasks/activated/:id" << "Chargement des remarques…";
         QTest::newRow("record, billing") << int(Reach::recordBilling) << QString() << 1280 << QByteArray("GET")
                                          << "/api/v1/invoices/patient/:id/page/:page/size/:size"
                                          << "Chargement des factures…";
@@ -168,6 +175,82 @@ private Q_SLOTS:
         server().releaseHeld();
         QTRY_VERIFY2(RemoteView::unsettledIn(app->root).isEmpty(),
                      qPrintable(pending(app->root).join(QStringLiteral(", "))));
+    }
+
+    // Every page a location shows is in the table above: a page added later
+    // without its row fails here. The patient creation form reads nothing
+    // before it is filled.
+    void everyPageOfTheRouterHasARow()
+    {
+        const QStringList reached{QStringLiteral("/"),           QStringLiteral("/patients"),
+                                  QStringLiteral("/appointment"), QStringLiteral("/invoices"),
+                                  QStringLiteral("/administration"), QStringLiteral("/patient/:id/details")};
+        const QStringList waitsForNothing{QStringLiteral("/patients/creer")};
+        QStringList missing;
+        for (const QString &pattern : RoutePageRegistry::patterns())
+            if (!reached.contains(pattern) && !waitsForNothing.contains(pattern))
+                missing << pattern;
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QStringLiteral(", "))));
+        // The list is read from the composed application, not left empty.
+        QVERIFY(RoutePageRegistry::patterns().size() >= reached.size());
+    }
+
+    // A window opened over a screen, built as its screen builds it, while the
+    // stand-in holds its list: it says the list is on its way, its action
+    // takes nothing yet, and both settle once the reply lands.
+    void aHeldReplyKeepsAWindowWaiting_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("held");
+        QTest::addColumn<QString>("loading");
+        QTest::newRow("prescription renewal") << "renewal" << "/api/v1/medicalPrescriptions/patient/:id"
+                                              << "Chargement des prescriptions précédentes…";
+        QTest::newRow("external document viewer") << "document" << "/api/v1/externalDocuments/:id"
+                                                  << "Chargement du document…";
+    }
+    void aHeldReplyKeepsAWindowWaiting()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, held);
+        QFETCH(QString, loading);
+        fixture->signInAs(QStringLiteral("dr.elamrani"));
+        const int patientId = server().practice().part<InvoiceStore>().busiestPatientId();
+        Failure hold;
+        hold.held = true;
+        server().fail("GET", held, hold);
+        std::unique_ptr<QWidget> shown;
+        QAbstractButton *action = nullptr;
+        if (window == QLatin1String("renewal")) {
+            auto *dialog = new PrescriptionRenewalDialog(patientId, MedicationPrescription{});
+            action = dialog->renewButton();
+            shown.reset(dialog);
+        } else if (window == QLatin1String("document")) {
+            // A saved document whose bytes are not here yet.
+            ExternalDocument given = ExternalDocument::blank();
+            given.id = server().practice().part<ConsultationStore>().externalDocuments.first().id;
+            shown = std::make_unique<ExternalDocumentViewer>(7, given, [](ExternalDocument) {}, [] {});
+            shown->resize(1100, 700);
+        }
+        QVERIFY(shown);
+        shown->show();
+        QVERIFY(QTest::qWaitForWindowExposed(shown.get()));
+        QTRY_VERIFY(server().heldCount() >= 1);
+        // A click while the list is on its way leaves the window open, waiting.
+        if (action) {
+            QVERIFY(!action->isEnabled());
+            QTest::mouseClick(action, Qt::LeftButton);
+            QVERIFY(shown->isVisible());
+        }
+        QTRY_VERIFY2(pending(shown.get()).contains(loading), qPrintable(pending(shown.get()).join(QStringLiteral(", "))));
+        QVERIFY2(shownEmptyStates(shown.get()).isEmpty(),
+                 qPrintable(shownEmptyStates(shown.get()).join(QStringLiteral(", "))));
+
+        server().clearFailures();
+        server().releaseHeld();
+        QTRY_VERIFY2(RemoteView::unsettledIn(shown.get()).isEmpty(),
+                     qPrintable(pending(shown.get()).join(QStringLiteral(", "))));
+        if (action)
+            QVERIFY(action->isEnabled());
     }
 };
 

@@ -3,6 +3,8 @@
 #include "consultations/imports/DocumentImportDialog.h"
 #include "consultations/imports/ExternalDocumentForm.h"
 #include "consultations/imports/ExternalDocumentViewer.h"
+#include "frame/ui/display/LoadErrorView.h"
+#include "frame/ui/display/RemoteView.h"
 #include "tests/support/LayoutCheck.h"
 #include "consultations/imports/FilePreview.h"
 #include "frame/text/Formats.h"
@@ -402,7 +404,9 @@ private Q_SLOTS:
         QCOMPARE(requests, withContent ? 0 : 1);
         if (fails) {
             QCOMPARE(viewer.state(), ExternalDocumentViewer::State::failed);
-            QVERIFY(viewer.findChild<QLabel *>(QStringLiteral("viewerLoadError"))->isVisible());
+            QCOMPARE(viewer.remoteView()->state(), RemoteState::failed);
+            QVERIFY(viewer.remoteView()->errorView()->isVisible());
+            QVERIFY(viewer.remoteView()->errorView()->retryButton()->isVisible());
             QTest::mouseClick(viewer.saveButton(), Qt::LeftButton);
             QCOMPARE(saved->note, QStringLiteral("Note d'origine"));
             QCOMPARE(closes, 1);

@@ -12,6 +12,8 @@
 #include "prescriptions/medication/MedicationPrescriptionState.h"
 #include "prescriptions/medication/MedicationSearchField.h"
 #include "prescriptions/medication/MedicationSideDialogs.h"
+#include "frame/ui/display/LoadErrorView.h"
+#include "frame/ui/display/RemoteView.h"
 #include "prescriptions/medication/PrescriptionRenewalState.h"
 #include "frame/shell/PageFrame.h"
 #include "frame/ui/display/SidePanel.h"
@@ -668,7 +670,15 @@ private Q_SLOTS:
         QTRY_VERIFY(qobject_cast<PrescriptionRenewalDialog *>(QApplication::activeModalWidget()));
         auto *renewal = qobject_cast<PrescriptionRenewalDialog *>(QApplication::activeModalWidget());
         QTRY_VERIFY(renewal->isLoaded());
-        QCOMPARE(renewal->content()->findChild<QLabel *>("renewalMessage")->text(), message);
+        if (body.contains(QLatin1String("\"success\": false"))) {
+            // A failed list says it failed, with "Réessayer", and renews nothing.
+            QCOMPARE(renewal->remoteView()->state(), RemoteState::failed);
+            QCOMPARE(renewal->remoteView()->errorView()->message(), message);
+            QVERIFY(renewal->remoteView()->errorView()->retryButton()->isVisible());
+            QVERIFY(!renewal->renewButton()->isEnabled());
+        } else {
+            QCOMPARE(renewal->content()->findChild<QLabel *>("renewalMessage")->text(), message);
+        }
         // Escape asks as "Annuler" does, then closes.
         answerNextQuestion(true);
         QTest::keyClick(renewal, Qt::Key_Escape);
