@@ -318,6 +318,10 @@ void PatientQuickSearch::choose(QListWidgetItem *item)
     m_clearing = false;
     ++m_generation; // whatever is still on its way belongs to the old text
     m_hits.clear();
+    // Rows of a chosen text never stand for the next one, even when the
+    // choice is refused (a record left with typing, the user staying).
+    if (m_results)
+        m_results->clear();
     if (open)
         open(this);
 }

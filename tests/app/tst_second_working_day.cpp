@@ -98,12 +98,14 @@ private:
                 return false;
             }))
             return false;
-        for (int step = 0; step < search->results()->count(); ++step) {
+        const auto marked = [&] {
+            return search->results()->currentItem() && search->results()->currentItem()->isSelected()
+                   && search->results()->currentItem()->data(Qt::UserRole).toString() == id;
+        };
+        for (int step = 0; step <= search->results()->count() && !marked(); ++step)
             QTest::keyClick(input, Qt::Key_Down);
-            if (search->results()->currentItem()
-                && search->results()->currentItem()->data(Qt::UserRole).toString() == id)
-                break;
-        }
+        if (!marked())
+            return false;
         QTest::keyClick(input, Qt::Key_Return);
         return true;
     }

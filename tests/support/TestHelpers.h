@@ -52,11 +52,15 @@ inline QString toastText()
     return texts.join(QLatin1Char('|'));
 }
 
-// Confirms or cancels the next question asked in a modal dialog.
+// Confirms or cancels the next question asked in a modal dialog. The
+// question about unsaved typing is confirmed by dropping the typing.
 inline void answerNextQuestion(bool confirm)
 {
     onNextModal([confirm](QWidget *dialog) {
-        if (auto *button = dialog->findChild<QPushButton *>(confirm ? "confirmButton" : "cancelButton"))
+        const bool aboutTyping = dialog->objectName() == QLatin1String("unsavedTypingQuestion");
+        const char *name = aboutTyping ? (confirm ? "dropTypingButton" : "stayButton")
+                                       : (confirm ? "confirmButton" : "cancelButton");
+        if (auto *button = dialog->findChild<QPushButton *>(name))
             button->click();
     });
 }
