@@ -236,18 +236,8 @@ void AntecedentsMenuCard::openManagement()
 
 QCoro::Task<> AntecedentsMenuCard::retry()
 {
-    QPointer<AntecedentsMenuCard> self(this);
-    m_retrying = true;
-    refresh();
-    try {
-        co_await RootStates::get<PatientRecordState>().loadAntecedentCategories();
-    } catch (...) {
-        // The list's own error says what went wrong.
-    }
-    if (!self)
-        co_return;
-    m_retrying = false;
-    refresh();
+    co_await reloadRecordList(this, &m_retrying, [this] { refresh(); },
+                              [] { return RootStates::get<PatientRecordState>().loadAntecedentCategories(); });
 }
 
 void AntecedentsMenuCard::refresh()

@@ -56,6 +56,22 @@ RemoteView *listView(QWidget *content, QVBoxLayout *&rows, RemoteViewTexts texts
 
 } // namespace
 
+QCoro::Task<> reloadRecordList(QPointer<QObject> card, bool *retrying, std::function<void()> refresh,
+                               std::function<QCoro::Task<>()> load)
+{
+    *retrying = true;
+    refresh();
+    try {
+        co_await load();
+    } catch (...) {
+        // The list's own error says what went wrong.
+    }
+    if (!card)
+        co_return;
+    *retrying = false;
+    refresh();
+}
+
 bool showRecordListState(RemoteView *view, RecordList list, bool retrying)
 {
     const PatientRecordState &state = RootStates::get<PatientRecordState>();
@@ -94,18 +110,8 @@ QList<QWidget *> CurrentTreatmentsSection::stopButtons() const
 
 QCoro::Task<> CurrentTreatmentsSection::retry()
 {
-    QPointer<CurrentTreatmentsSection> self(this);
-    m_retrying = true;
-    refresh();
-    try {
-        co_await RootStates::get<PatientRecordState>().loadCurrentTreatments();
-    } catch (...) {
-        // The list's own error says what went wrong.
-    }
-    if (!self)
-        co_return;
-    m_retrying = false;
-    refresh();
+    co_await reloadRecordList(this, &m_retrying, [this] { refresh(); },
+                              [] { return RootStates::get<PatientRecordState>().loadCurrentTreatments(); });
 }
 
 void CurrentTreatmentsSection::refresh()
@@ -221,18 +227,8 @@ QList<QLabel *> TrackingValuesSection::valueLabels() const
 
 QCoro::Task<> TrackingValuesSection::retry()
 {
-    QPointer<TrackingValuesSection> self(this);
-    m_retrying = true;
-    refresh();
-    try {
-        co_await RootStates::get<PatientRecordState>().loadTrackingValues();
-    } catch (...) {
-        // The list's own error says what went wrong.
-    }
-    if (!self)
-        co_return;
-    m_retrying = false;
-    refresh();
+    co_await reloadRecordList(this, &m_retrying, [this] { refresh(); },
+                              [] { return RootStates::get<PatientRecordState>().loadTrackingValues(); });
 }
 
 void TrackingValuesSection::refresh()

@@ -3,7 +3,10 @@
 #include "patients/record/RecordSectionTile.h"
 
 #include <QCoro/QCoroTask>
+#include <QPointer>
 #include <QStringList>
+
+#include <functional>
 
 class QLabel;
 class QVBoxLayout;
@@ -14,6 +17,13 @@ enum class RecordList;
 // the record opens (or while `retrying`), failed with the list's own message,
 // or loaded; true when loaded, for the caller to show its rows.
 bool showRecordListState(RemoteView *view, RecordList list, bool retrying);
+
+// Asks one of the record's lists again for the card that shows it: the card
+// reads as waiting (`*retrying`) while `load` runs and redraws itself before
+// and after; nothing of the card is touched once it is gone. The list's own
+// error says what went wrong.
+QCoro::Task<> reloadRecordList(QPointer<QObject> card, bool *retrying, std::function<void()> refresh,
+                               std::function<QCoro::Task<>()> load);
 
 // "TRAITEMENTS EN COURS": the medication lines the patient is taking, each
 // with its stop action. Collapsed when first shown.

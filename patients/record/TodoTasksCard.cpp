@@ -106,18 +106,8 @@ void TodoTasksCard::refresh()
 
 QCoro::Task<> TodoTasksCard::retry()
 {
-    QPointer<TodoTasksCard> self(this);
-    m_retrying = true;
-    refresh();
-    try {
-        co_await RootStates::get<PatientRecordState>().loadTodoTasks();
-    } catch (...) {
-        // The list's own error says what went wrong.
-    }
-    if (!self)
-        co_return;
-    m_retrying = false;
-    refresh();
+    co_await reloadRecordList(this, &m_retrying, [this] { refresh(); },
+                              [] { return RootStates::get<PatientRecordState>().loadTodoTasks(); });
 }
 
 QWidget *TodoTasksCard::makeRow()
