@@ -392,20 +392,13 @@ private Q_SLOTS:
     // the second press sends it. Either way the agenda holds it once.
     void aTimedOutBookingPressedAgainMakesOnlyOne_data()
     {
-        QTest::addColumn<bool>("arrived");
-        QTest::newRow("stored, answer late") << true;
-        QTest::newRow("never reached the back-end") << false;
+        testing::addArrivalRows();
     }
     void aTimedOutBookingPressedAgainMakesOnlyOne()
     {
         QFETCH(bool, arrived);
         // Held or silent, the answer never comes on its own: only the client's time-out ends the first press.
-        ApiSettings::overrideTimeouts(testing::silenceTimeoutMs, testing::silenceTimeoutMs, testing::silenceTimeoutMs);
-        Failure late;
-        late.held = arrived;
-        late.silent = !arrived;
-        late.times = 1;
-        server().fail("POST", QStringLiteral("/api/v1/appointments"), late);
+        testing::answerNextTooLate(server(), "POST", QStringLiteral("/api/v1/appointments"), arrived);
         auto ofTazi = [this] {
             QList<StoredAppointment> found;
             for (const StoredAppointment &a : server().practice().part<AppointmentStore>().appointments)

@@ -148,13 +148,9 @@ private Q_SLOTS:
         QStringList listed = heldByTheirScreens + notYetReadBack + postsThatCreateNothing;
         for (const CreationRow &row : creationRows())
             listed << row.route;
-        const QStringList served = fixture->server().routeList();
-        for (const QString &route : served)
-            if (route.startsWith(QLatin1String("POST ")))
-                QVERIFY2(listed.contains(route), qPrintable(QStringLiteral("a creation not in the table: ") + route));
-        for (const QString &route : std::as_const(listed))
-            QVERIFY2(served.contains(route), qPrintable(QStringLiteral("not served: ") + route));
-        QCOMPARE(QSet<QString>(listed.begin(), listed.end()).size(), listed.size());
+        const QStringList wrong = testing::routeTableMismatches(
+            fixture->server().routeList(), listed, [](const QString &route) { return route.startsWith(QLatin1String("POST ")); });
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
     }
 
     void aTimedOutCreationPressedAgainMakesOne_data()

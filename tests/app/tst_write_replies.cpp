@@ -267,13 +267,8 @@ private Q_SLOTS:
         QStringList listed = readsSentAsWrites;
         for (const WriteRow &row : writeRows())
             listed << row.route;
-        const QStringList served = fixture->server().routeList();
-        for (const QString &route : served)
-            if (isWriteVerb(route))
-                QVERIFY2(listed.contains(route), qPrintable(QStringLiteral("not in the table: ") + route));
-        for (const QString &route : std::as_const(listed))
-            QVERIFY2(served.contains(route), qPrintable(QStringLiteral("not served: ") + route));
-        QCOMPARE(QSet<QString>(listed.begin(), listed.end()).size(), listed.size());
+        const QStringList wrong = testing::routeTableMismatches(fixture->server().routeList(), listed, isWriteVerb);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
     }
 
     void aWriteThatDidNothingIsAFailure_data()

@@ -250,9 +250,7 @@ private Q_SLOTS:
     // second press sends it. Either way the invoice holds one payment more.
     void aTimedOutPaymentPressedAgainAddsOnlyOne_data()
     {
-        QTest::addColumn<bool>("arrived");
-        QTest::newRow("stored, answer late") << true;
-        QTest::newRow("never reached the back-end") << false;
+        testing::addArrivalRows();
     }
     void aTimedOutPaymentPressedAgainAddsOnlyOne()
     {
@@ -265,11 +263,7 @@ private Q_SLOTS:
         PatientInvoicesTab *tab = openBilling(owed->patientId);
         AddPaymentDialog *dialog = payFirstRow(tab);
         QVERIFY(dialog);
-        Failure late;
-        late.held = arrived;
-        late.silent = !arrived;
-        late.times = 1;
-        server().fail("POST", QStringLiteral("/api/v1/invoices/add-payment"), late);
+        testing::answerNextTooLate(server(), "POST", QStringLiteral("/api/v1/invoices/add-payment"), arrived);
         typeInto(dialog->amountField(), QStringLiteral("40"));
         QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
         QVERIFY(dialog->saveButton()->isBusy());

@@ -160,20 +160,13 @@ private Q_SLOTS:
     // patient either way, and its record opens.
     void aTimedOutCreationPressedAgainMakesOnePatient_data()
     {
-        QTest::addColumn<bool>("arrived");
-        QTest::newRow("stored, answer late") << true;
-        QTest::newRow("never reached the back-end") << false;
+        testing::addArrivalRows();
     }
     void aTimedOutCreationPressedAgainMakesOnePatient()
     {
         QFETCH(bool, arrived);
         // Held or silent, the answer never comes on its own: only the client's time-out ends the first press.
-        ApiSettings::overrideTimeouts(testing::silenceTimeoutMs, testing::silenceTimeoutMs, testing::silenceTimeoutMs);
-        Failure late;
-        late.held = arrived;
-        late.silent = !arrived;
-        late.times = 1;
-        server().fail("POST", QStringLiteral("/api/v1/patients/create"), late);
+        testing::answerNextTooLate(server(), "POST", QStringLiteral("/api/v1/patients/create"), arrived);
         const auto named = [this] {
             int count = 0;
             for (const StoredPatient &p : store().patients)

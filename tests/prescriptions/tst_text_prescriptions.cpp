@@ -172,20 +172,13 @@ private Q_SLOTS:
     // adopted, when it had not it is sent: the consultation holds it once.
     void aTimedOutBiologyValidatedAgainMakesOnlyOne_data()
     {
-        QTest::addColumn<bool>("arrived");
-        QTest::newRow("stored, answer late") << true;
-        QTest::newRow("never reached the back-end") << false;
+        testing::addArrivalRows();
     }
     void aTimedOutBiologyValidatedAgainMakesOnlyOne()
     {
         QFETCH(bool, arrived);
         // Held or silent, the answer never comes on its own: only the client's time-out ends the first press.
-        ApiSettings::overrideTimeouts(testing::silenceTimeoutMs, testing::silenceTimeoutMs, testing::silenceTimeoutMs);
-        Failure late;
-        late.held = arrived;
-        late.silent = !arrived;
-        late.times = 1;
-        server().fail("POST", QStringLiteral("/api/v1/biologicalPrescriptions/create"), late);
+        testing::answerNextTooLate(server(), "POST", QStringLiteral("/api/v1/biologicalPrescriptions/create"), arrived);
         const int consultationId = savedConsultationId();
         auto biologyOf = [this, consultationId] {
             QList<int> ids;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "frame/net/ApiClient.h"
+#include "frame/net/ApiSettings.h"
 #include "frame/storage/LocalStorageService.h"
 #include "standin/StandinServer.h"
 #include "tests/support/ScriptedSecretStore.h"
@@ -8,9 +9,14 @@
 #include <QCoro/QCoroTask>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QTest>
 #include <QTemporaryDir>
 
+#include <QSet>
+#include <QStringList>
+
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -72,6 +78,48 @@ private:
 // purpose: long enough that a real answer of the stand-in, on however busy a
 // machine, never reaches them, so only the silence does.
 inline constexpr int silenceTimeoutMs = 3000;
+
+// Where a table of routes and the stand-in disagree: a served route of the
+// kind the table covers that it does not list, a listed route no longer
+// served, a route listed twice. Empty when they agree, so a route added to
+// the stand-in later fails the table until it is given its row.
+inline QStringList routeTableMismatches(const QStringList &served, const QStringList &listed,
+                                        const std::function<bool(const QString &)> &covers)
+{
+    QStringList wrong;
+    for (const QString &route : served)
+        if (covers(route) && !listed.contains(route))
+            wrong << QStringLiteral("not in the table: ") + route;
+    for (const QString &route : listed)
+        if (!served.contains(route))
+            wrong << QStringLiteral("not served: ") + route;
+    if (QSet<QString>(listed.begin(), listed.end()).size() != listed.size())
+        wrong << QStringLiteral("a route listed twice");
+    return wrong;
+}
+
+// The two ways a creation's answer never comes before the client gives up:
+// the request was stored and its answer is held back, or it never reached the
+// back-end. The rows of a `bool arrived` column.
+inline void addArrivalRows()
+{
+    QTest::addColumn<bool>("arrived");
+    QTest::newRow("stored, answer late") << true;
+    QTest::newRow("never reached the back-end") << false;
+}
+
+// The next request to `pattern` goes unanswered as `arrived` says, and the
+// client's time-outs are short enough for the test to see them end.
+inline void answerNextTooLate(standin::StandinServer &server, const QByteArray &method, const QString &pattern,
+                              bool arrived)
+{
+    ApiSettings::overrideTimeouts(silenceTimeoutMs, silenceTimeoutMs, silenceTimeoutMs);
+    standin::Failure late;
+    late.held = arrived;
+    late.silent = !arrived;
+    late.times = 1;
+    server.fail(method, pattern, late);
+}
 
 } // namespace testing
 
