@@ -398,7 +398,6 @@ private Q_SLOTS:
     {
         QFETCH(bool, arrived);
         // Held or silent, the answer never comes on its own: only the client's time-out ends the first press.
-        testing::answerNextTooLate(server(), "POST", QStringLiteral("/api/v1/appointments"), arrived);
         auto ofTazi = [this] {
             QList<StoredAppointment> found;
             for (const StoredAppointment &a : server().practice().part<AppointmentStore>().appointments)
@@ -408,6 +407,7 @@ private Q_SLOTS:
         };
         AppointmentForm *form = openQuick();
         QVERIFY(form);
+        testing::answerNextTooLate(server(), "POST", QStringLiteral("/api/v1/appointments"), arrived);
         auto *notes = qobject_cast<QPlainTextEdit *>(form->notesField()->editor());
         QTest::keyClicks(notes, QStringLiteral("Apporter les radiographies"));
         form->saveButton()->click();

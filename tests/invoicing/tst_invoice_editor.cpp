@@ -263,10 +263,10 @@ private Q_SLOTS:
     {
         QFETCH(bool, arrived);
         // Held or silent, the answer never comes on its own: only the client's time-out ends the first press.
-        testing::answerNextTooLate(server(), "POST", QStringLiteral("/api/v1/invoices/create"), arrived);
         const int before = int(invoices().invoices.size());
         InvoiceEditor *editor = openEditor();
         QVERIFY(editor);
+        testing::answerNextTooLate(server(), "POST", QStringLiteral("/api/v1/invoices/create"), arrived);
         typeInto(editor->rateField(), QStringLiteral("280"));
         QTest::mouseClick(editor->saveButton(), Qt::LeftButton);
         QVERIFY(editor->saveButton()->isBusy());

@@ -256,7 +256,6 @@ private Q_SLOTS:
     {
         QFETCH(bool, arrived);
         // Held or silent, the answer never comes on its own: only the client's time-out ends the first press.
-        ApiSettings::overrideTimeouts(testing::silenceTimeoutMs, testing::silenceTimeoutMs, testing::silenceTimeoutMs);
         StoredInvoice *owed = owedInvoice(15000);
         const int invoiceId = owed->id;
         const int paymentsBefore = int(owed->payments.size());

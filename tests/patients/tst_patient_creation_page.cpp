@@ -166,7 +166,6 @@ private Q_SLOTS:
     {
         QFETCH(bool, arrived);
         // Held or silent, the answer never comes on its own: only the client's time-out ends the first press.
-        testing::answerNextTooLate(server(), "POST", QStringLiteral("/api/v1/patients/create"), arrived);
         const auto named = [this] {
             int count = 0;
             for (const StoredPatient &p : store().patients)
@@ -176,6 +175,7 @@ private Q_SLOTS:
         const int before = int(store().patients.size());
         PatientCreationPage *page = open(QStringLiteral("nadia ouazzani"));
         QVERIFY(page);
+        testing::answerNextTooLate(server(), "POST", QStringLiteral("/api/v1/patients/create"), arrived);
         QTest::keyClicks(editorOf(field(page, "birthdayField")), QStringLiteral("14071979"));
         QTest::mouseClick(page->createButton(), Qt::LeftButton);
         QTRY_VERIFY(page->createButton()->isBusy());

@@ -178,7 +178,6 @@ private Q_SLOTS:
     {
         QFETCH(bool, arrived);
         // Held or silent, the answer never comes on its own: only the client's time-out ends the first press.
-        testing::answerNextTooLate(server(), "POST", QStringLiteral("/api/v1/biologicalPrescriptions/create"), arrived);
         const int consultationId = savedConsultationId();
         auto biologyOf = [this, consultationId] {
             QList<int> ids;
@@ -190,6 +189,7 @@ private Q_SLOTS:
         };
         auto *dialog = open<BiologyPrescriptionDialog>(std::nullopt, consultationId);
         type(dialog, QStringLiteral("Ferritinémie"));
+        testing::answerNextTooLate(server(), "POST", QStringLiteral("/api/v1/biologicalPrescriptions/create"), arrived);
         QTest::mouseClick(dialog->validateButton(), Qt::LeftButton);
         QVERIFY(dialog->validateButton()->isBusy());
         QTRY_VERIFY_WITH_TIMEOUT(!dialog->validateButton()->isBusy(), 30000);
