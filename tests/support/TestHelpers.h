@@ -25,7 +25,8 @@ namespace testing {
 // dialog) instead of blocking on it.
 inline void onNextModal(std::function<void(QWidget *)> action, int timeoutMs = 30000)
 {
-    auto *timer = new QTimer;
+    // The application holds it: a question that never came leaves nothing behind at exit.
+    auto *timer = new QTimer(QCoreApplication::instance());
     auto elapsed = std::make_shared<int>(0);
     QObject::connect(timer, &QTimer::timeout, [timer, action = std::move(action), elapsed, timeoutMs] {
         *elapsed += 20;
