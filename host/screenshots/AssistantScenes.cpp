@@ -46,8 +46,10 @@ void ask(SceneContext &c, AiAssistantChat *chat, const QString &prompt)
     c.waitUntil([chat, before] { return chat->messages().size() >= before + 2; });
 }
 
-// The care plan's assistant, opened from its button, after two questions.
-SceneRegistrar assistantChat("assistant-chat", [](SceneContext &c) -> QWidget * {
+// The day's patient in a consultation just begun for a diabetes follow-up,
+// its observations written or not, and the care plan's assistant opened.
+AiAssistantChat *assistantOfConsultation(SceneContext &c, bool withObservations)
+{
     c.signInAs(QStringLiteral("dr.elamrani"));
     const int id = patientOfTheDay(c);
     c.openApp({1280, 800}, QStringLiteral("/patient/%1/details").arg(id));
@@ -57,14 +59,23 @@ SceneRegistrar assistantChat("assistant-chat", [](SceneContext &c) -> QWidget * 
     auto *page = c.root()->findChild<InProgressConsultation *>();
     ConsultationForm *form = page->consultationBody()->form();
     form->subjectField()->field()->editor()->setText(QStringLiteral("Suivi diabète de type 2"));
-    form->examinationEditor()->textEdit()->setHtml(
-        QStringLiteral("<p>Diabète de type 2 sous metformine, fatigue depuis un mois.</p>"));
-    form->examEditor()->textEdit()->setHtml(QStringLiteral("<p>TA 135/85 mmHg, poids 82 kg. Auscultation normale.</p>"));
+    if (withObservations) {
+        form->examinationEditor()->textEdit()->setHtml(
+            QStringLiteral("<p>Diabète de type 2 sous metformine, fatigue depuis un mois.</p>"));
+        form->examEditor()->textEdit()->setHtml(
+            QStringLiteral("<p>TA 135/85 mmHg, poids 82 kg. Auscultation normale.</p>"));
+    }
     c.settle(400);
     QTest::mouseClick(page->consultationBody()->carePlan()->assistantButton(), Qt::LeftButton);
     c.waitUntil([&c] { return c.window()->findChild<AiAssistantChat *>() != nullptr; });
     auto *chat = c.window()->findChild<AiAssistantChat *>();
     c.settle(400);
+    return chat;
+}
+
+// The care plan's assistant, opened from its button, after two questions.
+SceneRegistrar assistantChat("assistant-chat", [](SceneContext &c) -> QWidget * {
+    AiAssistantChat *chat = assistantOfConsultation(c, true);
     ask(c, chat, QStringLiteral("Extraire les données de suivi pour le patient"));
     ask(c, chat, QStringLiteral("Un courrier d'adressage à l'endocrinologue"));
     c.settle(900);
@@ -73,20 +84,7 @@ SceneRegistrar assistantChat("assistant-chat", [](SceneContext &c) -> QWidget * 
 
 // The same assistant after a third question: the newest reply is in sight.
 SceneRegistrar assistantThree("assistant-three-messages", [](SceneContext &c) -> QWidget * {
-    c.signInAs(QStringLiteral("dr.elamrani"));
-    const int id = patientOfTheDay(c);
-    c.openApp({1280, 800}, QStringLiteral("/patient/%1/details").arg(id));
-    c.waitUntil([] { return !RootStates::get<PatientRecordState>().isLoading(); });
-    RootStates::get<PatientRecordState>().startNewConsultation();
-    c.waitUntil([&c] { return c.root()->findChild<InProgressConsultation *>() != nullptr; });
-    auto *page = c.root()->findChild<InProgressConsultation *>();
-    ConsultationForm *form = page->consultationBody()->form();
-    form->subjectField()->field()->editor()->setText(QStringLiteral("Suivi diabète de type 2"));
-    c.settle(400);
-    QTest::mouseClick(page->consultationBody()->carePlan()->assistantButton(), Qt::LeftButton);
-    c.waitUntil([&c] { return c.window()->findChild<AiAssistantChat *>() != nullptr; });
-    auto *chat = c.window()->findChild<AiAssistantChat *>();
-    c.settle(400);
+    AiAssistantChat *chat = assistantOfConsultation(c, false);
     ask(c, chat, QStringLiteral("Extraire les données de suivi pour le patient"));
     ask(c, chat, QStringLiteral("Un courrier d'adressage à l'endocrinologue"));
     ask(c, chat, QStringLiteral("Un compte rendu de consultation"));
