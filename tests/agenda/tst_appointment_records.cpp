@@ -1,4 +1,5 @@
 // The agenda's records, their JSON and colours, and the data source against the stand-in.
+#include "agenda/AppointmentCreation.h"
 #include "agenda/AppointmentRemoteDataSource.h"
 #include "agenda/AppointmentUseCases.h"
 #include "frame/core/Clock.h"
@@ -342,6 +343,58 @@ private Q_SLOTS:
         QCOMPARE(messages, QStringList{message});
         QCOMPARE(fixture.server().requests().size(), 1);
         QCOMPARE(fixture.server().requests().first().method, method);
+    }
+
+    // Whatever form the appointment was typed in, one that arrived although
+    // its answer did not is found by the read-back and never sent twice.
+    void anUnansweredCreationIsReadBackNotSentTwice_data()
+    {
+        QTest::addColumn<bool>("arrived");
+        QTest::addColumn<QString>("description");
+        QTest::addColumn<bool>("allDay");
+        QTest::addColumn<qint64>("typeId");
+        for (const bool arrived : {true, false}) {
+            const QString how = arrived ? QStringLiteral("stored, answer late") : QStringLiteral("never arrived");
+            QTest::newRow(qPrintable(how + QStringLiteral(", as from the form"))) << arrived << QString() << false << qint64(1);
+            QTest::newRow(qPrintable(how + QStringLiteral(", described")))
+                << arrived << QStringLiteral("Visite - Benali Salma") << false << qint64(2);
+            QTest::newRow(qPrintable(how + QStringLiteral(", all day"))) << arrived << QStringLiteral("Congrès") << true
+                                                                           << qint64(1);
+        }
+    }
+    void anUnansweredCreationIsReadBackNotSentTwice()
+    {
+        QFETCH(bool, arrived);
+        QFETCH(QString, description);
+        QFETCH(bool, allDay);
+        QFETCH(qint64, typeId);
+        StandinFixture fixture;
+        fixture.signInAs(QStringLiteral("dr.elamrani"));
+        AppointmentStore &store = fixture.server().practice().part<AppointmentStore>();
+        store.reseed(QDate(2026, 3, 11));
+        const QString route = QStringLiteral("/api/v1/appointments");
+        Appointment a = Appointment::blank();
+        // The clock's minute, as a booking made now would carry it.
+        a.startDate = QDateTime(QDate(2026, 3, 12), QTime(19, 7, 23, 450));
+        a.endDate = a.startDate.addSecs(1800);
+        a.patientId = 3;
+        a.practitionerId = 2;
+        a.appointmentTypeId = typeId;
+        a.description = description;
+        a.isAllDay = allDay;
+        appointmentcreation::Memory memory;
+        testing::answerNextTooLate(fixture.server(), "POST", route, arrived);
+        const ApiResult<qint64> first = await(appointmentcreation::create(memory, a));
+        QVERIFY(!first.succeeded);
+        QVERIFY(first.unanswered);
+        const ApiResult<qint64> second = await(appointmentcreation::create(memory, a));
+        QVERIFY2(second.succeeded, qPrintable(second.messages.join(QLatin1Char(' '))));
+        int creations = 0;
+        for (const RecordedRequest &r : fixture.server().requestsTo(route))
+            creations += r.method == "POST" && r.rawPath == route.toUtf8();
+        QCOMPARE(creations, arrived ? 1 : 2);
+        QVERIFY(store.find(int(*second.data)));
+        fixture.server().releaseHeld();
     }
 
     void typesAgainstTheStandin()
