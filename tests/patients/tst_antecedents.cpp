@@ -43,6 +43,8 @@
 #include <QCalendarWidget>
 #include <QToolButton>
 
+#include <algorithm>
+
 using namespace patienttests;
 using namespace standin;
 
@@ -164,6 +166,10 @@ private:
         [&] {
             QTRY_VERIFY((manage = app->root->findChild<ManageAntecedentsPage *>()));
             QTRY_VERIFY(manage->showing() != ManageAntecedentsPage::Showing::Loading);
+            // A list laid out into a shown page shows only once the events
+            // queued for it have run.
+            QTRY_VERIFY(std::ranges::all_of(manage->categoryLists(),
+                                            [](const AntecedentCategoryList *list) { return list->isVisible(); }));
         }();
         return manage;
     }
