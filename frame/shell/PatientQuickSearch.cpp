@@ -4,6 +4,7 @@
 #include "frame/services/ServiceLocator.h"
 #include "frame/text/MessageCatalogue.h"
 #include "frame/theme/Theme.h"
+#include "frame/ui/controls/SuggestionList.h"
 
 #include <QAction>
 #include <QApplication>
@@ -23,6 +24,9 @@ constexpr int keyRole = Qt::UserRole;
 constexpr int subtitleRole = Qt::UserRole + 1;
 constexpr int createRole = Qt::UserRole + 2;
 constexpr int hitRole = Qt::UserRole + 3;
+// A row that stands for no hit: the search on its way, or its failure.
+constexpr int stateRole = Qt::UserRole + 4;
+enum class RowState { hit, searching, failed };
 
 // Two lines per patient: the name, and the birth date in grey beneath.
 class HitDelegate : public QStyledItemDelegate
@@ -45,15 +49,28 @@ public:
             painter->setBrush(QColor(0xF0, 0xF6, 0xFC));
             painter->drawRoundedRect(r, 8, 8);
         }
-        const bool create = index.data(createRole).toBool();
+        const auto state = RowState(index.data(stateRole).toInt());
+        if (state == RowState::searching) {
+            QFont font = option.font;
+            font.setPixelSize(14);
+            painter->setFont(font);
+            painter->setPen(theme::textSecondary);
+            painter->drawText(r.adjusted(16, 0, -8, 0), Qt::AlignVCenter | Qt::AlignLeft,
+                              index.data(Qt::DisplayRole).toString());
+            painter->restore();
+            return;
+        }
+        const bool create = index.data(createRole).toBool() || state == RowState::failed;
         const QRect iconRect(r.left() + 10, r.center().y() - 16, 32, 32);
         painter->setPen(Qt::NoPen);
         painter->setBrush(create ? theme::primaryLight : QColor(0xEC, 0xEF, 0xF1));
         painter->drawEllipse(iconRect);
         painter->setPen(create ? theme::primary : theme::textSecondary);
         painter->setFont(theme::iconFont(20));
-        painter->drawText(iconRect, Qt::AlignCenter,
-                          QString(QChar(create ? theme::glyph::add : theme::glyph::person)));
+        const QChar glyph(state == RowState::failed ? theme::glyph::search
+                          : create                  ? theme::glyph::add
+                                                    : theme::glyph::person);
+        painter->drawText(iconRect, Qt::AlignCenter, QString(glyph));
         QFont font = option.font;
         font.setPixelSize(14);
         font.setWeight(create ? QFont::DemiBold : QFont::Medium);
@@ -220,7 +237,8 @@ bool PatientQuickSearch::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
         // The caret stays in the field; Down and Up mark a suggestion, Enter opens the one marked.
-        if ((key == Qt::Key_Down || key == Qt::Key_Up) && isViewOpen() && m_results && m_results->count() > 0) {
+        if ((key == Qt::Key_Down || key == Qt::Key_Up) && isViewOpen() && m_results && m_results->count() > 0
+            && !isSearching()) {
             const int current = m_results->currentRow();
             const int last = m_results->count() - 1;
             const int next = key == Qt::Key_Down ? (current < 0 ? 0 : qMin(current + 1, last))
@@ -264,25 +282,62 @@ void PatientQuickSearch::textChanged(const QString &text)
 void PatientQuickSearch::requestSuggestions()
 {
     const quint64 generation = ++m_generation;
+    // The former text's patients never stand for this one: Enter while the
+    // answer is on its way opens nothing.
+    showRowState(int(RowState::searching), SuggestionList::searchingText, QString());
     runQuery(m_text, generation);
 }
 
 QCoro::Task<> PatientQuickSearch::runQuery(QString text, quint64 generation)
 {
     QPointer<PatientQuickSearch> self(this);
-    QList<QuickSearchHit> hits;
+    QuickSearchAnswer answer;
     // Copied: the search outlives a registry cleared meanwhile.
     const QuickSearchRegistry::Search search = QuickSearchRegistry::search();
     if (search) {
         try {
-            hits = co_await search(text);
+            answer = co_await search(text);
         } catch (...) {
-            hits.clear();
+            answer = QuickSearchAnswer{{}, true, QString()};
         }
     }
     if (!self || generation != self->m_generation)
         co_return; // an answer to an older text
-    self->showHits(hits);
+    if (answer.failed) {
+        const QString reason = answer.reason.trimmed();
+        self->showRowState(int(RowState::failed), SuggestionList::searchFailedText,
+                           reason.isEmpty() ? SuggestionList::retryText
+                                            : reason + QStringLiteral(" · ") + SuggestionList::retryText);
+        co_return;
+    }
+    self->showHits(answer.hits);
+}
+
+void PatientQuickSearch::showRowState(int state, const QString &title, const QString &subtitle)
+{
+    m_hits.clear();
+    if (!m_results)
+        return;
+    m_results->clear();
+    auto *item = new QListWidgetItem(title, m_results);
+    item->setData(stateRole, state);
+    item->setData(hitRole, -1);
+    item->setData(subtitleRole, subtitle);
+    // Only the failure is chosen (it asks again); the search on its way is not a row to pick.
+    item->setFlags(RowState(state) == RowState::failed ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags);
+    placeView();
+}
+
+bool PatientQuickSearch::isSearching() const
+{
+    return m_results && m_results->count() == 1
+           && RowState(m_results->item(0)->data(stateRole).toInt()) == RowState::searching;
+}
+
+bool PatientQuickSearch::hasFailed() const
+{
+    return m_results && m_results->count() == 1
+           && RowState(m_results->item(0)->data(stateRole).toInt()) == RowState::failed;
 }
 
 void PatientQuickSearch::showHits(const QList<QuickSearchHit> &hits)
@@ -305,6 +360,10 @@ void PatientQuickSearch::choose(QListWidgetItem *item)
 {
     if (!item)
         return;
+    if (RowState(item->data(stateRole).toInt()) == RowState::failed) {
+        requestSuggestions();
+        return;
+    }
     const int index = item->data(hitRole).toInt();
     if (index < 0 || index >= m_hits.size())
         return;

@@ -16,7 +16,8 @@ class QToolButton;
 // The search over all patients in the top bar: a search bar in wide windows,
 // an icon that opens the search view in narrow ones. Each change of the text
 // asks the search of QuickSearchRegistry once; the list shows the answer to
-// the text it holds now, never an older one.
+// the text it holds now, never an older one, and while that answer is on its
+// way it says so.
 class PatientQuickSearch : public QWidget
 {
     Q_OBJECT
@@ -37,6 +38,10 @@ public:
     // The field of the open view: the bar when wide, the view's own when narrow.
     QLineEdit *input() const;
     QListWidget *results() const { return m_results; }
+    // The list stands for no patient: the answer to the text is on its way,
+    // or the search failed (its one row then asks again).
+    bool isSearching() const;
+    bool hasFailed() const;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -46,6 +51,7 @@ private:
     void requestSuggestions();
     QCoro::Task<> runQuery(QString text, quint64 generation);
     void showHits(const QList<QuickSearchHit> &hits);
+    void showRowState(int state, const QString &title, const QString &subtitle);
     void choose(QListWidgetItem *item);
     void placeView();
 

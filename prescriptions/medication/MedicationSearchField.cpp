@@ -65,6 +65,10 @@ void MedicationSearchField::textEdited(const QString &text)
         closeList();
         return;
     }
+    // The former text's rows never stand for this one, not even while its
+    // answer is on its way.
+    if (m_list)
+        m_list->showSearching();
     runSearch(text, generation);
 }
 
@@ -82,7 +86,7 @@ void MedicationSearchField::showResults(const MedicationSearchResults &results, 
     if (!m_list)
         return;
     QList<QWidget *> rows;
-    if (results.isEmpty()) {
+    if (results.isEmpty() && !results.failed) {
         if (text.isEmpty()) {
             closeList();
             return;
@@ -112,6 +116,14 @@ void MedicationSearchField::showResults(const MedicationSearchResults &results, 
         tile->setLeadingIcon(theme::icon(medicationGlyph, QColor(0x00, 0x77, 0xC2), 22));
         rows.append(tile);
     }
+    // What a failed lookup would have found is not known: the list says so
+    // under what the other one found, and asks again when pressed.
+    if (results.failed)
+        rows.append(SuggestionList::searchFailedRow(results.reason, [this] {
+            const QString now = m_line->text();
+            m_list->showSearching();
+            runSearch(now, ++m_generation);
+        }));
     m_list->setRows(rows);
     m_list->open();
 }

@@ -15,40 +15,48 @@ bool worthSending(const QString &query)
 
 } // namespace
 
-QCoro::Task<QList<Medication>> MedicationSearchState::lookUpMedications(QString query)
+QCoro::Task<MedicationSearchState::Lookup<QList<Medication>>> MedicationSearchState::lookUpMedications(QString query)
 {
+    Lookup<QList<Medication>> lookup;
     if (!worthSending(query))
-        co_return QList<Medication>{};
+        co_return lookup;
     // The field that owns this holder may be gone when the answer comes.
     QPointer<MedicationSearchState> self(this);
     try {
         const ApiResult<Medications> result = co_await serviceLocator().get<SearchMedicationsUseCase>().call(query);
-        if (result.succeeded && result.data)
-            co_return *result.data;
-        if (self && !result.messages.isEmpty() && !result.messages.first().isEmpty())
-            setError(result.messages.first());
+        if (result.succeeded && result.data) {
+            lookup.found = *result.data;
+            co_return lookup;
+        }
+        lookup.reason = result.messages.isEmpty() ? QString() : result.messages.first();
     } catch (...) {
-        // A broken lookup finds nothing of its kind.
     }
-    co_return QList<Medication>{};
+    lookup.failed = true;
+    if (self && !lookup.reason.isEmpty())
+        setError(lookup.reason);
+    co_return lookup;
 }
 
-QCoro::Task<PrescriptionTemplates> MedicationSearchState::lookUpTemplates(QString query)
+QCoro::Task<MedicationSearchState::Lookup<PrescriptionTemplates>> MedicationSearchState::lookUpTemplates(QString query)
 {
+    Lookup<PrescriptionTemplates> lookup;
     if (!worthSending(query))
-        co_return PrescriptionTemplates{};
+        co_return lookup;
     QPointer<MedicationSearchState> self(this);
     try {
         const ApiResult<PrescriptionTemplates> result =
             co_await serviceLocator().get<SearchMedicationTemplatesUseCase>().call(query);
-        if (result.succeeded && result.data)
-            co_return *result.data;
-        if (self && !result.messages.isEmpty() && !result.messages.first().isEmpty())
-            setError(result.messages.first());
+        if (result.succeeded && result.data) {
+            lookup.found = *result.data;
+            co_return lookup;
+        }
+        lookup.reason = result.messages.isEmpty() ? QString() : result.messages.first();
     } catch (...) {
-        // A broken lookup finds nothing of its kind.
     }
-    co_return PrescriptionTemplates{};
+    lookup.failed = true;
+    if (self && !lookup.reason.isEmpty())
+        setError(lookup.reason);
+    co_return lookup;
 }
 
 QCoro::Task<MedicationSearchResults> MedicationSearchState::search(QString query)
@@ -56,11 +64,15 @@ QCoro::Task<MedicationSearchResults> MedicationSearchState::search(QString query
     const quint64 generation = ++m_generation;
     QPointer<MedicationSearchState> self(this);
     // Both requests leave at once; each answer is awaited in turn.
-    QCoro::Task<QList<Medication>> medications = lookUpMedications(query);
-    QCoro::Task<PrescriptionTemplates> templates = lookUpTemplates(query);
+    QCoro::Task<Lookup<QList<Medication>>> medications = lookUpMedications(query);
+    QCoro::Task<Lookup<PrescriptionTemplates>> templates = lookUpTemplates(query);
+    const Lookup<QList<Medication>> medicationLookup = co_await std::move(medications);
+    const Lookup<PrescriptionTemplates> templateLookup = co_await std::move(templates);
     MedicationSearchResults found;
-    found.medication = co_await std::move(medications);
-    found.model = co_await std::move(templates);
+    found.medication = medicationLookup.found;
+    found.model = templateLookup.found;
+    found.failed = medicationLookup.failed || templateLookup.failed;
+    found.reason = medicationLookup.failed ? medicationLookup.reason : templateLookup.reason;
     if (!self)
         co_return found;
     if (generation == m_generation)

@@ -12,6 +12,11 @@ struct MedicationSearchResults
     QList<Medication> medication;
     PrescriptionTemplates model;
 
+    // A lookup that failed: what the other found is kept, and the field says
+    // the search did not go through rather than that nothing exists.
+    bool failed = false;
+    QString reason;
+
     bool isEmpty() const { return medication.isEmpty() && model.isEmpty(); }
 };
 
@@ -40,8 +45,15 @@ Q_SIGNALS:
     void searchCompleted(const QString &query);
 
 private:
-    QCoro::Task<QList<Medication>> lookUpMedications(QString query);
-    QCoro::Task<PrescriptionTemplates> lookUpTemplates(QString query);
+    template<typename T>
+    struct Lookup
+    {
+        T found;
+        bool failed = false;
+        QString reason;
+    };
+    QCoro::Task<Lookup<QList<Medication>>> lookUpMedications(QString query);
+    QCoro::Task<Lookup<PrescriptionTemplates>> lookUpTemplates(QString query);
 
     MedicationSearchResults m_results;
     quint64 m_generation = 0;

@@ -339,7 +339,7 @@ private Q_SLOTS:
         AppointmentForm *form = openCounting(a);
         QVERIFY(form);
         QTest::keyClicks(form->patientField()->editor(), QStringLiteral("a"));
-        QTRY_VERIFY(form->patientField()->isListOpen());
+        QTRY_VERIFY(form->patientField()->isListOpen() && !form->patientField()->suggestions()->rows().isEmpty());
         const QString search = QString::fromUtf8(server().requestsTo(QStringLiteral("/api/v1/patients")).last().rawPath);
         QVERIFY2(search.contains(QStringLiteral("/a")), qPrintable(search));
         QWidget *first = form->patientField()->suggestions()->rows().value(0);

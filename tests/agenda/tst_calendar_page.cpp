@@ -1062,7 +1062,7 @@ private Q_SLOTS:
         AppointmentForm *form = AppointmentFormDialog::current()->form();
         QTRY_VERIFY(form->state().typesLoaded);
         QTest::keyClicks(form->patientField()->editor(), QStringLiteral("a"));
-        QTRY_VERIFY(form->patientField()->isListOpen());
+        QTRY_VERIFY(form->patientField()->isListOpen() && !form->patientField()->suggestions()->rows().isEmpty());
         QWidget *first = form->patientField()->suggestions()->rows().value(0);
         QVERIFY(first);
         QTest::mouseClick(first, Qt::LeftButton, {}, first->rect().center());

@@ -407,7 +407,8 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("rows");
         QTest::newRow("empty list for the empty text") << "" << true << QStringList{};
         QTest::newRow("empty list for a text") << "zz" << true << QStringList{TemplateSearchField::noTemplateText};
-        QTest::newRow("failed search") << "" << false << QStringList{TemplateSearchField::noTemplateText};
+        // A failure says so in its own row: never "no template".
+        QTest::newRow("failed search") << "" << false << QStringList{};
     }
 
     void templateSearchEmptyAnswers()
@@ -427,6 +428,8 @@ private Q_SLOTS:
             QTest::keyClicks(field->editor(), text);
         QTest::qWait(40);
         QTRY_COMPARE(rowTitles(field), rows);
+        QTRY_COMPARE(field->suggestions()->hasFailed(), !succeeded);
+        QVERIFY(!field->suggestions()->isSearching());
     }
 
     void clearingTheTemplateSearchClosesItAndCallsBackOnce()

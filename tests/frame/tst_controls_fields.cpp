@@ -4,9 +4,11 @@
 #include "frame/ui/controls/HoverTile.h"
 #include "frame/ui/controls/LabeledTextField.h"
 #include "frame/ui/controls/SuggestionList.h"
+#include "frame/ui/controls/TemplateSearchField.h"
 #include "tests/support/TestHelpers.h"
 
 #include <QCalendarWidget>
+#include <QCoro/QCoroSignal>
 #include <QCoro/QCoroTimer>
 #include <QLabel>
 #include <QLineEdit>
@@ -54,6 +56,54 @@ QCoro::Task<QList<AutocompleteOption>> failLater()
     timer.start(1);
     co_await timer;
     throw AppError(QStringLiteral("hors ligne"));
+}
+
+// Holds the answers of a search until the test lets them all go: what is on
+// its way never depends on the machine's speed. The searches resume from the
+// event loop, so a test waits for `waiting` to fall to 0 before it releases
+// again.
+class HeldAnswers : public QObject
+{
+    Q_OBJECT
+
+public:
+    int waiting = 0;
+    void releaseAll() { Q_EMIT released(); }
+
+Q_SIGNALS:
+    void released();
+};
+
+QCoro::Task<QList<AutocompleteOption>> optionsWhenReleased(HeldAnswers *held, QString text)
+{
+    ++held->waiting;
+    co_await qCoro(held, &HeldAnswers::released);
+    --held->waiting;
+    co_return QList<AutocompleteOption>{{QVariant(1), text + QStringLiteral(" (1)")},
+                                        {QVariant(2), text + QStringLiteral(" (2)")}};
+}
+
+QCoro::Task<ApiResult<QList<PrescriptionTemplate>>> templatesWhenReleased(HeldAnswers *held, QString text, bool fails)
+{
+    ++held->waiting;
+    co_await qCoro(held, &HeldAnswers::released);
+    --held->waiting;
+    if (fails)
+        co_return ApiResult<QList<PrescriptionTemplate>>::failure(QStringLiteral("Service indisponible"));
+    co_return ApiResult<QList<PrescriptionTemplate>>::success(
+        QList<PrescriptionTemplate>{{1, text + QStringLiteral(" (1)"), QStringLiteral("Biologie")},
+                                    {2, text + QStringLiteral(" (2)"), QStringLiteral("Biologie")}});
+}
+
+// The titles of the suggestion rows shown, whatever field owns them.
+QStringList shownTitles(SuggestionList *list)
+{
+    QStringList titles;
+    for (QWidget *row : list->rows())
+        if (row->isVisibleTo(list))
+            if (auto *tile = qobject_cast<HoverTile *>(row))
+                titles << tile->option().label;
+    return titles;
 }
 
 QStringList rowLabels(AutocompleteField *field)
@@ -424,6 +474,88 @@ private Q_SLOTS:
         QTest::qWait(30);
         QVERIFY(!f->isListOpen());
         QCOMPARE(searched.size(), 3);
+    }
+
+    // A field whose search for the new text is on its way shows that it is,
+    // and none of the former text's rows: nothing of them can be chosen.
+    // Once the answer lands, its rows show; a template search that failed
+    // says so (never "no template") and asks again when pressed.
+    void aSearchOnItsWayShowsNoFormerRow_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<bool>("fails");
+        QTest::newRow("autocomplete") << "autocomplete" << false;
+        QTest::newRow("template search") << "templates" << false;
+        QTest::newRow("template search that fails") << "templates" << true;
+    }
+    void aSearchOnItsWayShowsNoFormerRow()
+    {
+        QFETCH(QString, field);
+        QFETCH(bool, fails);
+        Form form;
+        HeldAnswers held;
+        bool failNext = false;
+        std::optional<QString> chosen;
+        QLineEdit *editor = nullptr;
+        SuggestionList *list = nullptr;
+        if (field == QLatin1String("autocomplete")) {
+            AutocompleteFieldParams params;
+            params.search = [&held](QString text) { return optionsWhenReleased(&held, text); };
+            params.onSelected = [&chosen](const AutocompleteOption &option) { chosen = option.label; };
+            auto *f = form.add(new AutocompleteField(params));
+            editor = f->editor();
+            list = f->suggestions();
+        } else {
+            TemplateSearchFieldParams params;
+            params.search = [&held, &failNext](QString text) { return templatesWhenReleased(&held, text, failNext); };
+            params.onSelected = [&chosen](const PrescriptionTemplate &picked) { chosen = picked.title; };
+            auto *f = form.add(new TemplateSearchField(params));
+            editor = f->editor();
+            list = f->suggestions();
+            QTest::mouseClick(editor, Qt::LeftButton);
+            QTRY_COMPARE(held.waiting, 1); // the empty text is asked when the bar opens
+            held.releaseAll();
+            QTRY_COMPARE(held.waiting, 0);
+        }
+        editor->setFocus();
+        QTest::keyClicks(editor, QStringLiteral("ab"));
+        held.releaseAll();
+        QTRY_COMPARE(held.waiting, 0);
+        QTRY_COMPARE(shownTitles(list), (QStringList{QStringLiteral("ab (1)"), QStringLiteral("ab (2)")}));
+        QVERIFY(!list->isSearching());
+        const QPoint formerRow = list->rows().first()->geometry().center();
+
+        failNext = fails;
+        QTest::keyClicks(editor, QStringLiteral("c"));
+        QCOMPARE(held.waiting, 1);
+        QVERIFY(list->isOpen());
+        QVERIFY(list->isSearching());
+        QVERIFY(shownTitles(list).isEmpty());
+        // A click where the former first row stood chooses nothing.
+        QTest::mouseClick(list->childAt(formerRow) ? list->childAt(formerRow) : list, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QVERIFY(!chosen);
+
+        held.releaseAll();
+        if (!fails) {
+            QTRY_COMPARE(shownTitles(list), (QStringList{QStringLiteral("abc (1)"), QStringLiteral("abc (2)")}));
+            QVERIFY(!list->isSearching());
+            return;
+        }
+        QTRY_VERIFY(list->hasFailed());
+        QVERIFY(shownTitles(list).isEmpty());
+        auto *failure = list->findChild<HoverTile *>(QStringLiteral("searchFailedRow"));
+        QVERIFY(failure);
+        QCOMPARE(failure->option().label, SuggestionList::searchFailedText);
+        QCOMPARE(failure->findChild<QLabel *>(QStringLiteral("tileSubtitle"))->text(),
+                 QStringLiteral("Service indisponible · Réessayer"));
+        failNext = false;
+        QTest::mouseClick(failure, Qt::LeftButton);
+        QCOMPARE(held.waiting, 1);
+        QVERIFY(list->isSearching());
+        held.releaseAll();
+        QTRY_COMPARE(shownTitles(list), (QStringList{QStringLiteral("abc (1)"), QStringLiteral("abc (2)")}));
+        QCOMPARE(editor->text(), QStringLiteral("abc"));
     }
 
     void autocompleteShowsOnlyTheAnswerToItsCurrentText()

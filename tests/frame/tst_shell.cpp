@@ -6,6 +6,7 @@
 #include "frame/routing/Router.h"
 #include "frame/shell/PageFrame.h"
 #include "frame/shell/PatientQuickSearch.h"
+#include "frame/ui/controls/SuggestionList.h"
 #include "frame/shell/ScaffoldWithNestedNavigation.h"
 #include "frame/shell/ShellNavigation.h"
 #include "frame/shell/TopBar.h"
@@ -409,7 +410,7 @@ private Q_SLOTS:
                                  standin::Failure{.held = true, .times = 1});
         testing::FinishedReplies answered(QStringLiteral("/api/v1/patients/search/"));
         QTest::keyClicks(search->bar(), QStringLiteral("al"));
-        QTRY_VERIFY(search->results()->count() > 0);
+        QTRY_VERIFY(!search->isSearching() && search->results()->count() > 0);
         const QStringList forAl = rowsOf(search);
         QCOMPARE(m_fixture->server().heldCount(), 1);
         m_fixture->server().releaseHeld();
@@ -427,7 +428,7 @@ private Q_SLOTS:
         go(QStringLiteral("/"));
         PatientQuickSearch *search = quickSearchOf(app);
         QTest::keyClicks(search->bar(), QStringLiteral("a"));
-        QTRY_VERIFY(search->results()->count() > 0
+        QTRY_VERIFY(!search->isSearching() && search->results()->count() > 0
                     && search->results()->item(0)->text() != QStringLiteral("Créer un nouveau patient"));
         QListWidgetItem *first = search->results()->item(0);
         const int id = first->data(Qt::UserRole).toInt();
@@ -472,7 +473,7 @@ private Q_SLOTS:
         QLineEdit *input = search->input();
         QVERIFY(input);
         QTest::keyClicks(input, QStringLiteral("a"));
-        QTRY_VERIFY(search->results()->count() > 1
+        QTRY_VERIFY(!search->isSearching() && search->results()->count() > 1
                     && search->results()->item(0)->text() != QStringLiteral("Créer un nouveau patient"));
         for (int key : keys)
             QTest::keyClick(input, Qt::Key(key));
@@ -495,19 +496,9 @@ private Q_SLOTS:
         QCOMPARE(search->bar()->text(), QString());
     }
 
-    void quickSearchOffersCreationWithTheTypedText_data()
-    {
-        QTest::addColumn<bool>("failing");
-        QTest::newRow("nobody matches") << false;
-        QTest::newRow("search fails") << true;
-    }
     void quickSearchOffersCreationWithTheTypedText()
     {
-        QFETCH(bool, failing);
         m_fixture->signInAs(QStringLiteral("dr.elamrani"));
-        if (failing)
-            m_fixture->server().fail("GET", QStringLiteral("/api/v1/patients/search/:text"),
-                                     standin::Failure{.status = 500});
         QVariant handed;
         appRouter().setPageBuilder(QStringLiteral("/patients/creer"), [&handed](const RouteState &state) {
             handed = state.extra;
@@ -528,6 +519,79 @@ private Q_SLOTS:
                           search->results()->visualItemRect(create).center());
         QTRY_COMPARE(location(), QStringLiteral("/patients/creer"));
         QCOMPARE(handed.toString(), QStringLiteral("Zzyxwq"));
+    }
+
+    // While the answer to the text typed is on its way, the list says so and
+    // holds none of the former text's patients: Down marks nothing, Enter
+    // opens nothing. A failed search says it failed (never an offer to create
+    // a patient who may exist), and its row asks again.
+    void quickSearchSaysWhatIsOnItsWayAndWhatFailed_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("failing");
+        QTest::newRow("wide, answer held") << 1280 << false;
+        QTest::newRow("narrow, answer held") << 599 << false;
+        QTest::newRow("wide, search fails") << 1280 << true;
+        QTest::newRow("narrow, search fails") << 599 << true;
+    }
+    void quickSearchSaysWhatIsOnItsWayAndWhatFailed()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, failing);
+        m_fixture->signInAs(QStringLiteral("dr.elamrani"));
+        testing::AppWindow app({width, 800});
+        go(QStringLiteral("/"));
+        PatientQuickSearch *search = quickSearchOf(app);
+        QVERIFY(search);
+        if (width < 600) {
+            QTRY_VERIFY(search->iconButton()->isVisible());
+            QTest::mouseClick(search->iconButton(), Qt::LeftButton);
+        } else {
+            search->bar()->setFocus();
+        }
+        QLineEdit *input = search->input();
+        QVERIFY(input);
+        QTest::keyClicks(input, QStringLiteral("a"));
+        QTRY_VERIFY(!search->isSearching() && search->results()->count() > 1);
+        const QString route = QStringLiteral("/api/v1/patients/search/:text");
+        standin::Failure held;
+        held.held = true;
+        held.times = 1;
+        if (failing)
+            held.status = 400;
+        m_fixture->server().fail("GET", route, held);
+        QTest::keyClicks(input, QStringLiteral("l"));
+        QTRY_COMPARE(m_fixture->server().heldCount(), 1);
+        QVERIFY(search->isSearching());
+        QCOMPARE(rowsOf(search), QStringList{SuggestionList::searchingText});
+        const QString before = location();
+        QTest::keyClick(input, Qt::Key_Down);
+        QTest::keyClick(input, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QCOMPARE(location(), before);
+        QVERIFY(search->isViewOpen());
+
+        m_fixture->server().releaseHeld();
+        if (!failing) {
+            QTRY_VERIFY(!search->isSearching());
+            QVERIFY(!rowsOf(search).isEmpty());
+            for (const QString &row : rowsOf(search))
+                QVERIFY2(row.contains(QStringLiteral("al"), Qt::CaseInsensitive), qPrintable(row));
+            return;
+        }
+        QTRY_VERIFY(search->hasFailed());
+        QCOMPARE(rowsOf(search), QStringList{SuggestionList::searchFailedText});
+        QCOMPARE(search->results()->item(0)->data(Qt::UserRole + 1).toString(),
+                 QStringLiteral("Erreur simulée du serveur · Réessayer"));
+        // Asked again, the search answers this time.
+        QListWidgetItem *retry = search->results()->item(0);
+        QTest::mouseClick(search->results()->viewport(), Qt::LeftButton, {},
+                          search->results()->visualItemRect(retry).center());
+        QTRY_VERIFY(!search->isSearching() && !search->hasFailed() && search->results()->count() > 0);
+        QVERIFY(search->isViewOpen());
+        QCOMPARE(input->text(), QStringLiteral("al"));
+        for (const QString &row : rowsOf(search))
+            QVERIFY2(row.contains(QStringLiteral("al"), Qt::CaseInsensitive), qPrintable(row));
     }
 
     void clickOnTheBackgroundEndsEditing()

@@ -226,6 +226,48 @@ private Q_SLOTS:
         QCOMPARE(dialog->searchField()->editor()->text(), QStringLiteral("amox"));
     }
 
+    // While the answer to the text typed is on its way, none of the former
+    // text's medicines is offered; a lookup that failed says so under what
+    // the other found, never "nothing found", and asks again when pressed.
+    void theSearchSaysWhatIsOnItsWayAndWhatFailed_data()
+    {
+        QTest::addColumn<bool>("failing");
+        QTest::newRow("answer held") << false;
+        QTest::newRow("medicines refused") << true;
+    }
+    void theSearchSaysWhatIsOnItsWayAndWhatFailed()
+    {
+        QFETCH(bool, failing);
+        open();
+        typeInSearch(QStringLiteral("am"));
+        QTRY_VERIFY(hasRow(QStringLiteral("medicationSuggestion")) && !suggestions()->isSearching());
+        Failure held{.held = true, .times = 1};
+        if (failing)
+            held.status = 400;
+        fixture->server().fail("GET", QStringLiteral("/api/v1/medications/search/:text"), held);
+        typeInSearch(QStringLiteral("o"));
+        QTRY_COMPARE(fixture->server().heldCount(), 1);
+        QVERIFY(suggestions()->isOpen());
+        QVERIFY(suggestions()->isSearching());
+        QVERIFY(rowTitles(suggestions()).isEmpty());
+        fixture->server().releaseHeld();
+        if (!failing) {
+            QTRY_VERIFY(hasRow(QStringLiteral("medicationSuggestion")) && !suggestions()->isSearching());
+            for (const QString &title : rowTitles(suggestions()))
+                QVERIFY2(title.contains(QStringLiteral("amo"), Qt::CaseInsensitive), qPrintable(title));
+            return;
+        }
+        QTRY_VERIFY(suggestions()->hasFailed());
+        QVERIFY(!rowTitles(suggestions()).contains(QStringLiteral("Aucun médicament ou modèle trouvé")));
+        QVERIFY(!hasRow(QStringLiteral("medicationSuggestion")));
+        auto *failure = suggestions()->findChild<HoverTile *>(QStringLiteral("searchFailedRow"));
+        QVERIFY(failure);
+        QCOMPARE(failure->option().label, SuggestionList::searchFailedText);
+        QTest::mouseClick(failure, Qt::LeftButton);
+        QTRY_VERIFY(hasRow(QStringLiteral("medicationSuggestion")) && !suggestions()->hasFailed());
+        QCOMPARE(dialog->searchField()->editor()->text(), QStringLiteral("amo"));
+    }
+
     void aMedicationOpensItsLineOnce()
     {
         open();

@@ -74,8 +74,13 @@ void AutocompleteField::textEdited(const QString &text)
         showOptions({});
         return;
     }
-    if (m_params.search)
-        runSearch(text, generation);
+    if (!m_params.search)
+        return;
+    // The former text's rows never stand for this one, not even while its
+    // answer is on its way.
+    if (m_list)
+        m_list->showSearching();
+    runSearch(text, generation);
 }
 
 QCoro::Task<> AutocompleteField::runSearch(QString text, quint64 generation)

@@ -28,7 +28,9 @@ struct AutocompleteFieldParams
 
 // A text field that proposes choices while the user types. The empty text
 // asks nothing; any other text asks `search` at once, and the list shows only
-// the answer to the text the field holds now.
+// the answer to the text the field holds now (while it is on its way, that it
+// is; a search that finds nothing or fails closes the list, since what is
+// typed stands as it is).
 class AutocompleteField : public QWidget
 {
     Q_OBJECT

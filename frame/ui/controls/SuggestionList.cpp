@@ -1,6 +1,12 @@
 #include "frame/ui/controls/SuggestionList.h"
 
+#include "frame/ui/controls/AutocompleteOption.h"
+#include "frame/ui/controls/BusyIndicator.h"
+#include "frame/ui/controls/HoverTile.h"
+
 #include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QGraphicsDropShadowEffect>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -51,7 +57,7 @@ void SuggestionList::setRows(const QList<QWidget *> &rows)
         place();
 }
 
-QList<QWidget *> SuggestionList::rows() const
+QList<QWidget *> SuggestionList::allRows() const
 {
     QList<QWidget *> result;
     for (int i = 0; i < m_layout->count(); ++i) {
@@ -61,13 +67,75 @@ QList<QWidget *> SuggestionList::rows() const
     return result;
 }
 
+QList<QWidget *> SuggestionList::rows() const
+{
+    QList<QWidget *> result;
+    for (QWidget *row : allRows())
+        if (!isStateRow(row))
+            result.append(row);
+    return result;
+}
+
+bool SuggestionList::isStateRow(const QWidget *row)
+{
+    return row->objectName() == QLatin1String("searchingRow") || row->objectName() == QLatin1String("searchFailedRow");
+}
+
 void SuggestionList::clear()
 {
-    for (QWidget *row : rows()) {
+    for (QWidget *row : allRows()) {
         row->hide();
         row->deleteLater();
         m_layout->removeWidget(row);
     }
+}
+
+void SuggestionList::showSearching()
+{
+    auto *row = new QWidget;
+    row->setObjectName(QStringLiteral("searchingRow"));
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(16, 12, 16, 12);
+    layout->setSpacing(10);
+    layout->addWidget(new BusyIndicator(18, QColor(0x10, 0x7A, 0xCA), row));
+    auto *label = new QLabel(searchingText, row);
+    label->setTextFormat(Qt::PlainText);
+    label->setStyleSheet(QStringLiteral("font-size: 14px; color: #616161;"));
+    layout->addWidget(label, 1);
+    setRows({row});
+    open();
+}
+
+bool SuggestionList::isSearching() const
+{
+    const QList<QWidget *> shown = allRows();
+    return shown.size() == 1 && shown.first()->objectName() == QLatin1String("searchingRow");
+}
+
+QWidget *SuggestionList::searchFailedRow(const QString &reason, std::function<void()> retry)
+{
+    auto *row = new HoverTile(AutocompleteOption{QVariant(), searchFailedText},
+                              [retry = std::move(retry)](const AutocompleteOption &) {
+                                  if (retry)
+                                      retry();
+                              });
+    row->setObjectName(QStringLiteral("searchFailedRow"));
+    row->setSubtitle(reason.trimmed().isEmpty() ? retryText : reason.trimmed() + QStringLiteral(" · ") + retryText);
+    return row;
+}
+
+void SuggestionList::showSearchFailed(const QString &reason, std::function<void()> retry)
+{
+    setRows({searchFailedRow(reason, std::move(retry))});
+    open();
+}
+
+bool SuggestionList::hasFailed() const
+{
+    for (const QWidget *row : allRows())
+        if (row->objectName() == QLatin1String("searchFailedRow"))
+            return true;
+    return false;
 }
 
 void SuggestionList::setListWidth(qreal width)
@@ -110,7 +178,7 @@ void SuggestionList::place()
     const int width = m_width > 0 ? int(m_width) : 200;
     m_content->adjustSize();
     int contentHeight = 0;
-    for (QWidget *row : rows())
+    for (QWidget *row : allRows())
         contentHeight += row->sizeHint().height();
     const int height = qMin(maxHeight, contentHeight + 12 + 2);
     setGeometry(below.x(), below.y(), width, height);

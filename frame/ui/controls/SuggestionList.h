@@ -3,6 +3,9 @@
 #include <QFrame>
 #include <QList>
 #include <QPointer>
+#include <QString>
+
+#include <functional>
 
 class QScrollArea;
 class QVBoxLayout;
@@ -21,8 +24,27 @@ public:
 
     // Replaces the rows; the list takes them over.
     void setRows(const QList<QWidget *> &rows);
+    // The rows that stand for suggestions, without the row that says a
+    // search is on its way or failed.
     QList<QWidget *> rows() const;
     void clear();
+
+    // A search for a new text is on its way: the rows of the former text go
+    // at once (they no longer stand for what the field holds) and one row
+    // says so; the list opens.
+    void showSearching();
+    bool isSearching() const;
+    // The search failed: one row says so, with the server's reason when it
+    // gave one, and asks again when pressed. Never "nothing found".
+    void showSearchFailed(const QString &reason, std::function<void()> retry);
+    // Whether a row says the search failed (alone, or under what another lookup found).
+    bool hasFailed() const;
+    // That row alone, for a list that shows what another lookup found above it.
+    static QWidget *searchFailedRow(const QString &reason, std::function<void()> retry);
+
+    static inline const QString searchingText = QStringLiteral("Recherche en cours…");
+    static inline const QString searchFailedText = QStringLiteral("La recherche n'a pas abouti");
+    static inline const QString retryText = QStringLiteral("Réessayer");
 
     // Width of the list; 0 means the anchor was not measured yet (200 px then).
     void setListWidth(qreal width);
@@ -38,6 +60,8 @@ protected:
 
 private:
     void place();
+    QList<QWidget *> allRows() const;
+    static bool isStateRow(const QWidget *row);
 
     QPointer<QWidget> m_anchor;
     QScrollArea *m_scroll;

@@ -99,8 +99,10 @@ void TemplateSearchField::askFor(const QString &text)
 {
     m_list->setListWidth(m_bar->width());
     const quint64 generation = ++m_generation;
-    if (m_params.search)
-        runSearch(text, generation);
+    if (!m_params.search)
+        return;
+    m_list->showSearching();
+    runSearch(text, generation);
 }
 
 QCoro::Task<> TemplateSearchField::runSearch(QString text, quint64 generation)
@@ -121,9 +123,15 @@ QCoro::Task<> TemplateSearchField::runSearch(QString text, quint64 generation)
 
 void TemplateSearchField::showResult(const QString &text, const ApiResult<QList<PrescriptionTemplate>> &result)
 {
+    // A search that failed found nothing out: it says so, never "no template".
+    if (!result.succeeded) {
+        m_list->showSearchFailed(result.messages.isEmpty() ? QString() : result.messages.first(),
+                                 [this] { askFor(m_line->text()); });
+        return;
+    }
     const QList<PrescriptionTemplate> templates = result.data.value_or(QList<PrescriptionTemplate>{});
     QList<QWidget *> rows;
-    if (!result.succeeded || (!text.isEmpty() && templates.isEmpty())) {
+    if (!text.isEmpty() && templates.isEmpty()) {
         auto *none = new HoverTile(AutocompleteOption{QVariant(), noTemplateText},
                                    [this](const AutocompleteOption &) { closeSearch(); });
         none->setObjectName(QStringLiteral("noTemplateRow"));
