@@ -88,7 +88,9 @@ public:
             font.setWeight(QFont::Normal);
             painter->setFont(font);
             painter->setPen(theme::textSecondary);
-            painter->drawText(QRect(textLeft, r.top() + 28, r.right() - textLeft, 18), Qt::AlignLeft, subtitle);
+            // A long reason ends in an ellipsis rather than being cut mid-word.
+            const QRect line(textLeft, r.top() + 28, r.right() - textLeft, 18);
+            painter->drawText(line, Qt::AlignLeft, QFontMetrics(font).elidedText(subtitle, Qt::ElideRight, line.width()));
         }
         painter->restore();
     }
@@ -216,8 +218,11 @@ void PatientQuickSearch::placeView()
     if (!m_view)
         return;
     QWidget *window = this->window();
-    const int rows = m_results ? qMax(1, m_results->count()) : 1;
-    const int listHeight = qMin(rows * 58 + 8, 360);
+    // As tall as its rows (a row with a second line is taller), up to 360.
+    int rowsHeight = 0;
+    for (int i = 0; m_results && i < m_results->count(); ++i)
+        rowsHeight += m_results->sizeHintForRow(i);
+    const int listHeight = qMin(qMax(rowsHeight, 56) + 12, 360);
     if (m_narrow) {
         const int inputHeight = 44;
         m_view->setGeometry(8, 6, window->width() - 16, inputHeight + listHeight + 22);
@@ -307,7 +312,7 @@ QCoro::Task<> PatientQuickSearch::runQuery(QString text, quint64 generation)
         const QString reason = answer.reason.trimmed();
         self->showRowState(int(RowState::failed), SuggestionList::searchFailedText,
                            reason.isEmpty() ? SuggestionList::retryText
-                                            : reason + QStringLiteral(" · ") + SuggestionList::retryText);
+                                            : SuggestionList::retryText + QStringLiteral(" · ") + reason);
         co_return;
     }
     self->showHits(answer.hits);

@@ -108,7 +108,7 @@ SceneRegistrar antecedentDialog("antecedent-dialog", [](SceneContext &c) -> QWid
         return nullptr;
     typeInScene(dialog->startField()->editor(), QStringLiteral("03/09/2019"));
     typeInScene(dialog->pathologyField()->editor(), QStringLiteral("diab"));
-    c.waitUntil([&] { return dialog->pathologyField()->isListOpen(); });
+    c.waitUntil([&] { return dialog->pathologyField()->isListOpen() && !dialog->pathologyField()->suggestions()->isSearching(); });
     c.settle(500);
     return nullptr;
 });

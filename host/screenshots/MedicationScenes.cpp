@@ -16,6 +16,7 @@
 #include "prescriptions/medication/MedicationSearchField.h"
 #include "standin/ConsultationStore.h"
 #include "standin/MedicationStore.h"
+#include "standin/StandinServer.h"
 
 #include <QCoro/QCoroTask>
 #include <QLineEdit>
@@ -77,7 +78,24 @@ SceneRegistrar medicationSuggestions("medication-suggestions", [](SceneContext &
     if (!dialog)
         return nullptr;
     QTest::keyClicks(dialog->searchField()->editor(), QStringLiteral("amox"));
-    c.waitUntil([dialog] { return dialog->searchField()->isListOpen(); });
+    c.waitUntil([dialog] {
+        return dialog->searchField()->isListOpen() && !dialog->searchField()->suggestions()->isSearching();
+    });
+    c.settle(400);
+    return nullptr;
+});
+
+// The answer to the last letter typed is still on its way.
+SceneRegistrar medicationSearching("medication-searching", [](SceneContext &c) -> QWidget * {
+    MedicationPrescriptionDialog *dialog = openMedicationDialog(c);
+    if (!dialog)
+        return nullptr;
+    QTest::keyClicks(dialog->searchField()->editor(), QStringLiteral("amo"));
+    c.waitUntil([dialog] { return !dialog->searchField()->suggestions()->isSearching(); });
+    standin::Failure held;
+    held.held = true;
+    c.server().fail("GET", QStringLiteral("/api/v1/medications/search/:text"), held);
+    QTest::keyClicks(dialog->searchField()->editor(), QStringLiteral("x"));
     c.settle(400);
     return nullptr;
 });

@@ -10,6 +10,7 @@
 #include "frame/shell/ScaffoldWithNestedNavigation.h"
 #include "frame/shell/TopBar.h"
 #include "frame/ui/display/Toast.h"
+#include "standin/StandinServer.h"
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -110,7 +111,22 @@ SceneRegistrar quickSearch("shell-quick-search", [](SceneContext &c) -> QWidget 
         frame = qobject_cast<PageFrame *>(c.root()->shell()->currentPage());
     PatientQuickSearch *search = frame->topBar()->quickSearch();
     QTest::keyClicks(search->bar(), QStringLiteral("el"));
-    c.waitUntil([search] { return search->results() && search->results()->count() > 0; });
+    c.waitUntil([search] { return search->results() && search->results()->count() > 0 && !search->isSearching(); });
+    c.settle(300);
+    return nullptr;
+});
+
+// The search could not be made: it says so, and its row asks again.
+SceneRegistrar quickSearchFailed("shell-quick-search-failed", [](SceneContext &c) -> QWidget * {
+    c.signInAs(QStringLiteral("dr.elamrani"));
+    c.server().fail("GET", QStringLiteral("/api/v1/patients/search/:text"), standin::Failure{.status = 503});
+    c.openApp({1280, 800}, QStringLiteral("/"));
+    auto *frame = c.root()->shell()->currentPage()->findChild<PageFrame *>();
+    if (!frame)
+        frame = qobject_cast<PageFrame *>(c.root()->shell()->currentPage());
+    PatientQuickSearch *search = frame->topBar()->quickSearch();
+    QTest::keyClicks(search->bar(), QStringLiteral("el"));
+    c.waitUntil([search] { return search->hasFailed(); });
     c.settle(300);
     return nullptr;
 });
@@ -124,7 +140,7 @@ SceneRegistrar quickSearchNarrow("shell-599-quick-search", [](SceneContext &c) -
     PatientQuickSearch *search = frame->topBar()->quickSearch();
     search->iconButton()->click();
     QTest::keyClicks(search->input(), QStringLiteral("zzq"));
-    c.waitUntil([search] { return search->results() && search->results()->count() > 0; });
+    c.waitUntil([search] { return search->results() && search->results()->count() > 0 && !search->isSearching(); });
     c.settle(300);
     return nullptr;
 });

@@ -66,7 +66,7 @@ QWidget *trackingDialog(SceneContext &c)
     line->setFocus();
     line->setText(QStringLiteral("Gly"));
     Q_EMIT line->textEdited(line->text());
-    c.waitUntil([&] { return dialog->descriptionField()->isListOpen(); });
+    c.waitUntil([&] { return dialog->descriptionField()->isListOpen() && !dialog->descriptionField()->suggestions()->isSearching(); });
     c.settle(600);
     return nullptr;
 }

@@ -548,7 +548,7 @@ private Q_SLOTS:
         QVERIFY(failure);
         QCOMPARE(failure->option().label, SuggestionList::searchFailedText);
         QCOMPARE(failure->findChild<QLabel *>(QStringLiteral("tileSubtitle"))->text(),
-                 QStringLiteral("Service indisponible · Réessayer"));
+                 QStringLiteral("Réessayer · Service indisponible"));
         failNext = false;
         QTest::mouseClick(failure, Qt::LeftButton);
         QCOMPARE(held.waiting, 1);

@@ -582,7 +582,7 @@ private Q_SLOTS:
         QTRY_VERIFY(search->hasFailed());
         QCOMPARE(rowsOf(search), QStringList{SuggestionList::searchFailedText});
         QCOMPARE(search->results()->item(0)->data(Qt::UserRole + 1).toString(),
-                 QStringLiteral("Erreur simulée du serveur · Réessayer"));
+                 QStringLiteral("Réessayer · Erreur simulée du serveur"));
         // Asked again, the search answers this time.
         QListWidgetItem *retry = search->results()->item(0);
         QTest::mouseClick(search->results()->viewport(), Qt::LeftButton, {},

@@ -120,7 +120,7 @@ QWidget *SuggestionList::searchFailedRow(const QString &reason, std::function<vo
                                       retry();
                               });
     row->setObjectName(QStringLiteral("searchFailedRow"));
-    row->setSubtitle(reason.trimmed().isEmpty() ? retryText : reason.trimmed() + QStringLiteral(" · ") + retryText);
+    row->setSubtitle(reason.trimmed().isEmpty() ? retryText : retryText + QStringLiteral(" · ") + reason.trimmed());
     return row;
 }
 
