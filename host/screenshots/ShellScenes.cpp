@@ -103,13 +103,19 @@ SceneRegistrar signUpInvalid("signup-invalid", [](SceneContext &c) -> QWidget * 
     return nullptr;
 });
 
-SceneRegistrar quickSearch("shell-quick-search", [](SceneContext &c) -> QWidget * {
-    c.signInAs(QStringLiteral("dr.elamrani"));
-    c.openApp({1280, 800}, QStringLiteral("/"));
+// The top bar's quick search of the page the shell shows.
+PatientQuickSearch *quickSearchOf(SceneContext &c)
+{
     auto *frame = c.root()->shell()->currentPage()->findChild<PageFrame *>();
     if (!frame)
         frame = qobject_cast<PageFrame *>(c.root()->shell()->currentPage());
-    PatientQuickSearch *search = frame->topBar()->quickSearch();
+    return frame->topBar()->quickSearch();
+}
+
+SceneRegistrar quickSearch("shell-quick-search", [](SceneContext &c) -> QWidget * {
+    c.signInAs(QStringLiteral("dr.elamrani"));
+    c.openApp({1280, 800}, QStringLiteral("/"));
+    PatientQuickSearch *search = quickSearchOf(c);
     QTest::keyClicks(search->bar(), QStringLiteral("el"));
     c.waitUntil([search] { return search->results() && search->results()->count() > 0 && !search->isSearching(); });
     c.settle(300);
@@ -121,10 +127,7 @@ SceneRegistrar quickSearchFailed("shell-quick-search-failed", [](SceneContext &c
     c.signInAs(QStringLiteral("dr.elamrani"));
     c.server().fail("GET", QStringLiteral("/api/v1/patients/search/:text"), standin::Failure{.status = 503});
     c.openApp({1280, 800}, QStringLiteral("/"));
-    auto *frame = c.root()->shell()->currentPage()->findChild<PageFrame *>();
-    if (!frame)
-        frame = qobject_cast<PageFrame *>(c.root()->shell()->currentPage());
-    PatientQuickSearch *search = frame->topBar()->quickSearch();
+    PatientQuickSearch *search = quickSearchOf(c);
     QTest::keyClicks(search->bar(), QStringLiteral("el"));
     c.waitUntil([search] { return search->hasFailed(); });
     c.settle(300);
@@ -134,10 +137,7 @@ SceneRegistrar quickSearchFailed("shell-quick-search-failed", [](SceneContext &c
 SceneRegistrar quickSearchNarrow("shell-599-quick-search", [](SceneContext &c) -> QWidget * {
     c.signInAs(QStringLiteral("dr.elamrani"));
     c.openApp({599, 800}, QStringLiteral("/patients"));
-    auto *frame = c.root()->shell()->currentPage()->findChild<PageFrame *>();
-    if (!frame)
-        frame = qobject_cast<PageFrame *>(c.root()->shell()->currentPage());
-    PatientQuickSearch *search = frame->topBar()->quickSearch();
+    PatientQuickSearch *search = quickSearchOf(c);
     search->iconButton()->click();
     QTest::keyClicks(search->input(), QStringLiteral("zzq"));
     c.waitUntil([search] { return search->results() && search->results()->count() > 0 && !search->isSearching(); });

@@ -366,6 +366,24 @@ private Q_SLOTS:
         return frame ? frame->topBar()->quickSearch() : nullptr;
     }
 
+    // The field a person types into: the bar when wide; when narrow, the
+    // view's own field once the search icon is pressed.
+    QLineEdit *quickSearchInput(PatientQuickSearch *search, int width)
+    {
+        if (width >= 600) {
+            search->bar()->setFocus();
+            return search->input();
+        }
+        bool shown = false;
+        [&] {
+            QTRY_VERIFY(search->iconButton()->isVisible());
+            shown = true;
+        }();
+        if (shown)
+            QTest::mouseClick(search->iconButton(), Qt::LeftButton);
+        return search->input();
+    }
+
     QStringList rowsOf(PatientQuickSearch *search)
     {
         QStringList rows;
@@ -464,13 +482,7 @@ private Q_SLOTS:
         go(QStringLiteral("/"));
         PatientQuickSearch *search = quickSearchOf(app);
         QVERIFY(search);
-        if (width < 600) {
-            QTRY_VERIFY(search->iconButton()->isVisible());
-            QTest::mouseClick(search->iconButton(), Qt::LeftButton);
-        } else {
-            search->bar()->setFocus();
-        }
-        QLineEdit *input = search->input();
+        QLineEdit *input = quickSearchInput(search, width);
         QVERIFY(input);
         QTest::keyClicks(input, QStringLiteral("a"));
         QTRY_VERIFY(!search->isSearching() && search->results()->count() > 1
@@ -543,13 +555,7 @@ private Q_SLOTS:
         go(QStringLiteral("/"));
         PatientQuickSearch *search = quickSearchOf(app);
         QVERIFY(search);
-        if (width < 600) {
-            QTRY_VERIFY(search->iconButton()->isVisible());
-            QTest::mouseClick(search->iconButton(), Qt::LeftButton);
-        } else {
-            search->bar()->setFocus();
-        }
-        QLineEdit *input = search->input();
+        QLineEdit *input = quickSearchInput(search, width);
         QVERIFY(input);
         QTest::keyClicks(input, QStringLiteral("a"));
         QTRY_VERIFY(!search->isSearching() && search->results()->count() > 1);
