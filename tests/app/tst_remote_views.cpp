@@ -30,7 +30,84 @@ using namespace standin;
 namespace {
 
 // How a person reaches the screen: a route, or a record's panel.
-enum class Reach { route, secretaryRoute, record, recordHistory, recordBilling, adminTypes, adminUsers, adminTemplates, adminOffice };
+enum class Reach {
+    route,
+    secretaryRoute,
+    record,
+    recordHistory,
+    recordBilling,
+    adminTypes,
+    adminUsers,
+    adminTemplates,
+    adminOffice
+};
+
+struct ScreenRow
+{
+    const char *name;
+    Reach reach;
+    QString route;
+    int width;
+    QByteArray method;
+    QString held;
+    QString loading;
+};
+
+QList<ScreenRow> screenRows()
+{
+    const QByteArray get("GET");
+    const QByteArray post("POST");
+    return {
+        {"dashboard", Reach::route, "/", 1280, get, "/api/v1/dashboard/get", "Chargement du tableau de bord…"},
+        {"patients, table", Reach::route, "/patients", 1280, get, "/api/v1/patients/:page/:size",
+         "Chargement des patients…"},
+        {"patients, list", Reach::route, "/patients", 599, get, "/api/v1/patients/:page/:size",
+         "Chargement des patients…"},
+        {"calendar", Reach::route, "/appointment", 1280, post, "/api/v1/appointments/medical-office/interval",
+         "Chargement des rendez-vous…"},
+        {"calendar, practitioner picker", Reach::secretaryRoute, "/appointment", 1280, get,
+         "/api/v1/users/practitioners", "Chargement des praticiens…"},
+        {"calendar, agendas card", Reach::route, "/appointment", 1280, get, "/api/v1/AppointmentTypes/:userId",
+         "Chargement des agendas…"},
+        {"invoices, table", Reach::route, "/invoices", 1280, post, "/api/v1/invoices/get-invoices",
+         "Chargement des factures…"},
+        {"invoices, cards", Reach::route, "/invoices", 599, post, "/api/v1/invoices/get-invoices",
+         "Chargement des factures…"},
+        {"record, history", Reach::recordHistory, QString(), 1280, get,
+         "/api/v1/consultations/patient/:patientId/:page/:pageSize", "Chargement de l'historique…"},
+        {"administration, appointment types", Reach::adminTypes, "/administration", 1280, get,
+         "/api/v1/AppointmentTypes/:userId", "Chargement des motifs de consultation…"},
+        {"administration, users", Reach::adminUsers, "/administration", 1280, get, "/api/v1/users",
+         "Chargement des utilisateurs…"},
+        {"administration, templates", Reach::adminTemplates, "/administration", 1280, get,
+         "/api/v1/Administrations/models-documents", "Chargement des modèles…"},
+        {"administration, medical office", Reach::adminOffice, "/administration", 1280, get,
+         "/api/v1/medicalOffices/get", "Chargement du cabinet médical…"},
+        {"record, tracking values", Reach::record, QString(), 1280, get, "/api/v1/TrackingData/patient/:id",
+         "Chargement des données de suivi…"},
+        {"record, to-do notes", Reach::record, QString(), 1280, get, "/api/v1/todoTasks/activated/:id",
+         "Chargement des remarques…"},
+        {"record, billing", Reach::recordBilling, QString(), 1280, get,
+         "/api/v1/invoices/patient/:id/page/:page/size/:size", "Chargement des factures…"},
+    };
+}
+
+struct WindowRow
+{
+    const char *name;
+    QString window;
+    QString held;
+    QString loading;
+};
+
+QList<WindowRow> windowRows()
+{
+    return {
+        {"prescription renewal", "renewal", "/api/v1/medicalPrescriptions/patient/:id",
+         "Chargement des prescriptions précédentes…"},
+        {"external document viewer", "document", "/api/v1/externalDocuments/:id", "Chargement du document…"},
+    };
+}
 
 // The visible empty states in `root`: what a screen must not show while its
 // data is on its way.
@@ -88,46 +165,9 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("method");
         QTest::addColumn<QString>("held");
         QTest::addColumn<QString>("loading");
-        const int route = int(Reach::route);
-        QTest::newRow("dashboard") << route << "/" << 1280 << QByteArray("GET") << "/api/v1/dashboard/get"
-                                   << "Chargement du tableau de bord…";
-        QTest::newRow("patients, table") << route << "/patients" << 1280 << QByteArray("GET")
-                                         << "/api/v1/patients/:page/:size" << "Chargement des patients…";
-        QTest::newRow("patients, list") << route << "/patients" << 599 << QByteArray("GET")
-                                        << "/api/v1/patients/:page/:size" << "Chargement des patients…";
-        QTest::newRow("calendar") << route << "/appointment" << 1280 << QByteArray("POST")
-                                  << "/api/v1/appointments/medical-office/interval" << "Chargement des rendez-vous…";
-        QTest::newRow("calendar, practitioner picker")
-            << int(Reach::secretaryRoute) << "/appointment" << 1280 << QByteArray("GET")
-            << "/api/v1/users/practitioners" << "Chargement des praticiens…";
-        QTest::newRow("calendar, agendas card") << route << "/appointment" << 1280 << QByteArray("GET")
-                                                << "/api/v1/AppointmentTypes/:userId" << "Chargement des agendas…";
-        QTest::newRow("invoices, table") << route << "/invoices" << 1280 << QByteArray("POST")
-                                         << "/api/v1/invoices/get-invoices" << "Chargement des factures…";
-        QTest::newRow("invoices, cards") << route << "/invoices" << 599 << QByteArray("POST")
-                                         << "/api/v1/invoices/get-invoices" << "Chargement des factures…";
-        QTest::newRow("record, history") << int(Reach::recordHistory) << QString() << 1280 << QByteArray("GET")
-                                         << "/api/v1/consultations/patient/:patientId/:page/:pageSize"
-                                         << "Chargement de l'historique…";
-        QTest::newRow("administration, appointment types")
-            << int(Reach::adminTypes) << "/administration" << 1280 << QByteArray("GET")
-            << "/api/v1/AppointmentTypes/:userId" << "Chargement des motifs de consultation…";
-        QTest::newRow("administration, users") << int(Reach::adminUsers) << "/administration" << 1280
-                                               << QByteArray("GET") << "/api/v1/users" << "Chargement des utilisateurs…";
-        QTest::newRow("administration, templates") << int(Reach::adminTemplates) << "/administration" << 1280
-                                                   << QByteArray("GET") << "/api/v1/Administrations/models-documents"
-                                                   << "Chargement des modèles…";
-        QTest::newRow("administration, medical office")
-            << int(Reach::adminOffice) << "/administration" << 1280 << QByteArray("GET") << "/api/v1/medicalOffices/get"
-            << "Chargement du cabinet médical…";
-        QTest::newRow("record, tracking values") << int(Reach::record) << QString() << 1280 << QByteArray("GET")
-                                                 << "/api/v1/TrackingData/patient/:id"
-                                                 << "Chargement des données de suivi…";
-        QTest::newRow("record, to-do notes") << int(Reach::record) << QString() << 1280 << QByteArray("GET")
-                                             << "/api/v1/todoTasks/activated/:id" << "Chargement des remarques…";
-        QTest::newRow("record, billing") << int(Reach::recordBilling) << QString() << 1280 << QByteArray("GET")
-                                         << "/api/v1/invoices/patient/:id/page/:page/size/:size"
-                                         << "Chargement des factures…";
+        for (const ScreenRow &row : screenRows())
+            QTest::newRow(row.name) << int(row.reach) << row.route << row.width << row.method << row.held
+                                    << row.loading;
     }
     void aHeldReplyShowsThePendingStateNotTheEmptyOne()
     {
@@ -203,10 +243,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("window");
         QTest::addColumn<QString>("held");
         QTest::addColumn<QString>("loading");
-        QTest::newRow("prescription renewal") << "renewal" << "/api/v1/medicalPrescriptions/patient/:id"
-                                              << "Chargement des prescriptions précédentes…";
-        QTest::newRow("external document viewer") << "document" << "/api/v1/externalDocuments/:id"
-                                                  << "Chargement du document…";
+        for (const WindowRow &row : windowRows())
+            QTest::newRow(row.name) << row.window << row.held << row.loading;
     }
     void aHeldReplyKeepsAWindowWaiting()
     {
