@@ -12,6 +12,8 @@
 #include "patients/record/PatientRecordPage.h"
 #include "patients/record/PatientRecordState.h"
 #include "patients/record/RecordPanel.h"
+#include "patients/record/RecordSectionMenu.h"
+#include "patients/record/RecordSectionTile.h"
 #include "frame/routing/RoutePageRegistry.h"
 #include "frame/ui/controls/LoadingButton.h"
 #include "consultations/imports/ExternalDocumentViewer.h"
@@ -36,6 +38,7 @@ enum class Reach {
     record,
     recordHistory,
     recordBilling,
+    recordVaccination,
     adminTypes,
     adminUsers,
     adminTemplates,
@@ -89,6 +92,8 @@ QList<ScreenRow> screenRows()
          "Chargement des remarques…"},
         {"record, billing", Reach::recordBilling, QString(), 1280, get,
          "/api/v1/invoices/patient/:id/page/:page/size/:size", "Chargement des factures…"},
+        {"record, vaccination book", Reach::recordVaccination, QString(), 1280, get,
+         "/api/v1/vaccineInjections/patient/:id", "Chargement du carnet de vaccination…"},
     };
 }
 
@@ -201,9 +206,12 @@ private Q_SLOTS:
             QTRY_VERIFY(app->root->findChild<PatientRecordPage *>());
             if (Reach(reach) != Reach::record)
                 QTRY_VERIFY(!record().isLoading());
+            auto *page = app->root->findChild<PatientRecordPage *>();
             if (Reach(reach) == Reach::recordBilling) {
                 record().selectSection(MenuSectionEnum::facturation);
                 record().setCurrentPanel(RecordPanel::make(recordPanels::billing));
+            } else if (Reach(reach) == Reach::recordVaccination) {
+                QTest::mouseClick(page->menu()->tile(QStringLiteral("CARNET DE VACCINATION")), Qt::LeftButton);
             }
         }
         QTRY_VERIFY(server().heldCount() >= 1);
