@@ -9,6 +9,7 @@
 #include "frame/state/RootStates.h"
 #include "frame/ui/display/EmptyState.h"
 #include "frame/ui/display/RemoteView.h"
+#include "patients/antecedents/AntecedentsMenuCard.h"
 #include "patients/record/PatientRecordPage.h"
 #include "patients/record/PatientRecordState.h"
 #include "patients/record/RecordPanel.h"
@@ -39,11 +40,20 @@ enum class Reach {
     recordHistory,
     recordBilling,
     recordVaccination,
+    recordAntecedents,
     adminTypes,
     adminUsers,
     adminTemplates,
     adminOffice
 };
+
+// The screens reached once what they stand on has loaded: their route is
+// also read on the way there (the record's antecedents), so it is held only
+// then.
+bool holdsOnceOpen(Reach reach)
+{
+    return reach == Reach::recordAntecedents;
+}
 
 struct ScreenRow
 {
@@ -94,6 +104,8 @@ QList<ScreenRow> screenRows()
          "/api/v1/invoices/patient/:id/page/:page/size/:size", "Chargement des factures…"},
         {"record, vaccination book", Reach::recordVaccination, QString(), 1280, get,
          "/api/v1/vaccineInjections/patient/:id", "Chargement du carnet de vaccination…"},
+        {"record, antecedents and way of life", Reach::recordAntecedents, QString(), 1280, get,
+         "/api/v1/patients/:id/medical-components/:type", "Chargement des antécédents…"},
     };
 }
 
@@ -190,9 +202,13 @@ private Q_SLOTS:
                                                                   : QStringLiteral("dr.elamrani"));
         app = std::make_unique<testing::AppWindow>(QSize(width, 800));
         QVERIFY(app->exposed);
-        Failure hold;
-        hold.held = true;
-        server().fail(method, held, hold);
+        const auto holdTheReply = [&] {
+            Failure hold;
+            hold.held = true;
+            server().fail(method, held, hold);
+        };
+        if (!holdsOnceOpen(Reach(reach)))
+            holdTheReply();
         if (Reach(reach) == Reach::route || Reach(reach) == Reach::secretaryRoute) {
             appRouter().go(route);
         } else if (admin) {
@@ -206,12 +222,20 @@ private Q_SLOTS:
             QTRY_VERIFY(app->root->findChild<PatientRecordPage *>());
             if (Reach(reach) != Reach::record)
                 QTRY_VERIFY(!record().isLoading());
+            if (holdsOnceOpen(Reach(reach)))
+                holdTheReply();
             auto *page = app->root->findChild<PatientRecordPage *>();
             if (Reach(reach) == Reach::recordBilling) {
                 record().selectSection(MenuSectionEnum::facturation);
                 record().setCurrentPanel(RecordPanel::make(recordPanels::billing));
             } else if (Reach(reach) == Reach::recordVaccination) {
                 QTest::mouseClick(page->menu()->tile(QStringLiteral("CARNET DE VACCINATION")), Qt::LeftButton);
+            } else if (Reach(reach) == Reach::recordAntecedents) {
+                AntecedentsMenuCard *card = page->menu()->antecedents();
+                if (!card->isExpanded())
+                    QTest::mouseClick(card->headerButton(), Qt::LeftButton);
+                QTRY_VERIFY(card->manageTile()->height() > 0);
+                QTest::mouseClick(card->manageTile(), Qt::LeftButton);
             }
         }
         QTRY_VERIFY(server().heldCount() >= 1);
