@@ -96,10 +96,19 @@ QList<ScreenRow> screenRows()
          "/api/v1/Administrations/models-documents", "Chargement des modèles…"},
         {"administration, medical office", Reach::adminOffice, "/administration", 1280, get,
          "/api/v1/medicalOffices/get", "Chargement du cabinet médical…"},
+        // The details carry the pregnancy card's follow-up as well.
+        {"record, details", Reach::record, QString(), 1280, get, "/api/v1/patients/:id/details",
+         "Chargement du dossier du patient…"},
         {"record, tracking values", Reach::record, QString(), 1280, get, "/api/v1/TrackingData/patient/:id",
          "Chargement des données de suivi…"},
         {"record, to-do notes", Reach::record, QString(), 1280, get, "/api/v1/todoTasks/activated/:id",
          "Chargement des remarques…"},
+        // Folded sections wait under the record's cover, which takes every
+        // click until all of the record's lists have come.
+        {"record, current treatments", Reach::record, QString(), 1280, get,
+         "/api/v1/medicalPrescriptions/current-treatment/:id", "Chargement du dossier du patient…"},
+        {"record, antecedents card", Reach::record, QString(), 1280, get,
+         "/api/v1/patients/:id/medical-components/:type", "Chargement du dossier du patient…"},
         {"record, billing", Reach::recordBilling, QString(), 1280, get,
          "/api/v1/invoices/patient/:id/page/:page/size/:size", "Chargement des factures…"},
         {"record, vaccination book", Reach::recordVaccination, QString(), 1280, get,
