@@ -8,7 +8,10 @@
 #include "frame/shell/ScaffoldWithNestedNavigation.h"
 #include "frame/state/RootStates.h"
 #include "frame/ui/display/EmptyState.h"
+#include "frame/ui/display/PaginationBar.h"
 #include "frame/ui/display/RemoteView.h"
+#include "invoicing/lists/InvoiceFilter.h"
+#include "invoicing/lists/InvoicesPage.h"
 #include "patients/antecedents/AntecedentsMenuCard.h"
 #include "patients/record/PatientRecordPage.h"
 #include "patients/record/PatientRecordState.h"
@@ -32,7 +35,8 @@ using namespace standin;
 
 namespace {
 
-// How a person reaches the screen: a route, or a record's panel.
+// How a person reaches the screen: a route, a record's panel, or a screen
+// already open whose next load is held (a filter applied).
 enum class Reach {
     route,
     secretaryRoute,
@@ -41,6 +45,7 @@ enum class Reach {
     recordBilling,
     recordVaccination,
     recordAntecedents,
+    invoicesFilter,
     adminTypes,
     adminUsers,
     adminTemplates,
@@ -48,11 +53,11 @@ enum class Reach {
 };
 
 // The screens reached once what they stand on has loaded: their route is
-// also read on the way there (the record's antecedents), so it is held only
-// then.
+// also read on the way there (the record's antecedents, the invoices of the
+// page before the filter), so it is held only then.
 bool holdsOnceOpen(Reach reach)
 {
-    return reach == Reach::recordAntecedents;
+    return reach == Reach::recordAntecedents || reach == Reach::invoicesFilter;
 }
 
 struct ScreenRow
@@ -85,6 +90,8 @@ QList<ScreenRow> screenRows()
         {"invoices, table", Reach::route, "/invoices", 1280, post, "/api/v1/invoices/get-invoices",
          "Chargement des factures…"},
         {"invoices, cards", Reach::route, "/invoices", 599, post, "/api/v1/invoices/get-invoices",
+         "Chargement des factures…"},
+        {"invoices, filter applied", Reach::invoicesFilter, "/invoices", 1280, post, "/api/v1/invoices/get-invoices",
          "Chargement des factures…"},
         {"record, history", Reach::recordHistory, QString(), 1280, get,
          "/api/v1/consultations/patient/:patientId/:page/:pageSize", "Chargement de l'historique…"},
@@ -156,6 +163,17 @@ QStringList pending(const QWidget *root)
     return texts;
 }
 
+// The visible page counters in `root`: a count of rows not there yet is the
+// former request's.
+int shownPagers(const QWidget *root)
+{
+    int shown = 0;
+    for (PaginationBar *bar : root->findChildren<PaginationBar *>())
+        if (bar->isVisible())
+            ++shown;
+    return shown;
+}
+
 } // namespace
 
 class TestRemoteViews : public QObject
@@ -220,6 +238,18 @@ private Q_SLOTS:
             holdTheReply();
         if (Reach(reach) == Reach::route || Reach(reach) == Reach::secretaryRoute) {
             appRouter().go(route);
+        } else if (Reach(reach) == Reach::invoicesFilter) {
+            // The page shows its invoices, then a status is chosen and applied.
+            appRouter().go(route);
+            InvoicesPage *page = nullptr;
+            QTRY_VERIFY((page = app->root->findChild<InvoicesPage *>()) && page->table());
+            InvoicesTable *table = page->table();
+            QTRY_VERIFY(!table->isLoading() && table->paginationBar() && table->paginationBar()->isVisible());
+            holdTheReply();
+            QTest::mouseClick(table->filterButton(), Qt::LeftButton);
+            QTRY_VERIFY(table->filterButton()->panel());
+            QTest::mouseClick(table->filterButton()->panel()->chip(QStringLiteral("Impayée")), Qt::LeftButton);
+            QTest::mouseClick(table->filterButton()->panel()->applyButton(), Qt::LeftButton);
         } else if (admin) {
             appRouter().go(route);
             AdministrationPage *page = nullptr;
@@ -250,6 +280,7 @@ private Q_SLOTS:
         QTRY_VERIFY(server().heldCount() >= 1);
         QTRY_VERIFY2(pending(app->root).contains(loading), qPrintable(pending(app->root).join(QStringLiteral(", "))));
         QVERIFY2(shownEmptyStates(app->root).isEmpty(), qPrintable(shownEmptyStates(app->root).join(QStringLiteral(", "))));
+        QCOMPARE(shownPagers(app->root), 0);
 
         // The reply lands: nothing is left waiting, the page shows what came.
         server().clearFailures();
