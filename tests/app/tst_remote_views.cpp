@@ -18,6 +18,7 @@
 #include "patients/record/RecordPanel.h"
 #include "patients/record/RecordSectionMenu.h"
 #include "patients/record/RecordSectionTile.h"
+#include "patients/tracking/TrackingChartView.h"
 #include "frame/routing/RoutePageRegistry.h"
 #include "frame/ui/controls/LoadingButton.h"
 #include "consultations/imports/ExternalDocumentViewer.h"
@@ -25,6 +26,7 @@
 #include "standin/ConsultationStore.h"
 #include "standin/InvoiceStore.h"
 #include "standin/PatientStore.h"
+#include "standin/TrackingStore.h"
 #include "tests/support/AppWindow.h"
 #include "tests/support/StandinFixture.h"
 
@@ -139,8 +141,51 @@ QList<WindowRow> windowRows()
         {"prescription renewal", "renewal", "/api/v1/medicalPrescriptions/patient/:id",
          "Chargement des prescriptions précédentes…"},
         {"external document viewer", "document", "/api/v1/externalDocuments/:id", "Chargement du document…"},
+        {"tracking curve", "curve", "/api/v1/trackingdata/patient/:id/chart/:definition", "Chargement de la courbe…"},
     };
 }
+
+// The reads no screen waits on with a view of its own, each with why.
+struct UnheldRead
+{
+    QString route;
+    QString reason;
+};
+
+// Suggestions asked for as the user types: their fields are another matter.
+const QList<UnheldRead> searchesAsTyped = {
+    {"GET /api/v1/consultations/autocomplete-subject/:text", "the consultation's subject field"},
+    {"GET /api/v1/DentalActDefinitions/search/:text", "the dental care's act field"},
+    {"GET /api/v1/pathologies/autocomplete/:text", "the antecedent's pathology field"},
+    {"GET /api/v1/medications/search/:text", "the prescription's medication field"},
+    {"GET /api/v1/medicalPrescriptions/autocomplete-posology/:text/:medicationId", "a medication's posology field"},
+    {"GET /api/v1/ModelMedicalPrescriptions/search/:text", "the prescription's template field"},
+    {"GET /api/v1/ModelBiologicalPrescriptions/search/:text", "the biology prescription's template field"},
+    {"GET /api/v1/ModelImagingPrescriptions/search/:text", "the imaging prescription's template field"},
+    {"GET /api/v1/ModelParamedicalPrescriptions/search/:text", "the paramedical prescription's template field"},
+    {"GET /api/v1/patients/search", "the quick search with nothing typed"},
+    {"GET /api/v1/patients/search/:text", "the quick search and the patient fields"},
+    {"GET /api/v1/countries/search", "the birthplace field with nothing typed"},
+    {"GET /api/v1/countries/search/:text", "the birthplace field"},
+    {"GET /api/v1/trackingdata/autocomplete/:text", "the consultation's measurement field"},
+    {"GET /api/v1/vaccines/autocomplete/:text", "the injection form's vaccine field"},
+};
+
+// Reads whose answer goes into a view already showing and usable, or opens
+// one only once it is here, and reads back what a creation left.
+const QList<UnheldRead> readsFeedingAnotherView = {
+    {"GET /api/v1/consultations/:id", "a saved consultation read before its card opens, and a creation's read-back"},
+    {"GET /api/v1/ModelMedicalPrescriptions/:id", "a chosen template's lines read into the prescription"},
+    {"GET /api/v1/TrackingData/biological", "the biology measurements added to the consultation's values"},
+    {"GET /api/v1/trackingdata/patient/:id/new-consultation", "the last values read into a new consultation"},
+};
+
+// Side panels that wait behind a skeleton of their own and are not remote
+// views yet: each is to become a row of the window table.
+const QList<UnheldRead> panelsWithTheirOwnWait = {
+    {"GET /api/v1/medicalPrescriptions/:id", "the history's prescription preview, its rows' skeleton meanwhile"},
+    {"GET /api/v1/medications/details/:id", "a medication's notice panel, a grey block meanwhile"},
+};
 
 // The visible empty states in `root`: what a screen must not show while its
 // data is on its way.
@@ -340,6 +385,10 @@ private Q_SLOTS:
             given.id = server().practice().part<ConsultationStore>().externalDocuments.first().id;
             shown = std::make_unique<ExternalDocumentViewer>(7, given, [](ExternalDocument) {}, [] {});
             shown->resize(1100, 700);
+        } else if (window == QLatin1String("curve")) {
+            const int definitionId = server().practice().part<TrackingStore>().definitions.first().id;
+            shown = std::make_unique<TrackingChartView>(patientId, definitionId);
+            shown->resize(700, 500);
         }
         QVERIFY(shown);
         shown->show();
@@ -361,6 +410,30 @@ private Q_SLOTS:
                      qPrintable(pending(shown.get()).join(QStringLiteral(", "))));
         if (action)
             QVERIFY(action->isEnabled());
+    }
+
+    // Every read the stand-in serves is held by a row above or named with
+    // why no screen waits on it: a screen whose read is added later fails
+    // here until it has its row.
+    void everyReadIsHeldByARowOrNamed()
+    {
+        QStringList listed;
+        for (const ScreenRow &row : screenRows()) {
+            const QString route = QString::fromLatin1(row.method) + QLatin1Char(' ') + row.held;
+            if (row.method == "GET" && !listed.contains(route))
+                listed << route;
+        }
+        for (const WindowRow &row : windowRows())
+            if (const QString route = QStringLiteral("GET ") + row.held; !listed.contains(route))
+                listed << route;
+        for (const QList<UnheldRead> *named : {&searchesAsTyped, &readsFeedingAnotherView, &panelsWithTheirOwnWait})
+            for (const UnheldRead &read : *named) {
+                QVERIFY2(!read.reason.trimmed().isEmpty(), qPrintable(read.route));
+                listed << read.route;
+            }
+        const QStringList wrong = testing::routeTableMismatches(
+            fixture->server().routeList(), listed, [](const QString &route) { return route.startsWith(QLatin1String("GET ")); });
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
     }
 };
 
