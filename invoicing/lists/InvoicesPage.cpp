@@ -95,6 +95,10 @@ QCoro::Task<> InvoicesTable::load()
     m_loading = true;
     m_remote->showLoading();
     m_remote->setFixedHeight(m_skeleton->sizeHint().height());
+    // The bar counts the invoices of the former filter or page: it waits
+    // with the rows, and a new one comes with the reply.
+    if (m_pagination)
+        m_pagination->hide();
     QPointer<InvoicesTable> self(this);
     const int page = m_pageNumber;
     const InvoiceFilter filter = m_filter;
@@ -117,7 +121,9 @@ void InvoicesTable::showPage(const PagedApiResult<InvoiceListItem> &page)
         m_remote->showFailed(message.isEmpty() ? QStringLiteral("Le serveur n'a pas pu donner la liste des factures.")
                                                : message);
         m_remote->setFixedHeight(qMax(240, m_error->sizeHint().height()));
-    } else if (page.data.isEmpty()) {
+        return;
+    }
+    if (page.data.isEmpty()) {
         m_stack->setCurrentWidget(m_empty);
         m_remote->showLoaded();
         m_remote->setFixedHeight(320);

@@ -3,15 +3,22 @@
 #include "frame/services/ServiceLocator.h"
 #include "frame/state/RootStates.h"
 #include "frame/ui/controls/LoadingButton.h"
+#include "frame/ui/display/LoadErrorView.h"
+#include "frame/ui/display/RemoteView.h"
 #include "patients/antecedents/AntecedentCategoryList.h"
 #include "patients/antecedents/GetPatientMedicalComponentsUseCase.h"
 #include "patients/lifestyle/LifestyleCard.h"
 #include "patients/record/PatientRecordFrame.h"
 #include "patients/record/PatientRecordState.h"
 
-#include <QLabel>
 #include <QPointer>
 #include <QVBoxLayout>
+
+namespace {
+
+const QString loadFailure = QStringLiteral("Impossible de récupérer les antécédents");
+
+} // namespace
 
 ManageAntecedentsPage::ManageAntecedentsPage(int patientId, QWidget *parent) : QWidget(parent), m_patientId(patientId)
 {
@@ -24,19 +31,34 @@ ManageAntecedentsPage::ManageAntecedentsPage(int patientId, QWidget *parent) : Q
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(4, 8, 8, 16);
     column->setSpacing(14);
-    m_categories = new QWidget(body);
+    // Until the categories are read, their cards' skeleton; when they could
+    // not be, the reason and "Réessayer" in their place. The way of life
+    // below comes with the record and is never held up by them.
+    auto *categoriesHost = new QWidget;
+    auto *hostLayout = new QVBoxLayout(categoriesHost);
+    hostLayout->setContentsMargins(0, 0, 0, 0);
+    m_categories = new QWidget(categoriesHost);
     m_categoriesLayout = new QVBoxLayout(m_categories);
     m_categoriesLayout->setContentsMargins(0, 0, 0, 0);
     m_categoriesLayout->setSpacing(14);
-    column->addWidget(m_categories);
-    m_error = new QLabel(body);
-    m_error->setObjectName(QStringLiteral("antecedentsLoadError"));
-    m_error->setTextFormat(Qt::PlainText);
-    m_error->setWordWrap(true);
-    m_error->setStyleSheet(QStringLiteral("color: #B71C1C; background: #FDECEA; border: 1px solid #F5C6CB;"
-                                          " border-radius: 8px; padding: 10px 12px; font-size: 13px;"));
-    m_error->hide();
-    column->addWidget(m_error);
+    hostLayout->addWidget(m_categories);
+    m_remote = new RemoteView(categoriesHost,
+                              {QStringLiteral("Chargement des antécédents…"), loadFailure},
+                              body);
+    m_remote->setObjectName(QStringLiteral("manageAntecedentsRemote"));
+    m_remote->errorView()->setObjectName(QStringLiteral("antecedentsLoadError"));
+    auto *skeleton = new QWidget;
+    auto *skeletonLayout = new QVBoxLayout(skeleton);
+    skeletonLayout->setContentsMargins(0, 0, 0, 0);
+    skeletonLayout->setSpacing(14);
+    for (int i = 0; i < 3; ++i)
+        skeletonLayout->addWidget(new AntecedentCategorySkeleton(skeleton));
+    m_remote->setPendingView(skeleton);
+    connect(m_remote, &RemoteView::retryRequested, this, [this] {
+        if (!m_loading)
+            (void)load();
+    });
+    column->addWidget(m_remote);
     m_lifestyle = new LifestyleCard(body);
     column->addWidget(m_lifestyle);
     column->addStretch(1);
@@ -62,9 +84,25 @@ QList<AntecedentCategoryList *> ManageAntecedentsPage::categoryLists() const
     return m_categories->findChildren<AntecedentCategoryList *>(QString(), Qt::FindDirectChildrenOnly);
 }
 
+ManageAntecedentsPage::Showing ManageAntecedentsPage::showing() const
+{
+    switch (m_remote->state()) {
+    case RemoteState::loading:
+        return Showing::Loading;
+    case RemoteState::failed:
+        return Showing::Failed;
+    case RemoteState::loaded:
+        break;
+    }
+    return Showing::Categories;
+}
+
 QString ManageAntecedentsPage::errorText() const
 {
-    return m_error->isHidden() ? QString() : m_error->text();
+    if (m_remote->state() != RemoteState::failed)
+        return QString();
+    const QString reason = m_remote->errorView()->message().trimmed();
+    return reason.isEmpty() ? loadFailure : loadFailure + QStringLiteral(" : ") + reason;
 }
 
 QCoro::Task<> ManageAntecedentsPage::load()
@@ -72,6 +110,9 @@ QCoro::Task<> ManageAntecedentsPage::load()
     QPointer<ManageAntecedentsPage> self(this);
     QPointer<PatientRecordState> holder(&RootStates::get<PatientRecordState>());
     const quint64 generation = holder->openingGeneration();
+    m_loading = true;
+    m_remote->showLoading();
+    refresh();
     ApiResult<MedicalComponentCategories> result;
     QString failure;
     try {
@@ -85,15 +126,14 @@ QCoro::Task<> ManageAntecedentsPage::load()
     }
     if (!self)
         co_return;
+    m_loading = false;
     if (!result.succeeded) {
         // The record keeps what it had: a failed load is no empty history.
-        m_showing = Showing::Failed;
-        const QString title = QStringLiteral("Impossible de récupérer les antécédents");
-        m_error->setText(failure.trimmed().isEmpty() ? title : title + QStringLiteral(" : ") + failure);
+        m_remote->showFailed(failure);
         refresh();
         co_return;
     }
-    m_showing = Showing::Categories;
+    m_remote->showLoaded();
     // Only into the record it was asked for.
     if (holder && holder->openingGeneration() == generation && holder->patientId == m_patientId)
         holder->replaceAntecedentCategories(result.data.value_or(MedicalComponentCategories{}));
@@ -107,14 +147,7 @@ void ManageAntecedentsPage::refresh()
         delete item->widget();
         delete item;
     }
-    m_error->setVisible(m_showing == Showing::Failed);
-    m_categories->setVisible(m_showing != Showing::Failed);
-    if (m_showing == Showing::Loading) {
-        for (int i = 0; i < 3; ++i)
-            m_categoriesLayout->addWidget(new AntecedentCategorySkeleton(m_categories));
-        return;
-    }
-    if (m_showing == Showing::Failed)
+    if (!m_remote->isLoaded())
         return;
     const PatientRecordState &state = RootStates::get<PatientRecordState>();
     if (state.patientId != m_patientId)

@@ -6,8 +6,8 @@
 class AntecedentCategoryList;
 class LifestyleCard;
 class LoadingButton;
-class QLabel;
 class QVBoxLayout;
+class RemoteView;
 
 // The record's panel of antecedents and way of life: one card per category,
 // then the lifestyle card, in the record's frame with "Enregistrer" (which
@@ -22,9 +22,12 @@ public:
 
     explicit ManageAntecedentsPage(int patientId, QWidget *parent = nullptr);
 
-    Showing showing() const { return m_showing; }
+    Showing showing() const;
     QList<AntecedentCategoryList *> categoryLists() const;
+    // Why the categories could not be read, as the page says it; empty
+    // unless it says so.
     QString errorText() const;
+    RemoteView *remoteView() const { return m_remote; }
     LifestyleCard *lifestyleCard() const { return m_lifestyle; }
     LoadingButton *saveButton() const { return m_save; }
 
@@ -36,10 +39,10 @@ private:
     void refresh();
 
     int m_patientId = 0;
-    Showing m_showing = Showing::Loading;
+    bool m_loading = false;
+    RemoteView *m_remote = nullptr;
     QWidget *m_categories = nullptr;
     QVBoxLayout *m_categoriesLayout = nullptr;
-    QLabel *m_error = nullptr;
     LifestyleCard *m_lifestyle = nullptr;
     LoadingButton *m_save = nullptr;
 };

@@ -5,6 +5,7 @@
 #include "frame/text/MessageCatalogue.h"
 #include "frame/ui/display/Toast.h"
 #include "frame/ui/display/LoadErrorView.h"
+#include "frame/ui/display/RemoteView.h"
 #include "patients/record/PatientRecordHeader.h"
 #include "patients/record/PatientRecordState.h"
 #include "patients/record/RecordPanelRegistry.h"
@@ -24,13 +25,14 @@
 
 namespace {
 
-// Takes every click while the record loads, with a turning arc in its centre.
+// Takes every click while the record loads, with a turning arc in its centre
+// and what is on its way under it.
 class LoadingBarrier : public QWidget
 {
 public:
     explicit LoadingBarrier(QWidget *parent) : QWidget(parent)
     {
-        setObjectName(QStringLiteral("recordLoadingOverlay"));
+        setObjectName(QStringLiteral("recordLoadingBarrier"));
         m_timer.setInterval(16);
         QObject::connect(&m_timer, &QTimer::timeout, this, [this] {
             m_angle = (m_angle + 6) % 360;
@@ -50,6 +52,13 @@ protected:
         painter.setPen(pen);
         const QRectF arc(width() / 2.0 - 22, height() / 2.0 - 22, 44, 44);
         painter.drawArc(arc, -m_angle * 16, 270 * 16);
+        // The remote view gives its loading text as the accessible name.
+        QFont font = painter.font();
+        font.setPixelSize(14);
+        painter.setFont(font);
+        painter.setPen(Qt::white);
+        painter.drawText(QRectF(16, arc.bottom() + 14, width() - 32, 40), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
+                         accessibleName());
     }
     void mousePressEvent(QMouseEvent *) override {}
     void mouseReleaseEvent(QMouseEvent *) override {}
@@ -170,7 +179,15 @@ PatientRecordPage::PatientRecordPage(int patientId, QWidget *parent) : QWidget(p
     main->addWidget(m_error);
     row->addWidget(main, 1);
 
-    m_overlay = new LoadingBarrier(m_body);
+    // Over the whole record while its details and lists are on their way:
+    // the blank record under it is never taken for the patient's, and a
+    // failure of the details has its own view in the main area.
+    m_overlay = new RemoteView(nullptr,
+                               {QStringLiteral("Chargement du dossier du patient…"),
+                                QStringLiteral("Impossible d'ouvrir le dossier du patient")},
+                               m_body);
+    m_overlay->setObjectName(QStringLiteral("recordLoadingOverlay"));
+    m_overlay->setPendingView(new LoadingBarrier(m_overlay));
     m_overlay->hide();
     m_body->installEventFilter(this);
 
@@ -230,6 +247,10 @@ void PatientRecordPage::refresh()
     placeNotFoundPicture();
     // The not-found view stands alone; in the drawer the column is always there.
     m_column->setVisible(!m_wide || found);
+    if (state.isLoading())
+        m_overlay->showLoading();
+    else
+        m_overlay->showLoaded();
     m_overlay->setVisible(state.isLoading());
     if (state.isLoading()) {
         m_overlay->setGeometry(m_body->rect());

@@ -13,6 +13,7 @@ class PatientRecordHeader;
 class QLabel;
 class QStackedWidget;
 class RecordSectionMenu;
+class RemoteView;
 
 // The panel of the record's main area: it makes the view of each panel once
 // and keeps it alive while the holder still holds the panel (home, current or
@@ -53,7 +54,7 @@ public:
     QWidget *notFoundView() const { return m_notFound; }
     // The details failed on the way: what happened, and "Réessayer".
     LoadErrorView *errorView() const { return m_error; }
-    QWidget *loadingOverlay() const { return m_overlay; }
+    RemoteView *loadingOverlay() const { return m_overlay; }
     QWidget *column() const { return m_column; }
 
 protected:
@@ -80,7 +81,7 @@ private:
     int m_notFoundImageHeight = 0;
     LoadErrorView *m_error = nullptr;
     int m_patientId = 0;
-    QWidget *m_overlay = nullptr;
+    RemoteView *m_overlay = nullptr;
     bool m_wide = true;
     bool m_reportedError = false;
 };

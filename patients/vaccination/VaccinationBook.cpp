@@ -7,6 +7,7 @@
 #include "frame/ui/display/Confirmation.h"
 #include "frame/ui/display/ElidedLabel.h"
 #include "frame/ui/display/LottieView.h"
+#include "frame/ui/display/RemoteView.h"
 #include "frame/ui/display/Toast.h"
 #include "patients/record/PatientRecordFrame.h"
 #include "patients/record/PatientRecordState.h"
@@ -194,20 +195,21 @@ VaccinationBook::VaccinationBook(QWidget *parent) : QWidget(parent)
     rule->setStyleSheet(QStringLiteral("background: #E3EAF2;"));
     cardLayout->addWidget(rule);
 
-    m_stack = new QStackedWidget(card);
-    m_stack->addWidget(new TimelineShimmer(m_stack));
-    auto *errorBox = new QWidget(m_stack);
-    auto *errorLayout = new QVBoxLayout(errorBox);
-    m_error = bookText(QStringLiteral("Erreur lors du chargement des données"),
-                       QStringLiteral("color: #D32F2F; font-size: 14px;"), errorBox);
-    m_error->setObjectName(QStringLiteral("vaccinationError"));
-    m_error->setAlignment(Qt::AlignCenter);
-    errorLayout->addStretch(1);
-    errorLayout->addWidget(m_error);
-    errorLayout->addStretch(1);
-    m_stack->addWidget(errorBox);
+    // Once read, the timeline or the empty book; until then the timeline's
+    // placeholder, and a failure with the server's reason in its place: a
+    // list still on its way or unread never passes for a book without
+    // injections.
+    m_stack = new QStackedWidget;
+    m_remote = new RemoteView(m_stack,
+                              {QStringLiteral("Chargement du carnet de vaccination…"),
+                               QStringLiteral("Erreur lors du chargement des données")},
+                              card);
+    m_remote->setObjectName(QStringLiteral("vaccinationRemote"));
+    m_remote->setPendingView(new TimelineShimmer(m_remote));
+    connect(m_remote, &RemoteView::retryRequested, this, &VaccinationBook::reload);
 
     auto *empty = new QWidget(m_stack);
+    m_empty = empty;
     empty->setObjectName(QStringLiteral("vaccinationEmpty"));
     auto *emptyLayout = new QVBoxLayout(empty);
     emptyLayout->setSpacing(8);
@@ -232,7 +234,7 @@ VaccinationBook::VaccinationBook(QWidget *parent) : QWidget(parent)
     m_timelineLayout->setContentsMargins(0, 4, 0, 4);
     m_timelineLayout->setSpacing(0);
     m_stack->addWidget(m_timeline);
-    cardLayout->addWidget(m_stack, 1);
+    cardLayout->addWidget(m_remote, 1);
     bodyLayout->addWidget(card);
     bodyLayout->addStretch(1);
 
@@ -249,7 +251,15 @@ VaccinationBook::VaccinationBook(QWidget *parent) : QWidget(parent)
 
 VaccinationBook::Showing VaccinationBook::showing() const
 {
-    return Showing(m_stack->currentIndex());
+    switch (m_remote->state()) {
+    case RemoteState::loading:
+        return Showing::Loading;
+    case RemoteState::failed:
+        return Showing::Error;
+    case RemoteState::loaded:
+        break;
+    }
+    return m_stack->currentWidget() == m_empty ? Showing::Empty : Showing::Timeline;
 }
 
 QList<QWidget *> VaccinationBook::entries() const
@@ -280,7 +290,7 @@ QCoro::Task<> VaccinationBook::load()
     QPointer<VaccinationBook> self(this);
     const quint64 generation = ++m_generation;
     const int patientId = RootStates::get<PatientRecordState>().patient.id;
-    m_stack->setCurrentIndex(int(Showing::Loading));
+    m_remote->showLoading();
     GetPatientVaccineInjectionsParams params{patientId};
     const ApiResult<QList<VaccineInjection>> result =
         co_await serviceLocator().get<GetPatientVaccineInjectionsUseCase>().call(params);
@@ -288,7 +298,7 @@ QCoro::Task<> VaccinationBook::load()
     if (!self || generation != m_generation || RootStates::get<PatientRecordState>().patient.id != patientId)
         co_return;
     if (!result.succeeded) {
-        m_stack->setCurrentIndex(int(Showing::Error));
+        m_remote->showFailed(result.joinedMessages());
         co_return;
     }
     showInjections(result.data.value_or(QList<VaccineInjection>()));
@@ -301,12 +311,14 @@ void VaccinationBook::showInjections(const QList<VaccineInjection> &injections)
         delete item;
     }
     if (injections.isEmpty()) {
-        m_stack->setCurrentIndex(int(Showing::Empty));
+        m_stack->setCurrentWidget(m_empty);
+        m_remote->showLoaded();
         return;
     }
     for (qsizetype i = 0; i < injections.size(); ++i)
         m_timelineLayout->addWidget(entryFor(injections.at(i), i == 0, i == injections.size() - 1));
-    m_stack->setCurrentIndex(int(Showing::Timeline));
+    m_stack->setCurrentWidget(m_timeline);
+    m_remote->showLoaded();
 }
 
 QWidget *VaccinationBook::entryFor(const VaccineInjection &injection, bool first, bool last)

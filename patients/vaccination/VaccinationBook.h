@@ -6,8 +6,8 @@
 #include <QList>
 #include <QWidget>
 
-class QLabel;
 class QStackedWidget;
+class RemoteView;
 class QToolButton;
 class QVBoxLayout;
 class PatientRecordFrame;
@@ -25,6 +25,8 @@ public:
 
     enum class Showing { Loading, Error, Empty, Timeline };
     Showing showing() const;
+    // What stands for the list while it is on its way or could not be read.
+    RemoteView *remoteView() const { return m_remote; }
     bool isSecretary() const { return m_isSecretary; }
 
     QToolButton *addButton() const { return m_add; }
@@ -50,8 +52,9 @@ private:
     quint64 m_generation = 0;
     PatientRecordFrame *m_frame = nullptr;
     QToolButton *m_add = nullptr;
+    RemoteView *m_remote = nullptr;
     QStackedWidget *m_stack = nullptr;
-    QLabel *m_error = nullptr;
+    QWidget *m_empty = nullptr;
     QWidget *m_timeline = nullptr;
     QVBoxLayout *m_timelineLayout = nullptr;
 };

@@ -8,10 +8,17 @@
 #include "frame/shell/ScaffoldWithNestedNavigation.h"
 #include "frame/state/RootStates.h"
 #include "frame/ui/display/EmptyState.h"
+#include "frame/ui/display/PaginationBar.h"
 #include "frame/ui/display/RemoteView.h"
+#include "invoicing/lists/InvoiceFilter.h"
+#include "invoicing/lists/InvoicesPage.h"
+#include "patients/antecedents/AntecedentsMenuCard.h"
 #include "patients/record/PatientRecordPage.h"
 #include "patients/record/PatientRecordState.h"
 #include "patients/record/RecordPanel.h"
+#include "patients/record/RecordSectionMenu.h"
+#include "patients/record/RecordSectionTile.h"
+#include "patients/tracking/TrackingChartView.h"
 #include "frame/routing/RoutePageRegistry.h"
 #include "frame/ui/controls/LoadingButton.h"
 #include "consultations/imports/ExternalDocumentViewer.h"
@@ -19,6 +26,7 @@
 #include "standin/ConsultationStore.h"
 #include "standin/InvoiceStore.h"
 #include "standin/PatientStore.h"
+#include "standin/TrackingStore.h"
 #include "tests/support/AppWindow.h"
 #include "tests/support/StandinFixture.h"
 
@@ -29,8 +37,155 @@ using namespace standin;
 
 namespace {
 
-// How a person reaches the screen: a route, or a record's panel.
-enum class Reach { route, secretaryRoute, record, recordHistory, recordBilling, adminTypes, adminUsers, adminTemplates, adminOffice };
+// How a person reaches the screen: a route, a record's panel, or a screen
+// already open whose next load is held (a filter applied).
+enum class Reach {
+    route,
+    secretaryRoute,
+    record,
+    recordHistory,
+    recordBilling,
+    recordVaccination,
+    recordAntecedents,
+    invoicesFilter,
+    adminTypes,
+    adminUsers,
+    adminTemplates,
+    adminOffice
+};
+
+// The screens reached once what they stand on has loaded: their route is
+// also read on the way there (the record's antecedents, the invoices of the
+// page before the filter), so it is held only then.
+bool holdsOnceOpen(Reach reach)
+{
+    return reach == Reach::recordAntecedents || reach == Reach::invoicesFilter;
+}
+
+struct ScreenRow
+{
+    const char *name;
+    Reach reach;
+    QString route;
+    int width;
+    QByteArray method;
+    QString held;
+    QString loading;
+};
+
+QList<ScreenRow> screenRows()
+{
+    const QByteArray get("GET");
+    const QByteArray post("POST");
+    return {
+        {"dashboard", Reach::route, "/", 1280, get, "/api/v1/dashboard/get", "Chargement du tableau de bord…"},
+        {"patients, table", Reach::route, "/patients", 1280, get, "/api/v1/patients/:page/:size",
+         "Chargement des patients…"},
+        {"patients, list", Reach::route, "/patients", 599, get, "/api/v1/patients/:page/:size",
+         "Chargement des patients…"},
+        {"calendar", Reach::route, "/appointment", 1280, post, "/api/v1/appointments/medical-office/interval",
+         "Chargement des rendez-vous…"},
+        {"calendar, practitioner picker", Reach::secretaryRoute, "/appointment", 1280, get,
+         "/api/v1/users/practitioners", "Chargement des praticiens…"},
+        {"calendar, agendas card", Reach::route, "/appointment", 1280, get, "/api/v1/AppointmentTypes/:userId",
+         "Chargement des agendas…"},
+        {"invoices, table", Reach::route, "/invoices", 1280, post, "/api/v1/invoices/get-invoices",
+         "Chargement des factures…"},
+        {"invoices, cards", Reach::route, "/invoices", 599, post, "/api/v1/invoices/get-invoices",
+         "Chargement des factures…"},
+        {"invoices, filter applied", Reach::invoicesFilter, "/invoices", 1280, post, "/api/v1/invoices/get-invoices",
+         "Chargement des factures…"},
+        {"record, history", Reach::recordHistory, QString(), 1280, get,
+         "/api/v1/consultations/patient/:patientId/:page/:pageSize", "Chargement de l'historique…"},
+        {"administration, appointment types", Reach::adminTypes, "/administration", 1280, get,
+         "/api/v1/AppointmentTypes/:userId", "Chargement des motifs de consultation…"},
+        {"administration, users", Reach::adminUsers, "/administration", 1280, get, "/api/v1/users",
+         "Chargement des utilisateurs…"},
+        {"administration, templates", Reach::adminTemplates, "/administration", 1280, get,
+         "/api/v1/Administrations/models-documents", "Chargement des modèles…"},
+        {"administration, medical office", Reach::adminOffice, "/administration", 1280, get,
+         "/api/v1/medicalOffices/get", "Chargement du cabinet médical…"},
+        // The details carry the pregnancy card's follow-up as well.
+        {"record, details", Reach::record, QString(), 1280, get, "/api/v1/patients/:id/details",
+         "Chargement du dossier du patient…"},
+        {"record, tracking values", Reach::record, QString(), 1280, get, "/api/v1/TrackingData/patient/:id",
+         "Chargement des données de suivi…"},
+        {"record, to-do notes", Reach::record, QString(), 1280, get, "/api/v1/todoTasks/activated/:id",
+         "Chargement des remarques…"},
+        // Folded sections wait under the record's cover, which takes every
+        // click until all of the record's lists have come.
+        {"record, current treatments", Reach::record, QString(), 1280, get,
+         "/api/v1/medicalPrescriptions/current-treatment/:id", "Chargement du dossier du patient…"},
+        {"record, antecedents card", Reach::record, QString(), 1280, get,
+         "/api/v1/patients/:id/medical-components/:type", "Chargement du dossier du patient…"},
+        {"record, billing", Reach::recordBilling, QString(), 1280, get,
+         "/api/v1/invoices/patient/:id/page/:page/size/:size", "Chargement des factures…"},
+        {"record, vaccination book", Reach::recordVaccination, QString(), 1280, get,
+         "/api/v1/vaccineInjections/patient/:id", "Chargement du carnet de vaccination…"},
+        {"record, antecedents and way of life", Reach::recordAntecedents, QString(), 1280, get,
+         "/api/v1/patients/:id/medical-components/:type", "Chargement des antécédents…"},
+    };
+}
+
+struct WindowRow
+{
+    const char *name;
+    QString window;
+    QString held;
+    QString loading;
+};
+
+QList<WindowRow> windowRows()
+{
+    return {
+        {"prescription renewal", "renewal", "/api/v1/medicalPrescriptions/patient/:id",
+         "Chargement des prescriptions précédentes…"},
+        {"external document viewer", "document", "/api/v1/externalDocuments/:id", "Chargement du document…"},
+        {"tracking curve", "curve", "/api/v1/trackingdata/patient/:id/chart/:definition", "Chargement de la courbe…"},
+    };
+}
+
+// The reads no screen waits on with a view of its own, each with why.
+struct UnheldRead
+{
+    QString route;
+    QString reason;
+};
+
+// Suggestions asked for as the user types: their fields are another matter.
+const QList<UnheldRead> searchesAsTyped = {
+    {"GET /api/v1/consultations/autocomplete-subject/:text", "the consultation's subject field"},
+    {"GET /api/v1/DentalActDefinitions/search/:text", "the dental care's act field"},
+    {"GET /api/v1/pathologies/autocomplete/:text", "the antecedent's pathology field"},
+    {"GET /api/v1/medications/search/:text", "the prescription's medication field"},
+    {"GET /api/v1/medicalPrescriptions/autocomplete-posology/:text/:medicationId", "a medication's posology field"},
+    {"GET /api/v1/ModelMedicalPrescriptions/search/:text", "the prescription's template field"},
+    {"GET /api/v1/ModelBiologicalPrescriptions/search/:text", "the biology prescription's template field"},
+    {"GET /api/v1/ModelImagingPrescriptions/search/:text", "the imaging prescription's template field"},
+    {"GET /api/v1/ModelParamedicalPrescriptions/search/:text", "the paramedical prescription's template field"},
+    {"GET /api/v1/patients/search", "the quick search with nothing typed"},
+    {"GET /api/v1/patients/search/:text", "the quick search and the patient fields"},
+    {"GET /api/v1/countries/search", "the birthplace field with nothing typed"},
+    {"GET /api/v1/countries/search/:text", "the birthplace field"},
+    {"GET /api/v1/trackingdata/autocomplete/:text", "the consultation's measurement field"},
+    {"GET /api/v1/vaccines/autocomplete/:text", "the injection form's vaccine field"},
+};
+
+// Reads whose answer goes into a view already showing and usable, or opens
+// one only once it is here, and reads back what a creation left.
+const QList<UnheldRead> readsFeedingAnotherView = {
+    {"GET /api/v1/consultations/:id", "a saved consultation read before its card opens, and a creation's read-back"},
+    {"GET /api/v1/ModelMedicalPrescriptions/:id", "a chosen template's lines read into the prescription"},
+    {"GET /api/v1/TrackingData/biological", "the biology measurements added to the consultation's values"},
+    {"GET /api/v1/trackingdata/patient/:id/new-consultation", "the last values read into a new consultation"},
+};
+
+// Side panels that wait behind a skeleton of their own and are not remote
+// views yet: each is to become a row of the window table.
+const QList<UnheldRead> panelsWithTheirOwnWait = {
+    {"GET /api/v1/medicalPrescriptions/:id", "the history's prescription preview, its rows' skeleton meanwhile"},
+    {"GET /api/v1/medications/details/:id", "a medication's notice panel, a grey block meanwhile"},
+};
 
 // The visible empty states in `root`: what a screen must not show while its
 // data is on its way.
@@ -51,6 +206,17 @@ QStringList pending(const QWidget *root)
         if (view->state() == RemoteState::loading && view->pendingView()->isVisible())
             texts << view->loadingText();
     return texts;
+}
+
+// The visible page counters in `root`: a count of rows not there yet is the
+// former request's.
+int shownPagers(const QWidget *root)
+{
+    int shown = 0;
+    for (PaginationBar *bar : root->findChildren<PaginationBar *>())
+        if (bar->isVisible())
+            ++shown;
+    return shown;
 }
 
 } // namespace
@@ -88,46 +254,9 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("method");
         QTest::addColumn<QString>("held");
         QTest::addColumn<QString>("loading");
-        const int route = int(Reach::route);
-        QTest::newRow("dashboard") << route << "/" << 1280 << QByteArray("GET") << "/api/v1/dashboard/get"
-                                   << "Chargement du tableau de bord…";
-        QTest::newRow("patients, table") << route << "/patients" << 1280 << QByteArray("GET")
-                                         << "/api/v1/patients/:page/:size" << "Chargement des patients…";
-        QTest::newRow("patients, list") << route << "/patients" << 599 << QByteArray("GET")
-                                        << "/api/v1/patients/:page/:size" << "Chargement des patients…";
-        QTest::newRow("calendar") << route << "/appointment" << 1280 << QByteArray("POST")
-                                  << "/api/v1/appointments/medical-office/interval" << "Chargement des rendez-vous…";
-        QTest::newRow("calendar, practitioner picker")
-            << int(Reach::secretaryRoute) << "/appointment" << 1280 << QByteArray("GET")
-            << "/api/v1/users/practitioners" << "Chargement des praticiens…";
-        QTest::newRow("calendar, agendas card") << route << "/appointment" << 1280 << QByteArray("GET")
-                                                << "/api/v1/AppointmentTypes/:userId" << "Chargement des agendas…";
-        QTest::newRow("invoices, table") << route << "/invoices" << 1280 << QByteArray("POST")
-                                         << "/api/v1/invoices/get-invoices" << "Chargement des factures…";
-        QTest::newRow("invoices, cards") << route << "/invoices" << 599 << QByteArray("POST")
-                                         << "/api/v1/invoices/get-invoices" << "Chargement des factures…";
-        QTest::newRow("record, history") << int(Reach::recordHistory) << QString() << 1280 << QByteArray("GET")
-                                         << "/api/v1/consultations/patient/:patientId/:page/:pageSize"
-                                         << "Chargement de l'historique…";
-        QTest::newRow("administration, appointment types")
-            << int(Reach::adminTypes) << "/administration" << 1280 << QByteArray("GET")
-            << "/api/v1/AppointmentTypes/:userId" << "Chargement des motifs de consultation…";
-        QTest::newRow("administration, users") << int(Reach::adminUsers) << "/administration" << 1280
-                                               << QByteArray("GET") << "/api/v1/users" << "Chargement des utilisateurs…";
-        QTest::newRow("administration, templates") << int(Reach::adminTemplates) << "/administration" << 1280
-                                                   << QByteArray("GET") << "/api/v1/Administrations/models-documents"
-                                                   << "Chargement des modèles…";
-        QTest::newRow("administration, medical office")
-            << int(Reach::adminOffice) << "/administration" << 1280 << QByteArray("GET") << "/api/v1/medicalOffices/get"
-            << "Chargement du cabinet médical…";
-        QTest::newRow("record, tracking values") << int(Reach::record) << QString() << 1280 << QByteArray("GET")
-                                                 << "/api/v1/TrackingData/patient/:id"
-                                                 << "Chargement des données de suivi…";
-        QTest::newRow("record, to-do notes") << int(Reach::record) << QString() << 1280 << QByteArray("GET")
-                                             << "/api/v1/todoTasks/activated/:id" << "Chargement des remarques…";
-        QTest::newRow("record, billing") << int(Reach::recordBilling) << QString() << 1280 << QByteArray("GET")
-                                         << "/api/v1/invoices/patient/:id/page/:page/size/:size"
-                                         << "Chargement des factures…";
+        for (const ScreenRow &row : screenRows())
+            QTest::newRow(row.name) << int(row.reach) << row.route << row.width << row.method << row.held
+                                    << row.loading;
     }
     void aHeldReplyShowsThePendingStateNotTheEmptyOne()
     {
@@ -145,11 +274,27 @@ private Q_SLOTS:
                                                                   : QStringLiteral("dr.elamrani"));
         app = std::make_unique<testing::AppWindow>(QSize(width, 800));
         QVERIFY(app->exposed);
-        Failure hold;
-        hold.held = true;
-        server().fail(method, held, hold);
+        const auto holdTheReply = [&] {
+            Failure hold;
+            hold.held = true;
+            server().fail(method, held, hold);
+        };
+        if (!holdsOnceOpen(Reach(reach)))
+            holdTheReply();
         if (Reach(reach) == Reach::route || Reach(reach) == Reach::secretaryRoute) {
             appRouter().go(route);
+        } else if (Reach(reach) == Reach::invoicesFilter) {
+            // The page shows its invoices, then a status is chosen and applied.
+            appRouter().go(route);
+            InvoicesPage *page = nullptr;
+            QTRY_VERIFY((page = app->root->findChild<InvoicesPage *>()) && page->table());
+            InvoicesTable *table = page->table();
+            QTRY_VERIFY(!table->isLoading() && table->paginationBar() && table->paginationBar()->isVisible());
+            holdTheReply();
+            QTest::mouseClick(table->filterButton(), Qt::LeftButton);
+            QTRY_VERIFY(table->filterButton()->panel());
+            QTest::mouseClick(table->filterButton()->panel()->chip(QStringLiteral("Impayée")), Qt::LeftButton);
+            QTest::mouseClick(table->filterButton()->panel()->applyButton(), Qt::LeftButton);
         } else if (admin) {
             appRouter().go(route);
             AdministrationPage *page = nullptr;
@@ -161,14 +306,26 @@ private Q_SLOTS:
             QTRY_VERIFY(app->root->findChild<PatientRecordPage *>());
             if (Reach(reach) != Reach::record)
                 QTRY_VERIFY(!record().isLoading());
+            if (holdsOnceOpen(Reach(reach)))
+                holdTheReply();
+            auto *page = app->root->findChild<PatientRecordPage *>();
             if (Reach(reach) == Reach::recordBilling) {
                 record().selectSection(MenuSectionEnum::facturation);
                 record().setCurrentPanel(RecordPanel::make(recordPanels::billing));
+            } else if (Reach(reach) == Reach::recordVaccination) {
+                QTest::mouseClick(page->menu()->tile(QStringLiteral("CARNET DE VACCINATION")), Qt::LeftButton);
+            } else if (Reach(reach) == Reach::recordAntecedents) {
+                AntecedentsMenuCard *card = page->menu()->antecedents();
+                if (!card->isExpanded())
+                    QTest::mouseClick(card->headerButton(), Qt::LeftButton);
+                QTRY_VERIFY(card->manageTile()->height() > 0);
+                QTest::mouseClick(card->manageTile(), Qt::LeftButton);
             }
         }
         QTRY_VERIFY(server().heldCount() >= 1);
         QTRY_VERIFY2(pending(app->root).contains(loading), qPrintable(pending(app->root).join(QStringLiteral(", "))));
         QVERIFY2(shownEmptyStates(app->root).isEmpty(), qPrintable(shownEmptyStates(app->root).join(QStringLiteral(", "))));
+        QCOMPARE(shownPagers(app->root), 0);
 
         // The reply lands: nothing is left waiting, the page shows what came.
         server().clearFailures();
@@ -203,10 +360,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("window");
         QTest::addColumn<QString>("held");
         QTest::addColumn<QString>("loading");
-        QTest::newRow("prescription renewal") << "renewal" << "/api/v1/medicalPrescriptions/patient/:id"
-                                              << "Chargement des prescriptions précédentes…";
-        QTest::newRow("external document viewer") << "document" << "/api/v1/externalDocuments/:id"
-                                                  << "Chargement du document…";
+        for (const WindowRow &row : windowRows())
+            QTest::newRow(row.name) << row.window << row.held << row.loading;
     }
     void aHeldReplyKeepsAWindowWaiting()
     {
@@ -230,6 +385,10 @@ private Q_SLOTS:
             given.id = server().practice().part<ConsultationStore>().externalDocuments.first().id;
             shown = std::make_unique<ExternalDocumentViewer>(7, given, [](ExternalDocument) {}, [] {});
             shown->resize(1100, 700);
+        } else if (window == QLatin1String("curve")) {
+            const int definitionId = server().practice().part<TrackingStore>().definitions.first().id;
+            shown = std::make_unique<TrackingChartView>(patientId, definitionId);
+            shown->resize(700, 500);
         }
         QVERIFY(shown);
         shown->show();
@@ -251,6 +410,30 @@ private Q_SLOTS:
                      qPrintable(pending(shown.get()).join(QStringLiteral(", "))));
         if (action)
             QVERIFY(action->isEnabled());
+    }
+
+    // Every read the stand-in serves is held by a row above or named with
+    // why no screen waits on it: a screen whose read is added later fails
+    // here until it has its row.
+    void everyReadIsHeldByARowOrNamed()
+    {
+        QStringList listed;
+        for (const ScreenRow &row : screenRows()) {
+            const QString route = QString::fromLatin1(row.method) + QLatin1Char(' ') + row.held;
+            if (row.method == "GET" && !listed.contains(route))
+                listed << route;
+        }
+        for (const WindowRow &row : windowRows())
+            if (const QString route = QStringLiteral("GET ") + row.held; !listed.contains(route))
+                listed << route;
+        for (const QList<UnheldRead> *named : {&searchesAsTyped, &readsFeedingAnotherView, &panelsWithTheirOwnWait})
+            for (const UnheldRead &read : *named) {
+                QVERIFY2(!read.reason.trimmed().isEmpty(), qPrintable(read.route));
+                listed << read.route;
+            }
+        const QStringList wrong = testing::routeTableMismatches(
+            fixture->server().routeList(), listed, [](const QString &route) { return route.startsWith(QLatin1String("GET ")); });
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
     }
 };
 

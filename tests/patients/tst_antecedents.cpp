@@ -8,6 +8,8 @@
 #include "frame/ui/controls/CancelEntryButton.h"
 #include "frame/ui/controls/LabeledTextField.h"
 #include "frame/ui/controls/LoadingButton.h"
+#include "frame/ui/display/LoadErrorView.h"
+#include "frame/ui/display/RemoteView.h"
 #include "frame/ui/display/Toast.h"
 #include "patients/antecedents/AntecedentCategoryList.h"
 #include "patients/antecedents/AntecedentDialog.h"
@@ -589,6 +591,30 @@ private Q_SLOTS:
         const QList<RecordedRequest> asked =
             fixture->server().requestsTo(QStringLiteral("/api/v1/patients/%1/medical-components/").arg(id));
         QCOMPARE(asked.last().rawPath, QStringLiteral("/api/v1/patients/%1/medical-components/-1").arg(id).toUtf8());
+    }
+
+    // A refusal shows the server's reason in place of the categories, and
+    // "Réessayer" asks again; the way of life stays usable meanwhile.
+    void aRefusedPageLoadSaysWhyAndRetries()
+    {
+        const int id = patientWithAntecedents();
+        PatientRecordPage *page = openRecord(id);
+        Failure refused{.status = 503, .times = 1};
+        fixture->server().fail("GET", QStringLiteral("/api/v1/patients/:id/medical-components/:type"), refused);
+        QTest::mouseClick(menuCard(page)->manageTile(), Qt::LeftButton);
+        ManageAntecedentsPage *manage = nullptr;
+        QTRY_VERIFY((manage = app->root->findChild<ManageAntecedentsPage *>()));
+        QTRY_COMPARE(manage->showing(), ManageAntecedentsPage::Showing::Failed);
+        LoadErrorView *error = manage->remoteView()->errorView();
+        QVERIFY(error->isVisible());
+        QVERIFY(!error->message().trimmed().isEmpty());
+        QCOMPARE(manage->errorText(), QStringLiteral("Impossible de récupérer les antécédents : ") + error->message());
+        QVERIFY(manage->lifestyleCard()->isVisible());
+        QTest::mouseClick(error->retryButton(), Qt::LeftButton);
+        QTRY_COMPARE(manage->showing(), ManageAntecedentsPage::Showing::Categories);
+        QTRY_VERIFY(!manage->categoryLists().isEmpty());
+        QVERIFY(manage->errorText().isEmpty());
+        QVERIFY(!error->isVisible());
     }
 
     void aPathologyOfDotsSendsNothing()

@@ -13,6 +13,7 @@
 #include "patients/record/PatientHistoryTab.h"
 #include "patients/record/PatientRecordFrame.h"
 #include "patients/record/PatientRecordHeader.h"
+#include "frame/ui/display/RemoteView.h"
 #include "patients/record/PatientRecordPage.h"
 #include "patients/record/PatientRecordState.h"
 #include "patients/record/PatientSummary.h"

@@ -5,7 +5,9 @@
 #include "frame/ui/controls/AutocompleteField.h"
 #include "frame/ui/controls/LabeledTextField.h"
 #include "frame/ui/controls/LoadingButton.h"
+#include "frame/ui/display/LoadErrorView.h"
 #include "frame/ui/display/LottieView.h"
+#include "frame/ui/display/RemoteView.h"
 #include "frame/ui/display/Toast.h"
 #include "patients/record/PatientRecordPage.h"
 #include "patients/record/RecordPanel.h"
@@ -221,15 +223,24 @@ private Q_SLOTS:
         QCOMPARE(animation->size(), QSize(200, 200));
     }
 
+    // The failure says the server's reason, and "Réessayer" asks again.
     void aFailedLoadIsNotAnEmptyBook()
     {
         fixture->server().fail("GET", QStringLiteral("/api/v1/vaccineInjections/patient/:id"),
                                Failure{.body = OrderedJson::parse(R"({"succeeded": false, "code": 500,
-                                   "messages": ["Service indisponible"], "data": null})")});
+                                   "messages": ["Service indisponible"], "data": null})"), .times = 1});
         VaccinationBook *book = openBook();
         QCOMPARE(book->showing(), VaccinationBook::Showing::Error);
         QVERIFY(labelTexts(book).contains(QStringLiteral("Erreur lors du chargement des données")));
+        QVERIFY(labelTexts(book).contains(QStringLiteral("Service indisponible")));
         QVERIFY(!labelTexts(book).contains(QStringLiteral("Aucun vaccin")));
+        QPushButton *retry = book->remoteView()->errorView()->retryButton();
+        QVERIFY(retry->isVisible());
+        QCOMPARE(retry->text(), QStringLiteral("Réessayer"));
+        QTest::mouseClick(retry, Qt::LeftButton);
+        QTRY_COMPARE(book->showing(), VaccinationBook::Showing::Timeline);
+        QCOMPARE(book->entries().size(), storedCount());
+        QCOMPARE(fixture->server().requestsTo(QStringLiteral("/api/v1/vaccineInjections/patient/")).size(), 2);
     }
 
     void deletingAsksThenTheEntryGoes()
