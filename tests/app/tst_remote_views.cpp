@@ -152,7 +152,12 @@ struct UnheldRead
     QString reason;
 };
 
-// Suggestions asked for as the user types: their fields are another matter.
+// Suggestions asked for as the user types. Each is shown by one of the
+// frame's search fields (AutocompleteField, TemplateSearchField), the
+// medication search or the top bar's quick search, which say a search is on
+// its way and what failed (tst_controls_fields, tst_controls_buttons,
+// tst_medication_dialog, tst_shell); a search shown any other way is not
+// listed here.
 const QList<UnheldRead> searchesAsTyped = {
     {"GET /api/v1/consultations/autocomplete-subject/:text", "the consultation's subject field"},
     {"GET /api/v1/DentalActDefinitions/search/:text", "the dental care's act field"},
