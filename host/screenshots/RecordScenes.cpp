@@ -152,6 +152,21 @@ SceneRegistrar recordAdministrativeTall("record-administrative-1280x1000",
 SceneRegistrar recordCloseQuestion("record-close-confirmation", [](SceneContext &c) { return askToCloseRecord(c); });
 SceneRegistrar recordAdministrative("record-administrative", [](SceneContext &c) { return openAdministrative(c); });
 SceneRegistrar recordConsultation("record-consultation", [](SceneContext &c) { return openConsultation(c); });
+// The record asked for, its details still on their way.
+QWidget *openRecordOnItsWay(SceneContext &c)
+{
+    c.signInAs(QStringLiteral("dr.elamrani"));
+    const int id = showcasePatient(c);
+    standin::Failure held;
+    held.held = true;
+    c.server().fail("GET", QStringLiteral("/api/v1/patients/:id/details"), held);
+    c.openApp({1280, 800}, QStringLiteral("/patient/%1/details").arg(id));
+    c.waitUntil([&c] { return c.server().heldCount() > 0; });
+    c.settle(500);
+    return nullptr;
+}
+
+SceneRegistrar recordLoading("record-loading", [](SceneContext &c) { return openRecordOnItsWay(c); });
 SceneRegistrar recordWide("record-1280x800", [](SceneContext &c) { return openRecord(c, {1280, 800}); });
 SceneRegistrar recordNarrow("record-599", [](SceneContext &c) { return openRecord(c, {599, 800}); });
 

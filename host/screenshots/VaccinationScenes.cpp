@@ -27,7 +27,8 @@ int vaccinatedChild(SceneContext &c)
     return patients.active().first()->id;
 }
 
-VaccinationBook *openBook(SceneContext &c, QSize size, bool empty)
+// The book of a child with many injections; `held` leaves its reply on its way.
+VaccinationBook *openBook(SceneContext &c, QSize size, bool empty, bool held = false)
 {
     c.signInAs(QStringLiteral("dr.elamrani"));
     const int id = vaccinatedChild(c);
@@ -36,13 +37,18 @@ VaccinationBook *openBook(SceneContext &c, QSize size, bool empty)
             [id](const standin::StoredInjection &i) { return i.patientId == id; });
     c.openApp(size, QStringLiteral("/patient/%1/details").arg(id));
     c.waitUntil([] { return !RootStates::get<PatientRecordState>().isLoading(); });
+    if (held) {
+        standin::Failure hold;
+        hold.held = true;
+        c.server().fail("GET", QStringLiteral("/api/v1/vaccineInjections/patient/:id"), hold);
+    }
     auto &state = RootStates::get<PatientRecordState>();
     state.selectSection(MenuSectionEnum::vaccinationRecord);
     state.setCurrentPanel(RecordPanel::make(recordPanels::vaccination));
     VaccinationBook *book = nullptr;
     c.waitUntil([&] {
         book = c.window()->findChild<VaccinationBook *>();
-        return book && book->showing() != VaccinationBook::Showing::Loading;
+        return book && (held ? c.server().heldCount() > 0 : book->showing() != VaccinationBook::Showing::Loading);
     });
     c.settle(700);
     return book;
@@ -88,6 +94,10 @@ SceneRegistrar vaccinationBook("vaccination-book", [](SceneContext &c) -> QWidge
 });
 SceneRegistrar vaccinationBookNarrow("vaccination-book-599", [](SceneContext &c) -> QWidget * {
     openBook(c, {599, 900}, false);
+    return nullptr;
+});
+SceneRegistrar vaccinationLoading("vaccination-book-loading", [](SceneContext &c) -> QWidget * {
+    openBook(c, {1280, 800}, false, true);
     return nullptr;
 });
 SceneRegistrar vaccinationEmpty("vaccination-empty", [](SceneContext &c) -> QWidget * {
