@@ -168,10 +168,19 @@ private:
         [&] {
             QTRY_VERIFY((manage = app->root->findChild<ManageAntecedentsPage *>()));
             QTRY_VERIFY(manage->showing() != ManageAntecedentsPage::Showing::Loading);
-            // A list laid out into a shown page shows only once the events
-            // queued for it have run.
-            QTRY_VERIFY(std::ranges::all_of(manage->categoryLists(),
-                                            [](const AntecedentCategoryList *list) { return list->isVisible(); }));
+            // A list laid out into a shown page shows, and gets its size, only
+            // once the events queued for it have run: a click before would
+            // land on a button of no size.
+            const auto laidOut = [](AntecedentCategoryList *list) {
+                if (!list->isVisible())
+                    return false;
+                for (AntecedentTile *tile : list->tiles())
+                    if (!tile->isVisible() || tile->height() <= 0
+                        || (!tile->deleteButton()->isHidden() && tile->deleteButton()->height() <= 0))
+                        return false;
+                return true;
+            };
+            QTRY_VERIFY(std::ranges::all_of(manage->categoryLists(), laidOut));
         }();
         return manage;
     }
