@@ -465,7 +465,7 @@ private Q_SLOTS:
         f->editor()->setFocus();
         QTest::keyClicks(f->editor(), QStringLiteral("ma"));
         QCOMPARE(searched, (QStringList{QStringLiteral("m"), QStringLiteral("ma")}));
-        QTRY_VERIFY(f->isListOpen());
+        QTRY_COMPARE(rowLabels(f).size(), 2);
         QTest::keyClick(f->editor(), Qt::Key_Backspace);
         QTest::keyClick(f->editor(), Qt::Key_Backspace);
         QCOMPARE(searched.size(), 3);
@@ -619,8 +619,9 @@ private Q_SLOTS:
         params.search = [](QString) { return failLater(); };
         auto *f = form.add(new AutocompleteField(params));
         QTest::keyClicks(f->editor(), QStringLiteral("a"));
-        QTest::qWait(20);
-        QVERIFY(!f->isListOpen());
+        // It says it is searching until the failure lands, then closes.
+        QVERIFY(f->suggestions()->isSearching());
+        QTRY_VERIFY(!f->isListOpen());
         QCOMPARE(f->text(), QStringLiteral("a"));
     }
 };
