@@ -21,6 +21,7 @@
 #include "patients/tracking/TrackingChartView.h"
 #include "frame/routing/RoutePageRegistry.h"
 #include "frame/ui/controls/LoadingButton.h"
+#include "consultations/history/MedicationPrescriptionPreview.h"
 #include "consultations/imports/ExternalDocumentViewer.h"
 #include "prescriptions/medication/MedicationSideDialogs.h"
 #include "standin/ConsultationStore.h"
@@ -142,6 +143,8 @@ QList<WindowRow> windowRows()
          "Chargement des prescriptions précédentes…"},
         {"external document viewer", "document", "/api/v1/externalDocuments/:id", "Chargement du document…"},
         {"tracking curve", "curve", "/api/v1/trackingdata/patient/:id/chart/:definition", "Chargement de la courbe…"},
+        {"history's prescription preview", "preview", "/api/v1/medicalPrescriptions/:id",
+         "Chargement de l'ordonnance…"},
     };
 }
 
@@ -188,7 +191,6 @@ const QList<UnheldRead> readsFeedingAnotherView = {
 // Side panels that wait behind a skeleton of their own and are not remote
 // views yet: each is to become a row of the window table.
 const QList<UnheldRead> panelsWithTheirOwnWait = {
-    {"GET /api/v1/medicalPrescriptions/:id", "the history's prescription preview, its rows' skeleton meanwhile"},
     {"GET /api/v1/medications/details/:id", "a medication's notice panel, a grey block meanwhile"},
 };
 
@@ -394,6 +396,16 @@ private Q_SLOTS:
             const int definitionId = server().practice().part<TrackingStore>().definitions.first().id;
             shown = std::make_unique<TrackingChartView>(patientId, definitionId);
             shown->resize(700, 500);
+        } else if (window == QLatin1String("preview")) {
+            // A saved prescription of the history, as its tile opens it.
+            const qint64 prescriptionId = server()
+                                              .practice()
+                                              .part<ConsultationStore>()
+                                              .consultations.first()
+                                              .body["medicalPrescriptions"][0]["id"]
+                                              .get<qint64>();
+            shown = std::make_unique<MedicationPrescriptionPreview>(prescriptionId);
+            shown->resize(560, 800);
         }
         QVERIFY(shown);
         shown->show();
