@@ -5,6 +5,8 @@
 #include "frame/services/ServiceLocator.h"
 #include "frame/theme/Theme.h"
 #include "frame/ui/display/Breadcrumb.h"
+#include "frame/ui/display/LoadErrorView.h"
+#include "frame/ui/display/RemoteView.h"
 #include "frame/ui/display/SidePanel.h"
 #include "patients/treatments/MedicationPrescriptionUseCases.h"
 #include "patients/treatments/PrescriptionSummary.h"
@@ -13,7 +15,6 @@
 #include <QLabel>
 #include <QPointer>
 #include <QScrollArea>
-#include <QStackedLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -95,8 +96,21 @@ MedicationPrescriptionPreview::MedicationPrescriptionPreview(qint64 prescription
     header->addWidget(m_close);
     column->addLayout(header);
 
-    m_stack = new QStackedLayout;
-    auto *placeholders = new QWidget(this);
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(QStringLiteral("previewScroll"));
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_remote = new RemoteView(m_scroll,
+                              {QStringLiteral("Chargement de l'ordonnance…"),
+                               QStringLiteral("Impossible de charger l'ordonnance")},
+                              this);
+    connect(m_remote, &RemoteView::retryRequested, this, [this] {
+        if (!m_loading)
+            (void)load();
+    });
+    // The rows' skeleton says what is coming in the shape it will take.
+    auto *placeholders = new QWidget;
     placeholders->setObjectName(QStringLiteral("previewPlaceholders"));
     auto *rows = new QVBoxLayout(placeholders);
     rows->setContentsMargins(0, 4, 0, 0);
@@ -109,14 +123,19 @@ MedicationPrescriptionPreview::MedicationPrescriptionPreview(qint64 prescription
         rows->addLayout(row);
     }
     rows->addStretch(1);
-    m_stack->addWidget(placeholders);
-    column->addLayout(m_stack, 1);
+    m_remote->setPendingView(placeholders);
+    column->addWidget(m_remote, 1);
 }
 
 QString MedicationPrescriptionPreview::errorText() const
 {
-    auto *error = findChild<QLabel *>(QStringLiteral("previewError"));
-    return error ? error->text() : QString();
+    if (m_remote->state() != RemoteState::failed)
+        return QString();
+    const QString message = m_remote->errorView()->message();
+    if (!message.trimmed().isEmpty())
+        return message;
+    auto *title = m_remote->errorView()->findChild<QLabel *>(QStringLiteral("loadErrorTitle"));
+    return title ? title->text() : QString();
 }
 
 void MedicationPrescriptionPreview::showEvent(QShowEvent *event)
@@ -131,6 +150,8 @@ void MedicationPrescriptionPreview::showEvent(QShowEvent *event)
 QCoro::Task<> MedicationPrescriptionPreview::load()
 {
     QPointer<MedicationPrescriptionPreview> self(this);
+    m_loading = true;
+    m_remote->showLoading();
     std::optional<ApiResult<PrescriptionSummary>> result;
     std::optional<QString> refusal; // a refused status: the back-end's own words, maybe none
     QString raised;
@@ -155,33 +176,19 @@ QCoro::Task<> MedicationPrescriptionPreview::load()
         showPrescription(*result->data);
         co_return;
     }
-    // A refused read carries no prescription: its message, or a text of our own.
+    // A refused read carries no prescription: its message under the title,
+    // or the title alone.
     if (result)
         refusal = result->joinedMessages();
     if (refusal) {
-        const QString message = refusal->trimmed();
-        showError(message.isEmpty() ? QStringLiteral("Impossible de charger l'ordonnance") : message);
+        m_remote->showFailed(refusal->trimmed());
         co_return;
     }
-    showError(QStringLiteral("Error: ") + raised);
-}
-
-void MedicationPrescriptionPreview::showError(const QString &text)
-{
-    QLabel *error = previewPlainLabel(text, QStringLiteral("font-size: 14px; color: #C62828;"), this);
-    error->setObjectName(QStringLiteral("previewError"));
-    error->setAlignment(Qt::AlignCenter);
-    m_stack->addWidget(error);
-    m_stack->setCurrentWidget(error);
+    m_remote->showFailed(QStringLiteral("Error: ") + raised);
 }
 
 void MedicationPrescriptionPreview::showPrescription(const PrescriptionSummary &prescription)
 {
-    auto *scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("previewScroll"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *body = new QWidget;
     body->setObjectName(QStringLiteral("previewBody"));
     body->setStyleSheet(QStringLiteral("#previewBody { background: white; }"));
@@ -207,7 +214,6 @@ void MedicationPrescriptionPreview::showPrescription(const PrescriptionSummary &
             inner->addWidget(previewTile(a.advice, QString(), QString(), body));
     }
     inner->addStretch(1);
-    scroll->setWidget(body);
-    m_stack->addWidget(scroll);
-    m_stack->setCurrentWidget(scroll);
+    m_scroll->setWidget(body);
+    m_remote->showLoaded();
 }

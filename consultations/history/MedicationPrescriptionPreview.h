@@ -3,12 +3,14 @@
 #include <QCoro/QCoroTask>
 #include <QWidget>
 
-class QStackedLayout;
+class QScrollArea;
 class QToolButton;
+class RemoteView;
 struct PrescriptionSummary;
 
 // A saved medication prescription, read back by its id and shown read only:
-// its numbered lines with their posology and boxes, then its advice.
+// its numbered lines with their posology and boxes, then its advice. Until it
+// is read, a skeleton of its rows; when it could not be, why, and "Réessayer".
 class MedicationPrescriptionPreview : public QWidget
 {
     Q_OBJECT
@@ -17,9 +19,11 @@ public:
     explicit MedicationPrescriptionPreview(qint64 prescriptionId, QWidget *parent = nullptr);
 
     QToolButton *closeButton() const { return m_close; }
-    // The text shown in place of the prescription when it could not be read, or "".
+    // The text shown in place of the prescription when it could not be read
+    // (the server's reason, or the title alone when it gave none), or "".
     QString errorText() const;
     bool isLoading() const { return m_loading; }
+    RemoteView *remoteView() const { return m_remote; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -27,11 +31,11 @@ protected:
 private:
     QCoro::Task<> load();
     void showPrescription(const PrescriptionSummary &prescription);
-    void showError(const QString &text);
 
     qint64 m_id;
     bool m_started = false;
     bool m_loading = true;
-    QStackedLayout *m_stack = nullptr;
+    RemoteView *m_remote = nullptr;
+    QScrollArea *m_scroll = nullptr;
     QToolButton *m_close = nullptr;
 };

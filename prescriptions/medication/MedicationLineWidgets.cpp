@@ -5,6 +5,7 @@
 #include "frame/ui/controls/AppDropdown.h"
 #include "frame/ui/controls/AutocompleteField.h"
 #include "frame/ui/display/Confirmation.h"
+#include "frame/ui/display/RemoteView.h"
 #include "frame/ui/display/SidePanel.h"
 #include "frame/ui/display/Toast.h"
 #include "prescriptions/medication/MedicationPrescriptionState.h"
@@ -375,45 +376,59 @@ MedicationDetailsPanel::MedicationDetailsPanel(Medication medication, QWidget *p
     connect(close, &QToolButton::clicked, this, [this] { closePanel(this); });
     header->addWidget(close, 0, Qt::AlignTop);
     column->addLayout(header);
-    m_placeholder = plainLabel(QString(), QStringLiteral("background: #ECEFF1; border-radius: 8px;"), this);
-    m_placeholder->setObjectName(QStringLiteral("detailsPlaceholder"));
-    m_placeholder->setFixedHeight(200);
-    column->addWidget(m_placeholder);
-    m_browser = new OfflineBrowser(this);
+    m_browser = new OfflineBrowser;
     m_browser->setObjectName(QStringLiteral("detailsBrowser"));
     m_browser->setOpenLinks(false);
     m_browser->setOpenExternalLinks(false);
     m_browser->setFrameShape(QFrame::NoFrame);
     m_browser->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    m_browser->hide();
-    column->addWidget(m_browser, 1);
+    m_remote = new RemoteView(m_browser,
+                              {QStringLiteral("Chargement de la notice…"),
+                               QStringLiteral("Impossible de charger la notice")},
+                              this);
+    connect(m_remote, &RemoteView::retryRequested, this, [this] {
+        if (m_loaded)
+            (void)load();
+    });
+    // The grey block stands where the notice's first lines will come.
+    auto *pending = new QWidget;
+    auto *pendingColumn = new QVBoxLayout(pending);
+    pendingColumn->setContentsMargins(0, 0, 0, 0);
+    QLabel *placeholder = plainLabel(QString(), QStringLiteral("background: #ECEFF1; border-radius: 8px;"), pending);
+    placeholder->setObjectName(QStringLiteral("detailsPlaceholder"));
+    placeholder->setFixedHeight(200);
+    pendingColumn->addWidget(placeholder);
+    pendingColumn->addStretch(1);
+    m_remote->setPendingView(pending);
+    column->addWidget(m_remote, 1);
     load();
 }
 
 QCoro::Task<> MedicationDetailsPanel::load()
 {
     QPointer<MedicationDetailsPanel> self(this);
-    QString text;
-    bool failed = false;
+    m_loaded = false;
+    m_remote->showLoading();
+    std::optional<ApiResult<QString>> result;
+    QString raised;
     try {
-        const ApiResult<QString> result = co_await serviceLocator().get<GetMedicationDetailsUseCase>().call(m_medication.id);
-        text = result.succeeded && result.data && !result.data->trimmed().isEmpty()
-            ? *result.data
-            : QStringLiteral("Aucune information disponible");
+        result = co_await serviceLocator().get<GetMedicationDetailsUseCase>().call(m_medication.id);
     } catch (...) {
-        text = QStringLiteral("Erreur: ") + errorText(std::current_exception());
-        failed = true;
+        raised = QStringLiteral("Erreur: ") + errorText(std::current_exception());
     }
     if (!self)
         co_return;
-    m_placeholder->hide();
-    if (failed) {
-        m_browser->setPlainText(text);
-        m_browser->setAlignment(Qt::AlignCenter);
-    } else {
-        m_browser->document()->setMarkdown(
-            text, QTextDocument::MarkdownFeatures(QTextDocument::MarkdownDialectGitHub | QTextDocument::MarkdownNoHTML));
-    }
-    m_browser->show();
     m_loaded = true;
+    // A refusal is not a medication without a notice: it says why, and the
+    // notice can be asked for again.
+    if (!result || !result->succeeded) {
+        m_remote->showFailed(result ? result->joinedMessages().trimmed() : raised);
+        co_return;
+    }
+    const QString text = result->data && !result->data->trimmed().isEmpty()
+        ? *result->data
+        : QStringLiteral("Aucune information disponible");
+    m_browser->document()->setMarkdown(
+        text, QTextDocument::MarkdownFeatures(QTextDocument::MarkdownDialectGitHub | QTextDocument::MarkdownNoHTML));
+    m_remote->showLoaded();
 }

@@ -92,7 +92,8 @@ private:
 };
 
 // A medication's monograph: Markdown shown without raw HTML, without loading
-// any resource, its links never opened.
+// any resource, its links never opened. Until it is read, a grey block; when
+// it could not be, why, and "Réessayer" (never "no information").
 class MedicationDetailsPanel : public QFrame
 {
     Q_OBJECT
@@ -100,13 +101,15 @@ class MedicationDetailsPanel : public QFrame
 public:
     explicit MedicationDetailsPanel(Medication medication, QWidget *parent = nullptr);
     class QTextBrowser *browser() const { return m_browser; }
+    // Read, or failed: no request on its way.
     bool isLoaded() const { return m_loaded; }
+    class RemoteView *remoteView() const { return m_remote; }
 
 private:
     QCoro::Task<> load();
 
     Medication m_medication;
-    QLabel *m_placeholder;
+    class RemoteView *m_remote;
     class QTextBrowser *m_browser;
     bool m_loaded = false;
 };

@@ -13,7 +13,10 @@ QCoro::Task<ApiResult<QString>> detailsOf(ApiClient &client, qint64 medicationId
     if (reply.status != 200)
         co_return ApiResult<QString>::emptyFailure();
     const Json &body = json::requireObject(reply.body);
-    co_return ApiResult<QString>::success(json::toString(json::require(body, "data"), "data"));
+    // A medication without a notice comes back with a null "data": there is
+    // none to show, which is not a failed read.
+    const Json &data = json::require(body, "data");
+    co_return ApiResult<QString>::success(data.is_null() ? QString() : json::toString(data, "data"));
 }
 
 } // namespace

@@ -14,8 +14,8 @@ public:
     // GET "/api/v1/medications/search/<text>", the text as one encoded segment.
     // HTTP 200 reads "data"; another 2xx status is an empty failure.
     QCoro::Task<ApiResult<Medications>> searchMedications(QString query);
-    // GET "/api/v1/medications/details/<id>": the monograph in Markdown. Every
-    // error on the way becomes a failure with its text.
+    // GET "/api/v1/medications/details/<id>": the monograph in Markdown, "" when
+    // "data" is null. Every error on the way becomes a failure with its text.
     QCoro::Task<ApiResult<QString>> fetchMedicationDetails(qint64 medicationId);
 };
 

@@ -21,10 +21,13 @@
 #include "patients/tracking/TrackingChartView.h"
 #include "frame/routing/RoutePageRegistry.h"
 #include "frame/ui/controls/LoadingButton.h"
+#include "consultations/history/MedicationPrescriptionPreview.h"
 #include "consultations/imports/ExternalDocumentViewer.h"
+#include "prescriptions/medication/MedicationLineWidgets.h"
 #include "prescriptions/medication/MedicationSideDialogs.h"
 #include "standin/ConsultationStore.h"
 #include "standin/InvoiceStore.h"
+#include "standin/MedicationStore.h"
 #include "standin/PatientStore.h"
 #include "standin/TrackingStore.h"
 #include "tests/support/AppWindow.h"
@@ -142,6 +145,9 @@ QList<WindowRow> windowRows()
          "Chargement des prescriptions précédentes…"},
         {"external document viewer", "document", "/api/v1/externalDocuments/:id", "Chargement du document…"},
         {"tracking curve", "curve", "/api/v1/trackingdata/patient/:id/chart/:definition", "Chargement de la courbe…"},
+        {"history's prescription preview", "preview", "/api/v1/medicalPrescriptions/:id",
+         "Chargement de l'ordonnance…"},
+        {"medication notice", "notice", "/api/v1/medications/details/:id", "Chargement de la notice…"},
     };
 }
 
@@ -183,13 +189,6 @@ const QList<UnheldRead> readsFeedingAnotherView = {
     {"GET /api/v1/ModelMedicalPrescriptions/:id", "a chosen template's lines read into the prescription"},
     {"GET /api/v1/TrackingData/biological", "the biology measurements added to the consultation's values"},
     {"GET /api/v1/trackingdata/patient/:id/new-consultation", "the last values read into a new consultation"},
-};
-
-// Side panels that wait behind a skeleton of their own and are not remote
-// views yet: each is to become a row of the window table.
-const QList<UnheldRead> panelsWithTheirOwnWait = {
-    {"GET /api/v1/medicalPrescriptions/:id", "the history's prescription preview, its rows' skeleton meanwhile"},
-    {"GET /api/v1/medications/details/:id", "a medication's notice panel, a grey block meanwhile"},
 };
 
 // The visible empty states in `root`: what a screen must not show while its
@@ -394,6 +393,22 @@ private Q_SLOTS:
             const int definitionId = server().practice().part<TrackingStore>().definitions.first().id;
             shown = std::make_unique<TrackingChartView>(patientId, definitionId);
             shown->resize(700, 500);
+        } else if (window == QLatin1String("preview")) {
+            // A saved prescription of the history, as its tile opens it.
+            const qint64 prescriptionId = server()
+                                              .practice()
+                                              .part<ConsultationStore>()
+                                              .consultations.first()
+                                              .body["medicalPrescriptions"][0]["id"]
+                                              .get<qint64>();
+            shown = std::make_unique<MedicationPrescriptionPreview>(prescriptionId);
+            shown->resize(560, 800);
+        } else if (window == QLatin1String("notice")) {
+            // A catalogue medication, as a prescription line's "details" opens it.
+            const OrderedJson *drug = server().practice().part<MedicationStore>().medicationNamed(
+                QStringLiteral("Amoxicilline 1 g, comprimé dispersible"));
+            shown = std::make_unique<MedicationDetailsPanel>(Medication::fromJson(Json::parse(drug->dump())));
+            shown->resize(560, 800);
         }
         QVERIFY(shown);
         shown->show();
@@ -431,7 +446,7 @@ private Q_SLOTS:
         for (const WindowRow &row : windowRows())
             if (const QString route = QStringLiteral("GET ") + row.held; !listed.contains(route))
                 listed << route;
-        for (const QList<UnheldRead> *named : {&searchesAsTyped, &readsFeedingAnotherView, &panelsWithTheirOwnWait})
+        for (const QList<UnheldRead> *named : {&searchesAsTyped, &readsFeedingAnotherView})
             for (const UnheldRead &read : *named) {
                 QVERIFY2(!read.reason.trimmed().isEmpty(), qPrintable(read.route));
                 listed << read.route;

@@ -5,6 +5,8 @@
 #include "consultations/history/HistoryWidgets.h"
 #include "frame/shell/PageFrame.h"
 #include "frame/shell/TopBar.h"
+#include "frame/ui/display/LoadErrorView.h"
+#include "frame/ui/display/RemoteView.h"
 #include "frame/ui/display/SheetDrag.h"
 #include "frame/ui/display/SidePanel.h"
 #include "consultations/history/MedicationPrescriptionPreview.h"
@@ -15,6 +17,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -202,11 +205,78 @@ private Q_SLOTS:
                      qPrintable(preview->errorText()));
         else
             QCOMPARE(preview->errorText(), expected);
-        auto *error = preview->findChild<QLabel *>(QStringLiteral("previewError"));
+        // The reason, or the title alone, stands centred with "Réessayer".
+        LoadErrorView *error = preview->remoteView()->errorView();
         QVERIFY(error->isVisible());
-        QVERIFY(error->alignment() & Qt::AlignHCenter);
-        QVERIFY(error->alignment() & Qt::AlignVCenter);
+        QLabel *shown = error->messageLabel()->isVisible()
+            ? error->messageLabel()
+            : error->findChild<QLabel *>(QStringLiteral("loadErrorTitle"));
+        QCOMPARE(shown->text(), preview->errorText());
+        QVERIFY(shown->alignment() & Qt::AlignHCenter);
+        QVERIFY(shown->alignment() & Qt::AlignVCenter);
+        QVERIFY(error->retryButton()->isVisible());
         QVERIFY(tilesOf(preview).isEmpty());
+    }
+
+    // A prescription that could not be read says why, with "Réessayer"; the
+    // click asks again, shows the rows' skeleton while the answer is held,
+    // then the prescription.
+    void aFailedPrescriptionIsAskedAgainByRetry_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("message"); // under the title, or "" for the title alone
+        QTest::newRow("refused with its messages") << 500 << QStringLiteral("Erreur simulée du serveur");
+        QTest::newRow("204 without body") << 204 << QString();
+    }
+    void aFailedPrescriptionIsAskedAgainByRetry()
+    {
+        QFETCH(int, status);
+        QFETCH(QString, message);
+        OrderedJson lines = OrderedJson::array();
+        lines.push_back(previewLine(1, "AMLODIPINE 5 mg, gélule", "1 gélule le matin", 1, false));
+        const qint64 id = seededPrescription(lines, OrderedJson::array());
+        const QString route = QStringLiteral("/api/v1/medicalPrescriptions/:id");
+        fixture->server().fail("GET", route, Failure{.status = status});
+        shownWindow();
+        auto *preview = new MedicationPrescriptionPreview(id);
+        window->layout()->addWidget(preview);
+        QTRY_VERIFY(!preview->isLoading());
+
+        RemoteView *remote = preview->findChild<RemoteView *>();
+        QVERIFY(remote);
+        QCOMPARE(remote->state(), RemoteState::failed);
+        auto *title = remote->errorView()->findChild<QLabel *>(QStringLiteral("loadErrorTitle"));
+        QVERIFY(title->isVisible());
+        QCOMPARE(title->text(), QStringLiteral("Impossible de charger l'ordonnance"));
+        QCOMPARE(remote->errorView()->messageLabel()->isVisible(), !message.isEmpty());
+        if (!message.isEmpty())
+            QCOMPARE(remote->errorView()->message(), message);
+        QVERIFY(tilesOf(preview).isEmpty());
+        QPushButton *retry = remote->errorView()->retryButton();
+        QVERIFY(retry->isVisible());
+
+        fixture->server().clearFailures();
+        fixture->server().fail("GET", route, Failure{.held = true});
+        fixture->server().clearRequests();
+        QTest::mouseClick(retry, Qt::LeftButton);
+        QTRY_COMPARE(fixture->server().heldCount(), 1);
+        QCOMPARE(fixture->server().requests().last().rawPath,
+                 QByteArray("/api/v1/medicalPrescriptions/") + QByteArray::number(id));
+        QVERIFY(preview->isLoading());
+        QCOMPARE(remote->state(), RemoteState::loading);
+        QVERIFY(preview->findChild<QWidget *>(QStringLiteral("previewPlaceholders"))->isVisible());
+        QCOMPARE(remote->loadingText(), QStringLiteral("Chargement de l'ordonnance…"));
+        QVERIFY(!remote->errorView()->isVisible());
+
+        fixture->server().clearFailures();
+        fixture->server().releaseHeld();
+        QTRY_VERIFY(!preview->isLoading());
+        QCOMPARE(remote->state(), RemoteState::loaded);
+        QVERIFY(preview->errorText().isEmpty());
+        const QList<ShownTile> tiles = tilesOf(preview);
+        QCOMPARE(tiles.size(), 1);
+        QCOMPARE(tiles[0].title, QStringLiteral("1 - AMLODIPINE 5 mg, gélule"));
+        QCOMPARE(fixture->server().requestsTo(QStringLiteral("/api/v1/medicalPrescriptions/")).size(), 1);
     }
 
     void aTapInTheHistoryOpensThePreviewInTheSidePanel()

@@ -680,10 +680,10 @@ private Q_SLOTS:
         QVERIFY(panel->browser()->toPlainText().contains(QStringLiteral("Posologie usuelle")));
         QCOMPARE(requestsTo(QStringLiteral("/images/")).size(), 0);
 
-        // No monograph, an empty one, or a refusal: the same words.
+        // No monograph or an empty one: the same words. A refusal says it
+        // failed instead (aFailedMonographIsAskedAgainByRetry).
         const QList<Failure> none = {Failure{.body = OrderedJson{{"success", true}, {"message", ""}, {"data", ""}}},
-                                     Failure{.body = OrderedJson{{"success", true}, {"message", ""}, {"data", nullptr}}},
-                                     Failure{.status = 404}};
+                                     Failure{.body = OrderedJson{{"success", true}, {"message", ""}, {"data", nullptr}}}};
         for (const Failure &failure : none) {
             fixture->server().fail("GET", QStringLiteral("/api/v1/medications/details/:id"), failure);
             panel = std::make_unique<MedicationDetailsPanel>(drug);
@@ -691,6 +691,64 @@ private Q_SLOTS:
             QTRY_VERIFY(panel->isLoaded());
             QCOMPARE(panel->browser()->toPlainText().trimmed(), QStringLiteral("Aucune information disponible"));
         }
+    }
+
+    // A notice that could not be read says why, never that there is none,
+    // with "Réessayer"; the click asks again, shows the grey block while the
+    // answer is held, then the notice.
+    void aFailedMonographIsAskedAgainByRetry_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("message"); // in the reason under the title, or "" for the title alone
+        // A refusal in the back-end's words; a breakdown in the frame's.
+        QTest::newRow("refused with its messages") << 404 << QStringLiteral("Erreur simulée du serveur");
+        QTest::newRow("server error") << 500 << QStringLiteral("HTTP 500");
+        QTest::newRow("204 without body") << 204 << QString();
+    }
+    void aFailedMonographIsAskedAgainByRetry()
+    {
+        QFETCH(int, status);
+        QFETCH(QString, message);
+        const QString route = QStringLiteral("/api/v1/medications/details/:id");
+        fixture->server().fail("GET", route, Failure{.status = status});
+        const Medication drug =
+            Medication::fromJson(Json::parse(medicationsJson(QStringLiteral("Amoxicilline 1 g, comprimé dispersible"))));
+        auto panel = std::make_unique<MedicationDetailsPanel>(drug);
+        panel->resize(560, 700);
+        panel->show();
+        QVERIFY(QTest::qWaitForWindowExposed(panel.get()));
+        RemoteView *remote = panel->findChild<RemoteView *>();
+        QVERIFY(remote);
+        QTRY_COMPARE(remote->state(), RemoteState::failed);
+        QVERIFY(!panel->browser()->isVisible());
+        auto *title = remote->errorView()->findChild<QLabel *>(QStringLiteral("loadErrorTitle"));
+        QVERIFY(title->isVisible());
+        QCOMPARE(title->text(), QStringLiteral("Impossible de charger la notice"));
+        QCOMPARE(remote->errorView()->messageLabel()->isVisible(), !message.isEmpty());
+        QVERIFY2(remote->errorView()->message().contains(message), qPrintable(remote->errorView()->message()));
+        QPushButton *retry = remote->errorView()->retryButton();
+        QVERIFY(retry->isVisible());
+
+        fixture->server().clearFailures();
+        fixture->server().fail("GET", route, Failure{.held = true});
+        fixture->server().clearRequests();
+        QTest::mouseClick(retry, Qt::LeftButton);
+        QTRY_COMPARE(fixture->server().heldCount(), 1);
+        QCOMPARE(fixture->server().requests().last().rawPath,
+                 QByteArray("/api/v1/medications/details/") + QByteArray::number(drug.id));
+        QCOMPARE(remote->state(), RemoteState::loading);
+        QVERIFY(panel->findChild<QWidget *>(QStringLiteral("detailsPlaceholder"))->isVisible());
+        QCOMPARE(remote->loadingText(), QStringLiteral("Chargement de la notice…"));
+        QVERIFY(!remote->errorView()->isVisible());
+        QVERIFY(!panel->isLoaded());
+
+        fixture->server().clearFailures();
+        fixture->server().releaseHeld();
+        QTRY_VERIFY(panel->isLoaded());
+        QCOMPARE(remote->state(), RemoteState::loaded);
+        QVERIFY(panel->browser()->isVisible());
+        QVERIFY(panel->browser()->toPlainText().contains(QStringLiteral("Amoxicilline")));
+        QCOMPARE(requestsTo(QStringLiteral("/api/v1/medications/details/")).size(), 1);
     }
 
     void theRenewalSaysWhenThereIsNothingOrAFailure_data()
