@@ -33,6 +33,9 @@ SuggestionList::SuggestionList(QWidget *anchor)
     outer->setContentsMargins(1, 6, 1, 6);
     outer->addWidget(m_scroll);
     m_scroll->setWidgetResizable(true);
+    // Its height is its rows' height, set by place(): one short row (a
+    // search on its way) needs no more than that row.
+    m_scroll->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setFocusPolicy(Qt::NoFocus);
