@@ -164,9 +164,7 @@ private Q_SLOTS:
     {
         QFETCH(int, row);
         const CreationRow creation = creationRows().at(row);
-        const int space = int(creation.route.indexOf(QLatin1Char(' ')));
-        const QByteArray method = creation.route.left(space).toLatin1();
-        const QString pattern = creation.route.mid(space + 1);
+        const auto [method, pattern] = testing::splitRoute(creation.route);
         // The first one is stored, but its answer is held past the client's time-out.
         ApiSettings::overrideTimeouts(testing::silenceTimeoutMs, testing::silenceTimeoutMs, testing::silenceTimeoutMs);
         Failure late;

@@ -283,9 +283,7 @@ private Q_SLOTS:
     {
         QFETCH(int, row);
         const WriteRow write = writeRows().at(row);
-        const int space = int(write.route.indexOf(QLatin1Char(' ')));
-        const QByteArray method = write.route.left(space).toLatin1();
-        const QString pattern = write.route.mid(space + 1);
+        const auto [method, pattern] = testing::splitRoute(write.route);
         fixture->server().fail(method, pattern, doneNothing(OrderedJson::parse(write.nothingDone)));
         const Outcome outcome = write.write();
         QVERIFY2(!outcome.succeeded, "a reply that did nothing was taken as done");
@@ -312,8 +310,8 @@ private Q_SLOTS:
     {
         QFETCH(int, row);
         const WriteRow write = writeRows().at(row);
-        const int space = int(write.route.indexOf(QLatin1Char(' ')));
-        fixture->server().fail(write.route.left(space).toLatin1(), write.route.mid(space + 1),
+        const auto [method, pattern] = testing::splitRoute(write.route);
+        fixture->server().fail(method, pattern,
                                Failure{.body = OrderedJson::parse(R"({"succeeded": false, "messages": [], "code": 400})")});
         const Outcome outcome = write.write();
         QVERIFY(!outcome.succeeded);
@@ -338,8 +336,8 @@ private Q_SLOTS:
         QFETCH(QString, route);
         QFETCH(QString, data);
         QFETCH(QString, reason);
-        const int space = int(route.indexOf(QLatin1Char(' ')));
-        fixture->server().fail(route.left(space).toLatin1(), route.mid(space + 1),
+        const auto [method, pattern] = testing::splitRoute(route);
+        fixture->server().fail(method, pattern,
                                doneNothing(OrderedJson::parse(data.toStdString())));
         Outcome outcome;
         if (route.contains(QLatin1String("vaccine"))) {

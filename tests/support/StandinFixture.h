@@ -79,6 +79,18 @@ private:
 // machine, never reaches them, so only the silence does.
 inline constexpr int silenceTimeoutMs = 3000;
 
+// A route of the stand-in's list, "POST /api/v1/…", as its method and pattern.
+struct SplitRoute
+{
+    QByteArray method;
+    QString pattern;
+};
+inline SplitRoute splitRoute(const QString &route)
+{
+    const qsizetype space = route.indexOf(QLatin1Char(' '));
+    return {route.left(space).toLatin1(), route.mid(space + 1)};
+}
+
 // Where a table of routes and the stand-in disagree: a served route of the
 // kind the table covers that it does not list, a listed route no longer
 // served, a route listed twice. Empty when they agree, so a route added to
