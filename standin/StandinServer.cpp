@@ -203,7 +203,10 @@ QStringList StandinServer::routeList() const
 
 void StandinServer::fail(const QByteArray &method, const QString &pattern, Failure failure)
 {
+    const bool held = failure.held;
     m_failures.append({QString::fromLatin1(method) + QLatin1Char(' ') + pattern, std::move(failure)});
+    if (held)
+        Q_EMIT holdArranged();
 }
 
 QList<RecordedRequest> StandinServer::requestsTo(const QString &pathPrefix) const

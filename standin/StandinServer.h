@@ -130,6 +130,10 @@ public:
     // stay as they are, or the client could not read them. Empty: off.
     void markTexts(const QString &open, const QString &close);
 
+Q_SIGNALS:
+    // A route was failed with `held`: an answer will wait for the test.
+    void holdArranged();
+
 protected:
     bool handleRequest(const QHttpServerRequest &request, QTcpSocket *socket) override;
     void missingHandler(const QHttpServerRequest &request, QTcpSocket *socket) override;

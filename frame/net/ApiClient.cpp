@@ -314,7 +314,11 @@ QCoro::Task<ApiReply> ApiClient::send(QByteArray verb, QString path, std::option
         reply->abort();
     });
     const int receiveMs = m_options.receiveTimeoutMs;
-    auto activity = [timer, receiveMs] { timer->start(receiveMs); };
+    const bool timed = !ApiSettings::timeoutsLifted();
+    auto activity = [timer, receiveMs, timed] {
+        if (timed)
+            timer->start(receiveMs);
+    };
     QObject::connect(reply, &QNetworkReply::requestSent, timer, activity);
     QObject::connect(reply, &QNetworkReply::uploadProgress, timer, activity);
     QObject::connect(reply, &QNetworkReply::metaDataChanged, timer, activity);
@@ -327,7 +331,8 @@ QCoro::Task<ApiReply> ApiClient::send(QByteArray verb, QString path, std::option
                              reply->abort();
                          }
                      });
-    timer->start(m_options.connectTimeoutMs);
+    if (timed)
+        timer->start(m_options.connectTimeoutMs);
 
     if (!reply->isFinished())
         co_await qCoro(reply).waitForFinished(std::chrono::milliseconds(-1));

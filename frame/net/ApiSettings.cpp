@@ -13,6 +13,8 @@ struct Overrides
     int connectMs = 10'000;
     int longConnectMs = 20'000;
     int receiveMs = 10'000;
+    bool timeoutsSet = false;
+    bool timeoutsLifted = false;
 };
 
 Overrides &overrides()
@@ -63,6 +65,23 @@ void ApiSettings::overrideTimeouts(int connectMs, int longConnectMs, int receive
     overrides().connectMs = connectMs;
     overrides().longConnectMs = longConnectMs;
     overrides().receiveMs = receiveMs;
+    overrides().timeoutsSet = true;
+    overrides().timeoutsLifted = false;
+}
+
+bool ApiSettings::timeoutsOverridden()
+{
+    return overrides().timeoutsSet;
+}
+
+void ApiSettings::liftTimeouts()
+{
+    overrides().timeoutsLifted = true;
+}
+
+bool ApiSettings::timeoutsLifted()
+{
+    return overrides().timeoutsLifted;
 }
 
 void ApiSettings::resetOverrides()

@@ -17,6 +17,12 @@ public:
     static int longConnectTimeoutMs();
     static int receiveTimeoutMs();
     static void overrideTimeouts(int connectMs, int longConnectMs, int receiveMs);
+    static bool timeoutsOverridden();
+    // No request sent from now on times out, until time-outs are set again:
+    // for a test that holds a reply back, whose release must not race the
+    // client's own time-out on however slow a machine.
+    static void liftTimeouts();
+    static bool timeoutsLifted();
     static void resetOverrides();
 
     // HTTPS is required, except plain HTTP to this machine (the stand-in back-end).

@@ -68,8 +68,10 @@ private:
         if (!QTest::qWaitFor([] { return AppointmentFormDialog::current() != nullptr; }, 3000))
             return nullptr;
         AppointmentForm *form = AppointmentFormDialog::current()->form();
-        (void)QTest::qWaitForWindowExposed(AppointmentFormDialog::current());
-        (void)QTest::qWaitFor([form] { return form->state().typesLoaded; }, 5000);
+        if (!QTest::qWaitForWindowExposed(AppointmentFormDialog::current()))
+            return nullptr;
+        if (!QTest::qWaitFor([form] { return form->state().typesLoaded; }, 5000))
+            return nullptr;
         return form;
     }
 
@@ -80,8 +82,10 @@ private:
         if (!QTest::qWaitFor([] { return AppointmentFormDialog::current() != nullptr; }, 3000))
             return nullptr;
         AppointmentForm *form = AppointmentFormDialog::current()->form();
-        (void)QTest::qWaitForWindowExposed(AppointmentFormDialog::current());
-        (void)QTest::qWaitFor([form] { return form->state().typesLoaded; }, 5000);
+        if (!QTest::qWaitForWindowExposed(AppointmentFormDialog::current()))
+            return nullptr;
+        if (!QTest::qWaitFor([form] { return form->state().typesLoaded; }, 5000))
+            return nullptr;
         return form;
     }
 

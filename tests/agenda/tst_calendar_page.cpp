@@ -70,7 +70,8 @@ private:
         app = std::make_unique<testing::AppWindow>(size);
         appRouter().go(QStringLiteral("/appointment"));
         CalendarPage *page = nullptr;
-        (void)QTest::qWaitFor([&] { return (page = app->window.findChild<CalendarPage *>()) != nullptr; }, 5000);
+        if (!QTest::qWaitFor([&] { return (page = app->window.findChild<CalendarPage *>()) != nullptr; }, 5000))
+            return nullptr;
         return page;
     }
 
@@ -78,8 +79,8 @@ private:
     CalendarPage *openLoaded(QSize size = {1280, 800})
     {
         CalendarPage *page = open(size);
-        if (page)
-            (void)QTest::qWaitFor([page] { return page->dataSource()->count() > 0; }, 5000);
+        if (page && !QTest::qWaitFor([page] { return page->dataSource()->count() > 0; }, 5000))
+            return nullptr;
         return page;
     }
 

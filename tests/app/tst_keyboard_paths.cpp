@@ -70,10 +70,12 @@ private:
         fixture->signInAs(QStringLiteral("secretariat"));
         app = std::make_unique<testing::AppWindow>(QSize(1280, 800));
         app->window.activateWindow();
-        (void)QTest::qWaitForWindowActive(&app->window);
+        if (!QTest::qWaitForWindowActive(&app->window))
+            return nullptr;
         appRouter().go(QStringLiteral("/patients/creer"));
         PatientCreationPage *page = nullptr;
-        (void)QTest::qWaitFor([&] { return (page = app->window.findChild<PatientCreationPage *>()) != nullptr; }, 3000);
+        if (!QTest::qWaitFor([&] { return (page = app->window.findChild<PatientCreationPage *>()) != nullptr; }, 3000))
+            return nullptr;
         return page;
     }
 

@@ -129,7 +129,8 @@ private:
             return nullptr;
         QTest::mouseClick(history->consultationButton(), Qt::LeftButton);
         InProgressConsultation *page = nullptr;
-        QTest::qWaitFor([&] { return (page = qobject_cast<InProgressConsultation *>(currentPanel())) != nullptr; });
+        if (!QTest::qWaitFor([&] { return (page = qobject_cast<InProgressConsultation *>(currentPanel())) != nullptr; }))
+            return nullptr;
         return page;
     }
 

@@ -105,7 +105,8 @@ class TestAssistant : public QObject
         auto *chat = new AiAssistantChat(std::move(params), m_window.get());
         m_window->layout()->addWidget(chat);
         m_window->show();
-        [[maybe_unused]] const bool exposed = QTest::qWaitForWindowExposed(m_window.get());
+        if (!QTest::qWaitForWindowExposed(m_window.get()))
+            QTest::qFail("the window was never shown", __FILE__, __LINE__);
         return chat;
     }
 

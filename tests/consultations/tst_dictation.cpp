@@ -104,7 +104,8 @@ class TestDictation : public QObject
         auto *b = new DictationButton(params, m_window.get());
         m_window->layout()->addWidget(b);
         m_window->show();
-        [[maybe_unused]] const bool exposed = QTest::qWaitForWindowExposed(m_window.get());
+        if (!QTest::qWaitForWindowExposed(m_window.get()))
+            QTest::qFail("the window was never shown", __FILE__, __LINE__);
         return b;
     }
 

@@ -33,7 +33,8 @@ struct Form
         layout->addWidget(widget);
         window.resize(520, 420);
         window.show();
-        [[maybe_unused]] bool exposed = QTest::qWaitForWindowExposed(&window);
+        if (!QTest::qWaitForWindowExposed(&window))
+            QTest::qFail("the window was never shown", __FILE__, __LINE__);
         return widget;
     }
 };

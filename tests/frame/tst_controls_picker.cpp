@@ -32,7 +32,8 @@ private:
         layout->addStretch();
         m_window->resize(420, 520);
         m_window->show();
-        [[maybe_unused]] bool exposed = QTest::qWaitForWindowExposed(m_window.get());
+        if (!QTest::qWaitForWindowExposed(m_window.get()))
+            QTest::qFail("the window was never shown", __FILE__, __LINE__);
         return picker;
     }
 

@@ -44,7 +44,8 @@ private:
         layout->addWidget(zone);
         m_window->resize(520, 300);
         m_window->show();
-        [[maybe_unused]] bool exposed = QTest::qWaitForWindowExposed(m_window.get());
+        if (!QTest::qWaitForWindowExposed(m_window.get()))
+            QTest::qFail("the window was never shown", __FILE__, __LINE__);
         return zone;
     }
 

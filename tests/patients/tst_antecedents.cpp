@@ -451,7 +451,8 @@ private Q_SLOTS:
             QPointer<QWidget> gone(picker);
             qobject_cast<QDialog *>(picker)->reject();
             // Dismissed and let go of: the field takes a new pick from now on.
-            QTest::qWaitFor([&gone] { return !gone; });
+            if (!QTest::qWaitFor([&gone] { return !gone; }))
+                return {};
             return first;
         };
         typeIntoEditor(dialog->startField()->editor(), QStringLiteral("10/03/2020"));

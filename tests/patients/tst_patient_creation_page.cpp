@@ -68,7 +68,8 @@ private:
         app = std::make_unique<testing::AppWindow>(QSize(1280, 800));
         appRouter().go(QStringLiteral("/patients/creer"), text);
         PatientCreationPage *page = nullptr;
-        (void)QTest::qWaitFor([&] { return (page = app->window.findChild<PatientCreationPage *>()) != nullptr; }, 3000);
+        if (!QTest::qWaitFor([&] { return (page = app->window.findChild<PatientCreationPage *>()) != nullptr; }, 3000))
+            return nullptr;
         return page;
     }
     LabeledTextField *field(PatientCreationPage *page, const char *name)

@@ -52,17 +52,18 @@ private:
         app = std::make_unique<testing::AppWindow>(size);
         appRouter().go(QStringLiteral("/patients"));
         PatientsPage *page = nullptr;
-        (void)QTest::qWaitFor([&] { return (page = app->window.findChild<PatientsPage *>()) != nullptr; }, 3000);
+        if (!QTest::qWaitFor([&] { return (page = app->window.findChild<PatientsPage *>()) != nullptr; }, 3000))
+            return nullptr;
         return page;
     }
     PatientsPage *openWide()
     {
         PatientsPage *page = open({1280, 800});
-        if (page)
-            (void)QTest::qWaitFor([page] {
+        if (page && !QTest::qWaitFor([page] {
                 return (page->table() && page->table()->isVisible()) || (page->emptyState() && page->emptyState()->isVisible())
                     || (page->errorView() && page->errorView()->isVisible());
-            }, 3000);
+            }, 3000))
+            return nullptr;
         return page;
     }
     QList<QByteArray> pagePaths()

@@ -7,6 +7,7 @@
 #include "frame/services/ServiceLocator.h"
 #include "frame/state/RootStates.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -18,8 +19,33 @@ static void initSupportResources()
     Q_INIT_RESOURCE(support);
 }
 
+static QList<QPointer<QWidget>> topLevelWidgetsNow()
+{
+    QList<QPointer<QWidget>> out;
+    if (qobject_cast<QApplication *>(QCoreApplication::instance()))
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            out.append(widget);
+    return out;
+}
+
+QStringList StandinFixture::windowsLeftSince(const QList<QPointer<QWidget>> &before)
+{
+    // What was deleted later goes first: a window closed on its way out is not left.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QStringList left;
+    for (const QPointer<QWidget> &widget : topLevelWidgetsNow()) {
+        if (!widget || before.contains(widget))
+            continue;
+        left << QStringLiteral("%1 \"%2\" (%3)")
+                    .arg(QString::fromLatin1(widget->metaObject()->className()), widget->objectName(),
+                         widget->windowTitle());
+    }
+    return left;
+}
+
 StandinFixture::StandinFixture()
-    : m_secrets(std::make_shared<ScriptedSecretStore::State>())
+    : m_windowsBefore(topLevelWidgetsNow())
+    , m_secrets(std::make_shared<ScriptedSecretStore::State>())
 {
     initSupportResources();
     // The whole application, unless the test composed it otherwise first.
@@ -30,6 +56,13 @@ StandinFixture::StandinFixture()
         qFatal("the stand-in back-end could not listen on 127.0.0.1");
     ApiSettings::resetOverrides();
     ApiSettings::overrideBaseUrl(m_server->baseUrl());
+    // A held answer comes when the test releases it, never as the client's
+    // time-out: holding one lifts the time-outs, unless the test set its own
+    // (a reply it means to arrive too late).
+    QObject::connect(m_server.get(), &standin::StandinServer::holdArranged, m_server.get(), [] {
+        if (!ApiSettings::timeoutsOverridden())
+            ApiSettings::liftTimeouts();
+    });
     serviceLocator().reset();
     RootStates::reset();
     auto storage = std::make_unique<LocalStorageService>(
@@ -55,6 +88,12 @@ StandinFixture::~StandinFixture()
     RootStates::reset();
     serviceLocator().reset();
     ApiSettings::resetOverrides();
+    // A window nobody deletes is kept by the application until the process
+    // ends, where the leak scan cannot tell it from one still in use.
+    const QStringList left = windowsLeft();
+    if (!left.isEmpty())
+        QTest::qFail(qPrintable(QStringLiteral("windows left behind: ") + left.join(QStringLiteral(", "))),
+                     __FILE__, __LINE__);
 }
 
 LocalStorageService &StandinFixture::storage()

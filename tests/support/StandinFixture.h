@@ -12,8 +12,10 @@
 #include <QTest>
 #include <QTemporaryDir>
 
+#include <QPointer>
 #include <QSet>
 #include <QStringList>
+#include <QWidget>
 
 #include <exception>
 #include <functional>
@@ -42,7 +44,16 @@ public:
     // Stores a valid token for a demo account, as a login would.
     void signInAs(const QString &userName);
 
+    // The top-level widgets alive now that were not when the fixture was
+    // made, once what was deleted later is gone: what the test function has
+    // left behind. Each is named by its class, object name and title. The
+    // fixture's end fails the test function on any, so a test keeps a window
+    // past its fixture only by having made it before.
+    static QStringList windowsLeftSince(const QList<QPointer<QWidget>> &before);
+    QStringList windowsLeft() const { return windowsLeftSince(m_windowsBefore); }
+
 private:
+    QList<QPointer<QWidget>> m_windowsBefore;
     QTemporaryDir m_dir;
     std::unique_ptr<standin::StandinServer> m_server;
     std::shared_ptr<ScriptedSecretStore::State> m_secrets;

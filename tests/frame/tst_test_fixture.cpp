@@ -1,0 +1,107 @@
+// What the tests' fixture guarantees every test: a held answer waits for its
+// release, not for the client's time-out, unless the test set a time-out of
+// its own; and a window a test function leaves behind is named at its end.
+#include "frame/net/ApiClient.h"
+#include "frame/net/ApiSettings.h"
+#include "standin/StandinServer.h"
+#include "tests/support/StandinFixture.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+using standin::Failure;
+
+namespace {
+
+// The client's time-outs that run for a request still on its way.
+int runningTimeouts()
+{
+    int running = 0;
+    for (QNetworkReply *reply : ApiClient::network()->findChildren<QNetworkReply *>())
+        if (reply->isRunning())
+            for (QTimer *timer : reply->findChildren<QTimer *>())
+                running += timer->isActive() ? 1 : 0;
+    return running;
+}
+
+} // namespace
+
+class TestTestFixture : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void aHeldAnswerWaitsForItsRelease_data()
+    {
+        QTest::addColumn<bool>("timeoutAsked");
+        QTest::newRow("no time-out asked") << false;
+        QTest::newRow("the test's own time-out") << true;
+    }
+    void aHeldAnswerWaitsForItsRelease()
+    {
+        QFETCH(bool, timeoutAsked);
+        StandinFixture fixture;
+        fixture.server().route("GET", QStringLiteral("/api/v1/probe/held"), standin::Access::Public,
+                               [](standin::Request &) { return standin::ok(true); });
+        if (timeoutAsked)
+            ApiSettings::overrideTimeouts(300, 300, 300);
+        fixture.server().fail("GET", QStringLiteral("/api/v1/probe/held"), Failure{.held = true, .times = 1});
+        // As a data source makes its client: from the settings of the run.
+        ApiClient client({ApiSettings::baseUrl(), ApiSettings::connectTimeoutMs(), ApiSettings::receiveTimeoutMs()});
+        QCoro::Task<ApiReply> pending = client.get(QStringLiteral("/api/v1/probe/held"));
+        QTRY_COMPARE(fixture.server().heldCount(), 1);
+        if (timeoutAsked) {
+            QString failure;
+            try {
+                (void)await(std::move(pending));
+            } catch (const ApiError &error) {
+                failure = error.text();
+            }
+            QVERIFY2(failure.startsWith(QStringLiteral("Le serveur ne répond pas")), qPrintable(failure));
+            fixture.server().releaseHeld();
+            return;
+        }
+        // However long the release takes, nothing on the client's side ends the wait.
+        QCOMPARE(runningTimeouts(), 0);
+        QCOMPARE(fixture.server().releaseHeld(), 1);
+        const ApiReply reply = await(std::move(pending));
+        QCOMPARE(reply.status, 200);
+    }
+
+    // Time-outs set after the hold was arranged are the test's: they hold again.
+    void timeoutsSetLaterTakeOver()
+    {
+        StandinFixture fixture;
+        fixture.server().fail("GET", QStringLiteral("/api/v1/probe/held"), Failure{.held = true, .times = 1});
+        QVERIFY(ApiSettings::timeoutsLifted());
+        ApiSettings::overrideTimeouts(300, 300, 300);
+        QVERIFY(!ApiSettings::timeoutsLifted());
+    }
+
+    void aWindowLeftBehindIsNamed()
+    {
+        auto before = std::make_unique<QLabel>();
+        StandinFixture fixture;
+        QCOMPARE(fixture.windowsLeft(), QStringList());
+        auto *stray = new QLabel;
+        stray->setObjectName(QStringLiteral("stray"));
+        stray->setWindowTitle(QStringLiteral("Aperçu"));
+        auto *closing = new QLabel;
+        closing->deleteLater();
+        QCOMPARE(fixture.windowsLeft(), QStringList{QStringLiteral("QLabel \"stray\" (Aperçu)")});
+        // A window inside another is not one of its own.
+        auto *inner = new QLabel(before.get());
+        Q_UNUSED(inner);
+        delete stray;
+        QCOMPARE(fixture.windowsLeft(), QStringList());
+    }
+};
+
+QTEST_MAIN(TestTestFixture)
+#include "tst_test_fixture.moc"
