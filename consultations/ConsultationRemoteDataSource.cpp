@@ -1,31 +1,12 @@
 #include "consultations/ConsultationRemoteDataSource.h"
 
-#include "frame/net/WriteOutcome.h"
-
-namespace {
-
-// "succeeded" must be a boolean here: a reply without it is not an answer.
-bool strictlySucceeded(const Json &body)
-{
-    return json::requireBool(body, "succeeded");
-}
-
-ApiResult<int> savedIdentifier(const ApiReply &reply)
-{
-    const Json &body = json::requireObject(reply.body);
-    if (strictlySucceeded(body))
-        return ApiResult<int>::success(json::requireInt(body, "data"));
-    return ApiResult<int>::failureWithMessages(replies::messagesOf(body));
-}
-
-} // namespace
+#include "consultations/ConsultationReplies.h"
 
 QCoro::Task<ApiResult<int>> ConsultationRemoteDataSource::createConsultation(Consultation consultation)
 {
     attachBearerToken();
     const ApiReply reply = co_await client().post(QStringLiteral("/api/v1/consultations/create"), consultation.toJson());
-    co_return writeoutcome::newIdOrFailure(savedIdentifier(reply),
-                                      QStringLiteral("Le serveur n'a pas enregistré la consultation."));
+    co_return consultationreplies::saved(reply, QStringLiteral("Le serveur n'a pas enregistré la consultation."));
 }
 
 QCoro::Task<ApiResult<int>> ConsultationRemoteDataSource::updateConsultation(Consultation consultation)
@@ -35,8 +16,7 @@ QCoro::Task<ApiResult<int>> ConsultationRemoteDataSource::updateConsultation(Con
         attachBearerToken();
         const ApiReply reply =
             co_await client().put(QStringLiteral("/api/v1/consultations/update"), consultation.toJson());
-        co_return writeoutcome::newIdOrFailure(savedIdentifier(reply),
-                                          QStringLiteral("Le serveur n'a pas enregistré la consultation."));
+        co_return consultationreplies::saved(reply, QStringLiteral("Le serveur n'a pas enregistré la consultation."));
     } catch (const ApiError &e) {
         // A refused update gives the back-end's reasons, as a refused creation does.
         if (!e.serverMessages().isEmpty())
@@ -54,10 +34,7 @@ QCoro::Task<ApiResult<Consultation>> ConsultationRemoteDataSource::getConsultati
     try {
         attachBearerToken();
         const ApiReply reply = co_await client().get(QStringLiteral("/api/v1/consultations/%1").arg(id));
-        const Json &body = json::requireObject(reply.body);
-        if (strictlySucceeded(body))
-            co_return ApiResult<Consultation>::success(Consultation::fromJson(json::require(body, "data")));
-        co_return ApiResult<Consultation>::failureWithMessages(replies::messagesOf(body));
+        co_return consultationreplies::consultation(reply);
     } catch (...) {
         error = std::current_exception();
     }
@@ -73,16 +50,7 @@ QCoro::Task<QStringList> ConsultationRemoteDataSource::autocompleteConsultationS
         attachBearerToken();
         const ApiReply reply =
             co_await client().get(QStringLiteral("/api/v1/consultations/autocomplete-subject/") + pathSegment(text));
-        const Json &body = json::requireObject(reply.body);
-        auto data = body.find("data");
-        if (data == body.end() || data->is_null() || (data->is_array() && data->empty()))
-            co_return QStringList();
-        QStringList subjects;
-        if (!data->is_array())
-            co_return QStringList();
-        for (const Json &item : *data)
-            subjects << json::toString(item, "data");
-        co_return subjects;
+        co_return consultationreplies::subjects(reply);
     } catch (...) {
     }
     co_return QStringList();

@@ -1,48 +1,31 @@
 #include "administration/office/MedicalOfficeRemoteDataSource.h"
 
-#include "administration/users/UserSummaryJson.h"
-
-namespace {
-
-QList<UserSummary> userList(const Json &data)
-{
-    return replies::list<UserSummary>(data, userSummaryFromJson);
-}
-
-} // namespace
+#include "administration/office/MedicalOfficeReplies.h"
 
 QCoro::Task<ApiResult<MedicalOffice>> MedicalOfficeRemoteDataSource::getMedicalOffice()
 {
     attachBearerToken();
     const ApiReply reply = co_await client().get(QStringLiteral("/api/v1/medicalOffices/get"));
-    const Json &body = json::requireObject(reply.body);
-    if (!replies::succeeded(body))
-        co_return ApiResult<MedicalOffice>::failure(replies::messagesOf(body).join(QLatin1Char(',')));
-    // No office (a null or absent `data`) is a success without data: the form says so.
-    const auto data = body.find("data");
-    if (data == body.end() || data->is_null())
-        co_return ApiResult<MedicalOffice>::success();
-    co_return ApiResult<MedicalOffice>::success(MedicalOffice::fromJson(*data));
+    co_return medicalofficereplies::office(reply);
 }
 
 QCoro::Task<int> MedicalOfficeRemoteDataSource::updateMedicalOffice(MedicalOffice office)
 {
     attachBearerToken();
     const ApiReply reply = co_await client().put(QStringLiteral("/api/v1/medicalOffices/update"), office.toJson());
-    co_return replies::raising<int>(
-        reply, [](const Json &data) { return json::toInt(data, "data"); }, replies::RaiseJoin::AsList);
+    co_return medicalofficereplies::officeUpdate(reply);
 }
 
 QCoro::Task<QList<UserSummary>> MedicalOfficeRemoteDataSource::getUsers()
 {
     attachBearerToken();
     const ApiReply reply = co_await client().get(QStringLiteral("/api/v1/users"));
-    co_return replies::raising<QList<UserSummary>>(reply, userList, replies::RaiseJoin::Comma);
+    co_return medicalofficereplies::users(reply);
 }
 
 QCoro::Task<QList<UserSummary>> MedicalOfficeRemoteDataSource::getPractitioners()
 {
     attachBearerToken();
     const ApiReply reply = co_await client().get(QStringLiteral("/api/v1/users/practitioners"));
-    co_return replies::raising<QList<UserSummary>>(reply, userList, replies::RaiseJoin::Comma);
+    co_return medicalofficereplies::users(reply);
 }

@@ -1,28 +1,6 @@
 #include "patients/antecedents/MedicalComponentRemoteDataSource.h"
 
-#include "frame/net/WriteOutcome.h"
-
-namespace {
-
-QString replyMessage(const Json &body)
-{
-    return json::optionalString(body, "message").value_or(QString());
-}
-
-// The update and delete form: "data" a boolean, false being a refusal told
-// in the back-end's "message", or in `notDone` when it sends none.
-ApiResult<bool> readBooleanReply(const ApiReply &reply, const QString &notDone)
-{
-    const Json &body = json::requireObject(reply.body);
-    const Json &data = json::require(body, "data");
-    if (!data.is_boolean())
-        throw JsonError(QStringLiteral("Réponse du serveur invalide : « data » devrait être un booléen."));
-    if (!data.get<bool>())
-        return writeoutcome::refusalWithReason(ApiResult<bool>::failureWithData(replyMessage(body), false), notDone);
-    return ApiResult<bool>::success(true);
-}
-
-} // namespace
+#include "patients/antecedents/AntecedentReplies.h"
 
 QCoro::Task<ApiResult<MedicalComponentCategories>>
 MedicalComponentRemoteDataSource::fetchPatientMedicalComponents(int patientId, int componentType)
@@ -30,40 +8,26 @@ MedicalComponentRemoteDataSource::fetchPatientMedicalComponents(int patientId, i
     attachBearerToken();
     const ApiReply reply = co_await client().get(
         QStringLiteral("/api/v1/patients/%1/medical-components/%2").arg(patientId).arg(componentType));
-    const Json &body = json::requireObject(reply.body);
-    const Json &data = json::require(body, "data");
-    MedicalComponentCategories categories;
-    if (data.is_null() || (data.is_array() && data.empty()))
-        co_return ApiResult<MedicalComponentCategories>::success(categories);
-    for (const MedicalComponentCategory &category :
-         replies::list<MedicalComponentCategory>(data, &MedicalComponentCategory::fromJson))
-        categories.append(std::make_shared<MedicalComponentCategory>(category));
-    co_return ApiResult<MedicalComponentCategories>::success(categories);
+    co_return antecedentreplies::categories(reply);
 }
 
 QCoro::Task<ApiResult<int>> MedicalComponentRemoteDataSource::createMedicalComponent(MedicalComponent component)
 {
     attachBearerToken();
     const ApiReply reply = co_await client().post(QStringLiteral("/api/v1/medicalComponents/create"), component.toJson());
-    const Json &body = json::requireObject(reply.body);
-    const int id = json::requireInt(body, "data");
-    // 0 and -1 alike name no antecedent: nothing was added.
-    if (!writeoutcome::saysDone(id))
-        co_return writeoutcome::refusalWithReason(ApiResult<int>::failureWithData(replyMessage(body), 0),
-                                                  QStringLiteral("L'antécédent n'a pas été ajouté."));
-    co_return ApiResult<int>::success(id);
+    co_return antecedentreplies::creation(reply);
 }
 
 QCoro::Task<ApiResult<bool>> MedicalComponentRemoteDataSource::updateMedicalComponent(MedicalComponent component)
 {
     attachBearerToken();
     const ApiReply reply = co_await client().put(QStringLiteral("/api/v1/medicalComponents/update"), component.toJson());
-    co_return readBooleanReply(reply, QStringLiteral("L'antécédent n'a pas été modifié."));
+    co_return antecedentreplies::update(reply);
 }
 
 QCoro::Task<ApiResult<bool>> MedicalComponentRemoteDataSource::deleteMedicalComponent(int id)
 {
     attachBearerToken();
     const ApiReply reply = co_await client().del(QStringLiteral("/api/v1/medicalComponents/delete/%1").arg(id));
-    co_return readBooleanReply(reply, QStringLiteral("L'antécédent n'a pas été supprimé."));
+    co_return antecedentreplies::deletion(reply);
 }

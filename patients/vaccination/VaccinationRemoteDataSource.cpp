@@ -1,20 +1,9 @@
 #include "patients/vaccination/VaccinationRemoteDataSource.h"
 
 #include "frame/net/ApiClient.h"
-#include "frame/net/WriteOutcome.h"
+#include "patients/vaccination/VaccinationReplies.h"
 
 namespace {
-
-// The copy form: "code" and "messages" always; "data" read only on success,
-// else the operation's own empty value.
-template<typename T, typename Parse>
-ApiResult<T> readVaccinationReply(const ApiReply &reply, Parse parse, std::optional<T> whenRefused)
-{
-    ApiResult<T> result = replies::envelopeCopy<T>(reply, parse);
-    if (!result.succeeded)
-        result.data = std::move(whenRefused);
-    return result;
-}
 
 // Whatever went wrong: its text alone, status 500, the operation's fallback data.
 template<typename T>
@@ -56,40 +45,21 @@ QCoro::Task<ApiResult<int>> VaccinationRemoteDataSource::saveUnguarded(VaccineIn
     attachBearerToken();
     const ApiReply reply = co_await client().post(QStringLiteral("/api/v1/vaccineInjections/injection"),
                                                   injection.toJson());
-    // A creation or an update answers the injection's identifier; 0 or -1
-    // names none, so nothing was saved, whichever of the two it was.
-    co_return writeoutcome::newIdOrFailure(
-        readVaccinationReply<int>(reply, [](const Json &data) -> int { return json::toInt(data, "data"); },
-                                  std::nullopt),
-        QStringLiteral("L'injection n'a pas été enregistrée."));
+    co_return vaccinationreplies::savedInjection(reply);
 }
 
 QCoro::Task<ApiResult<QList<VaccineInjection>>> VaccinationRemoteDataSource::fetchUnguarded(int patientId)
 {
     attachBearerToken();
     const ApiReply reply = co_await client().get(QStringLiteral("/api/v1/vaccineInjections/patient/%1").arg(patientId));
-    co_return readVaccinationReply<QList<VaccineInjection>>(
-        reply, [](const Json &data) { return replies::list<VaccineInjection>(data, &VaccineInjection::fromJson); },
-        QList<VaccineInjection>());
+    co_return vaccinationreplies::injections(reply);
 }
 
 QCoro::Task<ApiResult<bool>> VaccinationRemoteDataSource::deleteUnguarded(int injectionId)
 {
     attachBearerToken();
     const ApiReply reply = co_await client().del(QStringLiteral("/api/v1/vaccineInjections/injection/%1").arg(injectionId));
-    ApiResult<bool> result = readVaccinationReply<bool>(
-        reply,
-        [](const Json &data) {
-            if (!data.is_boolean())
-                throw JsonError(QStringLiteral("Réponse du serveur invalide : « data » devrait être un booléen."));
-            return data.get<bool>();
-        },
-        false);
-    // "data": false says that nothing was deleted, whatever "succeeded" says.
-    ApiResult<bool> outcome = writeoutcome::doneOrFailure(result, QStringLiteral("L'injection n'a pas été supprimée."));
-    if (!outcome.succeeded)
-        outcome.data = false;
-    co_return outcome;
+    co_return vaccinationreplies::deletion(reply);
 }
 
 QCoro::Task<ApiResult<QList<Vaccine>>> VaccinationRemoteDataSource::searchUnguarded(QString text)
@@ -99,6 +69,5 @@ QCoro::Task<ApiResult<QList<Vaccine>>> VaccinationRemoteDataSource::searchUnguar
         co_return ApiResult<QList<Vaccine>>::success(QList<Vaccine>());
     attachBearerToken();
     const ApiReply reply = co_await client().get(QStringLiteral("/api/v1/vaccines/autocomplete/") + pathSegment(text));
-    co_return readVaccinationReply<QList<Vaccine>>(
-        reply, [](const Json &data) { return replies::list<Vaccine>(data, &Vaccine::fromJson); }, QList<Vaccine>());
+    co_return vaccinationreplies::vaccines(reply);
 }

@@ -1,7 +1,8 @@
-// The consultation as its data source reads it: the whole consultation with
-// every document it carries, the identifier of a save and the subjects the
-// subject field suggests.
+// The consultation, each reply read by the very function its data source
+// reads it with: the whole consultation with every document it carries, the
+// identifier of a save and the subjects the subject field suggests.
 #include "consultations/Consultation.h"
+#include "consultations/ConsultationReplies.h"
 #include "frame/net/Replies.h"
 #include "tests/fuzz/FuzzTarget.h"
 
@@ -13,28 +14,9 @@ VELMOR_FUZZ_TARGET(consultation)
     if (!value)
         return;
     const ApiReply reply{200, *value};
-    // "succeeded" must be a boolean in these replies.
-    attempt([&] {
-        const Json &body = json::requireObject(reply.body);
-        if (json::requireBool(body, "succeeded"))
-            (void)Consultation::fromJson(json::require(body, "data"));
-        else
-            (void)replies::messagesOf(body);
-    });
-    attempt([&] {
-        const Json &body = json::requireObject(reply.body);
-        if (json::requireBool(body, "succeeded"))
-            (void)json::requireInt(body, "data");
-        else
-            (void)replies::messagesOf(body);
-    });
-    attempt([&] {
-        const Json &body = json::requireObject(reply.body);
-        auto data = body.find("data");
-        if (data != body.end() && data->is_array())
-            for (const Json &item : *data)
-                (void)json::toString(item, "data");
-    });
+    attempt([&] { (void)consultationreplies::consultation(reply); });
+    attempt([&] { (void)consultationreplies::saved(reply, QStringLiteral("rien")); });
+    attempt([&] { (void)consultationreplies::subjects(reply); });
     for (const Json *shape : fuzz::shapesOf(*value))
         attempt([&] { (void)Consultation::fromJson(*shape); });
 }

@@ -1,48 +1,26 @@
-// The lists of the patient record, each read the way its data source reads it:
-// current treatments (status form), antecedents by category, tracking values
-// (status form) and to-do notes (raising form).
+// The lists of the patient record, each read by the very function its data
+// source reads it with: current treatments, antecedents by category,
+// tracking values and to-do notes, with a note's creation and deletion.
 #include "frame/net/Replies.h"
-#include "patients/antecedents/MedicalComponent.h"
-#include "patients/record/CurrentTreatment.h"
-#include "patients/record/TodoTask.h"
-#include "patients/tracking/TrackingDataValue.h"
+#include "patients/antecedents/AntecedentReplies.h"
+#include "patients/record/TodoTaskReplies.h"
+#include "patients/tracking/TrackingReplies.h"
+#include "patients/treatments/TreatmentReplies.h"
 #include "tests/fuzz/FuzzTarget.h"
 
 using fuzz::attempt;
 
 VELMOR_FUZZ_TARGET(record_lists)
 {
-    ApiReply reply;
-    try {
-        reply.body = json::parse(input);
-    } catch (const JsonError &) {
+    const std::optional<Json> value = fuzz::parsed(input);
+    if (!value)
         return;
+    for (const ApiReply &reply : fuzz::repliesOf(*value, {200, 201, 400})) {
+        attempt([&] { (void)treatmentreplies::currentTreatments(reply); });
+        attempt([&] { (void)antecedentreplies::categories(reply); });
+        attempt([&] { (void)trackingreplies::recordValues(reply); });
+        attempt([&] { (void)todotaskreplies::activeTasks(reply); });
+        attempt([&] { (void)todotaskreplies::creation(reply); });
+        attempt([&] { (void)todotaskreplies::removal(reply); });
     }
-    reply.status = 200;
-    attempt([&] {
-        (void)replies::byStatus<CurrentTreatments>(
-            reply,
-            [](const Json &data) {
-                if (data.is_null() || (data.is_array() && data.empty()))
-                    return CurrentTreatments();
-                return replies::list<CurrentTreatment>(data, &CurrentTreatment::fromJson);
-            },
-            replies::StatusFailure::WithMessageAndData);
-    });
-    attempt([&] {
-        const Json &data = json::require(json::requireObject(reply.body), "data");
-        if (!data.is_null())
-            (void)replies::list<MedicalComponentCategory>(data, &MedicalComponentCategory::fromJson);
-    });
-    attempt([&] {
-        (void)replies::byStatus<TrackingDataValues>(
-            reply,
-            [](const Json &data) { return replies::list<TrackingDataValue>(data, &TrackingDataValue::fromRecordJson); },
-            replies::StatusFailure::Empty);
-    });
-    attempt([&] {
-        (void)replies::raising<TodoTasks>(
-            reply, [](const Json &data) { return replies::list<TodoTask>(data, &TodoTask::fromJson); },
-            replies::RaiseJoin::Comma);
-    });
 }

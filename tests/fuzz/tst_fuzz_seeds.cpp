@@ -54,6 +54,9 @@ QList<Seed> seeds()
         {"medication", "posology", "GET", "/api/v1/medicalPrescriptions/autocomplete-posology/1/3001", none},
         {"medication", "templates", "GET", "/api/v1/ModelMedicalPrescriptions/search/a", none},
         {"medication", "template", "GET", "/api/v1/ModelMedicalPrescriptions/701", none},
+        {"medication", "treatment-stopped", "PUT", "/api/v1/medicalPrescriptions/line/1701/stop-treatment", "{}"},
+        {"medication", "stop-unknown", "PUT", "/api/v1/medicalPrescriptions/line/999999/stop-treatment", "{}"},
+        {"medication", "line-unknown", "DELETE", "/api/v1/medicalPrescriptions/line/999999", none},
 
         {"appointments", "interval", "POST", "/api/v1/appointments/medical-office/interval",
          R"({"dateMin":"2026-12-16T00:00:00","dateMax":"2026-12-17T00:00:00","practitionerId":2,"appointmentTypes":[]})"},

@@ -1,0 +1,54 @@
+#include "consultations/ConsultationReplies.h"
+
+#include "frame/net/WriteOutcome.h"
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+// "succeeded" must be a boolean here: a reply without it is not an answer.
+bool strictlySucceeded(const Json &body)
+{
+    return json::requireBool(body, "succeeded");
+}
+
+ApiResult<int> savedIdentifier(const ApiReply &reply)
+{
+    const Json &body = json::requireObject(reply.body);
+    if (strictlySucceeded(body))
+        return ApiResult<int>::success(json::requireInt(body, "data"));
+    return ApiResult<int>::failureWithMessages(replies::messagesOf(body));
+}
+
+} // namespace
+
+namespace consultationreplies {
+
+ApiResult<int> saved(const ApiReply &reply, const QString &notSaved)
+{
+    return writeoutcome::newIdOrFailure(savedIdentifier(reply), notSaved);
+}
+
+ApiResult<Consultation> consultation(const ApiReply &reply)
+{
+    const Json &body = json::requireObject(reply.body);
+    if (strictlySucceeded(body))
+        return ApiResult<Consultation>::success(Consultation::fromJson(json::require(body, "data")));
+    return ApiResult<Consultation>::failureWithMessages(replies::messagesOf(body));
+}
+
+QStringList subjects(const ApiReply &reply)
+{
+    const Json &body = json::requireObject(reply.body);
+    auto data = body.find("data");
+    if (data == body.end() || data->is_null() || (data->is_array() && data->empty()))
+        return QStringList();
+    QStringList subjects;
+    if (!data->is_array())
+        return QStringList();
+    for (const Json &item : *data)
+        subjects << json::toString(item, "data");
+    return subjects;
+}
+
+} // namespace consultationreplies
