@@ -79,7 +79,8 @@ private:
     CalendarPage *openLoaded(QSize size = {1280, 800})
     {
         CalendarPage *page = open(size);
-        if (page && !QTest::qWaitFor([page] { return page->dataSource()->count() > 0; }, 5000))
+        // Landed, with or without appointments: an empty agenda is loaded too.
+        if (page && !QTest::qWaitFor([page] { return page->loadState()->isLoaded(); }, 5000))
             return nullptr;
         return page;
     }

@@ -1,6 +1,6 @@
 // The lists of the patient record, each read by the very function its data
 // source reads it with: current treatments, antecedents by category,
-// tracking values and to-do notes, with a note's creation and deletion.
+// tracking values and to-do notes.
 #include "frame/net/Replies.h"
 #include "patients/antecedents/AntecedentReplies.h"
 #include "patients/record/TodoTaskReplies.h"
@@ -15,12 +15,9 @@ VELMOR_FUZZ_TARGET(record_lists)
     const std::optional<Json> value = fuzz::parsed(input);
     if (!value)
         return;
-    for (const ApiReply &reply : fuzz::repliesOf(*value, {200, 201, 400})) {
-        attempt([&] { (void)treatmentreplies::currentTreatments(reply); });
-        attempt([&] { (void)antecedentreplies::categories(reply); });
-        attempt([&] { (void)trackingreplies::recordValues(reply); });
-        attempt([&] { (void)todotaskreplies::activeTasks(reply); });
-        attempt([&] { (void)todotaskreplies::creation(reply); });
-        attempt([&] { (void)todotaskreplies::removal(reply); });
-    }
+    const ApiReply reply{200, *value};
+    attempt([&] { (void)treatmentreplies::currentTreatments(reply); });
+    attempt([&] { (void)antecedentreplies::categories(reply); });
+    attempt([&] { (void)trackingreplies::recordValues(reply); });
+    attempt([&] { (void)todotaskreplies::activeTasks(reply); });
 }

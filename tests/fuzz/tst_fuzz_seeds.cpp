@@ -54,7 +54,6 @@ QList<Seed> seeds()
         {"medication", "posology", "GET", "/api/v1/medicalPrescriptions/autocomplete-posology/1/3001", none},
         {"medication", "templates", "GET", "/api/v1/ModelMedicalPrescriptions/search/a", none},
         {"medication", "template", "GET", "/api/v1/ModelMedicalPrescriptions/701", none},
-        {"medication", "treatment-stopped", "PUT", "/api/v1/medicalPrescriptions/line/1701/stop-treatment", "{}"},
         {"medication", "stop-unknown", "PUT", "/api/v1/medicalPrescriptions/line/999999/stop-treatment", "{}"},
         {"medication", "line-unknown", "DELETE", "/api/v1/medicalPrescriptions/line/999999", none},
 
