@@ -5,6 +5,7 @@
 #include "frame/storage/LocalStorageService.h"
 #include "frame/ui/controls/FormButton.h"
 #include "frame/ui/display/Confirmation.h"
+#include "frame/ui/display/UnsavedTyping.h"
 #include "patients/record/GetPatientDetailsUseCase.h"
 
 #include <QApplication>
@@ -121,8 +122,10 @@ KeptDictationRow::KeptDictationRow(KeptDictation dictation, QWidget *parent)
     column->addWidget(m_text);
     m_copy = new FormButton(QStringLiteral("Copier le texte"), FormButton::Look::Outlined, this);
     m_copy->setObjectName(QStringLiteral("copyKeptDictationButton"));
-    connect(m_copy, &QAbstractButton::clicked, this,
-            [this] { QApplication::clipboard()->setText(m_text->toPlainText()); });
+    connect(m_copy, &QAbstractButton::clicked, this, [this] {
+        QApplication::clipboard()->setText(m_text->toPlainText());
+        m_holdsText = false;
+    });
     m_copy->hide();
     column->addWidget(m_copy, 0, Qt::AlignRight);
 }
@@ -167,6 +170,7 @@ QCoro::Task<> KeptDictationRow::send()
     m_discard->hide();
     m_status->setText(QStringLiteral("Transcrite : copiez le texte dans le dossier du patient."));
     m_text->setPlainText(result.data.value_or(QString()));
+    m_holdsText = !m_text->toPlainText().trimmed().isEmpty();
     m_text->show();
     m_copy->show();
     Q_EMIT settled();
@@ -232,11 +236,19 @@ KeptDictationsNotice::KeptDictationsNotice(QList<KeptDictation> kept, QWidget *p
     bottom->addStretch(1);
     m_close = new FormButton(QStringLiteral("Garder pour plus tard"), FormButton::Look::Outlined, this);
     m_close->setObjectName(QStringLiteral("closeKeptDictationsButton"));
-    connect(m_close, &QAbstractButton::clicked, this, &QDialog::accept);
+    connect(m_close, &QAbstractButton::clicked, this, [this] {
+        unsavedtyping::closeWhenMayDrop(this, [this] { accept(); });
+    });
     bottom->addWidget(m_close);
     column->addLayout(bottom);
     if (parent)
         resize(qMin(parent->width(), 640), qMin(parent->height(), 560));
+    unsavedtyping::Options typing;
+    typing.what = QStringLiteral("le texte d'une dictée transcrite");
+    typing.hasTyping = [this] {
+        return std::any_of(m_rows.begin(), m_rows.end(), [](KeptDictationRow *row) { return row->holdsText(); });
+    };
+    unsavedtyping::declare(this, std::move(typing));
     (void)namePatients();
 }
 

@@ -41,8 +41,11 @@ public:
     FormButton *sendButton() const { return m_send; }
     FormButton *discardButton() const { return m_discard; }
     QPlainTextEdit *textView() const { return m_text; }
+    FormButton *copyButton() const { return m_copy; }
     // Sent and transcribed, or discarded: nothing of it is left on disk.
     bool isSettled() const { return m_settled; }
+    // Its text came back and was not copied yet: it lives only on screen.
+    bool holdsText() const { return m_holdsText; }
 
     void setPatientName(const QString &name);
 
@@ -62,11 +65,14 @@ private:
     QPlainTextEdit *m_text = nullptr;
     FormButton *m_copy = nullptr;
     bool m_settled = false;
+    bool m_holdsText = false;
 };
 
 // "Dictées non transcrites": every dictation kept for the practitioner,
 // offered to send or discard each; "Garder pour plus tard" leaves the rest
-// for the patient's next consultation and the next sign-in.
+// for the patient's next consultation and the next sign-in. A text that came
+// back and was not copied is the notice's unsaved content: its recording is
+// gone, so leaving asks first.
 class KeptDictationsNotice : public QDialog
 {
     Q_OBJECT

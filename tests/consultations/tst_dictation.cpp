@@ -24,6 +24,7 @@
 #include "tests/support/StandinFixture.h"
 #include "tests/support/TestHelpers.h"
 
+#include <QClipboard>
 #include <QDir>
 #include <QDirIterator>
 #include <QPointer>
@@ -732,6 +733,8 @@ private Q_SLOTS:
             QVERIFY(row->textView()->toPlainText().startsWith(QStringLiteral("Patiente de 54 ans")));
             QCOMPARE(server().requestsTo(transcribePath).size(), 1);
             QVERIFY(!QFile::exists(mine));
+            QTest::mouseClick(row->copyButton(), Qt::LeftButton);
+            QVERIFY(QApplication::clipboard()->text().startsWith(QStringLiteral("Patiente de 54 ans")));
         } else if (answer == QStringLiteral("discard")) {
             testing::answerNextQuestion(true);
             QTest::mouseClick(row->discardButton(), Qt::LeftButton);
@@ -769,6 +772,19 @@ private Q_SLOTS:
         QTRY_VERIFY(row->isSettled());
         QVERIFY(!QFile::exists(kept));
         QCOMPARE(notice.closeButton()->label(), QStringLiteral("Fermer"));
+        // Its recording is gone: the text not copied yet is asked about once.
+        {
+            testing::QuestionCount questions(testing::QuestionCount::Answer::stay);
+            QTest::mouseClick(notice.closeButton(), Qt::LeftButton);
+            QTRY_COMPARE(questions.count(), 1);
+            QTRY_VERIFY(questions.settled());
+            QVERIFY(notice.isVisible());
+        }
+        testing::QuestionCount none(testing::QuestionCount::Answer::stay);
+        QTest::mouseClick(row->copyButton(), Qt::LeftButton);
+        QTest::mouseClick(notice.closeButton(), Qt::LeftButton);
+        QTRY_VERIFY(!notice.isVisible());
+        QCOMPARE(none.count(), 0);
     }
 
     void transcriptionRefusesAnythingButAWav()
