@@ -4,6 +4,7 @@
 #include "agenda/AgendaRegistration.h"
 #include "consultations/ConsultationsRegistration.h"
 #include "consultations/careplan/DocumentEditors.h"
+#include "frame/auth/SignInNotices.h"
 #include "frame/routing/RoutePageRegistry.h"
 #include "frame/services/Registrations.h"
 #include "frame/shell/QuickSearchRegistry.h"
@@ -30,6 +31,7 @@ void clearExtensionPoints()
     RecordActionRegistry::clear();
     PatientRowActionRegistry::clear();
     documentEditors::clear();
+    signInNotices::clear();
 }
 
 } // namespace

@@ -2,10 +2,12 @@
 
 #include "consultations/assistant/AssistantBindings.h"
 #include "consultations/careplan/CarePlanPanel.h"
+#include "consultations/dictation/KeptDictations.h"
 #include "consultations/history/HistoryRegistration.h"
 #include "consultations/imports/ImportsRegistration.h"
 #include "consultations/page/ConsultationPage.h"
 #include "consultations/page/ConsultationPageCompact.h"
+#include "frame/auth/SignInNotices.h"
 #include "frame/services/Registrations.h"
 #include "frame/services/ServiceLocator.h"
 #include "frame/state/RootStates.h"
@@ -65,6 +67,8 @@ void registerConsultations()
     RecordPanelRegistry::add(recordPanels::consultation, &consultationView);
     registerConsultationHistory();
     registerDocumentImports();
+    // Dictations kept on this computer are told of at each sign-in, never left unseen.
+    signInNotices::add(&offerKeptDictations);
     // The care plan's assistant reads the consultation's texts as they are
     // when each prompt leaves, not as they were when the panel opened.
     CarePlanPanel::setAssistantHandler([](QWidget *context, ConsultationPtr consultation) {

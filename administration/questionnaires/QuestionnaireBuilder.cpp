@@ -25,6 +25,21 @@
 
 namespace {
 
+// The questionnaire in one text: two states with the same text hold the
+// same questionnaire (which card is selected is no part of it).
+QString questionnaireText(const QuestionnaireBuilderState &state)
+{
+    QStringList parts{state.title, state.description};
+    for (const QuestionnaireQuestion &question : state.questions) {
+        parts << question.id << question.title << QString::number(int(question.type))
+              << (question.required ? QStringLiteral("1") : QStringLiteral("0"));
+        for (const QuestionOption &option : question.options)
+            parts << option.id << option.value;
+        parts << QString();
+    }
+    return parts.join(QChar(0x1F));
+}
+
 constexpr int addButtonStartTop = 150;
 constexpr int edgeSpace = 24;
 
@@ -183,7 +198,13 @@ QuestionnaireBuilder::QuestionnaireBuilder(std::function<void()> close, QWidget 
 
     connect(&m_state, &StateHolder::changed, this, &QuestionnaireBuilder::refresh);
     refresh();
-    unsavedtyping::declare(this, {QStringLiteral("le questionnaire")});
+    // The questionnaire is what its state holds: its title and description,
+    // and every card's question with its kind, options and required flag,
+    // compared with what it held when the builder opened.
+    unsavedtyping::Options typing;
+    typing.what = QStringLiteral("le questionnaire");
+    typing.hasTyping = [this, opened = questionnaireText(m_state)] { return questionnaireText(m_state) != opened; };
+    unsavedtyping::declare(this, std::move(typing));
 }
 
 QList<QuestionCard *> QuestionnaireBuilder::cards() const
@@ -308,6 +329,8 @@ QCoro::Task<> QuestionnaireBuilder::saveQuestionnaire()
         co_return;
     }
     showToast(this, NotificationVelmorType::success, QStringLiteral("Formulaire enregistré"), m_state.savedMessage());
+    // Saved: the builder goes without a question.
+    unsavedtyping::release(this);
     if (m_close)
         m_close();
 }

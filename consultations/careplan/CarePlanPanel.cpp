@@ -5,6 +5,7 @@
 #include "consultations/careplan/CarePlanDocuments.h"
 #include "frame/state/RootStates.h"
 #include "frame/ui/display/Toast.h"
+#include "frame/ui/display/UnsavedTyping.h"
 #include "patients/record/RecordIcons.h"
 
 #include <QDialog>
@@ -95,10 +96,13 @@ void openEditorDialog(const QString &title, DocumentEditorContext context, doubl
         dialog->resize(int(window->width() * share), int(window->height() * share));
     QPointer<QDialog> guard(dialog);
     auto validate = context.onValidate;
-    // The editor closes its dialog before the document is taken in.
+    // The editor closes its dialog before the document is taken in: what it
+    // held is saved, so its closing asks nothing.
     context.onValidate = [guard, validate](CarePlanDocument document) {
-        if (guard)
+        if (guard) {
+            unsavedtyping::releaseWithin(guard);
             guard->close();
+        }
         if (validate)
             validate(std::move(document));
     };

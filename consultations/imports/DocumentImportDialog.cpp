@@ -182,7 +182,13 @@ DocumentImportDialog::DocumentImportDialog(int patientId, int consultationId,
 
     refreshList();
     rebuildCurrent();
-    unsavedtyping::declare(this, {QStringLiteral("les documents importés")});
+    // The dialog opens with no document: every document in its list, with
+    // its category, date and note, is what would be lost, whichever one the
+    // form shows.
+    unsavedtyping::Options typing;
+    typing.what = QStringLiteral("les documents importés");
+    typing.hasTyping = [this] { return !m_documents.isEmpty(); };
+    unsavedtyping::declare(this, std::move(typing));
 }
 
 DocumentImportDialog::Imported *DocumentImportDialog::current()

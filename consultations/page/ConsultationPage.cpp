@@ -31,6 +31,20 @@ QString saveLabel(int windowWidth)
     return windowWidth >= 750 ? QStringLiteral("Valider la consultation") : QStringLiteral("Valider");
 }
 
+// The consultation's documents as they would be sent: a document added,
+// removed or edited in the care plan changes it, the tiles that show them
+// are no fields to compare.
+std::string documentsOf(const Consultation &consultation)
+{
+    const OrderedJson all = consultation.toJson();
+    OrderedJson documents = OrderedJson::object();
+    for (const char *key : {"medicalPrescriptions", "biologicalPrescriptions", "imagingPrescriptions",
+                            "paramedicalPrescriptions", "medicalLetters", "externalDocuments", "dentalCares"})
+        if (all.contains(key))
+            documents[key] = all[key];
+    return documents.dump();
+}
+
 } // namespace
 
 QCoro::Task<bool> settleKeptDictations(QWidget *page)
@@ -66,7 +80,11 @@ QCoro::Task<bool> settleKeptDictations(QWidget *page)
                 button->discardKept();
         co_return true;
     case 1:
-        // Put aside already: the patient's next consultation offers it again.
+        // Put aside already: the patient's next consultation, and the next
+        // sign-in, offer it again; nothing more is asked about it here.
+        for (const QPointer<DictationButton> &button : buttons)
+            if (button)
+                unsavedtyping::release(button);
         co_return true;
     case 2:
         // Sent again, its text lands in the consultation, which stays open.
@@ -123,13 +141,13 @@ void ConsultationActions::attach(QWidget *page)
 {
     m_page = page;
     if (page && !unsavedtyping::isDeclared(page)) {
-        // What was typed in the observations, and documents added to a
-        // consultation that had none, are the consultation's typing.
+        // What was typed in the observations, and the documents as they
+        // differ from those the consultation was opened with (a reopened
+        // consultation has some already), are the consultation's typing.
         unsavedtyping::Options typing;
         typing.what = QStringLiteral("la consultation");
-        const bool hadNoDocuments = m_consultation->hasNoDocuments();
-        typing.hasTyping = [consultation = m_consultation, hadNoDocuments] {
-            return hadNoDocuments && !consultation->hasNoDocuments();
+        typing.hasTyping = [consultation = m_consultation, opened = documentsOf(*m_consultation)] {
+            return documentsOf(*consultation) != opened;
         };
         typing.save = [this] { return saveNow(); };
         unsavedtyping::declare(page, std::move(typing));
@@ -190,6 +208,12 @@ QCoro::Task<> ConsultationActions::cancel()
 
 QCoro::Task<> ConsultationActions::save()
 {
+    QPointer<ConsultationActions> self(this);
+    // A kept dictation is asked about before the consultation goes, as
+    // closing it does: sent again, the consultation stays open for its text.
+    const bool goes = co_await settleKeptDictations(m_page);
+    if (!self || !goes)
+        co_return;
     co_await saveNow();
 }
 

@@ -42,6 +42,17 @@ QFrame *dentalCard(QWidget *parent)
     return card;
 }
 
+// An entry in one text: two entries with the same text hold the same.
+std::string entryText(const DentalCare &entry)
+{
+    OrderedJson text = entry.toJson();
+    // A note typed and erased is no note; the act's label is not sent, yet
+    // it is what the act field shows.
+    text["note"] = entry.note.value_or(QString());
+    text["actDefinitionLabel"] = entry.actDefinitionLabel;
+    return text.dump();
+}
+
 QList<int> teethOf(const DentalCare &entry)
 {
     QList<int> numbers;
@@ -118,7 +129,13 @@ DentalCareForm::DentalCareForm(DentalCareDialogParams params, QWidget *parent)
     connect(&dentalState(), &StateHolder::changed, this, &DentalCareForm::refresh);
     refresh();
     arrange();
-    unsavedtyping::declare(this, {QStringLiteral("les soins dentaires")});
+    // The entry is what the form holds: its act, title, note and the teeth
+    // chosen on the chart, compared with the entry it was opened with.
+    m_opened = entryText(dentalState().current);
+    unsavedtyping::Options typing;
+    typing.what = QStringLiteral("les soins dentaires");
+    typing.hasTyping = [this] { return !m_handedOver && entryText(dentalState().current) != m_opened; };
+    unsavedtyping::declare(this, std::move(typing));
 }
 
 QWidget *DentalCareForm::referenceWindow() const
@@ -265,7 +282,15 @@ QCoro::Task<> DentalCareForm::save()
                   valid.joinedMessages(QStringLiteral(" ")));
         co_return;
     }
+    // One press hands one entry over: a press that comes while the editor
+    // closes finds it handed over already.
+    if (m_handedOver)
+        co_return;
+    m_handedOver = true;
     const DentalCare entry = state.current;
+    // Saved: what the form holds is no longer unsaved, so its closing asks nothing.
+    m_opened = entryText(entry);
+    unsavedtyping::release(this);
     auto onValidate = m_params.onValidate;
     if (onValidate)
         onValidate(entry);

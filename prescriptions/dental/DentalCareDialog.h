@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 
 class AutocompleteField;
 class DentalChart;
@@ -65,6 +66,9 @@ private:
     QWidget *m_watched = nullptr;
     bool m_wide = false;
     bool m_arranged = false;
+    // The entry as it was opened, in one text; and whether "Enregistrer" handed it over.
+    std::string m_opened;
+    bool m_handedOver = false;
 };
 
 // The dental care editor: an empty surface while the entry loads, then its form.

@@ -188,7 +188,14 @@ MedicalLetterDialog::MedicalLetterDialog(MedicalLetterDialogParams params, QWidg
 
     connect(&m_state, &StateHolder::changed, this, &MedicalLetterDialog::refresh);
     refresh();
-    unsavedtyping::declare(this, {QStringLiteral("le courrier")});
+    // The letter is what its state holds: the title chosen in the picker
+    // (no field shows it) and the text, compared with those it opened with.
+    unsavedtyping::Options typing;
+    typing.what = QStringLiteral("le courrier");
+    typing.hasTyping = [this, title = m_state.title, text = m_state.text] {
+        return m_state.title != title || m_state.text != text;
+    };
+    unsavedtyping::declare(this, std::move(typing));
 }
 
 MedicalLetterDialog::~MedicalLetterDialog()
@@ -298,6 +305,8 @@ QCoro::Task<> MedicalLetterDialog::generate(QString prompt)
 
 void MedicalLetterDialog::closeWithoutSaving()
 {
+    // The user chose to drop what the letter held.
+    unsavedtyping::release(this);
     m_state.reset(m_params.letter);
     if (m_params.onClose)
         m_params.onClose();
@@ -316,6 +325,8 @@ QCoro::Task<> MedicalLetterDialog::validate()
     }
     MedicalLetterState &state = m_state;
     const MedicalLetter letter = state.letter;
+    // Saved into the consultation: the dialog holds nothing unsaved any more.
+    unsavedtyping::release(this);
     auto onValidate = m_params.onValidate;
     if (onValidate)
         onValidate(letter);

@@ -54,6 +54,12 @@ QFrame *rule(QWidget *parent)
     return line;
 }
 
+// A prescription in one text, as it would be sent.
+std::string prescriptionText(const MedicationPrescription &p)
+{
+    return p.toJson().dump();
+}
+
 std::optional<QString> firstAdvice(const MedicationPrescription &p)
 {
     if (p.advicePrescriptionLines.isEmpty())
@@ -147,7 +153,15 @@ MedicationPrescriptionDialog::MedicationPrescriptionDialog(MedicationPrescriptio
 
     connect(&m_state, &StateHolder::changed, this, &MedicationPrescriptionDialog::refresh);
     refresh();
-    unsavedtyping::declare(this, {QStringLiteral("l'ordonnance de médicaments")});
+    // The prescription is what the dialog holds: its lines, open or
+    // collapsed into cards, and its advice, compared with the prescription
+    // it was opened with (whether a line is shown open is no change).
+    unsavedtyping::Options typing;
+    typing.what = QStringLiteral("l'ordonnance de médicaments");
+    typing.hasTyping = [this, opened = prescriptionText(m_state.prescription())] {
+        return prescriptionText(m_state.prescription()) != opened;
+    };
+    unsavedtyping::declare(this, std::move(typing));
 }
 
 MedicationPrescriptionDialog::~MedicationPrescriptionDialog() = default;
@@ -247,7 +261,9 @@ QCoro::Task<> MedicationPrescriptionDialog::validate()
     MedicationPrescription done = m_state.prescription();
     for (PrescriptionLine &line : done.lines)
         line.isEditing = false;
-    // A fresh prescription for the next opening: this one now belongs to the consultation.
+    // A fresh prescription for the next opening: this one now belongs to the
+    // consultation, and the dialog holds nothing unsaved any more.
+    unsavedtyping::release(this);
     m_state.load(std::nullopt);
     if (m_params.onValidate)
         m_params.onValidate(std::move(done));
@@ -267,6 +283,8 @@ QCoro::Task<> MedicationPrescriptionDialog::askCancel()
 
 void MedicationPrescriptionDialog::cancelAndClose()
 {
+    // The user chose to drop what the dialog held.
+    unsavedtyping::release(this);
     const bool deleted = m_state.hasDeletedLines();
     MedicationPrescription back = m_state.cancel();
     m_state.load(std::nullopt);

@@ -13,6 +13,7 @@
 #include "frame/ui/controls/LoadingButton.h"
 #include "tests/administration/AdminTestHelpers.h"
 #include "tests/support/AppWindow.h"
+#include "tests/support/QuestionCount.h"
 #include "tests/support/StandinFixture.h"
 
 #include <QComboBox>
@@ -241,6 +242,38 @@ private Q_SLOTS:
         QTRY_COMPARE(page()->selectedIndex(), 0);
         QCOMPARE(state().title, QStringLiteral("Bilan annuel"));
         QCOMPARE(state().questions.size(), 2);
+    }
+
+    // The questionnaire is what its state holds, cards included: a card
+    // edited (an option added, a kind changed, a question removed) is asked
+    // about once by "Annuler"; a builder left as it was opened goes at once.
+    void anEditedCardIsAskedAboutOnce_data()
+    {
+        QTest::addColumn<QString>("edit");
+        QTest::newRow("option added") << QStringLiteral("option");
+        QTest::newRow("kind changed") << QStringLiteral("kind");
+        QTest::newRow("question added") << QStringLiteral("question");
+        QTest::newRow("question removed") << QStringLiteral("removed");
+        QTest::newRow("nothing changed") << QString();
+    }
+    void anEditedCardIsAskedAboutOnce()
+    {
+        QFETCH(QString, edit);
+        QuestionnaireBuilder *builder = openBuilder();
+        QVERIFY(builder);
+        QuestionCard *card = builder->cards().first();
+        if (edit == QStringLiteral("option"))
+            QTest::mouseClick(card->addOptionButton(), Qt::LeftButton);
+        else if (edit == QStringLiteral("kind"))
+            chooseKind(card, QuestionType::longText);
+        else if (edit == QStringLiteral("question"))
+            QTest::mouseClick(builder->addQuestionButton()->button(), Qt::LeftButton);
+        else if (edit == QStringLiteral("removed"))
+            QTest::mouseClick(card->removeButton(), Qt::LeftButton);
+        testing::QuestionCount questions(testing::QuestionCount::Answer::leave);
+        QTest::mouseClick(builder->cancelButton(), Qt::LeftButton);
+        QTRY_COMPARE(page()->selectedIndex(), 0);
+        QCOMPARE(questions.count(), edit.isEmpty() ? 0 : 1);
     }
 };
 

@@ -33,6 +33,7 @@
 #include "standin/PatientStore.h"
 #include "tests/support/AppWindow.h"
 #include "tests/support/LayoutCheck.h"
+#include "tests/support/QuestionCount.h"
 #include "tests/support/StandinFixture.h"
 #include "tests/support/TestHelpers.h"
 
@@ -409,6 +410,41 @@ private Q_SLOTS:
         QTRY_VERIFY(!page->consultationBody()->editor());
         QCOMPARE(page->consultation()->biologicalPrescriptions.size(), 1);
         QCOMPARE(page->consultationBody()->carePlan()->tiles().size(), 1);
+    }
+
+    // A consultation reopened from the history with its documents holds one
+    // more once a document is added from the care plan: closing it asks once.
+    // Reopened and left as it was, it closes without a question.
+    void aDocumentAddedToAReopenedConsultationIsAskedAbout_data()
+    {
+        QTest::addColumn<bool>("added");
+        QTest::newRow("a document added") << true;
+        QTest::newRow("nothing changed") << false;
+    }
+    void aDocumentAddedToAReopenedConsultationIsAskedAbout()
+    {
+        QFETCH(bool, added);
+        documentEditors::registerEditor(CarePlanKind::biology, &renamingEditor);
+        InProgressConsultation *page = openSaved();
+        QVERIFY(page);
+        QVERIFY(!page->consultation()->hasNoDocuments());
+        const qsizetype before = page->consultation()->biologicalPrescriptions.size();
+        CarePlanPanel *plan = page->consultationBody()->carePlan();
+        QTRY_VERIFY(!plan->tiles().isEmpty());
+        if (added) {
+            QTest::mouseClick(plan->newDocumentButton(QStringLiteral("Ordo biologique")), Qt::LeftButton);
+            QTRY_VERIFY(page->consultationBody()->editor());
+            QTest::mouseClick(page->consultationBody()->editor()->findChild<QPushButton *>(QStringLiteral("fakeValidate")),
+                              Qt::LeftButton);
+            QTRY_VERIFY(!page->consultationBody()->editor());
+            QCOMPARE(page->consultation()->biologicalPrescriptions.size(), before + 1);
+        }
+        testing::QuestionCount questions(testing::QuestionCount::Answer::leave);
+        QTest::mouseClick(static_cast<QToolButton *>(page->closeButton()), Qt::LeftButton);
+        QTRY_VERIFY(!record().hasConsultationInProgress);
+        QCOMPARE(questions.count(), added ? 1 : 0);
+        for (const RecordedRequest &r : requestsTo(QStringLiteral("/api/v1/consultations/")))
+            QVERIFY2(r.method == "GET", r.rawPath.constData());
     }
 
     void cancellingTheCloseQuestionChangesNothing()

@@ -1,24 +1,39 @@
 #include "consultations/ConsultationState.h"
 #include "consultations/dictation/AudioRecorder.h"
 #include "consultations/dictation/DictationButton.h"
+#include "consultations/dictation/KeptDictations.h"
+#include "consultations/page/ConsultationForm.h"
+#include "consultations/page/ConsultationPage.h"
 #include "consultations/dictation/DictationRemoteDataSource.h"
 #include "consultations/dictation/WavWriter.h"
 #include "frame/net/ApiClient.h"
 #include "frame/net/ApiSettings.h"
+#include "frame/auth/LoginPage.h"
+#include "frame/app/RootApp.h"
+#include "frame/routing/Router.h"
+#include "frame/ui/controls/FormButton.h"
+#include "frame/ui/controls/LabeledTextField.h"
+#include "frame/ui/controls/LoadingButton.h"
 #include "frame/services/ServiceLocator.h"
 #include "frame/state/RootStates.h"
 #include "frame/ui/controls/HtmlEditor.h"
 #include "frame/ui/display/Toast.h"
+#include "standin/PatientStore.h"
+#include "tests/support/AppWindow.h"
+#include "tests/support/QuestionCount.h"
 #include "tests/support/StandinFixture.h"
 #include "tests/support/TestHelpers.h"
 
+#include <QClipboard>
 #include <QDir>
 #include <QDirIterator>
 #include <QPointer>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -67,6 +82,20 @@ QStringList recordingsOnDisk()
         .entryList({QStringLiteral("audio_*.wav")}, QDir::Files);
 }
 
+// A short real recording kept on the shelf of a practitioner and patient.
+QString shelvedRecording(int userId, int patientId, qint64 recordedAtMs)
+{
+    const QString folder = dictationShelf::folder(userId, patientId, QStringLiteral("examinationEditor"));
+    QDir().mkpath(folder);
+    const QString path = QDir(folder).filePath(QStringLiteral("audio_%1.wav").arg(recordedAtMs));
+    WavFormat format;
+    WavFileWriter writer;
+    if (!writer.open(path, format) || !writer.append(QByteArray(4410 * format.bytesPerFrame(), '\0'))
+        || !writer.finish())
+        return {};
+    return path;
+}
+
 QString toastText(const char *name)
 {
     QWidget *toast = currentToast();
@@ -107,6 +136,25 @@ class TestDictation : public QObject
         if (!QTest::qWaitForWindowExposed(m_window.get()))
             QTest::qFail("the window was never shown", __FILE__, __LINE__);
         return b;
+    }
+
+    const standin::StoredPatient &firstPatient()
+    {
+        return *server().practice().part<standin::PatientStore>().active().first();
+    }
+
+    // The consultation page of a patient of the practice, shown.
+    ConsultationPage *consultationPage(int *closed)
+    {
+        auto consultation = std::make_shared<Consultation>(Consultation::withDefaults());
+        consultation->patientId = firstPatient().id;
+        consultation->userId = m_fixture->storage().getInt(QStringLiteral("userId"));
+        auto *page = new ConsultationPage(consultation, [closed] { ++*closed; }, m_window.get());
+        m_window->layout()->addWidget(page);
+        m_window->resize(1280, 800);
+        m_window->show();
+        [[maybe_unused]] const bool exposed = QTest::qWaitForWindowExposed(m_window.get());
+        return page;
     }
 
     ScriptedAudioRecorder *recorderOf(DictationButton *b) { return static_cast<ScriptedAudioRecorder *>(b->recorder()); }
@@ -583,6 +631,161 @@ private Q_SLOTS:
         QVERIFY(m_texts[0].startsWith(QStringLiteral("Patiente de 54 ans")));
         QTRY_VERIFY(everyRecording().isEmpty());
         RootStates::get<ConsultationState>().setConsultation(std::make_shared<Consultation>());
+    }
+
+    // A consultation that keeps a dictation asks what to do with it before
+    // it goes, closed or validated alike: sent again it stays open for the
+    // text; kept, the recording waits on its shelf; discarded, nothing is
+    // left. One question, and "Valider" saves once it is answered.
+    void aKeptDictationIsAskedAboutBeforeTheConsultationGoes_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<QString>("answer");
+        for (const char *way : {"close", "valider"})
+            for (const char *answer : {"discardDictationButton", "keepDictationButton", "resendDictationChoice"})
+                QTest::addRow("%s, %s", way, answer) << QString::fromLatin1(way) << QString::fromLatin1(answer);
+    }
+    void aKeptDictationIsAskedAboutBeforeTheConsultationGoes()
+    {
+        QFETCH(QString, way);
+        QFETCH(QString, answer);
+        int closed = 0;
+        ConsultationPage *page = consultationPage(&closed);
+        HtmlEditor *examination = page->consultationBody()->form()->examinationEditor();
+        auto *b = examination->findChild<DictationButton *>();
+        QVERIFY(b);
+        QTRY_VERIFY(b->isVisible());
+        keepAFailedDictation(b);
+        const QString kept = b->keptRecordings().first();
+        QVERIFY(QFile::exists(kept));
+        const QString createPath = QStringLiteral("/api/v1/consultations/create");
+        testing::QuestionCount questions(testing::QuestionCount::Answer::leave);
+        QString asked;
+        testing::onNextModal([&asked, answer](QWidget *dialog) {
+            asked = dialog->objectName();
+            if (auto *button = dialog->findChild<QPushButton *>(answer))
+                button->click();
+        });
+        if (way == QStringLiteral("close"))
+            QTest::mouseClick(static_cast<QToolButton *>(page->closeButton()), Qt::LeftButton);
+        else
+            QTest::mouseClick(page->actions()->saveButton(), Qt::LeftButton);
+        QTRY_COMPARE(asked, QStringLiteral("keptDictationQuestion"));
+        if (answer == QStringLiteral("resendDictationChoice")) {
+            QTRY_COMPARE(server().requestsTo(transcribePath).size(), 2);
+            QTRY_VERIFY(page->consultation()->examination.contains(QStringLiteral("Patiente de 54 ans")));
+            QTRY_VERIFY(!QFile::exists(kept));
+            QCOMPARE(closed, 0);
+            QVERIFY(server().requestsTo(createPath).isEmpty());
+        } else {
+            QTRY_COMPARE(closed, 1);
+            QCOMPARE(QFile::exists(kept), answer == QStringLiteral("keepDictationButton"));
+            QTRY_COMPARE(server().requestsTo(createPath).size(), way == QStringLiteral("valider") ? 1 : 0);
+        }
+        QCOMPARE(questions.count(), 1);
+        QVERIFY(!QApplication::activeModalWidget());
+        m_window.reset();
+        QDir(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation)).removeRecursively();
+        RootStates::get<ConsultationState>().setConsultation(std::make_shared<Consultation>());
+    }
+
+    // A dictation kept for a patient who is not seen again is told of at the
+    // next sign-in, with its patient and date, and sent, discarded or kept
+    // from there; another practitioner's is not shown.
+    void keptDictationsAreToldOfAtSignIn_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("sent") << QStringLiteral("send");
+        QTest::newRow("discarded") << QStringLiteral("discard");
+        QTest::newRow("kept") << QStringLiteral("keep");
+    }
+    void keptDictationsAreToldOfAtSignIn()
+    {
+        QFETCH(QString, answer);
+        const standin::StoredPatient &patient = firstPatient();
+        const QDateTime recorded(QDate(2026, 3, 9), QTime(10, 42));
+        const QString mine = shelvedRecording(2, patient.id, recorded.toMSecsSinceEpoch());
+        const QString others = shelvedRecording(3, patient.id, recorded.toMSecsSinceEpoch());
+        QVERIFY(QFile::exists(mine) && QFile::exists(others));
+
+        appRouter().reset();
+        auto app = std::make_unique<testing::AppWindow>(QSize(1280, 800));
+        appRouter().go(QStringLiteral("/login"));
+        auto *login = qobject_cast<LoginPage *>(app->root->currentPage());
+        QVERIFY(login);
+        QTest::keyClicks(qobject_cast<QLineEdit *>(login->userNameField()->editor()), QStringLiteral("dr.elamrani"));
+        QTest::keyClicks(qobject_cast<QLineEdit *>(login->passwordField()->editor()),
+                         QStringLiteral("Atlas-Docteur-2026"));
+        QTest::mouseClick(login->connectButton(), Qt::LeftButton);
+        QTRY_COMPARE(appRouter().location(), QStringLiteral("/"));
+        KeptDictationsNotice *notice = nullptr;
+        QTRY_VERIFY((notice = app->window.findChild<KeptDictationsNotice *>()) && notice->isVisible());
+        QCOMPARE(notice->rows().size(), 1);
+        KeptDictationRow *row = notice->rows().first();
+        QCOMPARE(row->dictation().path, mine);
+        QTRY_COMPARE(row->patientLabel()->text(), patient.lastName + QLatin1Char(' ') + patient.firstName);
+        QCOMPARE(row->findChild<QLabel *>(QStringLiteral("keptDictationDate"))->text(),
+                 QStringLiteral("Dictée du 09/03/2026 à 10:42"));
+        QPointer<KeptDictationsNotice> shown(notice);
+        if (answer == QStringLiteral("send")) {
+            QTest::mouseClick(row->sendButton(), Qt::LeftButton);
+            QTRY_VERIFY(row->isSettled());
+            QVERIFY(row->textView()->isVisible());
+            QVERIFY(row->textView()->toPlainText().startsWith(QStringLiteral("Patiente de 54 ans")));
+            QCOMPARE(server().requestsTo(transcribePath).size(), 1);
+            QVERIFY(!QFile::exists(mine));
+            QTest::mouseClick(row->copyButton(), Qt::LeftButton);
+            QVERIFY(QApplication::clipboard()->text().startsWith(QStringLiteral("Patiente de 54 ans")));
+        } else if (answer == QStringLiteral("discard")) {
+            testing::answerNextQuestion(true);
+            QTest::mouseClick(row->discardButton(), Qt::LeftButton);
+            QTRY_VERIFY(row->isSettled());
+            QVERIFY(!QFile::exists(mine));
+            QVERIFY(server().requestsTo(transcribePath).isEmpty());
+        }
+        QTest::mouseClick(notice->closeButton(), Qt::LeftButton);
+        QTRY_VERIFY(!shown);
+        QCOMPARE(QFile::exists(mine), answer == QStringLiteral("keep"));
+        QVERIFY(QFile::exists(others));
+        app.reset();
+        appRouter().reset();
+        QDir(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation)).removeRecursively();
+    }
+
+    // A failed sending keeps the recording and says why; it can be sent again.
+    void aKeptDictationWhoseSendingFailsStaysForAnotherTry()
+    {
+        const QString kept = shelvedRecording(2, firstPatient().id, QDateTime::currentMSecsSinceEpoch());
+        QList<KeptDictation> found = dictationShelf::keptBy(2);
+        QCOMPARE(found.size(), 1);
+        QCOMPARE(found.first().patientId, firstPatient().id);
+        KeptDictationsNotice notice(found, m_window.get());
+        notice.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&notice));
+        KeptDictationRow *row = notice.rows().first();
+        server().fail("POST", transcribePath, standin::Failure{.status = 500, .times = 1});
+        QTest::mouseClick(row->sendButton(), Qt::LeftButton);
+        QTRY_VERIFY(row->statusLabel()->text().startsWith(QStringLiteral("Échec de la transcription")));
+        QVERIFY(!row->isSettled());
+        QVERIFY(QFile::exists(kept));
+        QVERIFY(row->sendButton()->isEnabled());
+        QTest::mouseClick(row->sendButton(), Qt::LeftButton);
+        QTRY_VERIFY(row->isSettled());
+        QVERIFY(!QFile::exists(kept));
+        QCOMPARE(notice.closeButton()->label(), QStringLiteral("Fermer"));
+        // Its recording is gone: the text not copied yet is asked about once.
+        {
+            testing::QuestionCount questions(testing::QuestionCount::Answer::stay);
+            QTest::mouseClick(notice.closeButton(), Qt::LeftButton);
+            QTRY_COMPARE(questions.count(), 1);
+            QTRY_VERIFY(questions.settled());
+            QVERIFY(notice.isVisible());
+        }
+        testing::QuestionCount none(testing::QuestionCount::Answer::stay);
+        QTest::mouseClick(row->copyButton(), Qt::LeftButton);
+        QTest::mouseClick(notice.closeButton(), Qt::LeftButton);
+        QTRY_VERIFY(!notice.isVisible());
+        QCOMPARE(none.count(), 0);
     }
 
     void transcriptionRefusesAnythingButAWav()

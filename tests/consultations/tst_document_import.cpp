@@ -6,6 +6,7 @@
 #include "frame/ui/display/LoadErrorView.h"
 #include "frame/ui/display/RemoteView.h"
 #include "tests/support/LayoutCheck.h"
+#include "tests/support/QuestionCount.h"
 #include "consultations/imports/FilePreview.h"
 #include "frame/text/Formats.h"
 #include "frame/ui/controls/AppDropdown.h"
@@ -365,6 +366,74 @@ private Q_SLOTS:
         QTRY_VERIFY(!guard || !guard->isVisible());
         QWidget *modal = QApplication::activeModalWidget();
         QVERIFY2(!modal || modal == &window, qPrintable(modal ? modal->objectName() : QString()));
+        QVERIFY(saved.isEmpty());
+    }
+
+    // What the dialog holds is every document's classification, not the
+    // fields of the one on screen: a note typed on the first document and
+    // left for the second is asked about once, however the dialog is left,
+    // and nothing is asked when no document was added.
+    void leavingAsksOnceAboutEveryDocumentsNote_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<bool>("noted");
+        QTest::addColumn<bool>("stay");
+        for (const char *way : {"escape", "close", "annuler"}) {
+            QTest::addRow("%s, nothing added", way) << QString::fromLatin1(way) << false << false;
+            QTest::addRow("%s, note on A, B shown, left", way) << QString::fromLatin1(way) << true << false;
+            QTest::addRow("%s, note on A, B shown, stayed", way) << QString::fromLatin1(way) << true << true;
+        }
+    }
+    void leavingAsksOnceAboutEveryDocumentsNote()
+    {
+        QFETCH(QString, way);
+        QFETCH(bool, noted);
+        QFETCH(bool, stay);
+        QWidget window;
+        window.resize(1200, 800);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QList<ExternalDocument> saved;
+        openDocumentImport(&window, 7, 0, [&saved](QList<ExternalDocument> d) { saved = d; });
+        ImportDialogFrame *frame = nullptr;
+        QTRY_VERIFY((frame = window.findChild<ImportDialogFrame *>()));
+        QTRY_VERIFY(frame->isVisible());
+        auto *d = frame->findChild<DocumentImportDialog *>();
+        QVERIFY(d);
+        if (noted) {
+            d->addFiles({fileNamed(QStringLiteral("a.pdf")), fileNamed(QStringLiteral("b.pdf"))});
+            typeNote(d->form(), QStringLiteral("Bilan renal"));
+            QTest::mouseClick(d->list()->viewport(), Qt::LeftButton, {},
+                              d->list()->visualItemRect(d->list()->item(1)).center());
+            QCOMPARE(d->currentIndex(), 1);
+            QCOMPARE(d->documents().first().note, QStringLiteral("Bilan renal"));
+        }
+        QPointer<ImportDialogFrame> guard(frame);
+        auto questions = std::make_unique<testing::QuestionCount>(stay ? testing::QuestionCount::Answer::stay
+                                                                       : testing::QuestionCount::Answer::leave);
+        if (way == QStringLiteral("escape"))
+            QTest::keyClick(noted ? static_cast<QWidget *>(d->form()->noteField()->findChild<QPlainTextEdit *>())
+                                  : static_cast<QWidget *>(frame),
+                            Qt::Key_Escape);
+        else if (way == QStringLiteral("close"))
+            frame->close();
+        else
+            QTest::mouseClick(d->cancelButton(), Qt::LeftButton);
+        if (stay) {
+            QTRY_COMPARE(questions->count(), 1);
+            QTRY_VERIFY(questions->settled());
+            QVERIFY(guard && guard->isVisible());
+            QCOMPARE(d->documents().first().note, QStringLiteral("Bilan renal"));
+            // Still held: asked again, and let go this time.
+            questions.reset();
+            testing::QuestionCount again(testing::QuestionCount::Answer::leave);
+            QTest::mouseClick(d->cancelButton(), Qt::LeftButton);
+            QTRY_VERIFY(!guard || !guard->isVisible());
+            QCOMPARE(again.count(), 1);
+        } else {
+            QTRY_VERIFY(!guard || !guard->isVisible());
+            QCOMPARE(questions->count(), noted ? 1 : 0);
+        }
         QVERIFY(saved.isEmpty());
     }
 

@@ -12,8 +12,11 @@
 #include "prescriptions/dental/DentalCareDialog.h"
 #include "prescriptions/dental/DentalCareState.h"
 #include "tests/prescriptions/PrescriptionTestSupport.h"
+#include "tests/support/QuestionCount.h"
 
+#include <QAction>
 #include <QDialog>
+#include <QMenu>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QToolButton>
@@ -225,6 +228,84 @@ private Q_SLOTS:
         QCOMPARE(consultation->dentalCares.size(), 2);
         QCOMPARE(consultation->dentalCares.last()->id, 31);
         QCOMPARE(teethOf(*consultation->dentalCares.last()), (QList<QPair<int, int>>{{310, 36}, {0, 46}}));
+    }
+
+    // A new act from the care plan: "Enregistrer" adds it once and closes
+    // the editor without a question, however fast it is pressed again.
+    void oneSaveAddsOneActAndCloses()
+    {
+        const StoredPatient &patient = patientWithOddAddress(*fixture);
+        ConsultationPtr consultation = openConsultationOf(patient, 0);
+        host = std::make_unique<EditorWindow>();
+        auto *panel = host->hold(new CarePlanPanel(consultation));
+        QAction *dental = nullptr;
+        for (QAction *action : panel->menuButton()->menu()->actions())
+            if (action->text() == QStringLiteral("Soin dentaire"))
+                dental = action;
+        QVERIFY(dental);
+        dental->trigger();
+        DentalCareForm *form = nullptr;
+        QTRY_VERIFY((form = host->window.findChild<DentalCareForm *>()) && form->chart()->isLoaded());
+        chooseAct(form, QStringLiteral("couronne"), QStringLiteral("Couronne céramo-métallique - (Couronne)"));
+        QTRY_COMPARE(state().current.actDefinitionId, 26);
+        tap(form->chart(), 36);
+        QPointer<QDialog> dialog = qobject_cast<QDialog *>(form->window());
+        QVERIFY(dialog);
+        testing::QuestionCount questions(testing::QuestionCount::Answer::stay);
+        QPointer<LoadingButton> save = form->saveButton();
+        QTest::mouseClick(save, Qt::LeftButton);
+        if (save)
+            QTest::mouseClick(save, Qt::LeftButton);
+        QTRY_VERIFY(!dialog || !dialog->isVisible());
+        QCOMPARE(questions.count(), 0);
+        QCOMPARE(consultation->dentalCares.size(), 1);
+        QCOMPARE(consultation->dentalCares.first()->actDefinitionId, 26);
+        QTRY_COMPARE(panel->tiles().size(), 1);
+    }
+
+    // What the editor holds is its entry, teeth included: a tooth tapped on
+    // the chart is asked about once, however the editor is left; an entry
+    // left as it was opened goes without a question.
+    void aToothTappedIsAskedAboutOnce_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<bool>("tapped");
+        for (const char *way : {"escape", "close", "annuler"}) {
+            QTest::addRow("%s, a tooth tapped", way) << QString::fromLatin1(way) << true;
+            QTest::addRow("%s, nothing changed", way) << QString::fromLatin1(way) << false;
+        }
+    }
+    void aToothTappedIsAskedAboutOnce()
+    {
+        QFETCH(QString, way);
+        QFETCH(bool, tapped);
+        const StoredPatient &patient = patientWithOddAddress(*fixture);
+        ConsultationPtr consultation = openConsultationOf(patient, 0);
+        RootStates::get<ConsultationState>().addDentalCare(savedEntry(31, QStringLiteral("Soin de la 36"), {{310, 36}}));
+        host = std::make_unique<EditorWindow>();
+        auto *panel = host->hold(new CarePlanPanel(consultation));
+        QTRY_COMPARE(panel->tiles().size(), 1);
+        const QString before = QString::fromStdString(consultation->dentalCares.first()->toJson().dump());
+        QTest::mouseClick(panel->tiles().first()->editButton(), Qt::LeftButton);
+        DentalCareForm *form = nullptr;
+        QTRY_VERIFY((form = host->window.findChild<DentalCareForm *>()) && form->chart()->isLoaded());
+        if (tapped) {
+            tap(form->chart(), 46);
+            QTRY_COMPARE(state().current.teeth.size(), 2);
+        }
+        QPointer<QDialog> dialog = qobject_cast<QDialog *>(form->window());
+        QVERIFY(dialog);
+        testing::QuestionCount questions(testing::QuestionCount::Answer::leave);
+        if (way == QStringLiteral("escape"))
+            QTest::keyClick(form->chart(), Qt::Key_Escape);
+        else if (way == QStringLiteral("close"))
+            dialog->close();
+        else
+            QTest::mouseClick(form->cancelButton(), Qt::LeftButton);
+        QTRY_VERIFY(!dialog || !dialog->isVisible());
+        QCOMPARE(questions.count(), tapped ? 1 : 0);
+        // Left without saving: the care plan's entry is as it was.
+        QCOMPARE(QString::fromStdString(consultation->dentalCares.first()->toJson().dump()), before);
     }
 };
 

@@ -9,6 +9,8 @@
 #include "prescriptions/letters/MedicalLetterState.h"
 #include "standin/ConsultationStore.h"
 #include "tests/prescriptions/PrescriptionTestSupport.h"
+#include "tests/support/QuestionCount.h"
+#include "frame/ui/controls/CancelEntryButton.h"
 
 #include <QNetworkAccessManager>
 #include <QPointer>
@@ -204,6 +206,43 @@ private Q_SLOTS:
         QVERIFY(!dialog->generatingCover()->isVisible());
         QVERIFY(shown(dialog).contains(QStringLiteral("Texte déjà écrit")));
         QVERIFY(!dialog->textSection()->editor()->textEdit()->isReadOnly());
+    }
+
+    // The title is chosen in the picker, which is no field: a title picked
+    // (its letter not drafted) is asked about once by "Annuler"; a letter
+    // left as it opened goes without a question.
+    void aPickedTitleIsAskedAboutOnce_data()
+    {
+        QTest::addColumn<bool>("picked");
+        QTest::newRow("title picked") << true;
+        QTest::newRow("nothing changed") << false;
+    }
+    void aPickedTitleIsAskedAboutOnce()
+    {
+        QFETCH(bool, picked);
+        openConsultationOf(patientWithOddAddress(*fixture));
+        OrderedJson refusal;
+        refusal["succeeded"] = false;
+        refusal["message"] = "Quota";
+        refusal["data"] = nullptr;
+        Failure failure;
+        failure.body = refusal;
+        server().fail("POST", QStringLiteral("/api/v1/AssistantAi/chat"), failure);
+        auto *dialog = open();
+        if (picked) {
+            pick(dialog, QStringLiteral("Lettre de sortie"));
+            QTRY_VERIFY(!dialog->isGenerating());
+            QTRY_VERIFY(toastText().contains(QStringLiteral("Erreur de génération")));
+            QCOMPARE(state().title, QStringLiteral("Lettre de sortie"));
+            QVERIFY(shown(dialog).trimmed().isEmpty());
+        }
+        auto *cancel = dialog->findChild<CancelEntryButton *>();
+        QVERIFY(cancel);
+        testing::QuestionCount questions(testing::QuestionCount::Answer::leave);
+        QTest::mouseClick(cancel, Qt::LeftButton);
+        QTRY_COMPARE(closed, 1);
+        QCOMPARE(questions.count(), picked ? 1 : 0);
+        QVERIFY(validated.isEmpty());
     }
 
     void whileGeneratingTheLetterIsCoveredAndALateReplyChangesNothing()

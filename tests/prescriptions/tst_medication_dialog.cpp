@@ -22,6 +22,8 @@
 #include "standin/ConsultationStore.h"
 #include "standin/MedicationStore.h"
 #include "tests/prescriptions/PrescriptionTestSupport.h"
+#include "tests/support/QuestionCount.h"
+#include "frame/ui/controls/CancelEntryButton.h"
 #include "tests/support/StandinFixture.h"
 #include "tests/support/TestHelpers.h"
 
@@ -459,6 +461,48 @@ private Q_SLOTS:
         open();
         QVERIFY(state().prescription().lines.isEmpty());
         QCOMPARE(state().prescription().id, 0);
+    }
+
+    // What the dialog holds is its prescription, not the line editor on
+    // screen: a posology typed and its line collapsed back into a card is
+    // asked about once by "Annuler"; a line opened and collapsed untouched
+    // is no change.
+    void aCollapsedLinesTypingIsAskedAboutOnce_data()
+    {
+        QTest::addColumn<bool>("typed");
+        QTest::newRow("posology typed, line collapsed") << true;
+        QTest::newRow("line opened and collapsed") << false;
+    }
+    void aCollapsedLinesTypingIsAskedAboutOnce()
+    {
+        QFETCH(bool, typed);
+        MedicationPrescription given = savedPrescription();
+        QVERIFY(!given.lines.isEmpty());
+        open(given);
+        auto *card = qobject_cast<MedicationLineCard *>(dialog->lineWidgets().value(0));
+        QVERIFY(card);
+        QTest::mouseClick(card, Qt::LeftButton);
+        QTRY_VERIFY(openEditor());
+        if (typed) {
+            QLineEdit *posology = openEditor()->posologyField()->editor();
+            posology->setFocus();
+            posology->end(false);
+            QTest::keyClicks(posology, QStringLiteral(" le soir"));
+            QTRY_VERIFY(state().prescription().lines[0].posology.endsWith(QStringLiteral(" le soir")));
+        }
+        QPointer<MedicationLineEditor> lineEditor = openEditor();
+        QTest::mouseClick(dialog->searchField()->editor(), Qt::LeftButton);
+        QTRY_VERIFY(!openEditor());
+        // The line editor and its fields are gone, as they are once the user sees the card.
+        QTRY_VERIFY(!lineEditor);
+        QCOMPARE(cardCount(), given.lines.size());
+        auto *cancel = dialog->findChild<CancelEntryButton *>();
+        QVERIFY(cancel);
+        testing::QuestionCount questions(testing::QuestionCount::Answer::leave);
+        QTest::mouseClick(cancel, Qt::LeftButton);
+        QTRY_COMPARE(closed, 1);
+        QCOMPARE(questions.count(), typed ? 1 : 0);
+        QVERIFY(!validated);
     }
 
     void aPrescriptionIsSavedAsATemplate()
