@@ -28,7 +28,7 @@ QCoro::Task<ApiResult<int>> TodoTaskRemoteDataSource::create(CreateTodoTaskReque
     // No data at all is a done creation the back-end did not number; 0 or -1
     // numbers no task, so none was created.
     if (id && !writeoutcome::saysDone(*id))
-        co_return ApiResult<int>::failure(QStringLiteral("La tâche n'a pas été créée : le serveur n'a rien enregistré."));
+        co_return ApiResult<int>::failure(QStringLiteral("La tâche n'a pas été créée\u00a0: le serveur n'a rien enregistré."));
     co_return ApiResult<int>::success(id);
 }
 
