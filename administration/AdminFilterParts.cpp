@@ -102,7 +102,7 @@ QLineEdit *addSearchRow(QVBoxLayout *column, int captionWidth, const QString &pl
 {
     auto *row = new QHBoxLayout;
     row->setSpacing(12);
-    row->addWidget(rowCaption(QStringLiteral("Recherche : "), captionWidth, panel));
+    row->addWidget(rowCaption(QStringLiteral("Recherche\u00a0: "), captionWidth, panel));
     QLineEdit *search = searchField(placeholder, query.value_or(QString()), panel);
     QObject::connect(search, &QLineEdit::textChanged, search, [&query](const QString &text) {
         query = text.isEmpty() ? std::nullopt : std::optional<QString>(text);

@@ -25,7 +25,7 @@ QDateTime requireDate(const Json &object, const char *key)
     const QString text = json::requireString(object, key);
     if (auto value = readAppointmentDate(text))
         return *value;
-    throw JsonError(QStringLiteral("Réponse du serveur invalide : « %1 » n'est pas une date (%2).")
+    throw JsonError(QStringLiteral("Réponse du serveur invalide\u00a0: «\u00a0%1\u00a0» n'est pas une date (%2).")
                         .arg(QString::fromLatin1(key), text));
 }
 

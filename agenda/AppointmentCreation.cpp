@@ -54,9 +54,9 @@ QCoro::Task<ApiResult<qint64>> create(Memory memory, Appointment appointment)
 const creation::Wording &wording()
 {
     static const creation::Wording texts{
-        QStringLiteral("Le rendez-vous a peut-être déjà été enregistré : le serveur n'a pas répondu à temps. Avant tout "
+        QStringLiteral("Le rendez-vous a peut-être déjà été enregistré\u00a0: le serveur n'a pas répondu à temps. Avant tout "
                        "nouvel envoi, l'application vérifiera s'il est arrivé, sans en créer un second."),
-        QStringLiteral("Le rendez-vous envoyé plus tôt était bien arrivé : il a été repris, sans en créer un second."),
+        QStringLiteral("Le rendez-vous envoyé plus tôt était bien arrivé\u00a0: il a été repris, sans en créer un second."),
     };
     return texts;
 }

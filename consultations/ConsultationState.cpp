@@ -153,9 +153,9 @@ void adoptDocuments(Consultation &local, const Consultation &stored)
 }
 
 const creation::Wording consultationWording{
-    QStringLiteral("La consultation a peut-être déjà été enregistrée : le serveur n'a pas répondu à temps. Avant tout "
+    QStringLiteral("La consultation a peut-être déjà été enregistrée\u00a0: le serveur n'a pas répondu à temps. Avant tout "
                    "nouvel envoi, l'application vérifiera si elle est arrivée, sans en créer une seconde."),
-    QStringLiteral("La consultation envoyée plus tôt était bien arrivée : elle a été reprise, sans en créer une "
+    QStringLiteral("La consultation envoyée plus tôt était bien arrivée\u00a0: elle a été reprise, sans en créer une "
                    "seconde."),
 };
 
@@ -467,7 +467,7 @@ QCoro::Task<std::optional<QString>> ConsultationState::loadImportedContents(Cons
     for (const std::shared_ptr<ExternalDocument> &document : DocumentList<ExternalDocument>(target->externalDocuments)) {
         if (document->id <= 0 || document->contentLoaded)
             continue;
-        const QString failed = QStringLiteral("Impossible de récupérer le document « %1 » : la consultation n'a pas "
+        const QString failed = QStringLiteral("Impossible de récupérer le document «\u00a0%1\u00a0»\u00a0: la consultation n'a pas "
                                               "été enregistrée.")
                                    .arg(document->title);
         const int id = document->id;

@@ -24,7 +24,7 @@ ExternalDocument ExternalDocument::fromJson(const Json &json)
     const QString dateText = json::requireString(object, "date");
     d.date = QDate::fromString(dateText, QStringLiteral("dd/MM/yyyy"));
     if (!d.date.isValid())
-        throw JsonError(QStringLiteral("Réponse du serveur invalide : « date » n'est pas une date."));
+        throw JsonError(QStringLiteral("Réponse du serveur invalide\u00a0: «\u00a0date\u00a0» n'est pas une date."));
     d.note = json::requireString(object, "note");
     d.contentLoaded = false;
     auto content = object.find("content");

@@ -26,7 +26,7 @@ ApiResult<InvoiceCreationResult> creation(const ApiReply &reply)
     return writeoutcome::newRecordOrFailure(
         replies::envelope<InvoiceCreationResult>(reply, InvoiceCreationResult::fromJson),
         [](const InvoiceCreationResult &created) { return created.invoiceId; },
-        QStringLiteral("La facture n'a pas été créée : le serveur n'a rien enregistré."));
+        QStringLiteral("La facture n'a pas été créée\u00a0: le serveur n'a rien enregistré."));
 }
 
 ApiResult<InvoiceFile> invoiceFile(const ApiReply &reply)
@@ -45,7 +45,7 @@ ApiResult<PaymentResult> payment(const ApiReply &reply)
     return writeoutcome::newRecordOrFailure(
         dataOrRefusal<PaymentResult>(reply, PaymentResult::fromJson),
         [](const PaymentResult &paid) { return paid.invoiceId; },
-        QStringLiteral("Le paiement n'a pas été enregistré : le serveur n'a rien enregistré."));
+        QStringLiteral("Le paiement n'a pas été enregistré\u00a0: le serveur n'a rien enregistré."));
 }
 
 PagedApiResult<InvoiceListItem> invoicePage(const ApiReply &reply)

@@ -111,9 +111,9 @@ QCoro::Task<creation::ReadBack<PaymentResult>> invoicereadback::findPayment(Paym
 const creation::Wording &invoicereadback::invoiceWording()
 {
     static const creation::Wording wording{
-        QStringLiteral("La facture a peut-être déjà été enregistrée : le serveur n'a pas répondu à temps. Avant tout "
+        QStringLiteral("La facture a peut-être déjà été enregistrée\u00a0: le serveur n'a pas répondu à temps. Avant tout "
                        "nouvel envoi, l'application vérifiera si elle est arrivée, sans en créer une seconde."),
-        QStringLiteral("La facture envoyée plus tôt était bien arrivée : elle a été reprise, sans en créer une seconde."),
+        QStringLiteral("La facture envoyée plus tôt était bien arrivée\u00a0: elle a été reprise, sans en créer une seconde."),
     };
     return wording;
 }
@@ -121,9 +121,9 @@ const creation::Wording &invoicereadback::invoiceWording()
 const creation::Wording &invoicereadback::paymentWording()
 {
     static const creation::Wording wording{
-        QStringLiteral("Le paiement a peut-être déjà été enregistré : le serveur n'a pas répondu à temps. Avant tout "
+        QStringLiteral("Le paiement a peut-être déjà été enregistré\u00a0: le serveur n'a pas répondu à temps. Avant tout "
                        "nouvel envoi, l'application vérifiera s'il est arrivé, sans en ajouter un second."),
-        QStringLiteral("Le paiement envoyé plus tôt était bien arrivé : il a été repris, sans en ajouter un second."),
+        QStringLiteral("Le paiement envoyé plus tôt était bien arrivé\u00a0: il a été repris, sans en ajouter un second."),
     };
     return wording;
 }

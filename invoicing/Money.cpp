@@ -32,7 +32,9 @@ std::optional<DhAmount> read(const QString &text)
 {
     static const QRegularExpression number(
         QStringLiteral("^[+-]?(?:(\\d+)(\\.\\d*)?|\\.\\d+)([eE][+-]?\\d+)?$"));
-    const QString cleaned = QString(text).replace(QLatin1Char(','), QLatin1Char('.')).trimmed();
+    // The amounts are shown grouped by thousands ("1 250,00"): the groups' blanks are no part of the number.
+    QString cleaned = QString(text).replace(QLatin1Char(','), QLatin1Char('.')).trimmed();
+    cleaned.remove(QChar(0x202F)).remove(QChar(0x00A0));
     const QRegularExpressionMatch match = number.match(cleaned);
     if (!match.hasMatch())
         return std::nullopt;

@@ -28,14 +28,15 @@ inline constexpr double largestAmount = 1'000'000.0;
 
 inline const QString negativeMessage = QStringLiteral("Le montant ne peut pas être négatif.");
 inline const QString invalidMessage = QStringLiteral("Le montant saisi n'est pas valide.");
-inline const QString tooLargeMessage = QStringLiteral("Le montant ne peut pas dépasser 1 000 000 DH.");
+inline const QString tooLargeMessage = QStringLiteral("Le montant ne peut pas dépasser 1\u202f000\u202f000 DH.");
 
 // Dirhams to whole centimes, rounded to the nearest: 0.29 is 29 centimes
 // although 0.29 × 100 is 28.999… in double precision. A value that is not
 // finite gives 0; such a value is refused before it is ever sent.
 qint64 toCentimes(double dirhams);
 
-// The text a user typed: every "," becomes ".", blanks around are ignored;
+// The text a user typed: every "," becomes ".", blanks around and the
+// no-break spaces that group thousands are ignored;
 // an optional sign, digits, an optional point and decimals, an optional
 // exponent. nullopt when the text is not such a number (the empty text too).
 std::optional<DhAmount> read(const QString &text);

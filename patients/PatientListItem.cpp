@@ -13,7 +13,7 @@ QDate readListBirthday(const QString &text)
         return {};
     const QDate date = isodates::readDay(QStringView(text).left(10));
     if (!date.isValid())
-        throw JsonError(QStringLiteral("Réponse du serveur invalide : date de naissance illisible « %1 ».").arg(text));
+        throw JsonError(QStringLiteral("Réponse du serveur invalide\u00a0: date de naissance illisible «\u00a0%1\u00a0».").arg(text));
     return date;
 }
 

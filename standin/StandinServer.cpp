@@ -318,6 +318,21 @@ void markIn(OrderedJson &value, const std::string &key, const std::string &open,
     }
 }
 
+void collectIn(const OrderedJson &value, const std::string &key, QSet<QString> &into)
+{
+    if (value.is_object()) {
+        for (auto it = value.begin(); it != value.end(); ++it)
+            collectIn(it.value(), it.key(), into);
+    } else if (value.is_array()) {
+        for (const OrderedJson &item : value)
+            collectIn(item, key, into);
+    } else if (value.is_string() && !isMachineKey(key)) {
+        const std::string text = value.get<std::string>();
+        if (isWrittenText(text))
+            into.insert(QString::fromStdString(text));
+    }
+}
+
 } // namespace
 
 void StandinServer::respond(QTcpSocket *socket, int status, const QByteArray &body, int delayMs,
@@ -449,6 +464,8 @@ bool StandinServer::handleRequest(const QHttpServerRequest &request, QTcpSocket 
     }
     if (!m_markOpen.empty() && response.body.is_object() && response.body.contains("data"))
         markIn(response.body["data"], "data", m_markOpen, m_markClose);
+    if (m_recordTexts)
+        collectIn(response.body, "", m_sentTexts);
     const QByteArray body = response.status == 204 ? QByteArray() : QByteArray::fromStdString(response.body.dump());
     respond(socket, response.status, body, delay, {}, held);
     return true;
@@ -458,6 +475,12 @@ void StandinServer::markTexts(const QString &open, const QString &close)
 {
     m_markOpen = open.toStdString();
     m_markClose = close.toStdString();
+}
+
+void StandinServer::recordSentTexts(bool on)
+{
+    m_recordTexts = on;
+    m_sentTexts.clear();
 }
 
 void StandinServer::missingHandler(const QHttpServerRequest &, QTcpSocket *socket)

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QPair>
 #include <QPointer>
+#include <QSet>
 #include <QStringList>
 #include <QTcpSocket>
 #include <QUrl>
@@ -130,6 +131,12 @@ public:
     // stay as they are, or the client could not read them. Empty: off.
     void markTexts(const QString &open, const QString &close);
 
+    // From now on (and forgetting those before) every text that a reply
+    // carries and a person wrote or reads, as `markTexts` tells them apart,
+    // is kept: what the client shows of them is the practice's own writing.
+    void recordSentTexts(bool on);
+    const QSet<QString> &sentTexts() const { return m_sentTexts; }
+
 Q_SIGNALS:
     // A route was failed with `held`: an answer will wait for the test.
     void holdArranged();
@@ -162,6 +169,8 @@ private:
     QList<QPair<QPointer<QTcpSocket>, QByteArray>> m_heldAnswers;
     std::string m_markOpen;
     std::string m_markClose;
+    bool m_recordTexts = false;
+    QSet<QString> m_sentTexts;
     quint16 m_port = 0;
 };
 

@@ -86,7 +86,7 @@ QList<ConsultationReason> readReasons(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw AppError(QStringLiteral("%1 : %2").arg(path, file.errorString()));
+        throw AppError(QStringLiteral("%1\u00a0: %2").arg(path, file.errorString()));
     const Json list = json::parse(file.readAll());
     if (!list.is_array())
         throw JsonError(QStringLiteral("la liste des motifs n'est pas une liste"));

@@ -64,10 +64,10 @@ QWidget *AppointmentTypeFilterOverlay::buildPanel()
     m_close = adminfilter::addHeader(column, QStringLiteral("Filtrer les motifs de consultation"), panel);
     connect(m_close, &QToolButton::clicked, this, &AppointmentTypeFilterOverlay::dismiss);
 
-    m_search = adminfilter::addSearchRow(column, typeFilterCaptionWidth, QStringLiteral("Rechercher un motif..."),
+    m_search = adminfilter::addSearchRow(column, typeFilterCaptionWidth, QStringLiteral("Rechercher un motif…"),
                                          m_draft.searchQuery, panel);
 
-    QLabel *typeCaption = adminfilter::rowCaption(QStringLiteral("Type : "), typeFilterCaptionWidth, panel);
+    QLabel *typeCaption = adminfilter::rowCaption(QStringLiteral("Type\u00a0: "), typeFilterCaptionWidth, panel);
     m_chips.append({typeFilterChip(QStringLiteral("Tous"), panel), std::nullopt});
     for (const AppointmentType &type : defaultAppointmentTypes())
         m_chips.append({typeFilterChip(type.name, panel), type});

@@ -783,8 +783,8 @@ QCoro::Task<bool> AppointmentTypesAdminPage::updateFlow(AppointmentType type)
 QCoro::Task<> AppointmentTypesAdminPage::deleteFlow(AppointmentType type)
 {
     QPointer<AppointmentTypesAdminPage> self(this);
-    const QString question = QStringLiteral("Êtes-vous sûr de vouloir supprimer le motif '") + type.name
-                             + QStringLiteral("' ?");
+    const QString question = QStringLiteral("Êtes-vous sûr de vouloir supprimer le motif «\u00a0") + type.name
+                             + QStringLiteral("\u00a0»\u00a0?");
     const bool confirmed = co_await admintable::confirmDeletion(this, QStringLiteral("Supprimer le motif"), question);
     if (!self || !confirmed)
         co_return;

@@ -45,7 +45,7 @@ const QList<OfficeRow> &officeRows()
         {"postalCodeField", QStringLiteral("Code postal"), &MedicalOffice::postalCode, std::nullopt},
         {"phoneNumberField", QStringLiteral("Numéro de téléphone du cabinet"), &MedicalOffice::phoneNumber,
          QStringLiteral("Le numéro de téléphone est obligatoire"), FieldKind::Phone},
-        {"emailField", QStringLiteral("Email du cabinet"), &MedicalOffice::email, QStringLiteral("L'email est obligatoire"),
+        {"emailField", QStringLiteral("E-mail du cabinet"), &MedicalOffice::email, QStringLiteral("L'e-mail est obligatoire"),
          FieldKind::Email},
         {"notesField", QStringLiteral("Note"), &MedicalOffice::notes, std::nullopt, FieldKind::Text,
          Capitalization::None, 4},
@@ -95,7 +95,7 @@ QCoro::Task<> MedicalOfficeForm::load()
     if (!self)
         co_return;
     if (!result.succeeded || !result.data) {
-        m_remote->showFailed(QStringLiteral("Erreur: ") + result.messages.join(QLatin1Char(',')));
+        m_remote->showFailed(QStringLiteral("Erreur\u00a0: ") + result.messages.join(QLatin1Char(',')));
         // Once per failed load: the section shows the error until it is opened again.
         showToast(this, NotificationVelmorType::error, QStringLiteral("Erreur lors de la récupération du cabinet médical"),
                   result.messages.join(QStringLiteral(", ")));

@@ -95,7 +95,7 @@ QuestionCard::QuestionCard(QString questionId, QuestionnaireBuilderState &state,
     first->addWidget(m_badge, 0, Qt::AlignTop);
     const QString id = m_questionId;
     LabeledTextFieldParams title;
-    title.label = QStringLiteral("Saisissez votre question...");
+    title.label = QStringLiteral("Saisissez votre question…");
     title.required = false;
     title.onChanged = [this, id](const QString &text) { m_state.writeTitle(id, text); };
     m_title = new LabeledTextField(std::move(title), this);

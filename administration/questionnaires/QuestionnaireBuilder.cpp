@@ -325,7 +325,7 @@ QCoro::Task<> QuestionnaireBuilder::saveQuestionnaire()
         co_return;
     if (!failure.isEmpty()) {
         showToast(this, NotificationVelmorType::error, QStringLiteral("Erreur lors de l'enregistrement"),
-                  QStringLiteral("Une erreur est survenue : ") + failure);
+                  QStringLiteral("Une erreur est survenue\u00a0: ") + failure);
         co_return;
     }
     showToast(this, NotificationVelmorType::success, QStringLiteral("Formulaire enregistré"), m_state.savedMessage());

@@ -82,7 +82,7 @@ bool reportTemplateSave(QWidget *page, const TemplateSaveOutcome<T> &outcome, co
 {
     if (!outcome.result) {
         showToast(page, NotificationVelmorType::error, texts.raisedTitle,
-                  QStringLiteral("Une erreur inattendue s'est produite: ") + outcome.error);
+                  QStringLiteral("Une erreur inattendue s'est produite\u00a0: ") + outcome.error);
         return false;
     }
     if (!outcome.result->succeeded) {
@@ -516,7 +516,7 @@ QCoro::Task<> DocumentTemplateCreatePage::createDocumentTemplate()
     texts.refusedTitle = QStringLiteral("Erreur lors de la création");
     texts.refusedText = QStringLiteral("Une erreur est survenue lors de la création du modèle");
     texts.savedTitle = QStringLiteral("Modèle créé avec succès");
-    texts.savedText = QStringLiteral("Le modèle '") + name + QStringLiteral("' a été créé");
+    texts.savedText = QStringLiteral("Le modèle «\u00a0") + name + QStringLiteral("\u00a0» a été créé");
     if (reportTemplateSave(this, outcome, texts))
         closePage();
 }
@@ -592,7 +592,7 @@ QCoro::Task<> DocumentTemplateEditPage::updateDocumentTemplate()
     texts.refusedTitle = QStringLiteral("Erreur lors de la mise à jour du modèle");
     texts.refusedText = QStringLiteral("Une erreur inconnue est survenue");
     texts.savedTitle = QStringLiteral("Modèle mis à jour");
-    texts.savedText = QStringLiteral("Le modèle '") + name + QStringLiteral("' a été mis à jour avec succès");
+    texts.savedText = QStringLiteral("Le modèle «\u00a0") + name + QStringLiteral("\u00a0» a été mis à jour avec succès");
     if (reportTemplateSave(this, outcome, texts))
         closePage();
 }

@@ -286,7 +286,7 @@ QCoro::Task<bool> confirmTemplateDeletion(QWidget *context, QString title)
 {
     ConfirmationTexts texts;
     texts.title = QStringLiteral("Confirmer la suppression");
-    texts.text = QStringLiteral("Êtes-vous sûr de vouloir supprimer le modèle \"") + title + QStringLiteral("\" ?");
+    texts.text = QStringLiteral("Êtes-vous sûr de vouloir supprimer le modèle «\u00a0") + title + QStringLiteral("\u00a0»\u00a0?");
     texts.cancelLabel = QStringLiteral("Annuler");
     texts.confirmLabel = QStringLiteral("Supprimer");
     QCoro::Task<bool> question = askConfirmation(context, texts);
@@ -613,7 +613,7 @@ QCoro::Task<> DocumentTemplateList::deleteDocumentTemplate(DocumentTemplate item
         co_return;
     if (!result) {
         showToast(this, NotificationVelmorType::error, QStringLiteral("Erreur inattendue"),
-                  QStringLiteral("Une erreur est survenue lors de la suppression du modèle: ") + error);
+                  QStringLiteral("Une erreur est survenue lors de la suppression du modèle\u00a0: ") + error);
         co_return;
     }
     if (!result->succeeded) {
@@ -624,6 +624,6 @@ QCoro::Task<> DocumentTemplateList::deleteDocumentTemplate(DocumentTemplate item
     }
     refreshDocumentTemplates();
     showToast(this, NotificationVelmorType::success,
-              QStringLiteral("Modèle \"") + item.title + QStringLiteral("\" supprimé"),
+              QStringLiteral("Modèle «\u00a0") + item.title + QStringLiteral("\u00a0» supprimé"),
               QStringLiteral("Le modèle a été supprimé avec succès"));
 }

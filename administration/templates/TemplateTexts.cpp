@@ -94,7 +94,7 @@ QString templatePreviewCell(const DocumentTemplate &item)
     qsizetype cut = templatePreviewLength;
     if (text.at(cut - 1).isHighSurrogate() && text.at(cut).isLowSurrogate())
         --cut;
-    return text.left(cut) + QStringLiteral("...");
+    return text.left(cut) + QStringLiteral("…");
 }
 
 bool templateReadsAsHtml(const QString &content)

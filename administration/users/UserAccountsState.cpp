@@ -121,6 +121,13 @@ QString UserAccountsState::selectionLabel(int count)
     return QString::number(count) + QStringLiteral(" sélectionné") + (count >= 2 ? QStringLiteral("s") : QString());
 }
 
+QString UserAccountsState::roleLabel(const QString &role)
+{
+    if (role.compare(QLatin1String("secretaire"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("Secrétaire");
+    return role;
+}
+
 QColor UserAccountsState::roleColor(const QString &role)
 {
     const QString lower = role.toLower();

@@ -61,6 +61,9 @@ public:
 
     static QString selectionLabel(int count); // "2 sélectionnés"
     static QColor roleColor(const QString &role);
+    // A role as the screens name it; the back-end's own word ("Secretaire")
+    // stays the value that is filtered on and sent.
+    static QString roleLabel(const QString &role);
 
 Q_SIGNALS:
     void changed();

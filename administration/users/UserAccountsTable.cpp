@@ -174,7 +174,7 @@ UserAccountsTable::UserAccountsTable(QWidget *parent) : QWidget(parent)
     table.headerRow->addWidget(checkHost);
     const QList<QPair<QString, UserAccountsState::SortColumn>> sortable = {
         {QStringLiteral("Nom d'utilisateur"), UserAccountsState::SortColumn::userName},
-        {QStringLiteral("Email"), UserAccountsState::SortColumn::email},
+        {QStringLiteral("E-mail"), UserAccountsState::SortColumn::email},
         {QStringLiteral("Rôle"), UserAccountsState::SortColumn::role},
     };
     for (const auto &[text, sortColumn] : sortable) {
@@ -361,7 +361,7 @@ QWidget *UserAccountsTable::buildRow(const UserSummary &user)
     auto *roleLayout = new QHBoxLayout(roleCell);
     roleLayout->setContentsMargins(0, 0, 0, 0);
     const QColor colour = UserAccountsState::roleColor(user.role);
-    auto *chip = new QLabel(user.role, roleCell);
+    auto *chip = new QLabel(UserAccountsState::roleLabel(user.role), roleCell);
     chip->setObjectName(QStringLiteral("roleChip"));
     chip->setTextFormat(Qt::PlainText);
     chip->setStyleSheet(QStringLiteral("color: %1; background: %2; border: 1px solid %3; border-radius: 12px;"
@@ -404,8 +404,8 @@ QCoro::Task<> UserAccountsTable::openCreation()
 QCoro::Task<> UserAccountsTable::askDeleteOne(UserSummary user)
 {
     QPointer<UserAccountsTable> self(this);
-    const QString question = QStringLiteral("Voulez-vous vraiment supprimer l'utilisateur \"") + user.userName
-                             + QStringLiteral("\" ?");
+    const QString question = QStringLiteral("Voulez-vous vraiment supprimer l'utilisateur «\u00a0") + user.userName
+                             + QStringLiteral("\u00a0»\u00a0?");
     const bool confirmed = co_await admintable::confirmDeletion(this, QStringLiteral("Confirmer la suppression"), question);
     if (!self || !confirmed)
         co_return;
@@ -420,7 +420,7 @@ QCoro::Task<> UserAccountsTable::askDeleteSelected()
         co_return;
     const QString question = QStringLiteral("Voulez-vous vraiment supprimer ") + QString::number(count)
                              + QStringLiteral(" utilisateur") + (count >= 2 ? QStringLiteral("s") : QString())
-                             + QStringLiteral(" ?");
+                             + QStringLiteral("\u00a0?");
     const bool confirmed = co_await admintable::confirmDeletion(this, QStringLiteral("Confirmer la suppression"), question);
     if (!self || !confirmed)
         co_return;
@@ -432,5 +432,5 @@ QCoro::Task<> UserAccountsTable::askDeleteSelected()
 void UserAccountsTable::reportNothingDeleted()
 {
     showToast(this, NotificationVelmorType::warning, QStringLiteral("Suppression impossible"),
-              QStringLiteral("Le serveur ne permet pas de supprimer un compte : rien n'a été supprimé."));
+              QStringLiteral("Le serveur ne permet pas de supprimer un compte\u00a0: rien n'a été supprimé."));
 }

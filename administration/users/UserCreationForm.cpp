@@ -113,8 +113,8 @@ UserCreationForm::UserCreationForm(QWidget *parent) : QWidget(parent)
     // The e-mail, shown for every role, comes before the rows a role adds or
     // takes away: a role chosen never moves a field the user may be typing in.
     LabeledTextFieldParams email;
-    email.label = QStringLiteral("Email de l'utilisateur");
-    email.requiredMessage = QStringLiteral("L'email de l'utilisateur est obligatoire");
+    email.label = QStringLiteral("E-mail de l'utilisateur");
+    email.requiredMessage = QStringLiteral("L'e-mail de l'utilisateur est obligatoire");
     email.required = false;
     email.keyboardType = FieldKind::Email;
     email.onChanged = [&user](const QString &text) { user.email = typed(text); };

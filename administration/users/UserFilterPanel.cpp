@@ -3,6 +3,7 @@
 #include "administration/AdminFilterParts.h"
 
 #include "administration/AdminIcons.h"
+#include "administration/users/UserAccountsState.h"
 #include "frame/theme/Theme.h"
 
 #include <QFrame>
@@ -67,13 +68,13 @@ QWidget *UserFilterOverlay::buildPanel()
     QToolButton *close = adminfilter::addHeader(column, QStringLiteral("Filtrer les utilisateurs"), panel);
     connect(close, &QToolButton::clicked, this, &QWidget::deleteLater);
 
-    m_search = adminfilter::addSearchRow(column, userFilterCaptionWidth, QStringLiteral("Rechercher par nom ou email..."),
+    m_search = adminfilter::addSearchRow(column, userFilterCaptionWidth, QStringLiteral("Rechercher par nom ou e-mail…"),
                                          m_draft.searchQuery, panel);
 
-    QLabel *roleCaption = rowLabel(QStringLiteral("Rôle : "), panel);
+    QLabel *roleCaption = rowLabel(QStringLiteral("Rôle\u00a0: "), panel);
     m_roleChips.append(makeChip(QStringLiteral("Tous"), QStringLiteral("roleAll"), panel));
     for (const QString &role : roleNames)
-        m_roleChips.append(makeChip(role, QStringLiteral("role") + role, panel));
+        m_roleChips.append(makeChip(UserAccountsState::roleLabel(role), QStringLiteral("role") + role, panel));
     for (int i = 0; i < m_roleChips.size(); ++i) {
         connect(m_roleChips[i], &QPushButton::clicked, this, [this, i] {
             if (i == 0 || m_draft.role == roleNames[i - 1])
@@ -85,7 +86,7 @@ QWidget *UserFilterOverlay::buildPanel()
     }
     adminfilter::addChipRow(column, roleCaption, m_roleChips);
 
-    QLabel *statusCaption = rowLabel(QStringLiteral("Statut : "), panel);
+    QLabel *statusCaption = rowLabel(QStringLiteral("Statut\u00a0: "), panel);
     m_statusChips = {makeChip(QStringLiteral("Tous"), QStringLiteral("statusAll"), panel),
                      makeChip(QStringLiteral("Actifs"), QStringLiteral("statusActive"), panel),
                      makeChip(QStringLiteral("Inactifs"), QStringLiteral("statusInactive"), panel)};

@@ -321,7 +321,7 @@ QCoro::Task<> AppointmentForm::askDelete()
     m_deleting = true;
     ConfirmationTexts texts;
     texts.title = QStringLiteral("Confirmation");
-    texts.text = QStringLiteral("Êtes-vous sûr de vouloir supprimer ce rendez-vous ?");
+    texts.text = QStringLiteral("Êtes-vous sûr de vouloir supprimer ce rendez-vous\u00a0?");
     texts.cancelLabel = QStringLiteral("Annuler");
     texts.confirmLabel = QStringLiteral("Supprimer");
     const bool confirmed = co_await askConfirmation(this, texts);

@@ -70,7 +70,7 @@ void AppointmentFormState::typesArrived(const ApiResult<AppointmentTypes> &resul
         types = defaultAppointmentTypes();
     // A request that could not even be made (no practitioner) says why.
     if (!result.succeeded && result.statusCode == 500 && !appointment.practitionerId)
-        errorText = QStringLiteral("Erreur: ") + result.messages.value(0);
+        errorText = QStringLiteral("Erreur\u00a0: ") + result.messages.value(0);
     typesLoaded = true;
 }
 

@@ -122,7 +122,7 @@ QCoro::Task<> AgendasCard::load(qint64 userId)
     if (!result.succeeded) {
         // A failed request is not an empty agenda: say what went wrong.
         m_phase = Phase::Failed;
-        m_remote->showFailed(QStringLiteral("Erreur: ") + result.joinedMessages());
+        m_remote->showFailed(QStringLiteral("Erreur\u00a0: ") + result.joinedMessages());
         co_return;
     }
     m_remote->showLoaded();

@@ -193,7 +193,7 @@ CopyTextButton::CopyTextButton(QString text, std::function<void()> onCopied, QWi
 
 void CopyTextButton::showState()
 {
-    setText(m_copied ? QStringLiteral("Copié !") : QStringLiteral("Copier"));
+    setText(m_copied ? QStringLiteral("Copié\u00a0!") : QStringLiteral("Copier"));
     setIcon(m_copied ? theme::icon(glyphCheck, copiedColour, 16) : theme::icon(glyphCopy, QColor(0x75, 0x75, 0x75), 16));
     setEnabled(!m_copied);
 }
@@ -236,13 +236,13 @@ AiChatPlaceholder::AiChatPlaceholder(QWidget *parent)
     auto *column = new QVBoxLayout(this);
     column->setSpacing(10);
     column->addStretch();
-    auto *title = new QLabel(QStringLiteral("Que souhaitez-vous faire ?"), this);
+    auto *title = new QLabel(QStringLiteral("Que souhaitez-vous faire\u00a0?"), this);
     title->setObjectName(QStringLiteral("placeholderTitle"));
     title->setTextFormat(Qt::PlainText);
     title->setAlignment(Qt::AlignCenter);
     title->setStyleSheet(QStringLiteral("font-size: 20px; font-weight: 500; color: #212121; margin-bottom: 6px;"));
     column->addWidget(title);
-    for (const QString &line : {QStringLiteral("Un courrier d'addressage à un confrère"),
+    for (const QString &line : {QStringLiteral("Un courrier d'adressage à un confrère"),
                                 QStringLiteral("Un compte rendu de consultation"),
                                 QStringLiteral("Extraire les données de suivi pour le patient")}) {
         auto *example = new QLabel(line, this);
@@ -342,7 +342,7 @@ AiAssistantChat::AiAssistantChat(AiAssistantChatParams params, QWidget *parent)
     inputRow->setSpacing(8);
     LabeledTextFieldParams field;
     field.required = false;
-    field.placeholder = QStringLiteral("Écrivez votre message...");
+    field.placeholder = QStringLiteral("Écrivez votre message…");
     field.minLines = 1;
     field.maxLines = 4;
     field.keepsFocusOnEnter = true;
@@ -589,11 +589,11 @@ QCoro::Task<> AiAssistantChat::send()
         co_return;
     setBusy(false);
     if (error) {
-        showSnackBar(QStringLiteral("Erreur : ") + errorText(error));
+        showSnackBar(QStringLiteral("Erreur\u00a0: ") + errorText(error));
         co_return;
     }
     if (!result->succeeded) {
-        showSnackBar(QStringLiteral("Erreur : [") + result->messages.join(QStringLiteral(", ")) + QLatin1Char(']'));
+        showSnackBar(QStringLiteral("Erreur\u00a0: [") + result->messages.join(QStringLiteral(", ")) + QLatin1Char(']'));
         co_return;
     }
     addMessage({result->data.value_or(emptyReply), false});

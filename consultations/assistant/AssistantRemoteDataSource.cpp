@@ -17,7 +17,7 @@ QCoro::Task<ApiResult<QString>> AssistantRemoteDataSource::send(QString path, Or
     } catch (...) {
         error = std::current_exception();
     }
-    co_return ApiResult<QString>::failure(QStringLiteral("Error: ") + errorText(error));
+    co_return ApiResult<QString>::failure(QStringLiteral("Erreur\u00a0: ") + errorText(error));
 }
 
 QCoro::Task<ApiResult<QString>> AssistantRemoteDataSource::chatWithAssistant(QString prompt, QString subject,

@@ -80,7 +80,7 @@ DeletionQuestion::DeletionQuestion(DocumentRemoval onDelete, QWidget *parent)
     auto *title = new QLabel(QStringLiteral("Suppression"), this);
     title->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: bold; color: #263238;"));
     column->addWidget(title);
-    auto *text = new QLabel(QStringLiteral("Voulez-vous vraiment supprimer ce document ?"), this);
+    auto *text = new QLabel(QStringLiteral("Voulez-vous vraiment supprimer ce document\u00a0?"), this);
     text->setWordWrap(true);
     text->setStyleSheet(QStringLiteral("font-size: 13px; color: #455A64;"));
     column->addWidget(text);

@@ -243,7 +243,7 @@ DictationButton::~DictationButton()
 
 QString DictationButton::formatElapsed(int seconds)
 {
-    return QStringLiteral("%1 : %2").arg(seconds / 60, 2, 10, QLatin1Char('0')).arg(seconds % 60, 2, 10, QLatin1Char('0'));
+    return QStringLiteral("%1:%2").arg(seconds / 60, 2, 10, QLatin1Char('0')).arg(seconds % 60, 2, 10, QLatin1Char('0'));
 }
 
 QString DictationButton::newRecordingPath()

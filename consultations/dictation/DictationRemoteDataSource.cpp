@@ -32,7 +32,7 @@ QCoro::Task<ApiResult<QString>> DictationRemoteDataSource::transcribeAudio(QStri
     try {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
-            throw AppError(QStringLiteral("Impossible de lire l'enregistrement : %1").arg(file.errorString()));
+            throw AppError(QStringLiteral("Impossible de lire l'enregistrement\u00a0: %1").arg(file.errorString()));
         QList<MultipartField> form = formOf(file.readAll());
         file.close();
         initApiClientLongTimeout();

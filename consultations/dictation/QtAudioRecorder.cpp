@@ -156,7 +156,7 @@ QCoro::Task<> QtAudioRecorder::start(RecordConfig config, QString path)
     recording->path = path;
     recording->sink = std::make_unique<WavSink>();
     if (!recording->sink->begin(path, wav))
-        throw AppError(QStringLiteral("Impossible d'écrire l'enregistrement : %1").arg(recording->sink->errorText()));
+        throw AppError(QStringLiteral("Impossible d'écrire l'enregistrement\u00a0: %1").arg(recording->sink->errorText()));
     recording->source = std::make_unique<QAudioSource>(device, format);
     QAudioSource *source = recording->source.get();
     Recording *raw = recording.get();

@@ -41,7 +41,7 @@ std::optional<QDateTime> readSpaced(const Json &object, const char *key)
     iso.replace(QLatin1Char(' '), QLatin1Char('T'));
     QDateTime value = QDateTime::fromString(iso, Qt::ISODateWithMs);
     if (!value.isValid())
-        throw JsonError(QStringLiteral("Réponse du serveur invalide : « %1 » n'est pas une date.")
+        throw JsonError(QStringLiteral("Réponse du serveur invalide\u00a0: «\u00a0%1\u00a0» n'est pas une date.")
                             .arg(QString::fromUtf8(key)));
     return value;
 }

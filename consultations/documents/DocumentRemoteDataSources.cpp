@@ -129,7 +129,7 @@ QCoro::Task<ApiResult<int>> BiologicalPrescriptionRemoteDataSource::createBiolog
                 co_return result;
             }
         co_return ApiResult<int>::failure(
-            QStringLiteral("Réponse du serveur invalide : l'identifiant de l'ordonnance est manquant."));
+            QStringLiteral("Réponse du serveur invalide\u00a0: l'identifiant de l'ordonnance est manquant."));
     }
     QStringList messages;
     try {

@@ -21,7 +21,7 @@ std::optional<QDateTime> readIso(const Json &object, const char *key)
         return std::nullopt;
     QDateTime value = QDateTime::fromString(*text, Qt::ISODateWithMs);
     if (!value.isValid())
-        throw JsonError(QStringLiteral("Réponse du serveur invalide : « %1 » n'est pas une date.")
+        throw JsonError(QStringLiteral("Réponse du serveur invalide\u00a0: «\u00a0%1\u00a0» n'est pas une date.")
                             .arg(QString::fromUtf8(key)));
     return value;
 }
@@ -301,7 +301,7 @@ MedicationTemplate MedicationTemplate::fromJson(const Json &json)
     auto lines = object.find("lines");
     if (lines != object.end() && !lines->is_null()) {
         if (!lines->is_array())
-            throw JsonError(QStringLiteral("Réponse du serveur invalide : « lines » devrait être une liste."));
+            throw JsonError(QStringLiteral("Réponse du serveur invalide\u00a0: «\u00a0lines\u00a0» devrait être une liste."));
         for (const Json &line : *lines)
             t.lines.append(MedicationTemplateLine::fromJson(line));
     }

@@ -25,7 +25,7 @@ public:
 
     static inline const QString busyTitle = QStringLiteral("Une consultation est déjà en cours");
     static inline const QString busyText = QStringLiteral(
-        "Voulez-vous vraiment éditer cette consultation ? Cela mettra fin à la consultation en cours et vous perdrez "
+        "Voulez-vous vraiment éditer cette consultation\u00a0? Cela mettra fin à la consultation en cours et vous perdrez "
         "toutes les modifications non enregistrées.");
 
 private:

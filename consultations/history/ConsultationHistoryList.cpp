@@ -201,7 +201,7 @@ QCoro::Task<> ConsultationHistoryList::reload()
         // A failed load never passes for an empty history.
         QStringList messages = page.messages;
         messages.removeAll(QString());
-        m_error->setMessage(QStringLiteral("Erreur: ")
+        m_error->setMessage(QStringLiteral("Erreur\u00a0: ")
                             + (messages.isEmpty() ? QStringLiteral("le serveur a refusé la demande.")
                                                   : messages.join(QLatin1Char('\n'))));
         setView(View::error);
@@ -237,7 +237,7 @@ QCoro::Task<> ConsultationHistoryList::loadMore()
     if (!page.succeeded) {
         QStringList messages = page.messages;
         messages.removeAll(QString());
-        m_moreError = QStringLiteral("Erreur: ")
+        m_moreError = QStringLiteral("Erreur\u00a0: ")
             + (messages.isEmpty() ? QStringLiteral("la suite de l'historique n'a pas pu être chargée.")
                                   : messages.join(QLatin1Char('\n')));
         updateFooter();

@@ -62,7 +62,7 @@ public:
     static inline const QString emptyTitle = QStringLiteral("Pas encore de documents");
     static inline const QString emptyMessage = QStringLiteral("Aucune consultation n'a été enregistrée pour le moment.");
     static inline const QString emptyHint = QStringLiteral(
-        "Vous pouvez démarrer une consultation en cliquant sur le bouton 'Démarrer une consultation'.");
+        "Vous pouvez démarrer une consultation en cliquant sur le bouton «\u00a0Démarrer une consultation\u00a0».");
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

@@ -35,7 +35,7 @@ QDate ConsultationHistoryItem::readCreatedDate(const QString &text)
         const QDate day = QDate::fromString(text.left(10), Qt::ISODate);
         if (day.isValid() && text.size() == 10)
             return day;
-        throw JsonError(QStringLiteral("Réponse du serveur invalide : « createdDate » n'est pas une date."));
+        throw JsonError(QStringLiteral("Réponse du serveur invalide\u00a0: «\u00a0createdDate\u00a0» n'est pas une date."));
     }
     // A moment with a zone is shown on the day it was where we are.
     if (moment.timeSpec() == Qt::OffsetFromUTC || moment.timeSpec() == Qt::UTC || moment.timeSpec() == Qt::TimeZone)
@@ -50,7 +50,7 @@ ConsultationHistoryItem ConsultationHistoryItem::fromJson(const Json &json)
     json::requireInt(object, "patientId");
     const Json &createdBy = json::require(object, "createdBy");
     if (!createdBy.is_null() && !json::isInteger(createdBy))
-        throw JsonError(QStringLiteral("Réponse du serveur invalide : « createdBy » n'a pas le bon type."));
+        throw JsonError(QStringLiteral("Réponse du serveur invalide\u00a0: «\u00a0createdBy\u00a0» n'a pas le bon type."));
     ConsultationHistoryItem item;
     item.id = json::requireInt(object, "id");
     item.title = json::requireString(object, "title");

@@ -184,7 +184,7 @@ QCoro::Task<> MedicationPrescriptionPreview::load()
         m_remote->showFailed(refusal->trimmed());
         co_return;
     }
-    m_remote->showFailed(QStringLiteral("Error: ") + raised);
+    m_remote->showFailed(QStringLiteral("Erreur\u00a0: ") + raised);
 }
 
 void MedicationPrescriptionPreview::showPrescription(const PrescriptionSummary &prescription)

@@ -352,7 +352,7 @@ QCoro::Task<> DocumentImportDialog::deleteSelection()
     m_deleting = true;
     QPointer<DocumentImportDialog> self(this);
     ConfirmationTexts texts{QStringLiteral("Supprimer les documents"),
-                            QStringLiteral("Voulez-vous vraiment supprimer les documents sélectionnés ?"),
+                            QStringLiteral("Voulez-vous vraiment supprimer les documents sélectionnés\u00a0?"),
                             QStringLiteral("Annuler"), QStringLiteral("Supprimer")};
     const bool confirmed = co_await askConfirmation(this, texts);
     if (!self)

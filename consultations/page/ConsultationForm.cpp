@@ -207,7 +207,7 @@ ConsultationObservationsView::ConsultationObservationsView(ConsultationPtr consu
         head->addStretch(1);
         head->addWidget(recordicons::glyphLabel(0xE3C9, QColor(0x10, 0x7A, 0xCA), 18, box));
         boxColumn->addLayout(head);
-        empty = new QLabel(QStringLiteral("Taper pour ajouter..."), box);
+        empty = new QLabel(QStringLiteral("Taper pour ajouter…"), box);
         empty->setStyleSheet(QStringLiteral("color: #90A4AE; font-size: 13px; border: none;"));
         boxColumn->addWidget(empty);
         preview = new SafeTextEdit(box);

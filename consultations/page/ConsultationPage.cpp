@@ -111,7 +111,7 @@ QCoro::Task<> askToCloseConsultation(QWidget *context, std::function<void()> onC
         co_return;
     }
     ConfirmationTexts texts;
-    texts.title = QStringLiteral("Fermer la consultation ?");
+    texts.title = QStringLiteral("Fermer la consultation\u00a0?");
     texts.text = QStringLiteral("Tous les changements non sauvegardés seront perdus.");
     bool confirmed = false;
     try {

@@ -100,7 +100,7 @@ QCoro::Task<> AppEntry::start(std::unique_ptr<LocalStorageService> storage)
         // Our own button: Qt's standard ones read "Close" without a translation.
         box->addButton(QStringLiteral("Fermer"), QMessageBox::RejectRole);
         box->setObjectName(QStringLiteral("startupErrorDialog"));
-        box->setInformativeText(QStringLiteral("La préparation des services a échoué : %1\n\n"
+        box->setInformativeText(QStringLiteral("La préparation des services a échoué\u00a0: %1\n\n"
                                                "Fermez l'application puis relancez-la. Si le problème persiste, "
                                                "contactez votre support technique.")
                                     .arg(failure));

@@ -44,7 +44,7 @@ void *resolve(const QString &name, const char *symbol)
     if (!library->isLoaded()) {
         const QString reason = library->errorString();
         library.reset();
-        throw AppError(QStringLiteral("Un composant de Velmor est introuvable (%1) : %2").arg(name, reason));
+        throw AppError(QStringLiteral("Un composant de Velmor est introuvable (%1)\u00a0: %2").arg(name, reason));
     }
     if (void *address = reinterpret_cast<void *>(library->resolve(symbol)))
         return address;

@@ -21,7 +21,7 @@ QString CreateMedicalOfficeWithOwner::firstMissing(const MedicalOfficeRegistrati
     if (!r.user->lastName)
         return QStringLiteral("Le nom de l'utilisateur du cabinet médical est obligatoire");
     if (!r.user->email)
-        return QStringLiteral("L'email de l'utilisateur du cabinet médical est obligatoire");
+        return QStringLiteral("L'e-mail de l'utilisateur du cabinet médical est obligatoire");
     if (!r.user->password)
         return QStringLiteral("Le mot de passe de l'utilisateur du cabinet médical est obligatoire");
     if (!r.user->specialization)

@@ -181,7 +181,7 @@ QCoro::Task<> LoginPage::attempt(QString userName, QString password)
             // again comes as no surprise.
             if (topLevel && serviceLocator().get<LocalStorageService>().takeTokenNotKeptNotice())
                 showToast(topLevel, NotificationVelmorType::warning, QStringLiteral("Session non conservée"),
-                          QStringLiteral("Aucun trousseau sécurisé n'est disponible sur cet ordinateur : votre "
+                          QStringLiteral("Aucun trousseau sécurisé n'est disponible sur cet ordinateur\u00a0: votre "
                                          "connexion est gardée en mémoire jusqu'à la fermeture de Velmor. Au "
                                          "prochain démarrage, il faudra vous reconnecter."));
             // What this computer kept for the user is told once they are in.

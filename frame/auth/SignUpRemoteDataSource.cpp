@@ -15,5 +15,5 @@ QCoro::Task<int> SignUpRemoteDataSource::createMedicalOffice(MedicalOfficeRegist
     co_return writeoutcome::newIdOrRaise(
         replies::raising<int>(reply, [](const Json &data) { return json::toInt(data, "data"); },
                               replies::RaiseJoin::AsList),
-        QStringLiteral("Le cabinet médical n'a pas été créé : le serveur n'a rien enregistré."));
+        QStringLiteral("Le cabinet médical n'a pas été créé\u00a0: le serveur n'a rien enregistré."));
 }

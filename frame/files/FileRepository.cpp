@@ -71,29 +71,29 @@ FileReadOutcome FileRepository::readFiles(const QStringList &paths)
         const QFileInfo info(path);
         const QString name = info.fileName();
         if (!allowedTypes().contains(info.suffix().toLower())) {
-            outcome.refusals << QStringLiteral("« %1 » n'a pas été importé : seuls les fichiers jpg, pdf, jpeg, png "
+            outcome.refusals << QStringLiteral("«\u00a0%1\u00a0» n'a pas été importé\u00a0: seuls les fichiers jpg, pdf, jpeg, png "
                                                "et webp sont acceptés.").arg(name);
             continue;
         }
         if (info.isFile() && info.size() > limit) {
-            outcome.refusals << QStringLiteral("« %1 » n'a pas été importé : il dépasse la taille maximale de %2 Mo.")
+            outcome.refusals << QStringLiteral("«\u00a0%1\u00a0» n'a pas été importé\u00a0: il dépasse la taille maximale de %2 Mo.")
                                     .arg(name, megabytes(limit));
             continue;
         }
         QFile file(path);
         if (!info.isFile() || !file.open(QIODevice::ReadOnly)) {
-            outcome.refusals << QStringLiteral("« %1 » n'a pas été importé : le fichier n'a pas pu être lu.").arg(name);
+            outcome.refusals << QStringLiteral("«\u00a0%1\u00a0» n'a pas été importé\u00a0: le fichier n'a pas pu être lu.").arg(name);
             continue;
         }
         // Read at most one byte past the limit: a file that grew since it
         // was measured is refused too, without reading it whole.
         QByteArray bytes = file.read(limit + 1);
         if (file.error() != QFileDevice::NoError) {
-            outcome.refusals << QStringLiteral("« %1 » n'a pas été importé : le fichier n'a pas pu être lu.").arg(name);
+            outcome.refusals << QStringLiteral("«\u00a0%1\u00a0» n'a pas été importé\u00a0: le fichier n'a pas pu être lu.").arg(name);
             continue;
         }
         if (bytes.size() > limit) {
-            outcome.refusals << QStringLiteral("« %1 » n'a pas été importé : il dépasse la taille maximale de %2 Mo.")
+            outcome.refusals << QStringLiteral("«\u00a0%1\u00a0» n'a pas été importé\u00a0: il dépasse la taille maximale de %2 Mo.")
                                     .arg(name, megabytes(limit));
             continue;
         }

@@ -127,19 +127,19 @@ QUrl ApiClient::resolve(const QString &path) const
     if (base.isEmpty() || !baseUrl.isValid() || baseUrl.host().isEmpty()
         || (baseUrl.scheme() != QLatin1String("https") && baseUrl.scheme() != QLatin1String("http"))) {
         throw ApiError(ApiError::Kind::InvalidAddress,
-                       QStringLiteral("L'adresse du serveur n'est pas configurée ou n'est pas valide (« %1 »).")
+                       QStringLiteral("L'adresse du serveur n'est pas configurée ou n'est pas valide («\u00a0%1\u00a0»).")
                            .arg(m_options.baseUrl));
     }
     if (baseUrl.scheme() == QLatin1String("http") && !ApiSettings::isLoopbackHost(baseUrl.host())) {
         throw ApiError(ApiError::Kind::Insecure,
-                       QStringLiteral("Connexion refusée : le serveur %1 doit être joint en HTTPS.")
+                       QStringLiteral("Connexion refusée\u00a0: le serveur %1 doit être joint en HTTPS.")
                            .arg(baseUrl.host()));
     }
     const QUrl url = QUrl::fromEncoded((base + path).toUtf8(), QUrl::StrictMode);
     // A request goes to the path written or nowhere.
     if (!url.isValid() || rewrittenOnTheWay(url))
         throw ApiError(ApiError::Kind::InvalidAddress,
-                       QStringLiteral("Adresse de requête invalide : %1").arg(path));
+                       QStringLiteral("Adresse de requête invalide\u00a0: %1").arg(path));
     return url;
 }
 
@@ -255,7 +255,7 @@ QString statusText(int status)
     const QString meaning = statusMeaning(status);
     if (meaning.isEmpty())
         return QStringLiteral("Le serveur a refusé la requête (HTTP %1).").arg(status);
-    return QStringLiteral("Le serveur a refusé la requête (HTTP %1 : %2).").arg(status).arg(meaning);
+    return QStringLiteral("Le serveur a refusé la requête (HTTP %1\u00a0: %2).").arg(status).arg(meaning);
 }
 
 // A 4xx is the back-end refusing this request, and its own words say why
@@ -355,7 +355,7 @@ QCoro::Task<ApiReply> ApiClient::send(QByteArray verb, QString path, std::option
         qDebug("request failed: %s", qUtf8Printable(errorString));
         if (error == QNetworkReply::SslHandshakeFailedError)
             throw ApiError(ApiError::Kind::Tls,
-                           QStringLiteral("Connexion sécurisée refusée : le certificat du serveur n'a pas pu être "
+                           QStringLiteral("Connexion sécurisée refusée\u00a0: le certificat du serveur n'a pas pu être "
                                           "vérifié."));
         throw ApiError(ApiError::Kind::Transport, QStringLiteral("Impossible de joindre le serveur."));
     }

@@ -26,19 +26,19 @@ namespace {
 
 [[noreturn]] void missing(const char *key)
 {
-    throw JsonError(QStringLiteral("Réponse du serveur incomplète : la clé « %1 » est absente.")
+    throw JsonError(QStringLiteral("Réponse du serveur incomplète\u00a0: la clé «\u00a0%1\u00a0» est absente.")
                         .arg(QString::fromUtf8(key)));
 }
 
 [[noreturn]] void wrongType(const char *what, const char *expected)
 {
-    throw JsonError(QStringLiteral("Réponse du serveur invalide : « %1 » devrait être %2.")
+    throw JsonError(QStringLiteral("Réponse du serveur invalide\u00a0: «\u00a0%1\u00a0» devrait être %2.")
                         .arg(QString::fromUtf8(what), QString::fromUtf8(expected)));
 }
 
 [[noreturn]] void outOfRange(const char *what)
 {
-    throw JsonError(QStringLiteral("Réponse du serveur invalide : « %1 » est un nombre hors des limites admises.")
+    throw JsonError(QStringLiteral("Réponse du serveur invalide\u00a0: «\u00a0%1\u00a0» est un nombre hors des limites admises.")
                         .arg(QString::fromUtf8(what)));
 }
 
@@ -54,12 +54,12 @@ const Json *find(const Json &object, const char *key)
 
 QString unreadableText()
 {
-    return QStringLiteral("Réponse du serveur illisible : le contenu n'est pas du JSON valide.");
+    return QStringLiteral("Réponse du serveur illisible\u00a0: le contenu n'est pas du JSON valide.");
 }
 
 QString tooLargeText()
 {
-    return QStringLiteral("Réponse du serveur illisible : le contenu dépasse %1 Mo.").arg(maxBodyBytes / (1024 * 1024));
+    return QStringLiteral("Réponse du serveur illisible\u00a0: le contenu dépasse %1 Mo.").arg(maxBodyBytes / (1024 * 1024));
 }
 
 namespace {
@@ -117,7 +117,7 @@ Json parse(const QByteArray &bytes)
         throw JsonError(tooLargeText());
     // Refused before any tree exists: copying or dumping a deep tree recurses.
     if (nestsDeeperThan(bytes, maxDepth))
-        throw JsonError(QStringLiteral("Réponse du serveur illisible : le contenu est imbriqué sur plus de %1 niveaux.")
+        throw JsonError(QStringLiteral("Réponse du serveur illisible\u00a0: le contenu est imbriqué sur plus de %1 niveaux.")
                             .arg(maxDepth));
     Json value = Json::parse(bytes.constBegin(), bytes.constEnd(), nullptr, false);
     if (value.is_discarded())

@@ -129,7 +129,7 @@ template<typename T, typename ParseItem>
 QList<T> list(const Json &value, ParseItem parseItem)
 {
     if (!value.is_array())
-        throw JsonError(QStringLiteral("Réponse du serveur invalide : « data » devrait être une liste."));
+        throw JsonError(QStringLiteral("Réponse du serveur invalide\u00a0: «\u00a0data\u00a0» devrait être une liste."));
     QList<T> items;
     items.reserve(qsizetype(value.size()));
     for (const Json &item : value)

@@ -18,7 +18,7 @@ namespace writeoutcome {
 
 inline QString nothingDoneMessage()
 {
-    return QStringLiteral("Le serveur a répondu sans effectuer l'opération : rien n'a été enregistré.");
+    return QStringLiteral("Le serveur a répondu sans effectuer l'opération\u00a0: rien n'a été enregistré.");
 }
 
 // What a write's data says: true was done, false was not; an identifier is a

@@ -22,7 +22,7 @@ NotFoundPage::NotFoundPage(const QString &location, QWidget *parent)
     auto *column = new QVBoxLayout(body);
     column->addStretch();
     column->addWidget(new InfoMessage(QStringLiteral("La page n'existe pas"),
-                                      QStringLiteral("La page \"%1\" n'existe pas.").arg(location), body));
+                                      QStringLiteral("La page «\u00a0%1\u00a0» n'existe pas.").arg(location), body));
     auto *home = new QPushButton(theme::icon(theme::glyph::home, Qt::white, 20), QStringLiteral("Accueil"), body);
     home->setObjectName(QStringLiteral("homeButton"));
     home->setCursor(Qt::PointingHandCursor);
@@ -85,7 +85,7 @@ ProfilePage::ProfilePage(QWidget *parent)
     grid->setHorizontalSpacing(24);
     grid->setVerticalSpacing(6);
     // Nothing fills these fields and nothing reads them.
-    const QStringList labels{MessageCatalogue::name(), MessageCatalogue::firstname(), QStringLiteral("Email"),
+    const QStringList labels{MessageCatalogue::name(), MessageCatalogue::firstname(), QStringLiteral("E-mail"),
                              QStringLiteral("Téléphone"), QStringLiteral("Adresse"), QStringLiteral("Ville"),
                              QStringLiteral("Code postal"), QStringLiteral("Pays"),
                              QStringLiteral("Date de naissance"), QStringLiteral("Sexe")};

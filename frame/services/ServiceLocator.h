@@ -34,7 +34,7 @@ public:
     {
         auto it = m_entries.find(std::type_index(typeid(T)));
         if (it == m_entries.end())
-            throw AppError(QStringLiteral("Service non enregistré : %1").arg(QString::fromUtf8(typeid(T).name())));
+            throw AppError(QStringLiteral("Service non enregistré\u00a0: %1").arg(QString::fromUtf8(typeid(T).name())));
         Entry &entry = it->second;
         if (!entry.instance)
             entry.instance = entry.factory();

@@ -153,7 +153,7 @@ QCoro::Task<> TopBar::logoutAfterConfirmation()
     QPointer<TopBar> self(this);
     try {
         ConfirmationTexts texts{QStringLiteral("Déconnexion"),
-                                QStringLiteral("Êtes-vous sûr de vouloir vous déconnecter ?"),
+                                QStringLiteral("Êtes-vous sûr de vouloir vous déconnecter\u00a0?"),
                                 QStringLiteral("Annuler"), QStringLiteral("Déconnexion")};
         const bool confirmed = co_await askConfirmation(this, texts);
         if (!confirmed || !self)
@@ -165,8 +165,8 @@ QCoro::Task<> TopBar::logoutAfterConfirmation()
         if (!deleted && topLevel)
             showToast(topLevel, NotificationVelmorType::warning, QStringLiteral("Déconnexion incomplète"),
                       QStringLiteral("Vous êtes déconnecté, mais le trousseau du système n'a pas pu effacer votre "
-                                     "jeton de connexion : au prochain démarrage, Velmor pourrait vous reconnecter "
-                                     "sans mot de passe. Supprimez l'entrée « Velmor » du trousseau pour l'éviter."));
+                                     "jeton de connexion\u00a0: au prochain démarrage, Velmor pourrait vous reconnecter "
+                                     "sans mot de passe. Supprimez l'entrée «\u00a0Velmor\u00a0» du trousseau pour l'éviter."));
     } catch (...) {
         // The token is dropped from memory before anything can fail; what the
         // credential store answered has been said above.

@@ -13,7 +13,7 @@ const QString intGroup = QStringLiteral("int/");
 
 [[noreturn]] void typeError(const QString &key, const char *expected)
 {
-    throw AppError(QStringLiteral("La préférence « %1 » n'est pas %2.").arg(key, QString::fromUtf8(expected)));
+    throw AppError(QStringLiteral("La préférence «\u00a0%1\u00a0» n'est pas %2.").arg(key, QString::fromUtf8(expected)));
 }
 } // namespace
 

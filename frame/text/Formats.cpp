@@ -1,10 +1,12 @@
 #include "frame/text/Formats.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 #include <QRandomGenerator>
 
 #include <algorithm>
 #include <bitset>
+#include <cmath>
 
 namespace {
 
@@ -64,9 +66,60 @@ QString formatIsoDate(const QDateTime &dateTime)
     return formatIsoDate(dateTime.date());
 }
 
+namespace {
+
+// Digits with the group separator every three from the right; a leading sign kept.
+QString grouped(const QString &digits)
+{
+    const bool negative = digits.startsWith(QLatin1Char('-'));
+    const QString bare = negative ? digits.mid(1) : digits;
+    QString out;
+    for (qsizetype i = 0; i < bare.size(); ++i) {
+        if (i > 0 && (bare.size() - i) % 3 == 0)
+            out += QChar(0x202F);
+        out += bare[i];
+    }
+    return negative ? QLatin1Char('-') + out : out;
+}
+
+} // namespace
+
+QString formatNumber(double value, int decimals)
+{
+    if (!std::isfinite(value))
+        return QString::number(value);
+    const QString fixed = QString::number(value, 'f', decimals);
+    const qsizetype point = fixed.indexOf(QLatin1Char('.'));
+    if (point < 0)
+        return grouped(fixed);
+    return grouped(fixed.left(point)) + QLatin1Char(',') + fixed.mid(point + 1);
+}
+
+QString formatWhole(qint64 value)
+{
+    return grouped(QString::number(value));
+}
+
+QString formatDecimalText(const QString &text)
+{
+    static const QRegularExpression decimal(QStringLiteral("^(-?)(\\d+)(?:\\.(\\d+))?$"));
+    const QString trimmed = text.trimmed();
+    const QRegularExpressionMatch match = decimal.match(trimmed);
+    if (!match.hasMatch())
+        return text;
+    const QString whole = grouped(match.captured(2));
+    const QString fraction = match.captured(3);
+    return match.captured(1) + whole + (fraction.isEmpty() ? QString() : QLatin1Char(',') + fraction);
+}
+
 QString formatAmount(double amount)
 {
-    return QLocale(QLocale::French).toString(amount, 'f', 2);
+    return formatNumber(amount, 2);
+}
+
+QString formatWholeAmount(qint64 amount)
+{
+    return formatWhole(amount) + QStringLiteral(",00");
 }
 
 QString generateLocalId()

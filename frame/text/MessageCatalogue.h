@@ -16,7 +16,7 @@
     X(dashboard, "Tableau de bord")                                                                             \
     X(deconection, "Déconnexion")                                                                               \
     X(detailPatient, "Détail patient")                                                                          \
-    X(doYouWantDeleteAppointment, "Voulez-vous supprimer ce rendez-vous ?")                                     \
+    X(doYouWantDeleteAppointment, "Voulez-vous supprimer ce rendez-vous\u00a0?")                                \
     X(due, "Dus")                                                                                               \
     X(errorPatientNameIsEmpty, "Veuillez saisir le nom du patient")                                             \
     X(errorWhenCreatingAppointment, "Erreur lors de la création du rendez-vous")                                \
@@ -56,8 +56,8 @@
       "Votre compte a été créé avec succès. Vous pouvez maintenant vous connecter")                             \
     X(registerNotificationSuccessTitle, "Compte créé avec succès")                                              \
     X(registerSexeLabel, "Sexe")                                                                                \
-    X(registerTextfieldEmailDoctorError, "L'email du docteur est obligatoire")                                  \
-    X(registerTextfieldEmailDoctorLabel, "Email du docteur")                                                    \
+    X(registerTextfieldEmailDoctorError, "L'e-mail du docteur est obligatoire")                                 \
+    X(registerTextfieldEmailDoctorLabel, "E-mail du docteur")                                                   \
     X(registerTextfieldErrorAddress, "L'adresse est obligatoire")                                               \
     X(registerTextfieldErrorCity, "La ville est obligatoire")                                                   \
     X(registerTextfieldFirstnameError, "Le prénom est obligatoire")                                             \
@@ -66,8 +66,8 @@
     X(registerTextfieldLabelCity, "Ville")                                                                      \
     X(registerTextfieldLastnameError, "Le nom est obligatoire")                                                 \
     X(registerTextfieldLastnameLabel, "Nom")                                                                    \
-    X(registerTextfieldOfficeMailError, "L'email est obligatoire")                                              \
-    X(registerTextfieldOfficeMailLabel, "Email du cabinet")                                                     \
+    X(registerTextfieldOfficeMailError, "L'e-mail est obligatoire")                                             \
+    X(registerTextfieldOfficeMailLabel, "E-mail du cabinet")                                                    \
     X(registerTextfieldOfficeName, "Nom du cabinet")                                                            \
     X(registerTextfieldOfficeNameError, "Le nom du cabinet est obligatoire")                                    \
     X(registerTextfieldOfficeNoteLabel, "Note")                                                                 \
@@ -79,8 +79,8 @@
     X(registerTextfieldUsernameError, "Le nom d'utilisateur est obligatoire")                                   \
     X(registerTextfieldUsernameLabel, "Nom d'utilisateur")                                                      \
     X(registerTitle, "Création de votre compte")                                                                \
-    X(registerTitleStep1, "Étape 1 : Création du cabinet")                                                      \
-    X(registerTitleStep2, "Étape 2 : Création du profil")                                                       \
+    X(registerTitleStep1, "Étape 1\u00a0: Création du cabinet")                                                 \
+    X(registerTitleStep2, "Étape 2\u00a0: Création du profil")                                                  \
     X(registerWoman, "Femme")                                                                                   \
     X(save, "Enregistrer")                                                                                      \
     X(searchPatient, "Rechercher un patient")                                                                   \

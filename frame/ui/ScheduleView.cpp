@@ -113,7 +113,7 @@ protected:
                 small.setPixelSize(13);
                 small.setBold(isToday);
                 p.setFont(small);
-                QString label = fr.toString(row.day, QStringLiteral("dddd, MMMM yyyy"));
+                QString label = fr.toString(row.day, QStringLiteral("dddd · MMMM yyyy"));
                 if (isToday)
                     label = QStringLiteral("Aujourd'hui · ") + label;
                 p.drawText(QRect(52, r.top(), width() - 60, r.height()), Qt::AlignLeft | Qt::AlignVCenter, label);

@@ -26,7 +26,7 @@ struct ScheduleEntry
 // and the days show their number over the day name's format.
 struct ScheduleHeaders
 {
-    QString monthFormat;   // e.g. "MMMM, yyyy"; empty for no month headers
+    QString monthFormat;   // e.g. "MMMM yyyy"; empty for no month headers
     QString dayNameFormat; // e.g. "ddd"
 };
 

@@ -1,7 +1,11 @@
-// velmor-screenshots [--out DIR] [--list] [scene ...]
+// velmor-screenshots [--out DIR] [--list] [--check-french AFF DIC WORDS] [--shard K/N] [scene ...]
 // Starts the stand-in back-end in this process and saves each named scene
-// (all when none is named) as DIR/<scene>.png.
+// (all when none is named) as DIR/<scene>.png. With --check-french it saves
+// nothing and reads instead every text each scene shows, with the French
+// dictionary AFF/DIC and the practice's own word list WORDS. --shard K/N
+// takes every N-th scene from the K-th (from 0), so that parts run side by side.
 #include "host/screenshots/Scenes.h"
+#include "host/screenshots/ShownTexts.h"
 
 #include "app/Composition.h"
 #include "frame/app/RootApp.h"
@@ -28,6 +32,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 
@@ -167,10 +172,20 @@ int main(int argc, char *argv[])
 
     QString out = QStringLiteral("screenshots");
     QStringList wanted;
+    std::unique_ptr<FrenchCheck> french;
+    int shard = 0;
+    int shards = 1;
     const QStringList args = application.arguments().mid(1);
     for (qsizetype i = 0; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--out") && i + 1 < args.size()) {
             out = args[++i];
+        } else if (args[i] == QLatin1String("--check-french") && i + 3 < args.size()) {
+            french = std::make_unique<FrenchCheck>(args[i + 1], args[i + 2], args[i + 3]);
+            i += 3;
+        } else if (args[i] == QLatin1String("--shard") && i + 1 < args.size()) {
+            const QStringList parts = args[++i].split(QLatin1Char('/'));
+            shard = parts.value(0).toInt();
+            shards = std::max(1, parts.value(1).toInt());
         } else if (args[i] == QLatin1String("--list")) {
             for (const auto &[name, function] : scenes())
                 std::printf("%s\n", qPrintable(name));
@@ -179,12 +194,46 @@ int main(int argc, char *argv[])
             wanted.append(args[i]);
         }
     }
-    QDir().mkpath(out);
     int failures = 0;
+    std::unique_ptr<ShownTextCollector> collector;
+    if (french) {
+        for (const QString &fault : french->listFaults())
+            std::fprintf(stderr, "%s\n", qPrintable(fault));
+        failures += int(french->listFaults().size());
+        collector = std::make_unique<ShownTextCollector>();
+    } else {
+        QDir().mkpath(out);
+    }
+    int position = -1;
     for (const auto &[name, function] : scenes()) {
         if (!wanted.isEmpty() && !wanted.contains(name))
             continue;
+        if (++position % shards != shard)
+            continue;
         SceneContext context;
+        if (french) {
+            collector->clear();
+            context.server().recordSentTexts(true);
+            function(context);
+            collector->readScreen();
+            const QSet<QString> &data = context.server().sentTexts();
+            const auto index = FrenchCheck::indexOf(data);
+            int faulty = 0;
+            for (const ShownText &shown : collector->texts()) {
+                const QStringList faults = french->faults(shown.text, data, index);
+                if (faults.isEmpty())
+                    continue;
+                ++faulty;
+                std::fprintf(stderr, "scene %s: \"%s\" (%s): %s\n", qPrintable(name), qPrintable(shown.text),
+                             qPrintable(shown.where), qPrintable(faults.join(QStringLiteral("; "))));
+            }
+            std::printf("%s: %d texts read, %d at fault\n", qPrintable(name), int(collector->texts().size()), faulty);
+            failures += faulty;
+            for (QWidget *other : QApplication::topLevelWidgets())
+                if (other != context.window() && other->isVisible())
+                    other->hide();
+            continue;
+        }
         QWidget *target = function(context);
         // A scene that hands back its own picture has composed it already.
         const bool wholeWindow = !target;

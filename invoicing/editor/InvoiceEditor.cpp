@@ -2,6 +2,7 @@
 
 #include "frame/ui/display/UnsavedTyping.h"
 #include "frame/services/ServiceLocator.h"
+#include "frame/text/Formats.h"
 #include "frame/text/MessageCatalogue.h"
 #include "frame/theme/Theme.h"
 #include "frame/ui/controls/CancelEntryButton.h"
@@ -122,8 +123,9 @@ InvoiceEditor::InvoiceEditor(PatientSummary patient, std::function<void()> onCan
                           [this](const QString &text) { m_form.lines.first().description = text; }, service);
     m_description->setObjectName(QStringLiteral("descriptionField"));
     lineRow->addWidget(m_description, 2, Qt::AlignTop);
-    m_rate = field(QStringLiteral("Tarif (") + MessageCatalogue::currency() + QLatin1Char(')'), line.rate.text(), true,
-                   FieldKind::Number, [this](const QString &text) { rateTyped(text); }, service);
+    m_rate = field(QStringLiteral("Tarif (") + MessageCatalogue::currency() + QLatin1Char(')'),
+                   formatAmount(line.rate.value), true, FieldKind::Number,
+                   [this](const QString &text) { rateTyped(text); }, service);
     m_rate->setObjectName(QStringLiteral("rateField"));
     m_rateMessage = fieldMessage(service);
     m_rateMessage->setObjectName(QStringLiteral("rateMessage"));
@@ -131,7 +133,7 @@ InvoiceEditor::InvoiceEditor(PatientSummary patient, std::function<void()> onCan
     serviceColumn->addLayout(lineRow);
     auto *totalRow = new QHBoxLayout;
     totalRow->addStretch(3);
-    m_total = field(QStringLiteral("Total"), line.rate.text(), false, FieldKind::Number, {}, service);
+    m_total = field(QStringLiteral("Total"), formatAmount(line.rate.value), false, FieldKind::Number, {}, service);
     m_total->setObjectName(QStringLiteral("totalField"));
     totalRow->addWidget(m_total, 1);
     serviceColumn->addLayout(totalRow);
@@ -141,7 +143,7 @@ InvoiceEditor::InvoiceEditor(PatientSummary patient, std::function<void()> onCan
     auto *paidRow = new QHBoxLayout(paid);
     paidRow->setContentsMargins(0, 0, 0, 0);
     paidRow->setSpacing(12);
-    m_amount = field(QStringLiteral("Montant payé par le patient"), payment.amount.text(), true, FieldKind::Number,
+    m_amount = field(QStringLiteral("Montant payé par le patient"), formatAmount(payment.amount.value), true, FieldKind::Number,
                      [this](const QString &text) { amountTyped(text); }, paid);
     m_amount->setObjectName(QStringLiteral("amountField"));
     m_amountMessage = fieldMessage(paid);
@@ -241,7 +243,7 @@ void InvoiceEditor::rateTyped(const QString &text)
         // What is billed is what is paid, unless the user says otherwise.
         m_amountReadable = m_form.payments.first().setAmountFromText(text);
         showAmount();
-        m_total->setInitialValue(line.rate.text());
+        m_total->setInitialValue(formatAmount(line.rate.value));
     }
     checkAmounts();
 }
@@ -262,13 +264,13 @@ void InvoiceEditor::showLine()
     const ServiceLineForm &line = m_form.lines.first();
     m_code->setInitialValue(line.selectedAct.code);
     m_description->setInitialValue(line.description);
-    m_rate->setInitialValue(line.rate.text());
-    m_total->setInitialValue(line.rate.text());
+    m_rate->setInitialValue(formatAmount(line.rate.value));
+    m_total->setInitialValue(formatAmount(line.rate.value));
 }
 
 void InvoiceEditor::showAmount()
 {
-    m_amount->setInitialValue(m_form.payments.first().amount.text());
+    m_amount->setInitialValue(formatAmount(m_form.payments.first().amount.value));
 }
 
 void InvoiceEditor::checkAmounts()

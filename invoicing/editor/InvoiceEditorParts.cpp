@@ -217,14 +217,14 @@ InvoicePatientHeader::InvoicePatientHeader(const PatientSummary &summary, QWidge
     row->addWidget(iconLabel(personGlyph, 24, this), 0, Qt::AlignTop);
     auto *column = new QVBoxLayout;
     column->setSpacing(4);
-    auto *title = plain(QStringLiteral("Patient : ") + summary.fullName,
+    auto *title = plain(QStringLiteral("Patient\u00a0: ") + summary.fullName,
                         QStringLiteral("font-size: 15px; font-weight: bold; color: rgba(0,0,0,222);"), this);
     title->setObjectName(QStringLiteral("patientTitle"));
     column->addWidget(title);
     auto *sex = plain(summary.sexText, QStringLiteral("font-size: 13px; color: #616161;"), this);
     sex->setObjectName(QStringLiteral("patientSex"));
     column->addWidget(sex);
-    auto *age = plain(QStringLiteral("Âge : ") + summary.ageText, QStringLiteral("font-size: 13px; color: #616161;"), this);
+    auto *age = plain(QStringLiteral("Âge\u00a0: ") + summary.ageText, QStringLiteral("font-size: 13px; color: #616161;"), this);
     age->setObjectName(QStringLiteral("patientAge"));
     column->addWidget(age);
     column->addStretch();

@@ -60,7 +60,7 @@ public:
 };
 
 // The practice's card: "Chargement" under a shimmer while it is asked for,
-// then its name, address and phone, or "Impossible de récuperer les
+// then its name, address and phone, or "Impossible de récupérer les
 // informations du cabinet..." when it cannot be had. Asked once.
 class MedicalOfficeHeader : public QWidget
 {
@@ -73,7 +73,7 @@ public:
     QString titleText() const;
     QString detailText() const;
 
-    static inline const QString failureText = QStringLiteral("Impossible de récuperer les informations du cabinet...");
+    static inline const QString failureText = QStringLiteral("Impossible de récupérer les informations du cabinet…");
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -88,12 +88,12 @@ InvoiceFilterPanel::InvoiceFilterPanel(InvoiceFilter filter, std::function<void(
 
     auto *dates = new QHBoxLayout;
     dates->setSpacing(10);
-    dates->addWidget(caption(QStringLiteral("Du : "), this));
+    dates->addWidget(caption(QStringLiteral("Du\u00a0: "), this));
     m_start = dateField(QStringLiteral("Date de début"), m_filter.startDate,
                         [this](const QString &text) { m_filter.startDate = dateOrAbsent(text); }, this);
     m_start->setObjectName(QStringLiteral("startDateField"));
     dates->addWidget(m_start, 1);
-    dates->addWidget(caption(QStringLiteral(" au : "), this));
+    dates->addWidget(caption(QStringLiteral(" au\u00a0: "), this));
     m_end = dateField(QStringLiteral("Date de fin"), m_filter.endDate,
                       [this](const QString &text) { m_filter.endDate = dateOrAbsent(text); }, this);
     m_end->setObjectName(QStringLiteral("endDateField"));
@@ -102,7 +102,7 @@ InvoiceFilterPanel::InvoiceFilterPanel(InvoiceFilter filter, std::function<void(
 
     auto *statuses = new QHBoxLayout;
     statuses->setSpacing(8);
-    statuses->addWidget(caption(QStringLiteral("Statut : "), this));
+    statuses->addWidget(caption(QStringLiteral("Statut\u00a0: "), this));
     const QList<QPair<QString, std::optional<PaymentStatus>>> choices = {
         {QStringLiteral("Tous"), std::nullopt},
         {MessageCatalogue::paid(), PaymentStatus::Paid},

@@ -2,6 +2,7 @@
 
 #include "frame/ui/display/UnsavedTyping.h"
 #include "frame/services/ServiceLocator.h"
+#include "frame/text/Formats.h"
 #include "frame/text/MessageCatalogue.h"
 #include "frame/theme/Theme.h"
 #include "frame/ui/controls/CancelEntryButton.h"
@@ -35,7 +36,7 @@ DhAmount remainingOf(const InvoiceListItem &item)
 
 QString AddPaymentDialog::titleFor(const InvoiceListItem &item)
 {
-    return QStringLiteral("Ajouter un paiement (Montant restant à payer : ") + InvoiceListItem::amountText(item.remainingAmount)
+    return QStringLiteral("Ajouter un paiement (Montant restant à payer\u00a0: ") + InvoiceListItem::amountText(item.remainingAmount)
            + QLatin1Char(' ') + MessageCatalogue::currency() + QLatin1Char(')');
 }
 
@@ -54,7 +55,7 @@ AddPaymentDialog::AddPaymentDialog(InvoiceListItem item, std::function<void()> o
     column->setSpacing(10);
     LabeledTextFieldParams params;
     params.label = QStringLiteral("Montant restant à payer");
-    params.initialValue = m_payment.amount.text();
+    params.initialValue = formatAmount(m_payment.amount.value);
     params.required = false;
     params.keyboardType = FieldKind::Number;
     params.autofocus = true;

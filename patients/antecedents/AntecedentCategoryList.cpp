@@ -121,7 +121,7 @@ AntecedentCategorySkeleton::AntecedentCategorySkeleton(QWidget *parent) : QFrame
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(18, 12, 12, 12);
     auto *header = new QHBoxLayout;
-    header->addWidget(categoryTitle(QStringLiteral("Chargement..."), this), 1);
+    header->addWidget(categoryTitle(QStringLiteral("Chargement…"), this), 1);
     QToolButton *plus = antecedentAddButton(this);
     plus->setEnabled(false);
     header->addWidget(plus);

@@ -18,7 +18,7 @@ ApiResult<bool> readBooleanReply(const ApiReply &reply, const QString &notDone)
     const Json &body = json::requireObject(reply.body);
     const Json &data = json::require(body, "data");
     if (!data.is_boolean())
-        throw JsonError(QStringLiteral("Réponse du serveur invalide : « data » devrait être un booléen."));
+        throw JsonError(QStringLiteral("Réponse du serveur invalide\u00a0: «\u00a0data\u00a0» devrait être un booléen."));
     if (!data.get<bool>())
         return writeoutcome::refusalWithReason(ApiResult<bool>::failureWithData(replyMessage(body), false), notDone);
     return ApiResult<bool>::success(true);

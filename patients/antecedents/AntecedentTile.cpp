@@ -27,7 +27,7 @@ QCoro::Task<> deleteAntecedentById(int id, QPointer<QWidget> context, std::funct
     try {
         ConfirmationTexts texts;
         texts.title = QStringLiteral("Suppression de la pathologie");
-        texts.text = QStringLiteral("Êtes-vous sûr de vouloir supprimer cette pathologie ?");
+        texts.text = QStringLiteral("Êtes-vous sûr de vouloir supprimer cette pathologie\u00a0?");
         const bool confirmed = co_await askConfirmation(context, texts);
         if (!confirmed)
             co_return;
@@ -69,9 +69,9 @@ QString antecedentDatesText(const MedicalComponent &antecedent)
 {
     if (!antecedent.startDate)
         return {};
-    QString text = QStringLiteral(" Début : ") + formatDate(*antecedent.startDate);
+    QString text = QStringLiteral(" Début\u00a0: ") + formatDate(*antecedent.startDate);
     if (antecedent.endDate)
-        text += QStringLiteral(" Fin : ") + formatDate(*antecedent.endDate);
+        text += QStringLiteral(" Fin\u00a0: ") + formatDate(*antecedent.endDate);
     return text;
 }
 

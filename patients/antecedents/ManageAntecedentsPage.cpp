@@ -102,7 +102,7 @@ QString ManageAntecedentsPage::errorText() const
     if (m_remote->state() != RemoteState::failed)
         return QString();
     const QString reason = m_remote->errorView()->message().trimmed();
-    return reason.isEmpty() ? loadFailure : loadFailure + QStringLiteral(" : ") + reason;
+    return reason.isEmpty() ? loadFailure : loadFailure + QStringLiteral("\u00a0: ") + reason;
 }
 
 QCoro::Task<> ManageAntecedentsPage::load()

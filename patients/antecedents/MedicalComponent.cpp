@@ -14,7 +14,7 @@ std::optional<QDate> optionalIsoDate(const Json &object, const char *key)
         dateTime = QDateTime::fromString(*text, Qt::ISODate);
     const QDate date = dateTime.isValid() ? dateTime.date() : QDate::fromString(text->left(10), Qt::ISODate);
     if (!date.isValid())
-        throw JsonError(QStringLiteral("Réponse du serveur invalide : « %1 » n'est pas une date.")
+        throw JsonError(QStringLiteral("Réponse du serveur invalide\u00a0: «\u00a0%1\u00a0» n'est pas une date.")
                             .arg(QString::fromLatin1(key)));
     return date;
 }
@@ -71,7 +71,7 @@ MedicalComponentCategory MedicalComponentCategory::fromJson(const Json &value)
     if (it != object.end() && !it->is_null()) {
         if (!it->is_array())
             throw JsonError(QStringLiteral(
-                "Réponse du serveur invalide : « medicalComponentGroupByCategory » devrait être une liste."));
+                "Réponse du serveur invalide\u00a0: «\u00a0medicalComponentGroupByCategory\u00a0» devrait être une liste."));
         for (const Json &item : *it)
             category.components.append(std::make_shared<MedicalComponent>(MedicalComponent::fromJson(item)));
     }

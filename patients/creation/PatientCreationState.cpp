@@ -105,9 +105,9 @@ QCoro::Task<creation::ReadBack<int>> patientreadback::findPatient(CreatePatientR
 const creation::Wording &patientreadback::wording()
 {
     static const creation::Wording wording{
-        QStringLiteral("Le patient a peut-être déjà été enregistré : le serveur n'a pas répondu à temps. Avant tout "
+        QStringLiteral("Le patient a peut-être déjà été enregistré\u00a0: le serveur n'a pas répondu à temps. Avant tout "
                        "nouvel envoi, l'application vérifiera s'il est arrivé, sans en créer un second."),
-        QStringLiteral("Le patient envoyé plus tôt était bien arrivé : sa fiche a été reprise, sans en créer une seconde."),
+        QStringLiteral("Le patient envoyé plus tôt était bien arrivé\u00a0: sa fiche a été reprise, sans en créer une seconde."),
     };
     return wording;
 }

@@ -133,7 +133,7 @@ void PatientIdentityForm::build(const QString &title)
                            m_patient->phone = text;
                            edited();
                        });
-    m_email = addField(QStringLiteral("emailField"), QStringLiteral("Email"), p.email, false, {},
+    m_email = addField(QStringLiteral("emailField"), QStringLiteral("E-mail"), p.email, false, {},
                        [this](const QString &text) {
                            m_patient->email = text;
                            edited();

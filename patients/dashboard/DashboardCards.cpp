@@ -134,7 +134,7 @@ DashboardAppointmentsCard::DashboardAppointmentsCard(QList<DashboardAppointment>
 
     m_schedule = new ScheduleView(this);
     m_schedule->setObjectName(QStringLiteral("dashboardSchedule"));
-    m_schedule->setHeaders({QStringLiteral("MMMM, yyyy"), QStringLiteral("ddd")});
+    m_schedule->setHeaders({QStringLiteral("MMMM yyyy"), QStringLiteral("ddd")});
     m_schedule->setEmptyText(QStringLiteral("Aucun rendez-vous à venir."));
     m_schedule->setMinimumHeight(360);
     QList<ScheduleEntry> entries;
@@ -220,7 +220,7 @@ DashboardIncomeCard::DashboardIncomeCard(const DashboardInvoiceSummary &invoice,
     const QList<QLegendMarker *> markers = chart->legend()->markers(m_series);
     for (int i = 0; i < markers.size(); ++i) {
         if (i < m_slices.size())
-            markers[i]->setLabel(empty ? m_slices[i].label + QStringLiteral(" : ") + m_slices[i].dataLabel
+            markers[i]->setLabel(empty ? m_slices[i].label + QStringLiteral("\u00a0: ") + m_slices[i].dataLabel
                                        : m_slices[i].label);
         else
             markers[i]->setVisible(false);

@@ -1,5 +1,6 @@
 #include "patients/dashboard/DashboardData.h"
 
+#include "frame/text/Formats.h"
 #include "frame/text/IsoDates.h"
 #include "frame/text/MessageCatalogue.h"
 
@@ -16,7 +17,7 @@ QDateTime readDashboardMoment(const Json &object, const char *key)
     const QString text = json::requireString(object, key);
     const QDateTime moment = isodates::readIsoDateTime(text);
     if (!moment.isValid())
-        throw JsonError(QStringLiteral("Réponse du serveur invalide : « %1 » n'est pas une date.")
+        throw JsonError(QStringLiteral("Réponse du serveur invalide\u00a0: «\u00a0%1\u00a0» n'est pas une date.")
                             .arg(QString::fromLatin1(key)));
     return moment;
 }
@@ -196,7 +197,5 @@ QColor dashboardColor(const QString &text)
 QString formatDirhams(qint64 amount)
 {
     // Whole dirhams, written digit for digit (a double would round the largest).
-    const QLocale french(QLocale::French);
-    return french.toString(amount) + french.decimalPoint() + QStringLiteral("00") + QLatin1Char(' ')
-           + MessageCatalogue::currency();
+    return formatWholeAmount(amount) + QLatin1Char(' ') + MessageCatalogue::currency();
 }

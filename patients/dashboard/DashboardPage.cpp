@@ -70,7 +70,7 @@ QCoro::Task<> DashboardPage::load()
     m_loading = false;
     if (!data) {
         m_failed = true;
-        m_remote->showFailed(QStringLiteral("Error: ") + error);
+        m_remote->showFailed(QStringLiteral("Erreur\u00a0: ") + error);
         co_return;
     }
     m_layout = new DashboardLayout(*data, m_content);

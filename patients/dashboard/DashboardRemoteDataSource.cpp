@@ -7,7 +7,7 @@ QCoro::Task<ApiResult<DashboardData>> DashboardRemoteDataSource::fetchUnguarded(
     const Json &body = json::requireObject(reply.body);
     const Json &data = json::require(body, "data");
     if (!data.is_object())
-        throw JsonError(QStringLiteral("Réponse du serveur invalide : « data » devrait être un objet."));
+        throw JsonError(QStringLiteral("Réponse du serveur invalide\u00a0: «\u00a0data\u00a0» devrait être un objet."));
     ApiResult<DashboardData> result = ApiResult<DashboardData>::success(DashboardData::fromJson(data));
     result.statusCode = 200;
     co_return result;

@@ -103,10 +103,10 @@ LifestyleCard::LifestyleCard(QWidget *parent) : QFrame(parent)
         row->addWidget(field, 1);
         layout->addLayout(row);
     };
-    yesNoRow(QStringLiteral("Alcool : "), m_alcoholYes, m_alcoholNo, m_alcohol, QStringLiteral("alcoholConsumption"),
+    yesNoRow(QStringLiteral("Alcool\u00a0: "), m_alcoholYes, m_alcoholNo, m_alcohol, QStringLiteral("alcoholConsumption"),
              [this](bool on) { m_lifestyle.isAlcoholic = on; },
              [this](const QString &text) { m_lifestyle.alcoholConsumption = text; });
-    yesNoRow(QStringLiteral("Tabac : "), m_smokerYes, m_smokerNo, m_tobacco, QStringLiteral("tobaccoConsumption"),
+    yesNoRow(QStringLiteral("Tabac\u00a0: "), m_smokerYes, m_smokerNo, m_tobacco, QStringLiteral("tobaccoConsumption"),
              [this](bool on) { m_lifestyle.isSmoker = on; },
              [this](const QString &text) { m_lifestyle.tobaccoConsumption = text; });
 

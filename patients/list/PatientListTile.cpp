@@ -37,7 +37,7 @@ QString PatientListTile::subtitle() const
 {
     if (m_patient.birthday.isEmpty())
         return QStringLiteral("Date de naissance non renseignée");
-    return QStringLiteral("Ne le ") + m_patient.birthday;
+    return QStringLiteral("Né le ") + m_patient.birthday;
 }
 
 QSize PatientListTile::sizeHint() const

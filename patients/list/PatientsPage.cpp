@@ -207,7 +207,7 @@ QCoro::Task<> PatientsPage::archive(PatientRow row)
     QPointer<PatientsPage> self(this);
     ConfirmationTexts texts;
     texts.title = QStringLiteral("Confirmation");
-    texts.text = QStringLiteral("Voulez-vous vraiment archiver ce patient ? Cette action est irréversible.");
+    texts.text = QStringLiteral("Voulez-vous vraiment archiver ce patient\u00a0? Cette action est irréversible.");
     texts.cancelLabel = QStringLiteral("Annuler");
     texts.confirmLabel = QStringLiteral("Confirmer");
     const bool confirmed = co_await askConfirmation(this, texts);

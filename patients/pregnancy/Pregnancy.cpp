@@ -15,7 +15,7 @@ QDateTime readDateTime(const QString &text, const char *key)
             value = date.startOfDay();
     }
     if (!value.isValid())
-        throw JsonError(QStringLiteral("Réponse du serveur invalide : « %1 » n'est pas une date.")
+        throw JsonError(QStringLiteral("Réponse du serveur invalide\u00a0: «\u00a0%1\u00a0» n'est pas une date.")
                             .arg(QString::fromLatin1(key)));
     return value;
 }

@@ -121,16 +121,16 @@ void PregnancyCard::refresh()
     }
     const PregnancyForm form = PregnancyForm::from(*state.pregnancy);
     const QDate today = appClock().today();
-    m_lastPeriod->setText(QStringLiteral("Dernières règles: ")
+    m_lastPeriod->setText(QStringLiteral("Dernières règles\u00a0: ")
                           + (form.lastPeriodDate ? formatDate(*form.lastPeriodDate) : QStringLiteral("Non renseignée")));
     const std::optional<int> weeks = form.amenorrheaWeeks(today);
     m_weeks->setVisible(weeks.has_value());
     if (weeks)
         m_weeks->setText(QStringLiteral("(%1 SA)").arg(*weeks));
     m_progress->setValue(int(qBound(0.0, form.pregnancyProgress(today), 1.0) * 1000));
-    m_dates->setText(QStringLiteral("Début de grossesse: ")
+    m_dates->setText(QStringLiteral("Début de grossesse\u00a0: ")
                      + (form.startDatePregnancy ? formatDate(*form.startDatePregnancy) : QStringLiteral("Non renseignée "))
-                     + QStringLiteral(" Estimation du terme: ") + formatDate(form.estimatedDeliveryDate));
+                     + QStringLiteral(" Estimation du terme\u00a0: ") + formatDate(form.estimatedDeliveryDate));
     placeEditButton();
 }
 

@@ -66,7 +66,7 @@ std::optional<QDate> pregnancyDateOf(const LabeledTextField *field)
 
 QString pregnancyTermText(const QDate &term)
 {
-    return QStringLiteral("Estimation du terme : %1/%2/%3").arg(term.day()).arg(term.month()).arg(term.year());
+    return QStringLiteral("Estimation du terme\u00a0: ") + formatDate(term);
 }
 
 PregnancyDialog::PregnancyDialog(Mode mode, PregnancyForm form, Saved onSaved, QWidget *window)
@@ -228,7 +228,7 @@ void PregnancyDialog::refreshComputed()
     const std::optional<int> weeks = m_form.amenorrheaWeeks(today);
     m_weeks->setVisible(weeks.has_value());
     if (weeks)
-        m_weeks->setText(QStringLiteral("Semaines aménorrhée: %1 semaines").arg(*weeks));
+        m_weeks->setText(QStringLiteral("Semaines d'aménorrhée\u00a0: %1 semaines").arg(*weeks));
     const std::optional<QDate> term = m_form.estimatedTerm();
     m_term->setVisible(term.has_value());
     if (term)

@@ -79,7 +79,7 @@ QCoro::Task<> PatientRecordFrame::askToClose()
     }
     QPointer<PatientRecordFrame> self(this);
     ConfirmationTexts texts;
-    texts.title = QStringLiteral("Fermer le dossier du patient ?");
+    texts.title = QStringLiteral("Fermer le dossier du patient\u00a0?");
     texts.text = QStringLiteral("Tous les changements non sauvegardés seront perdus.");
     const bool confirmed = co_await askConfirmation(this, texts);
     if (!self || !confirmed)

@@ -72,7 +72,7 @@ PatientRecordHeader::PatientRecordHeader(QWidget *parent) : QWidget(parent)
     auto *sexRow = new QHBoxLayout;
     sexRow->setSpacing(4);
     sexRow->addWidget(textLabel(this, 13, false, QStringLiteral("recordSexLabel")));
-    static_cast<QLabel *>(sexRow->itemAt(0)->widget())->setText(QStringLiteral("Sexe : "));
+    static_cast<QLabel *>(sexRow->itemAt(0)->widget())->setText(QStringLiteral("Sexe\u00a0: "));
     m_gender = recordicons::glyphLabel(recordicons::maleFemale, QColor(0x9E, 0x9E, 0x9E), 18, this);
     m_gender->setObjectName(QStringLiteral("recordGenderIcon"));
     sexRow->addWidget(m_gender);
@@ -148,7 +148,7 @@ QCoro::Task<> PatientRecordHeader::archive()
     try {
         ConfirmationTexts texts;
         texts.title = QStringLiteral("Archiver le patient");
-        texts.text = QStringLiteral("Êtes-vous sûr de vouloir archiver ce patient ? Cette action est irréversible.");
+        texts.text = QStringLiteral("Êtes-vous sûr de vouloir archiver ce patient\u00a0? Cette action est irréversible.");
         // The dialog waits, its buttons disabled, while the archive runs; a
         // failure leaves it open.
         // In a local: GCC 12 destroys a temporary of a co_await expression twice.

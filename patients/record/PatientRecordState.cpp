@@ -24,7 +24,7 @@ namespace {
 
 const QString recordError = QStringLiteral("Erreur lors de la récupération du patient");
 const QString detailsError = QStringLiteral("Impossible de récupérer les données du patient");
-const QString notLoaded = QStringLiteral("Non chargé : l'ouverture du dossier s'est arrêtée sur une erreur.");
+const QString notLoaded = QStringLiteral("Non chargé\u00a0: l'ouverture du dossier s'est arrêtée sur une erreur.");
 const QString pregnancyUnreadable = QStringLiteral("Le suivi de grossesse n'a pas pu être lu.");
 
 QString withDetails(const QString &title, const QStringList &messages)
@@ -33,7 +33,7 @@ QString withDetails(const QString &title, const QStringList &messages)
     for (const QString &m : messages)
         if (!m.trimmed().isEmpty())
             shown << m;
-    return shown.isEmpty() ? title : title + QStringLiteral(" : ") + shown.join(QStringLiteral(", "));
+    return shown.isEmpty() ? title : title + QStringLiteral("\u00a0: ") + shown.join(QStringLiteral(", "));
 }
 
 QString orEmpty(const std::optional<QString> &text)

@@ -61,9 +61,9 @@ QString patientSexText(const Patient &patient)
 {
     switch (patient.gender) {
     case Gender::female:
-        return QStringLiteral("Sexe : Féminin");
+        return QStringLiteral("Sexe\u00a0: Féminin");
     case Gender::male:
-        return QStringLiteral("Sexe : Masculin");
+        return QStringLiteral("Sexe\u00a0: Masculin");
     default:
         return {};
     }

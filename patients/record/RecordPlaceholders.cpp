@@ -64,7 +64,7 @@ private:
         QPointer<ConsultationPlaceholder> self(this);
         try {
             ConfirmationTexts texts;
-            texts.title = QStringLiteral("Fermer la consultation ?");
+            texts.title = QStringLiteral("Fermer la consultation\u00a0?");
             texts.text = QStringLiteral("Tous les changements non sauvegardés seront perdus.");
             const bool confirmed = co_await askConfirmation(this, texts);
             if (!self || !confirmed)

@@ -182,7 +182,7 @@ QCoro::Task<> CurrentTreatmentsSection::stopTreatment(int id)
     try {
         ConfirmationTexts texts;
         texts.title = QStringLiteral("Traitement en cours");
-        texts.text = QStringLiteral("Êtes-vous sûr de vouloir supprimer ce traitement en cours ?");
+        texts.text = QStringLiteral("Êtes-vous sûr de vouloir supprimer ce traitement en cours\u00a0?");
         const bool confirmed = co_await askConfirmation(this, texts);
         if (!self || !confirmed)
             co_return;
@@ -263,7 +263,7 @@ void TrackingValuesSection::refresh()
         QLabel *description = plainLabel(value.trackingData->description, 12, row, true);
         description->setWordWrap(true);
         first->addWidget(description, 1);
-        QLabel *shown = plainLabel(value.value, 12, row);
+        QLabel *shown = plainLabel(formatDecimalText(value.value), 12, row);
         shown->setObjectName(QStringLiteral("trackingValue"));
         shown->setToolTip(plainToolTip(trackingRangeText(*value.trackingData)));
         shown->setProperty("inRange", value.trackingData->isInRange);

@@ -29,7 +29,7 @@ ApiResult<int> creation(const ApiReply &reply)
     // No data at all is a done creation the back-end did not number; 0 or -1
     // numbers no task, so none was created.
     if (id && !writeoutcome::saysDone(*id))
-        return ApiResult<int>::failure(QStringLiteral("La tâche n'a pas été créée : le serveur n'a rien enregistré."));
+        return ApiResult<int>::failure(QStringLiteral("La tâche n'a pas été créée\u00a0: le serveur n'a rien enregistré."));
     return ApiResult<int>::success(id);
 }
 

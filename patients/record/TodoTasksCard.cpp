@@ -47,7 +47,7 @@ TodoTasksCard::TodoTasksCard(int patientId, QWidget *parent) : QWidget(parent), 
     line->setSpacing(2);
     m_input = new QLineEdit(this);
     m_input->setObjectName(QStringLiteral("todoInput"));
-    m_input->setPlaceholderText(QStringLiteral("Nouvelle tâche..."));
+    m_input->setPlaceholderText(QStringLiteral("Nouvelle tâche…"));
     m_input->setStyleSheet(QStringLiteral("QLineEdit { border: none; border-bottom: 1px solid #BDBDBD; padding: 4px 2px;"
                                           " background: transparent; } QLineEdit:focus { border-bottom: 2px solid #107ACA; }"));
     line->addWidget(m_input, 1);
@@ -178,7 +178,7 @@ QCoro::Task<> TodoTasksCard::remove(int id)
     try {
         ConfirmationTexts texts;
         texts.title = QStringLiteral("Supprimer la tâche");
-        texts.text = QStringLiteral("Voulez-vous vraiment supprimer cette tâche ?");
+        texts.text = QStringLiteral("Voulez-vous vraiment supprimer cette tâche\u00a0?");
         const bool confirmed = co_await askConfirmation(this, texts);
         if (!self || !confirmed)
             co_return;

@@ -13,6 +13,7 @@
 #include <QChartView>
 #include <QDialog>
 #include <QLabel>
+#include <QLocale>
 #include <QPointer>
 #include <QPushButton>
 #include <QSplineSeries>
@@ -138,6 +139,9 @@ void TrackingChartView::showSeries(const TrackingDataValues &series)
     x->setLabelsAngle(values.size() > 10 ? -60 : 0);
     chart->addAxis(x, Qt::AlignBottom);
     line->attachAxis(x);
+    // The axes' numbers with a decimal comma, as every number on screen.
+    chart->setLocalizeNumbers(true);
+    chart->setLocale(QLocale(QLocale::French, QLocale::France));
     auto *y = new QValueAxis;
     const double margin = high > low ? (high - low) * 0.2 : std::max(1.0, std::abs(high) * 0.1);
     y->setRange(low - margin, high + margin);
@@ -146,8 +150,8 @@ void TrackingChartView::showSeries(const TrackingDataValues &series)
     line->attachAxis(y);
     connect(line, &QSplineSeries::clicked, this, [this](const QPointF &point) {
         const int index = std::clamp(int(std::lround(point.x())), 0, int(m_points.size()) - 1);
-        QToolTip::showText(QCursor::pos(), m_dates.value(index) + QStringLiteral(" : ")
-                                               + QString::number(m_points[index].y()), this);
+        QToolTip::showText(QCursor::pos(), m_dates.value(index) + QStringLiteral("\u00a0: ")
+                                               + formatDecimalText(QString::number(m_points[index].y())), this);
     });
     m_chart = new QChartView(chart, m_stack);
     m_chart->setObjectName(QStringLiteral("trackingChart"));

@@ -1,6 +1,7 @@
 #include "patients/tracking/TrackingDataCard.h"
 
 #include "frame/state/RootStates.h"
+#include "frame/text/Formats.h"
 #include "frame/theme/Theme.h"
 #include "frame/ui/display/Confirmation.h"
 #include "frame/ui/display/Toast.h"
@@ -114,14 +115,16 @@ TrackingDataCard::Row TrackingDataCard::makeRow(const TrackingDataValue &value)
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(8);
     const QString description = value.trackingData->description;
-    // The body-mass index follows from the weight and the height.
+    // The body-mass index follows from the weight and the height; it is only
+    // shown, with a decimal comma, while its value keeps the back-end's point.
+    const bool bmi = description == QStringLiteral("IMC");
     row.field = new TrackingValueField(
-        description == QStringLiteral("IMC"),
+        bmi,
         [key](const QString &text) {
             if (TrackingDataValue *v = trackingState().row(key))
                 v->value = text;
         },
-        value.value, description, row.widget);
+        bmi ? formatDecimalText(value.value) : value.value, description, row.widget);
     row.field->editor()->installEventFilter(this);
     row.field->editor()->setProperty("rowKey", key);
     line->addWidget(row.field, 1);
@@ -161,7 +164,8 @@ void TrackingDataCard::refresh()
         if (it == m_shown.end()) {
             it = m_shown.insert(v.rowKey, makeRow(v));
         } else {
-            it->field->setInitialValue(v.value);
+            it->field->setInitialValue(v.trackingData->description == QStringLiteral("IMC") ? formatDecimalText(v.value)
+                                                                                             : v.value);
             it->unit->setText(v.trackingData->unitLabel());
         }
     }
@@ -215,7 +219,7 @@ QCoro::Task<> TrackingDataCard::askToDelete(quint64 rowKey)
     QPointer<TrackingDataCard> self(this);
     ConfirmationTexts texts;
     texts.title = QStringLiteral("Données de suivis");
-    texts.text = QStringLiteral("Êtes-vous sûr de vouloir supprimer cette donnée de suivi ?");
+    texts.text = QStringLiteral("Êtes-vous sûr de vouloir supprimer cette donnée de suivi\u00a0?");
     bool confirmed = false;
     try {
         confirmed = co_await askConfirmation(this, texts);

@@ -1,5 +1,7 @@
 #include "patients/tracking/TrackingDataDefinition.h"
 
+#include "frame/text/Formats.h"
+
 #include <nlohmann/json.hpp>
 
 #include <charconv>
@@ -63,14 +65,16 @@ QString formatTrackingBound(double value)
 
 QString trackingRangeText(const TrackingDataDefinition &definition)
 {
+    // Shown with a decimal comma, as every number on screen.
+    const auto shownBound = [](double value) { return formatDecimalText(formatTrackingBound(value)); };
     const QString unit = definition.unitLabel();
     if (definition.minValue && definition.maxValue)
-        return formatTrackingBound(*definition.minValue) + QStringLiteral(" - ")
-               + formatTrackingBound(*definition.maxValue) + QLatin1Char(' ') + unit;
+        return shownBound(*definition.minValue) + QStringLiteral(" - ")
+               + shownBound(*definition.maxValue) + QLatin1Char(' ') + unit;
     if (definition.minValue)
-        return QStringLiteral(">= ") + formatTrackingBound(*definition.minValue) + QLatin1Char(' ') + unit;
+        return QStringLiteral(">= ") + shownBound(*definition.minValue) + QLatin1Char(' ') + unit;
     if (definition.maxValue)
-        return QStringLiteral("<= ") + formatTrackingBound(*definition.maxValue) + QLatin1Char(' ') + unit;
+        return QStringLiteral("<= ") + shownBound(*definition.maxValue) + QLatin1Char(' ') + unit;
     return {};
 }
 
@@ -86,7 +90,7 @@ std::optional<double> readBound(const Json &object, const char *key)
     bool ok = false;
     const double value = text.trimmed().toDouble(&ok);
     if (!ok)
-        throw JsonError(QStringLiteral("Réponse du serveur invalide : « %1 » n'est pas un nombre.")
+        throw JsonError(QStringLiteral("Réponse du serveur invalide\u00a0: «\u00a0%1\u00a0» n'est pas un nombre.")
                             .arg(QString::fromLatin1(key)));
     return value;
 }

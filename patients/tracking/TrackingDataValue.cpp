@@ -10,7 +10,7 @@ QDateTime readTrackingMoment(const QString &text)
     if (!value.isValid())
         value = QDateTime::fromString(text, Qt::ISODate);
     if (!value.isValid())
-        throw JsonError(QStringLiteral("Réponse du serveur invalide : « createdDate » n'est pas une date."));
+        throw JsonError(QStringLiteral("Réponse du serveur invalide\u00a0: «\u00a0createdDate\u00a0» n'est pas une date."));
     return value;
 }
 

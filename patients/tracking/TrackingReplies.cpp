@@ -45,7 +45,7 @@ ApiResult<bool> deletion(const ApiReply &reply)
 {
     ApiResult<bool> result = readTrackingReply<bool>(reply, [](const Json &data) {
         if (!data.is_boolean())
-            throw JsonError(QStringLiteral("Réponse du serveur invalide : « data » devrait être un booléen."));
+            throw JsonError(QStringLiteral("Réponse du serveur invalide\u00a0: «\u00a0data\u00a0» devrait être un booléen."));
         return data.get<bool>();
     });
     // A refusal keeps its own words, or none, as the other tracking replies.

@@ -68,7 +68,7 @@ std::optional<QString> duplicateRefusal(const TrackingDataValues &values, const 
     const QString wanted = description.toLower();
     for (const TrackingDataValue &v : values)
         if (v.trackingData && v.trackingData->description.toLower() == wanted)
-            return QStringLiteral("La donnée de suivi \"") + description + QStringLiteral("\" existe déjà");
+            return QStringLiteral("La donnée de suivi «\u00a0") + description + QStringLiteral("\u00a0» existe déjà");
     return std::nullopt;
 }
 

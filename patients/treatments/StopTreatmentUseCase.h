@@ -21,7 +21,7 @@ private:
     static QCoro::Task<ApiResult<bool>> notStopped()
     {
         co_return ApiResult<bool>::failureWithData(
-            QStringLiteral("Ce traitement n'est pas connu du serveur : il n'a pas été arrêté."), false);
+            QStringLiteral("Ce traitement n'est pas connu du serveur\u00a0: il n'a pas été arrêté."), false);
     }
 
     MedicationPrescriptionRepository &m_repository;

@@ -76,7 +76,7 @@ QStringList posologySuggestions(const ApiReply &reply)
         return QStringList{};
     const Json &data = json::require(json::requireObject(reply.body), "data");
     if (!data.is_array())
-        throw JsonError(QStringLiteral("Réponse du serveur invalide : « data » devrait être une liste."));
+        throw JsonError(QStringLiteral("Réponse du serveur invalide\u00a0: «\u00a0data\u00a0» devrait être une liste."));
     QStringList suggestions;
     suggestions.reserve(qsizetype(data.size()));
     for (const Json &item : data)

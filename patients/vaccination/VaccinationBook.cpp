@@ -390,7 +390,7 @@ QCoro::Task<> VaccinationBook::remove(VaccineInjection injection)
     QPointer<VaccinationBook> self(this);
     ConfirmationTexts texts;
     texts.title = QStringLiteral("Carnet de vaccination");
-    texts.text = QStringLiteral("Êtes-vous sûr de vouloir supprimer l'injection ? Cette action est irréversible");
+    texts.text = QStringLiteral("Êtes-vous sûr de vouloir supprimer l'injection\u00a0? Cette action est irréversible");
     const bool confirmed = co_await askConfirmation(this, texts);
     if (!self || !confirmed)
         co_return;

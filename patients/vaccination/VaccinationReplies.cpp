@@ -44,7 +44,7 @@ ApiResult<bool> deletion(const ApiReply &reply)
         reply,
         [](const Json &data) {
             if (!data.is_boolean())
-                throw JsonError(QStringLiteral("Réponse du serveur invalide : « data » devrait être un booléen."));
+                throw JsonError(QStringLiteral("Réponse du serveur invalide\u00a0: «\u00a0data\u00a0» devrait être un booléen."));
             return data.get<bool>();
         },
         false);

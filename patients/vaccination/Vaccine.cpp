@@ -138,8 +138,8 @@ QString Vaccine::valencesText() const
 {
     QStringList names;
     for (const Valence &valence : valences)
-        names << QStringLiteral(" ") + valence.name;
-    return QStringLiteral("Valence : ") + names.join(QStringLiteral(", "));
+        names << valence.name;
+    return QStringLiteral("Valence\u00a0: ") + names.join(QStringLiteral(", "));
 }
 
 InjectionType InjectionType::fromJson(const Json &json)
@@ -174,6 +174,15 @@ OrderedJson InjectionSite::toJson() const
     return j;
 }
 
+QString InjectionSite::label() const
+{
+    switch (id) {
+    case 3: return QStringLiteral("Épaule gauche");
+    case 4: return QStringLiteral("Épaule droite");
+    default: return name;
+    }
+}
+
 QList<InjectionType> injectionTypes()
 {
     return {{1, QStringLiteral("Primo-injection")},
@@ -204,7 +213,7 @@ VaccineInjection VaccineInjection::fromJson(const Json &json)
     i.patientId = json::requireInt(json, "patientId");
     i.date = readIsoDateTime(json::requireString(json, "date"));
     if (!i.date.isValid())
-        throw JsonError(QStringLiteral("Réponse du serveur invalide : « date » n'est pas une date."));
+        throw JsonError(QStringLiteral("Réponse du serveur invalide\u00a0: «\u00a0date\u00a0» n'est pas une date."));
     i.lotNumber = json::requireString(json, "lotNumber");
     i.injectionTypeId = json::optionalInt(json, "injectionTypeId");
     i.typeInjection = InjectionType::fromJson(json.contains("typeInjection") ? json["typeInjection"] : Json());

@@ -76,6 +76,9 @@ struct InjectionSite
 
     static InjectionSite fromJson(const Json &json);
     OrderedJson toJson() const;
+    // The site as the screens name it; `name` is the back-end's own
+    // spelling, sent inside `location` as it stands.
+    QString label() const;
     bool operator==(const InjectionSite &) const = default;
 };
 

@@ -66,7 +66,7 @@ QList<DropdownItem> siteItems()
 {
     QList<DropdownItem> items;
     for (const InjectionSite &site : injectionSites())
-        items.append({site.id, site.name});
+        items.append({site.id, site.label()});
     return items;
 }
 

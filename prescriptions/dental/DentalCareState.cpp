@@ -83,7 +83,7 @@ QString selectedTeethSummary(const DentalCare &entry)
     QStringList numbers;
     for (const DentalCareTooth &tooth : entry.teeth)
         numbers.append(QString::number(tooth.toothNumber));
-    return QStringLiteral("Dent(s) sélectionnée(s) : ") + numbers.join(QStringLiteral(", "));
+    return QStringLiteral("Dent(s) sélectionnée(s)\u00a0: ") + numbers.join(QStringLiteral(", "));
 }
 
 QCoro::Task<QList<AutocompleteOption>> dentalActSuggestions(QString text)

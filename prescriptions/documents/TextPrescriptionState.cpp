@@ -20,7 +20,7 @@ TextPrescriptionKind biologyKind()
     kind.searchHint = QStringLiteral("Rechercher un modèle biologique");
     kind.focusSearch = true;
     kind.discardHeading = QStringLiteral("Ordonnance biologique");
-    kind.discardFirstLine = QStringLiteral("Êtes-vous sûr de vouloir annuler la prescription biologique ?");
+    kind.discardFirstLine = QStringLiteral("Êtes-vous sûr de vouloir annuler la prescription biologique\u00a0?");
     kind.failureTitle = QStringLiteral("Erreur lors de la validation de l'ordonnance biologique");
     kind.templateType = DocumentType::biologicalPrescription;
     kind.createsOnBackend = true;
@@ -35,7 +35,7 @@ TextPrescriptionKind imagingKind()
     kind.searchHint = QStringLiteral("Rechercher un modèle imagerie");
     kind.focusSearch = true;
     kind.discardHeading = QStringLiteral("Ordonnance imagerie");
-    kind.discardFirstLine = QStringLiteral("Êtes-vous sûr de vouloir annuler la prescription d'imagerie ?");
+    kind.discardFirstLine = QStringLiteral("Êtes-vous sûr de vouloir annuler la prescription d'imagerie\u00a0?");
     kind.failureTitle = QStringLiteral("Erreur lors de la validation de l'ordonnance imagerie");
     kind.templateType = DocumentType::imagingPrescription;
     return kind;
@@ -46,11 +46,11 @@ TextPrescriptionKind paramedicalKind()
     TextPrescriptionKind kind;
     kind.heading = QStringLiteral("Ordonnance paramédicale");
     kind.titlePrefix = QStringLiteral("Ordonnance de soins paramédicaux du ");
-    kind.searchHint = QStringLiteral("Rechercher un modèle de soins paramédicaux ");
+    kind.searchHint = QStringLiteral("Rechercher un modèle de soins paramédicaux");
     kind.focusSearch = false;
-    kind.discardHeading = QStringLiteral("Ordonnance de soins paramédicaux ");
-    kind.discardFirstLine = QStringLiteral("Êtes-vous sûr de vouloir annuler la prescription d'de soins paramédicaux  ?");
-    kind.failureTitle = QStringLiteral("Erreur lors de la validation de l'ordonnance de soins paramédicaux ");
+    kind.discardHeading = QStringLiteral("Ordonnance de soins paramédicaux");
+    kind.discardFirstLine = QStringLiteral("Êtes-vous sûr de vouloir annuler la prescription de soins paramédicaux\u00a0?");
+    kind.failureTitle = QStringLiteral("Erreur lors de la validation de l'ordonnance de soins paramédicaux");
     kind.templateType = DocumentType::paramedicalPrescription;
     return kind;
 }
@@ -105,9 +105,9 @@ QCoro::Task<ApiResult<int>> createBiology(TextPrescription prescription)
 }
 
 const creation::Wording biologyWording{
-    QStringLiteral("L'ordonnance a peut-être déjà été enregistrée : le serveur n'a pas répondu à temps. Avant tout "
+    QStringLiteral("L'ordonnance a peut-être déjà été enregistrée\u00a0: le serveur n'a pas répondu à temps. Avant tout "
                    "nouvel envoi, l'application vérifiera si elle est arrivée, sans en créer une seconde."),
-    QStringLiteral("L'ordonnance envoyée plus tôt était bien arrivée : elle a été reprise, sans en créer une seconde."),
+    QStringLiteral("L'ordonnance envoyée plus tôt était bien arrivée\u00a0: elle a été reprise, sans en créer une seconde."),
 };
 
 } // namespace

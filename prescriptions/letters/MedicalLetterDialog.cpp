@@ -137,7 +137,7 @@ MedicalLetterDialog::MedicalLetterDialog(MedicalLetterDialogParams params, QWidg
     header->addWidget(m_addTemplate);
     ConfirmationTexts discard;
     discard.title = QStringLiteral("Courrier médical");
-    discard.text = QStringLiteral("Êtes-vous sûr de vouloir annuler ce courrier ?\n\nToutes les données saisies seront "
+    discard.text = QStringLiteral("Êtes-vous sûr de vouloir annuler ce courrier\u00a0?\n\nToutes les données saisies seront "
                                   "perdues.");
     m_discard = editorchrome::discardButton(discard, [this] { closeWithoutSaving(); }, this);
     header->addWidget(m_discard);
@@ -164,7 +164,7 @@ MedicalLetterDialog::MedicalLetterDialog(MedicalLetterDialogParams params, QWidg
     auto *coverRow = new QHBoxLayout(m_cover);
     coverRow->addStretch(1);
     coverRow->addWidget(new BusyIndicator(18, QColor(0x10, 0x7A, 0xCA), m_cover));
-    auto *generating = new QLabel(QStringLiteral("Génération en cours..."), m_cover);
+    auto *generating = new QLabel(QStringLiteral("Génération en cours…"), m_cover);
     generating->setStyleSheet(QStringLiteral("color: #107ACA; font-size: 14px; font-weight: 500; background: transparent;"));
     coverRow->addWidget(generating);
     coverRow->addStretch(1);
@@ -248,7 +248,7 @@ QCoro::Task<> MedicalLetterDialog::confirmReplacement(std::function<void()> take
         co_return;
     }
     ConfirmationTexts texts;
-    texts.title = QStringLiteral("Remplacer le courrier ?");
+    texts.title = QStringLiteral("Remplacer le courrier\u00a0?");
     texts.text = QStringLiteral("Le texte actuel sera remplacé par le texte généré.");
     bool confirmed = false;
     try {
@@ -296,10 +296,10 @@ QCoro::Task<> MedicalLetterDialog::generate(QString prompt)
         co_return;
     if (!raised.isEmpty())
         showToast(this, NotificationVelmorType::error, QStringLiteral("Erreur"),
-                  QStringLiteral("Une erreur s'est produite lors de la génération : ") + raised);
+                  QStringLiteral("Une erreur s'est produite lors de la génération\u00a0: ") + raised);
     else if (!result.succeeded)
         showToast(this, NotificationVelmorType::error, QStringLiteral("Erreur de génération"),
-                  QStringLiteral("Impossible de générer le contenu : ") + result.joinedMessages());
+                  QStringLiteral("Impossible de générer le contenu\u00a0: ") + result.joinedMessages());
     setGenerating(false);
 }
 

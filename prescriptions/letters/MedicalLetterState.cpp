@@ -156,7 +156,7 @@ QCoro::Task<ApiResult<QString>> MedicalLetterState::generateContent(QString prom
         error = std::current_exception();
     }
     if (error)
-        co_return ApiResult<QString>::failure(QStringLiteral("Erreur lors de la génération : ") + errorText(error));
+        co_return ApiResult<QString>::failure(QStringLiteral("Erreur lors de la génération\u00a0: ") + errorText(error));
     if (!reply.succeeded || !reply.data || reply.data->trimmed().isEmpty()) {
         QStringList messages = reply.messages;
         if (messages.isEmpty())

@@ -40,7 +40,7 @@ QList<DropdownItem> durationItems()
     QList<DropdownItem> items;
     items.reserve(360);
     for (int i = 0; i < 360; ++i)
-        items.append({i, QStringLiteral("Durée : %1 jour(s)").arg(i)});
+        items.append({i, QStringLiteral("Durée\u00a0: %1 jour(s)").arg(i)});
     return items;
 }
 
@@ -268,7 +268,7 @@ QCoro::Task<> MedicationLineEditor::removeThisLine()
     QPointer<MedicationLineEditor> self(this);
     ConfirmationTexts texts;
     texts.title = QStringLiteral("Suppression");
-    texts.text = QStringLiteral("Voulez-vous vraiment supprimer cette ligne ?");
+    texts.text = QStringLiteral("Voulez-vous vraiment supprimer cette ligne\u00a0?");
     texts.cancelLabel = QStringLiteral("Annuler");
     texts.confirmLabel = QStringLiteral("Supprimer");
     const bool confirmed = co_await askConfirmation(this, texts);
@@ -414,7 +414,7 @@ QCoro::Task<> MedicationDetailsPanel::load()
     try {
         result = co_await serviceLocator().get<GetMedicationDetailsUseCase>().call(m_medication.id);
     } catch (...) {
-        raised = QStringLiteral("Erreur: ") + errorText(std::current_exception());
+        raised = QStringLiteral("Erreur\u00a0: ") + errorText(std::current_exception());
     }
     if (!self)
         co_return;

@@ -227,7 +227,7 @@ void MedicationPrescriptionDialog::scrollToLine(int index)
 void MedicationPrescriptionDialog::updateTitle()
 {
     QWidget *w = window();
-    m_title->setText(w && w->width() < 600 ? QStringLiteral("Ordonance") : QStringLiteral("Ordonnance médicamenteuse"));
+    m_title->setText(w && w->width() < 600 ? QStringLiteral("Ordonnance") : QStringLiteral("Ordonnance médicamenteuse"));
 }
 
 void MedicationPrescriptionDialog::showEvent(QShowEvent *event)
@@ -274,7 +274,7 @@ QCoro::Task<> MedicationPrescriptionDialog::askCancel()
     QPointer<MedicationPrescriptionDialog> self(this);
     ConfirmationTexts texts;
     texts.title = QStringLiteral("Ordonnance médicamenteuse");
-    texts.text = QStringLiteral("Êtes-vous sûr de vouloir annuler la prescription médicamenteuse ? \n\n"
+    texts.text = QStringLiteral("Êtes-vous sûr de vouloir annuler la prescription médicamenteuse\u00a0?\n\n"
                                 "Toutes les données saisies seront perdues.");
     const bool confirmed = co_await askConfirmation(this, texts);
     if (self && confirmed)

@@ -287,7 +287,7 @@ QCoro::Task<> PrescriptionRenewalDialog::load()
     if (!self || !self->isVisible() || attempt != self->m_attempt)
         co_return;
     if (!result.succeeded) {
-        m_remote->showFailed(QStringLiteral("Erreur: ") + result.messages.join(QLatin1Char(',')));
+        m_remote->showFailed(QStringLiteral("Erreur\u00a0: ") + result.messages.join(QLatin1Char(',')));
     } else {
         if (!result.data || result.data->isEmpty())
             showMessage(QStringLiteral("Aucune prescription médicale trouvée"));

@@ -10,7 +10,7 @@ bool templateDataFlag(const Json &body)
 {
     const Json &data = json::require(body, "data");
     if (!data.is_boolean())
-        throw JsonError(QStringLiteral("Réponse du serveur invalide : « data » devrait être un booléen."));
+        throw JsonError(QStringLiteral("Réponse du serveur invalide\u00a0: «\u00a0data\u00a0» devrait être un booléen."));
     return data.get<bool>();
 }
 
@@ -51,7 +51,7 @@ ApiResult<bool> update(const ApiReply &reply)
     if (refused(body))
         return ApiResult<bool>::failureWithMessages(replies::messagesOf(body));
     return writeoutcome::doneOrFailure(ApiResult<bool>::success(templateDataFlag(body)),
-                                       QStringLiteral("Le modèle n'a pas été modifié : il n'existe peut-être plus."));
+                                       QStringLiteral("Le modèle n'a pas été modifié\u00a0: il n'existe peut-être plus."));
 }
 
 ApiResult<bool> deletion(const ApiReply &reply)
@@ -60,7 +60,7 @@ ApiResult<bool> deletion(const ApiReply &reply)
     if (refused(body))
         return ApiResult<bool>::failureWithMessages(replies::messagesOf(body));
     return writeoutcome::doneOrFailure(ApiResult<bool>::success(templateDataFlag(body)),
-                                       QStringLiteral("Le modèle n'a pas été supprimé : il n'existe peut-être plus."));
+                                       QStringLiteral("Le modèle n'a pas été supprimé\u00a0: il n'existe peut-être plus."));
 }
 
 ApiResult<QList<PrescriptionTemplate>> search(const ApiReply &reply)

@@ -8,7 +8,7 @@ namespace {
 
 QString unknownTemplateKindText()
 {
-    return QStringLiteral("Unknown document type");
+    return QStringLiteral("Type de document inconnu");
 }
 
 } // namespace

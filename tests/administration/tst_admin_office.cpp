@@ -215,7 +215,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("fault");
         QTest::addColumn<QString>("shown");
         QTest::newRow("no office") << "null" << "Erreur: Aucun cabinet médical trouvé";
-        QTest::newRow("mistyped key") << "mistype" << "Erreur: Réponse du serveur invalide : « city » devrait être un texte.";
+        QTest::newRow("mistyped key") << "mistype" << "Erreur\u00a0: Réponse du serveur invalide\u00a0: «\u00a0city\u00a0» devrait être un texte.";
     }
     void loadFailuresShowInPlace()
     {

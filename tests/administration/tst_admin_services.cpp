@@ -78,7 +78,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         QTest::newRow("no office") << "null" << "Aucun cabinet médical trouvé";
         QTest::newRow("refusal") << "refused" << "Cabinet suspendu,Contactez le support";
-        QTest::newRow("mistyped key") << "mistype" << "Réponse du serveur invalide : « name » devrait être un texte.";
+        QTest::newRow("mistyped key") << "mistype" << "Réponse du serveur invalide\u00a0: «\u00a0name\u00a0» devrait être un texte.";
     }
     void loadTellsWhatWentWrong()
     {
@@ -125,10 +125,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         QTest::newRow("empty name refused") << "name" << "Exception: [Le nom du cabinet est obligatoire.]";
         QTest::newRow("data not an integer")
-            << "data" << "Réponse du serveur invalide : « data » devrait être un nombre entier.";
+            << "data" << "Réponse du serveur invalide\u00a0: «\u00a0data\u00a0» devrait être un nombre entier.";
         // 2^32 + 5 must not pass for 5.
         QTest::newRow("data out of range")
-            << "range" << "Réponse du serveur invalide : « data » est un nombre hors des limites admises.";
+            << "range" << "Réponse du serveur invalide\u00a0: «\u00a0data\u00a0» est un nombre hors des limites admises.";
     }
     void updateFailures()
     {
@@ -176,7 +176,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("fault");
         QTest::addColumn<QString>("message");
-        QTest::newRow("row without email") << "email" << "Réponse du serveur incomplète : la clé « email » est absente.";
+        QTest::newRow("row without email") << "email" << "Réponse du serveur incomplète\u00a0: la clé «\u00a0email\u00a0» est absente.";
         QTest::newRow("refusal") << "refused" << "Exception: Accès suspendu,Réessayez plus tard";
         QTest::newRow("empty list is a success") << "empty" << "";
     }

@@ -310,7 +310,7 @@ private Q_SLOTS:
         const QString typed = edit->toPlainText();
         QTest::mouseClick(page->saveButton(), Qt::LeftButton);
         QTRY_VERIFY(toastShows(QStringLiteral("Erreur lors de la mise à jour du modèle"),
-                               QStringLiteral("Le modèle n'a pas été modifié : il n'existe peut-être plus.")));
+                               QStringLiteral("Le modèle n'a pas été modifié\u00a0: il n'existe peut-être plus.")));
         QCOMPARE(sent(QStringLiteral("/api/v1/ModelBiologicalPrescriptions/update")).size(), 1);
         QVERIFY(section.pushed() == page);
         QVERIFY(!page->isBusy());

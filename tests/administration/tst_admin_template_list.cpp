@@ -127,12 +127,12 @@ private Q_SLOTS:
         const QString hundredFifty(150, QLatin1Char('a'));
         const QString smile = QString::fromUcs4(U"\U0001F600");
         QTest::newRow("150 shown whole") << hundredFifty << hundredFifty;
-        QTest::newRow("151 cut") << hundredFifty + "b" << hundredFifty + "...";
+        QTest::newRow("151 cut") << hundredFifty + "b" << hundredFifty + "…";
         QTest::newRow("150 after decoding") << "<b>" + hundredFifty + "</b>" << hundredFifty;
         QTest::newRow("pair across the cut is left out whole")
-            << QString(149, QLatin1Char('a')) + smile + "b" << QString(149, QLatin1Char('a')) + "...";
+            << QString(149, QLatin1Char('a')) + smile + "b" << QString(149, QLatin1Char('a')) + "…";
         QTest::newRow("pair before the cut is kept")
-            << QString(148, QLatin1Char('a')) + smile + "b" << QString(148, QLatin1Char('a')) + smile + "...";
+            << QString(148, QLatin1Char('a')) + smile + "b" << QString(148, QLatin1Char('a')) + smile + "…";
     }
 
     void previewCell()
@@ -382,7 +382,7 @@ private Q_SLOTS:
         confirmNextQuestion();
         QTest::mouseClick(section.rowButton(first.title, QStringLiteral("deleteButton")), Qt::LeftButton);
         QTRY_VERIFY(toastShows(QStringLiteral("Erreur lors de la suppression"),
-                               QStringLiteral("Le modèle n'a pas été supprimé : il n'existe peut-être plus.")));
+                               QStringLiteral("Le modèle n'a pas été supprimé\u00a0: il n'existe peut-être plus.")));
         QCOMPARE(server().requestsTo(QStringLiteral("/api/v1/ModelBiologicalPrescriptions/delete/")).size(), 1);
         QCOMPARE(listLoads(), 1);
         QCOMPARE(section.rowOf(first.title), 0);

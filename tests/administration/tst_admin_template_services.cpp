@@ -167,11 +167,11 @@ private Q_SLOTS:
         update.title = QStringLiteral("Angine");
         update.documentType = DocumentType::medicalPrescription;
         const ApiResult<bool> updated = await(serviceLocator().get<UpdatePrescriptionTemplateUseCase>().call(update));
-        QCOMPARE(updated.messages, QStringList{QStringLiteral("Unknown document type")});
+        QCOMPARE(updated.messages, QStringList{QStringLiteral("Type de document inconnu")});
         const ApiResult<bool> deleted = await(serviceLocator().get<DeletePrescriptionTemplateUseCase>().call(
             DeletePrescriptionTemplateParams{22, DocumentType::medicalPrescription}));
         QVERIFY(!deleted.succeeded);
-        QCOMPARE(deleted.messages, QStringList{QStringLiteral("Unknown document type")});
+        QCOMPARE(deleted.messages, QStringList{QStringLiteral("Type de document inconnu")});
         QCOMPARE(server().requests().size(), 0);
     }
 
@@ -197,12 +197,12 @@ private Q_SLOTS:
         const ApiResult<bool> again = await(serviceLocator().get<DeletePrescriptionTemplateUseCase>().call(
             DeletePrescriptionTemplateParams{1, DocumentType::biologicalPrescription}));
         QVERIFY(!again.succeeded);
-        QCOMPARE(again.messages, QStringList{QStringLiteral("Le modèle n'a pas été supprimé : il n'existe peut-être plus.")});
+        QCOMPARE(again.messages, QStringList{QStringLiteral("Le modèle n'a pas été supprimé\u00a0: il n'existe peut-être plus.")});
 
         update.id = 1;
         const ApiResult<bool> unchanged = await(serviceLocator().get<UpdatePrescriptionTemplateUseCase>().call(update));
         QVERIFY(!unchanged.succeeded);
-        QCOMPARE(unchanged.messages, QStringList{QStringLiteral("Le modèle n'a pas été modifié : il n'existe peut-être plus.")});
+        QCOMPARE(unchanged.messages, QStringList{QStringLiteral("Le modèle n'a pas été modifié\u00a0: il n'existe peut-être plus.")});
     }
 
     void aSecretaryCannotWrite()

@@ -168,11 +168,18 @@ private Q_SLOTS:
             QVERIFY(table->filterPanel()->showsDot());
         } else if (scenario == QLatin1String("role")) {
             UserFilterOverlay *overlay = openFilter(table);
+            // The chip reads in French; the back-end's "Secretaire" stays what is filtered on.
+            QCOMPARE(overlay->chip(QStringLiteral("roleSecretaire"))->text(), QStringLiteral("Secrétaire"));
             QTest::mouseClick(overlay->chip(QStringLiteral("roleSecretaire")), Qt::LeftButton);
             QVERIFY(overlay->chip(QStringLiteral("roleSecretaire"))->isChecked());
             QVERIFY(!overlay->chip(QStringLiteral("roleAll"))->isChecked());
             applyFilter(overlay);
             QTRY_COMPARE(shownNames(table), QStringList{"accueil"});
+            QStringList roles;
+            for (QLabel *chip : table->findChildren<QLabel *>(QStringLiteral("roleChip")))
+                roles << chip->text();
+            QVERIFY(roles.contains(QStringLiteral("Secrétaire")));
+            QVERIFY(!roles.contains(QStringLiteral("Secretaire")));
         } else if (scenario == QLatin1String("sort")) {
             QCOMPARE(shownNames(table), all);
             QTest::mouseClick(table->heading(UserAccountsState::SortColumn::userName), Qt::LeftButton);
@@ -217,8 +224,8 @@ private Q_SLOTS:
             });
             table->deleteSelectedButton()->click();
             QTRY_VERIFY(toastText().contains(QStringLiteral("Suppression impossible")));
-            QVERIFY(asked.contains(QStringLiteral("Voulez-vous vraiment supprimer 2 utilisateurs ?")));
-            QVERIFY(toastText().contains(QStringLiteral("Le serveur ne permet pas de supprimer un compte : rien n'a été supprimé.")));
+            QVERIFY(asked.contains(QStringLiteral("Voulez-vous vraiment supprimer 2 utilisateurs\u00a0?")));
+            QVERIFY(toastText().contains(QStringLiteral("Le serveur ne permet pas de supprimer un compte\u00a0: rien n'a été supprimé.")));
             QVERIFY(table->state().selectedIds.isEmpty());
             QVERIFY(table->selectionChip()->isHidden());
         } else if (scenario == QLatin1String("closedUnapplied")) {
@@ -393,7 +400,7 @@ private Q_SLOTS:
         QTest::mouseClick(form->createButton(), Qt::LeftButton);
         // A doctor needs an e-mail and an INPE.
         QTRY_COMPARE(messageOf(form->field(QStringLiteral("emailField"))),
-                     QStringLiteral("L'email de l'utilisateur est obligatoire"));
+                     QStringLiteral("L'e-mail de l'utilisateur est obligatoire"));
         QCOMPARE(messageOf(form->field(QStringLiteral("inpeField"))), QStringLiteral("L'INPE est obligatoire"));
         QVERIFY(fixture->server().requestsTo(QStringLiteral("/api/v1/accounts/register")).isEmpty());
         retype(form->field(QStringLiteral("emailField")), QStringLiteral("n.amrani@cabinet-atlas.ma"));

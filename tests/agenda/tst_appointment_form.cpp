@@ -320,7 +320,7 @@ private Q_SLOTS:
         AppointmentForm *form = openCounting(a);
         QVERIFY(form);
         QCOMPARE(form->state().types, defaultAppointmentTypes());
-        QVERIFY(form->errorLabel()->text().startsWith(QStringLiteral("Erreur: ")));
+        QVERIFY(form->errorLabel()->text().startsWith(QStringLiteral("Erreur\u00a0: ")));
         QVERIFY(form->saveButton()->isEnabled());
     }
 

@@ -107,7 +107,7 @@ QList<WriteRow> writeRows()
     const QString notSaved = writeoutcome::nothingDoneMessage();
     QList<WriteRow> rows = {
         {"POST /api/v1/medicalOffices/create", "0",
-         "Le cabinet médical n'a pas été créé : le serveur n'a rien enregistré.",
+         "Le cabinet médical n'a pas été créé\u00a0: le serveur n'a rien enregistré.",
          [] {
              AccountRepository accounts;
              return outcomeOf(await(CreateMedicalOfficeWithOwner(accounts).call(completeRegistration())));
@@ -140,7 +140,7 @@ QList<WriteRow> writeRows()
          through<PregnancyRemoteDataSource>([](auto &s) { return s.createPregnancy(PregnancyForm{}); })},
         {"POST /api/v1/pregnancies/update", "0", "Le suivi de grossesse n'a pas été enregistré.",
          through<PregnancyRemoteDataSource>([](auto &s) { return s.updatePregnancy(PregnancyForm{}); })},
-        {"POST /api/v1/todoTasks/create", "0", "La tâche n'a pas été créée : le serveur n'a rien enregistré.",
+        {"POST /api/v1/todoTasks/create", "0", "La tâche n'a pas été créée\u00a0: le serveur n'a rien enregistré.",
          through<TodoTaskRemoteDataSource>([](auto &s) { return s.create(CreateTodoTaskRequest{}); })},
         {"DELETE /api/v1/todoTasks/delete/:id", "false", "Le serveur n'a supprimé aucune tâche.",
          through<TodoTaskRemoteDataSource>([](auto &s) { return s.remove(7); })},
@@ -180,10 +180,10 @@ QList<WriteRow> writeRows()
          through<MedicationTemplateRemoteDataSource>(
              [](auto &s) { return s.createMedicationTemplate(MedicationTemplate{}); })},
         {"POST /api/v1/invoices/create", "{\"invoiceId\": 0, \"hasDebt\": false}",
-         "La facture n'a pas été créée : le serveur n'a rien enregistré.",
+         "La facture n'a pas été créée\u00a0: le serveur n'a rien enregistré.",
          through<InvoiceRemoteDataSource>([](auto &s) { return s.createInvoice(Invoice{}); })},
         {"POST /api/v1/invoices/add-payment", "{\"invoiceId\": 0, \"hasDebt\": false}",
-         "Le paiement n'a pas été enregistré : le serveur n'a rien enregistré.",
+         "Le paiement n'a pas été enregistré\u00a0: le serveur n'a rien enregistré.",
          through<InvoiceRemoteDataSource>([](auto &s) { return s.addPayment(Payment{}); })},
         {"POST /api/v1/appointments", "0", "Le serveur n'a pas enregistré le rendez-vous.",
          through<AppointmentRemoteDataSource>([](auto &s) { return s.createAppointment(Appointment{}); })},
@@ -206,12 +206,12 @@ QList<WriteRow> writeRows()
                          return s.createPrescriptionTemplate(PrescriptionTemplate{}, resource);
                      })});
         rows.append({templateRoute("PUT", resource, "/update"), "false",
-                     "Le modèle n'a pas été modifié : il n'existe peut-être plus.",
+                     "Le modèle n'a pas été modifié\u00a0: il n'existe peut-être plus.",
                      through<TemplateRemoteDataSource>([resource](auto &s) {
                          return s.updatePrescriptionTemplate(7, QStringLiteral("Bilan"), {}, {}, resource);
                      })});
         rows.append({templateRoute("DELETE", resource, "/delete/:id"), "false",
-                     "Le modèle n'a pas été supprimé : il n'existe peut-être plus.",
+                     "Le modèle n'a pas été supprimé\u00a0: il n'existe peut-être plus.",
                      through<TemplateRemoteDataSource>(
                          [resource](auto &s) { return s.deletePrescriptionTemplate(7, resource); })});
     }

@@ -290,7 +290,7 @@ private Q_SLOTS:
         const ApiResult<QString> empty = await(source.analyseExternalDocument(
             QStringLiteral("Et celui-ci ?"), 12, AnalysedDocument{QByteArray(), QStringLiteral("image/png")}));
         QVERIFY(!empty.succeeded);
-        QCOMPARE(empty.messages, QStringList{QStringLiteral("Error: Le document est vide.")});
+        QCOMPARE(empty.messages, QStringList{QStringLiteral("Erreur\u00a0: Le document est vide.")});
     }
 
     void repliesBecomeOneMessageBeginningWithError_data()
@@ -301,16 +301,16 @@ private Q_SLOTS:
         QTest::addColumn<bool>("succeeded");
         QTest::addColumn<QString>("message"); // the failure's message, or its beginning
         QTest::newRow("refused with a message") << 0 << false << R"({"succeeded":false,"message":"Quota"})" << false
-                                                << "Error: Quota";
+                                                << "Erreur\u00a0: Quota";
         QTest::newRow("refused without a message") << 0 << false << R"({"succeeded":false,"messages":["x"]})" << false
-                                                   << "Error: null";
+                                                   << "Erreur\u00a0: l'assistant n'a pas donné de réponse.";
         QTest::newRow("succeeded as a text") << 0 << false << R"({"succeeded":"true","data":"x"})" << false
-                                             << "Error: null";
+                                             << "Erreur\u00a0: l'assistant n'a pas donné de réponse.";
         QTest::newRow("no data") << 0 << false << R"({"succeeded":true})" << true << "";
-        QTest::newRow("data of another type") << 0 << false << R"({"succeeded":true,"data":42})" << false << "Error: ";
-        QTest::newRow("server error") << 500 << false << "" << false << "Error: Le serveur a refusé la requête (HTTP 500";
-        QTest::newRow("not JSON") << 0 << true << "" << false << "Error: ";
-        QTest::newRow("not an object") << 0 << false << R"(["Quota"])" << false << "Error: ";
+        QTest::newRow("data of another type") << 0 << false << R"({"succeeded":true,"data":42})" << false << "Erreur\u00a0: ";
+        QTest::newRow("server error") << 500 << false << "" << false << "Erreur\u00a0: Le serveur a refusé la requête (HTTP 500";
+        QTest::newRow("not JSON") << 0 << true << "" << false << "Erreur\u00a0: ";
+        QTest::newRow("not an object") << 0 << false << R"(["Quota"])" << false << "Erreur\u00a0: ";
     }
 
     void repliesBecomeOneMessageBeginningWithError()
@@ -348,7 +348,7 @@ private Q_SLOTS:
         AssistantRemoteDataSource source;
         const ApiResult<QString> result = await(source.chatWithAssistant(QStringLiteral("Bonjour"), {}, {}, {}, 1));
         QVERIFY(!result.succeeded);
-        QVERIFY2(result.messages.value(0).startsWith(QStringLiteral("Error: Le serveur ne répond pas")),
+        QVERIFY2(result.messages.value(0).startsWith(QStringLiteral("Erreur\u00a0: Le serveur ne répond pas")),
                  qPrintable(result.messages.value(0)));
     }
 
@@ -359,7 +359,7 @@ private Q_SLOTS:
         const ApiResult<QString> result = await(source.chatWithAssistant(QStringLiteral("Bonjour"), {}, {}, {}, 1));
         QVERIFY(!result.succeeded);
         // The back-end's own reason, not the status code.
-        QCOMPARE(result.messages.value(0), QStringLiteral("Error: Accès refusé"));
+        QCOMPARE(result.messages.value(0), QStringLiteral("Erreur\u00a0: Accès refusé"));
     }
 
     // --- the panel -------------------------------------------------------
@@ -371,11 +371,11 @@ private Q_SLOTS:
         QStringList lines;
         for (QLabel *label : chat->findChild<AiChatPlaceholder *>()->findChildren<QLabel *>())
             lines << label->text();
-        QCOMPARE(lines, (QStringList{"Que souhaitez-vous faire ?", "Un courrier d'addressage à un confrère",
+        QCOMPARE(lines, (QStringList{"Que souhaitez-vous faire\u00a0?", "Un courrier d'adressage à un confrère",
                                      "Un compte rendu de consultation", "Extraire les données de suivi pour le patient"}));
         QCOMPARE(chat->findChild<QLabel *>(QStringLiteral("assistantTitle"))->text(), QStringLiteral("Assistant IA médicale"));
         QVERIFY(!chat->closeButton());
-        QCOMPARE(chat->input()->findChild<QPlainTextEdit *>()->placeholderText(), QStringLiteral("Écrivez votre message..."));
+        QCOMPARE(chat->input()->findChild<QPlainTextEdit *>()->placeholderText(), QStringLiteral("Écrivez votre message…"));
     }
 
     void eachPromptSendsTheTextsAsTheyAreWhenSent()
@@ -455,7 +455,7 @@ private Q_SLOTS:
         QTRY_VERIFY(chat->snackBar()->isVisible());
         QVERIFY(clock.shown.isValid());
         const QElapsedTimer &shown = clock.shown;
-        QCOMPARE(chat->snackBar()->text(), QStringLiteral("Erreur : [Error: Quota]"));
+        QCOMPARE(chat->snackBar()->text(), QStringLiteral("Erreur\u00a0: [Erreur\u00a0: Quota]"));
         QCOMPARE(chat->messages().size(), 1);
         QVERIFY(chat->messages()[0].isUser);
         QVERIFY(!chat->isBusy());
@@ -472,7 +472,7 @@ private Q_SLOTS:
         AiAssistantChat *chat = openChat(raising);
         say(chat, QStringLiteral("Bonjour"));
         QTRY_VERIFY(chat->snackBar()->isVisible());
-        QCOMPARE(chat->snackBar()->text(), QStringLiteral("Erreur : Service indisponible"));
+        QCOMPARE(chat->snackBar()->text(), QStringLiteral("Erreur\u00a0: Service indisponible"));
         QCOMPARE(chat->messages().size(), 1);
         QVERIFY(!chat->isBusy());
     }
@@ -727,7 +727,7 @@ private Q_SLOTS:
         QCOMPARE(QGuiApplication::clipboard()->text(),
                  QStringLiteral("Courrier\n\nCher confrère, je vous adresse [NOM_PATIENT].\n- Poids : 82 kg"));
         QCOMPARE(QGuiApplication::clipboard()->text(), markdownToPlainText(reply));
-        QCOMPARE(copy->text(), QStringLiteral("Copié !"));
+        QCOMPARE(copy->text(), QStringLiteral("Copié\u00a0!"));
         QVERIFY(!copy->isEnabled());
         QGuiApplication::clipboard()->setText(QStringLiteral("autre chose"));
         QTest::mouseClick(copy, Qt::LeftButton);

@@ -278,7 +278,7 @@ private Q_SLOTS:
         ConsultationHistoryList *list = shownList(firstPatient());
         QCOMPARE(list->view(), ConsultationHistoryList::View::error);
         QVERIFY(list->errorView()->isVisible());
-        QVERIFY(list->errorView()->message().startsWith(QStringLiteral("Erreur: ")));
+        QVERIFY(list->errorView()->message().startsWith(QStringLiteral("Erreur\u00a0: ")));
         QVERIFY(!list->emptyView()->isVisible());
         QTest::mouseClick(list->errorView()->retryButton(), Qt::LeftButton);
         QTRY_COMPARE(list->view(), ConsultationHistoryList::View::list);

@@ -242,8 +242,8 @@ private Q_SLOTS:
         state().setConsultation(c);
         const ApiResult<int> result = await(state().save());
         QVERIFY(!result.succeeded);
-        QCOMPARE(result.messages, QStringList{QStringLiteral("Impossible de récupérer le document « Résultats "
-                                                             "HbA1c.pdf » : la consultation n'a pas été enregistrée.")});
+        QCOMPARE(result.messages, QStringList{QStringLiteral("Impossible de récupérer le document «\u00a0Résultats "
+                                                             "HbA1c.pdf\u00a0»\u00a0: la consultation n'a pas été enregistrée.")});
         QVERIFY(requestsTo(QStringLiteral("/api/v1/consultations/update")).isEmpty());
         QVERIFY(store().findDocument(documentId)->content.startsWith("%PDF"));
     }

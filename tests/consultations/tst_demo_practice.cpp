@@ -163,7 +163,7 @@ private:
             qFatal("the current treatments could not be read");
         QStringList shown;
         for (const CurrentTreatment &t : current.data.value_or(CurrentTreatments()))
-            shown << t.medicationName + QStringLiteral(" : ") + t.posology;
+            shown << t.medicationName + QStringLiteral("\u00a0: ") + t.posology;
         return shown;
     }
 

@@ -200,10 +200,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("seconds");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("start") << 0 << "00 : 00";
-        QTest::newRow("one second") << 1 << "00 : 01";
-        QTest::newRow("65 s") << 65 << "01 : 05";
-        QTest::newRow("600 s") << 600 << "10 : 00";
+        QTest::newRow("start") << 0 << "00:00";
+        QTest::newRow("one second") << 1 << "00:01";
+        QTest::newRow("65 s") << 65 << "01:05";
+        QTest::newRow("600 s") << 600 << "10:00";
         QTest::newRow("6000 s") << 6000 << "100 : 00";
     }
 

@@ -174,7 +174,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("status");      // a refused status, or 0
         QTest::addColumn<QString>("body");     // a reply of our own for a 200, or ""
         QTest::addColumn<bool>("unknownId");
-        QTest::addColumn<QString>("expected"); // the shown text, or its start for "Error: "
+        QTest::addColumn<QString>("expected"); // the shown text, or its start for "Erreur : "
         QTest::newRow("unknown prescription") << 0 << QString() << true
                                               << QStringLiteral("Impossible de charger l'ordonnance");
         QTest::newRow("refused with its messages") << 500 << QString() << false
@@ -182,7 +182,7 @@ private Q_SLOTS:
         QTest::newRow("204 without body") << 204 << QString() << false
                                           << QStringLiteral("Impossible de charger l'ordonnance");
         QTest::newRow("reply without data") << 0 << QStringLiteral(R"({"success": true, "message": ""})") << false
-                                            << QStringLiteral("Error: ");
+                                            << QStringLiteral("Erreur\u00a0: ");
     }
     void aFailureIsShownInPlaceOfThePrescription()
     {

@@ -270,10 +270,10 @@ private Q_SLOTS:
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("text");
         // The server's reason phrase ("Not Found") is never shown.
-        QTest::newRow("400") << 400 << QStringLiteral("Le serveur a refusé la requête (HTTP 400 : requête invalide).");
-        QTest::newRow("401") << 401 << QStringLiteral("Le serveur a refusé la requête (HTTP 401 : authentification requise).");
-        QTest::newRow("404") << 404 << QStringLiteral("Le serveur a refusé la requête (HTTP 404 : ressource introuvable).");
-        QTest::newRow("500") << 500 << QStringLiteral("Le serveur a refusé la requête (HTTP 500 : erreur interne du serveur).");
+        QTest::newRow("400") << 400 << QStringLiteral("Le serveur a refusé la requête (HTTP 400\u00a0: requête invalide).");
+        QTest::newRow("401") << 401 << QStringLiteral("Le serveur a refusé la requête (HTTP 401\u00a0: authentification requise).");
+        QTest::newRow("404") << 404 << QStringLiteral("Le serveur a refusé la requête (HTTP 404\u00a0: ressource introuvable).");
+        QTest::newRow("500") << 500 << QStringLiteral("Le serveur a refusé la requête (HTTP 500\u00a0: erreur interne du serveur).");
         QTest::newRow("418") << 418 << QStringLiteral("Le serveur a refusé la requête (HTTP 418).");
         QTest::newRow("307") << 307 << QStringLiteral("Le serveur a répondu par une redirection (HTTP 307), qui n'est jamais suivie.");
     }
@@ -303,9 +303,9 @@ private Q_SLOTS:
         QTest::newRow("400 with two") << 400 << QStringList{QStringLiteral("Nom requis"), QStringLiteral("Date invalide")}
                                       << QStringLiteral("Nom requis\nDate invalide");
         QTest::newRow("409 with blanks only") << 409 << QStringList{QStringLiteral("  ")}
-                                              << QStringLiteral("Le serveur a refusé la requête (HTTP 409 : conflit avec l'état du serveur).");
+                                              << QStringLiteral("Le serveur a refusé la requête (HTTP 409\u00a0: conflit avec l'état du serveur).");
         QTest::newRow("500 with words") << 500 << QStringList{QStringLiteral("NullReferenceException")}
-                                        << QStringLiteral("Le serveur a refusé la requête (HTTP 500 : erreur interne du serveur).");
+                                        << QStringLiteral("Le serveur a refusé la requête (HTTP 500\u00a0: erreur interne du serveur).");
     }
 
     void aRefusalIsToldInTheBackEndsWords()
@@ -405,7 +405,7 @@ private Q_SLOTS:
         auto error = errorOf(client.get(QStringLiteral("/api/v1/anything")));
         QVERIFY(error);
         QCOMPARE(error->kind(), ApiError::Kind::Decode);
-        QCOMPARE(error->text(), QStringLiteral("Réponse du serveur illisible : le contenu dépasse 32 Mo."));
+        QCOMPARE(error->text(), QStringLiteral("Réponse du serveur illisible\u00a0: le contenu dépasse 32 Mo."));
     }
 
     void aDeeplyNestedReplyIsRefusedBeforeAnythingIsBuilt()
@@ -473,7 +473,7 @@ private Q_SLOTS:
         auto error = errorOf(client.get(QStringLiteral("/api/v1/anything")));
         QVERIFY(error);
         QCOMPARE(error->kind(), ApiError::Kind::Tls);
-        QCOMPARE(error->text(), QStringLiteral("Connexion sécurisée refusée : le certificat du serveur n'a pas pu être "
+        QCOMPARE(error->text(), QStringLiteral("Connexion sécurisée refusée\u00a0: le certificat du serveur n'a pas pu être "
                                                "vérifié."));
     }
 

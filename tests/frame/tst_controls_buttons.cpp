@@ -185,7 +185,7 @@ private Q_SLOTS:
         });
         QTest::mouseClick(button, Qt::LeftButton, {}, centreOf(button));
         QTRY_VERIFY(answered);
-        QCOMPARE(title, QStringLiteral("Annuler la saisie ?"));
+        QCOMPARE(title, QStringLiteral("Annuler la saisie\u00a0?"));
         QVERIFY(texts.contains(QStringLiteral("Toutes les informations saisies seront perdues.")));
         QTRY_COMPARE(confirmed, discarded);
         QTest::qWait(30);

@@ -74,7 +74,7 @@ private Q_SLOTS:
         QWidget *w = window({1000, 700});
         ConfirmationTexts texts;
         texts.title = QStringLiteral("Supprimer le document");
-        texts.text = QStringLiteral("Voulez-vous vraiment supprimer ce document ?");
+        texts.text = QStringLiteral("Voulez-vous vraiment supprimer ce document\u00a0?");
         QCoro::Task<bool> question = askConfirmation(w, texts);
         QWidget *dialog = nullptr;
         QTRY_VERIFY((dialog = QApplication::activeModalWidget()));

@@ -145,7 +145,7 @@ private Q_SLOTS:
         QVERIFY(result.succeeded);
         QCOMPARE(*result.data, (QList<SelectedFile>{{"bilan.pdf", "ok"}}));
         QCOMPARE(result.messages.size(), 1);
-        QVERIFY2(result.messages[0].contains(QStringLiteral("« %1 »").arg(name)), qPrintable(result.messages[0]));
+        QVERIFY2(result.messages[0].contains(QStringLiteral("«\u00a0%1\u00a0»").arg(name)), qPrintable(result.messages[0]));
         QVERIFY2(result.messages[0].contains(reason), qPrintable(result.messages[0]));
     }
 
@@ -162,7 +162,7 @@ private Q_SLOTS:
         FileDropZone *zone = showZone(false, &received);
         LoadingButton *button = zone->pickerButton();
         QVERIFY(button);
-        QCOMPARE(button->text(), QStringLiteral("PAROURIR LES FICHIERS"));
+        QCOMPARE(button->text(), QStringLiteral("PARCOURIR LES FICHIERS"));
         m_dialogs->answer({file(QStringLiteral("a.png"), "A"), file(QStringLiteral("b.pdf"), "B")});
         button->click();
         QTRY_COMPARE(received.size(), 1);

@@ -95,7 +95,7 @@ private Q_SLOTS:
         try {
             json::parse(body);
         } catch (const JsonError &e) {
-            QCOMPARE(e.text(), QStringLiteral("Réponse du serveur illisible : le contenu dépasse 32 Mo."));
+            QCOMPARE(e.text(), QStringLiteral("Réponse du serveur illisible\u00a0: le contenu dépasse 32 Mo."));
         }
     }
 
@@ -155,7 +155,7 @@ private Q_SLOTS:
             json::requireInt(object("{\"id\":18446744073709551615}"), "id");
             QFAIL("accepted");
         } catch (const JsonError &e) {
-            QCOMPARE(e.text(), QStringLiteral("Réponse du serveur invalide : « id » est un nombre hors des limites admises."));
+            QCOMPARE(e.text(), QStringLiteral("Réponse du serveur invalide\u00a0: «\u00a0id\u00a0» est un nombre hors des limites admises."));
         }
     }
 };

@@ -120,7 +120,7 @@ private Q_SLOTS:
         QTest::newRow("address") << "address" << "L'adresse est obligatoire";
         QTest::newRow("city") << "city" << "La ville est obligatoire";
         QTest::newRow("phone") << "phoneNumber" << "Le numéro de téléphone est obligatoire";
-        QTest::newRow("email") << "email" << "L'email est obligatoire";
+        QTest::newRow("email") << "email" << "L'e-mail est obligatoire";
     }
     void nextStepRefusesEachMissingField()
     {
@@ -271,7 +271,7 @@ private Q_SLOTS:
         m_fixture->server().releaseHeld();
         QTRY_COMPARE(toastText("toastTitle"), QStringLiteral("Erreur lors de la création du compte"));
         QCOMPARE(toastText("toastMessage"),
-                 QStringLiteral("Le cabinet médical n'a pas été créé : le serveur n'a rien enregistré."));
+                 QStringLiteral("Le cabinet médical n'a pas été créé\u00a0: le serveur n'a rien enregistré."));
         QCOMPARE(appRouter().location(), QStringLiteral("/register"));
         QCOMPARE(page->currentStep(), 1);
         QCOMPARE(page->field("user.userName")->text(), QStringLiteral("dr.bennani"));
@@ -290,7 +290,7 @@ private Q_SLOTS:
         QTest::newRow("user") << 5 << "L'utilisateur du cabinet médical est obligatoire";
         QTest::newRow("first name") << 6 << "Le prénom de l'utilisateur du cabinet médical est obligatoire";
         QTest::newRow("last name") << 7 << "Le nom de l'utilisateur du cabinet médical est obligatoire";
-        QTest::newRow("email") << 8 << "L'email de l'utilisateur du cabinet médical est obligatoire";
+        QTest::newRow("email") << 8 << "L'e-mail de l'utilisateur du cabinet médical est obligatoire";
         QTest::newRow("password") << 9 << "Le mot de passe de l'utilisateur du cabinet médical est obligatoire";
         QTest::newRow("speciality") << 10 << "La spécialisation de l'utilisateur du cabinet médical est obligatoire";
     }

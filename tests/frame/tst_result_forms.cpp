@@ -191,10 +191,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("removeKey");
         QTest::addColumn<QString>("mistypeKey");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("data missing") << QStringLiteral("data") << QString() << QStringLiteral("« data »");
-        QTest::newRow("id missing") << QStringLiteral("data.id") << QString() << QStringLiteral("« id »");
-        QTest::newRow("id as text") << QString() << QStringLiteral("data.id") << QStringLiteral("« id »");
-        QTest::newRow("label as number") << QString() << QStringLiteral("data.label") << QStringLiteral("« label »");
+        QTest::newRow("data missing") << QStringLiteral("data") << QString() << QStringLiteral("«\u00a0data\u00a0»");
+        QTest::newRow("id missing") << QStringLiteral("data.id") << QString() << QStringLiteral("«\u00a0id\u00a0»");
+        QTest::newRow("id as text") << QString() << QStringLiteral("data.id") << QStringLiteral("«\u00a0id\u00a0»");
+        QTest::newRow("label as number") << QString() << QStringLiteral("data.label") << QStringLiteral("«\u00a0label\u00a0»");
     }
 
     void missingOrMistypedKeysTakeTheErrorPath()

@@ -122,7 +122,7 @@ private Q_SLOTS:
         QCOMPARE(page->objectName(), QStringLiteral("notFoundPage"));
         auto *text = page->findChild<QLabel *>(QStringLiteral("infoMessageText"));
         QVERIFY(text);
-        QCOMPARE(text->text(), QStringLiteral("La page \"/nulle-part?x=1\" n'existe pas."));
+        QCOMPARE(text->text(), QStringLiteral("La page «\u00a0/nulle-part?x=1\u00a0» n'existe pas."));
         auto *home = page->findChild<QPushButton *>(QStringLiteral("homeButton"));
         QVERIFY(home);
         QCOMPARE(home->text(), QStringLiteral("Accueil"));
@@ -337,7 +337,7 @@ private Q_SLOTS:
         });
         QTest::mouseClick(logout, Qt::LeftButton);
         QTRY_COMPARE(location(), QStringLiteral("/login"));
-        QVERIFY(text.contains(QStringLiteral("Êtes-vous sûr de vouloir vous déconnecter ?")));
+        QVERIFY(text.contains(QStringLiteral("Êtes-vous sûr de vouloir vous déconnecter\u00a0?")));
         // The entry is deleted, never overwritten with an empty text; the copy
         // in memory is gone whatever the keychain answered.
         QCOMPARE(m_fixture->secrets().calls, QStringList{QStringLiteral("remove token")});

@@ -116,7 +116,7 @@ private Q_SLOTS:
     QTest::newRow("dashboard") << QStringLiteral("dashboard") << QStringLiteral("Tableau de bord");
     QTest::newRow("deconection") << QStringLiteral("deconection") << QStringLiteral("Déconnexion");
     QTest::newRow("detailPatient") << QStringLiteral("detailPatient") << QStringLiteral("Détail patient");
-    QTest::newRow("doYouWantDeleteAppointment") << QStringLiteral("doYouWantDeleteAppointment") << QStringLiteral("Voulez-vous supprimer ce rendez-vous ?");
+    QTest::newRow("doYouWantDeleteAppointment") << QStringLiteral("doYouWantDeleteAppointment") << QStringLiteral("Voulez-vous supprimer ce rendez-vous\u00a0?");
     QTest::newRow("due") << QStringLiteral("due") << QStringLiteral("Dus");
     QTest::newRow("errorPatientNameIsEmpty") << QStringLiteral("errorPatientNameIsEmpty") << QStringLiteral("Veuillez saisir le nom du patient");
     QTest::newRow("errorWhenCreatingAppointment") << QStringLiteral("errorWhenCreatingAppointment") << QStringLiteral("Erreur lors de la création du rendez-vous");
@@ -154,8 +154,8 @@ private Q_SLOTS:
     QTest::newRow("registerNotificationSuccessSubtitle") << QStringLiteral("registerNotificationSuccessSubtitle") << QStringLiteral("Votre compte a été créé avec succès. Vous pouvez maintenant vous connecter");
     QTest::newRow("registerNotificationSuccessTitle") << QStringLiteral("registerNotificationSuccessTitle") << QStringLiteral("Compte créé avec succès");
     QTest::newRow("registerSexeLabel") << QStringLiteral("registerSexeLabel") << QStringLiteral("Sexe");
-    QTest::newRow("registerTextfieldEmailDoctorError") << QStringLiteral("registerTextfieldEmailDoctorError") << QStringLiteral("L'email du docteur est obligatoire");
-    QTest::newRow("registerTextfieldEmailDoctorLabel") << QStringLiteral("registerTextfieldEmailDoctorLabel") << QStringLiteral("Email du docteur");
+    QTest::newRow("registerTextfieldEmailDoctorError") << QStringLiteral("registerTextfieldEmailDoctorError") << QStringLiteral("L'e-mail du docteur est obligatoire");
+    QTest::newRow("registerTextfieldEmailDoctorLabel") << QStringLiteral("registerTextfieldEmailDoctorLabel") << QStringLiteral("E-mail du docteur");
     QTest::newRow("registerTextfieldErrorAddress") << QStringLiteral("registerTextfieldErrorAddress") << QStringLiteral("L'adresse est obligatoire");
     QTest::newRow("registerTextfieldErrorCity") << QStringLiteral("registerTextfieldErrorCity") << QStringLiteral("La ville est obligatoire");
     QTest::newRow("registerTextfieldFirstnameError") << QStringLiteral("registerTextfieldFirstnameError") << QStringLiteral("Le prénom est obligatoire");
@@ -164,8 +164,8 @@ private Q_SLOTS:
     QTest::newRow("registerTextfieldLabelCity") << QStringLiteral("registerTextfieldLabelCity") << QStringLiteral("Ville");
     QTest::newRow("registerTextfieldLastnameError") << QStringLiteral("registerTextfieldLastnameError") << QStringLiteral("Le nom est obligatoire");
     QTest::newRow("registerTextfieldLastnameLabel") << QStringLiteral("registerTextfieldLastnameLabel") << QStringLiteral("Nom");
-    QTest::newRow("registerTextfieldOfficeMailError") << QStringLiteral("registerTextfieldOfficeMailError") << QStringLiteral("L'email est obligatoire");
-    QTest::newRow("registerTextfieldOfficeMailLabel") << QStringLiteral("registerTextfieldOfficeMailLabel") << QStringLiteral("Email du cabinet");
+    QTest::newRow("registerTextfieldOfficeMailError") << QStringLiteral("registerTextfieldOfficeMailError") << QStringLiteral("L'e-mail est obligatoire");
+    QTest::newRow("registerTextfieldOfficeMailLabel") << QStringLiteral("registerTextfieldOfficeMailLabel") << QStringLiteral("E-mail du cabinet");
     QTest::newRow("registerTextfieldOfficeName") << QStringLiteral("registerTextfieldOfficeName") << QStringLiteral("Nom du cabinet");
     QTest::newRow("registerTextfieldOfficeNameError") << QStringLiteral("registerTextfieldOfficeNameError") << QStringLiteral("Le nom du cabinet est obligatoire");
     QTest::newRow("registerTextfieldOfficeNoteLabel") << QStringLiteral("registerTextfieldOfficeNoteLabel") << QStringLiteral("Note");
@@ -177,8 +177,8 @@ private Q_SLOTS:
     QTest::newRow("registerTextfieldUsernameError") << QStringLiteral("registerTextfieldUsernameError") << QStringLiteral("Le nom d'utilisateur est obligatoire");
     QTest::newRow("registerTextfieldUsernameLabel") << QStringLiteral("registerTextfieldUsernameLabel") << QStringLiteral("Nom d'utilisateur");
     QTest::newRow("registerTitle") << QStringLiteral("registerTitle") << QStringLiteral("Création de votre compte");
-    QTest::newRow("registerTitleStep1") << QStringLiteral("registerTitleStep1") << QStringLiteral("Étape 1 : Création du cabinet");
-    QTest::newRow("registerTitleStep2") << QStringLiteral("registerTitleStep2") << QStringLiteral("Étape 2 : Création du profil");
+    QTest::newRow("registerTitleStep1") << QStringLiteral("registerTitleStep1") << QStringLiteral("Étape 1\u00a0: Création du cabinet");
+    QTest::newRow("registerTitleStep2") << QStringLiteral("registerTitleStep2") << QStringLiteral("Étape 2\u00a0: Création du profil");
     QTest::newRow("registerWoman") << QStringLiteral("registerWoman") << QStringLiteral("Femme");
     QTest::newRow("save") << QStringLiteral("save") << QStringLiteral("Enregistrer");
     QTest::newRow("searchPatient") << QStringLiteral("searchPatient") << QStringLiteral("Rechercher un patient");
@@ -293,7 +293,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<double>("amount");
         QTest::addColumn<QString>("shown");
-        const QString g = QLocale(QLocale::French).groupSeparator();
+        // Thousands grouped by a narrow no-break space, one way everywhere.
+        const QString g = QStringLiteral("\u202f");
         QTest::newRow("whole") << 150.0 << "150,00";
         QTest::newRow("half") << 22.5 << "22,50";
         QTest::newRow("thousands") << 1250.75 << "1" + g + "250,75";
@@ -304,6 +305,33 @@ private Q_SLOTS:
         QFETCH(double, amount);
         QFETCH(QString, shown);
         QCOMPARE(formatAmount(amount), shown);
+    }
+
+    // The numbers the back-end writes with a point, as the screens show them.
+    void decimalsAreShownWithAComma_data()
+    {
+        QTest::addColumn<QString>("sent");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("body-mass index") << "27.10" << "27,10";
+        QTest::newRow("one decimal") << "0.82" << "0,82";
+        QTest::newRow("negative") << "-1.5" << "-1,5";
+        QTest::newRow("whole") << "72" << "72";
+        QTest::newRow("thousands") << "1250.75" << "1\u202f250,75";
+        QTest::newRow("not a number") << "positif" << "positif";
+        QTest::newRow("empty") << "" << "";
+    }
+    void decimalsAreShownWithAComma()
+    {
+        QFETCH(QString, sent);
+        QFETCH(QString, shown);
+        QCOMPARE(formatDecimalText(sent), shown);
+    }
+
+    void wholeAmountsAreGroupedTheSameWay()
+    {
+        QCOMPARE(formatWholeAmount(1250), QStringLiteral("1\u202f250,00"));
+        QCOMPARE(formatWhole(1000000), QStringLiteral("1\u202f000\u202f000"));
+        QCOMPARE(formatNumber(27.1, 2), QStringLiteral("27,10"));
     }
 
     void dateFormats_data()

@@ -100,9 +100,9 @@ private Q_SLOTS:
         QVERIFY(editor);
         QCOMPARE(openDialog()->title(), QStringLiteral("Créer une facture"));
         QCOMPARE(shown(editor->codeField()), QStringLiteral("C"));
-        QCOMPARE(shown(editor->rateField()), QStringLiteral("150"));
-        QCOMPARE(shown(editor->totalField()), QStringLiteral("150"));
-        QCOMPARE(shown(editor->amountField()), QStringLiteral("150.0"));
+        QCOMPARE(shown(editor->rateField()), QStringLiteral("150,00"));
+        QCOMPARE(shown(editor->totalField()), QStringLiteral("150,00"));
+        QCOMPARE(shown(editor->amountField()), QStringLiteral("150,00"));
         QCOMPARE(choice(editor->methodDropdown()), QStringLiteral("Espèces"));
         QCOMPARE(choice(editor->contextDropdown()), QStringLiteral("Maladie"));
         QCOMPARE(editor->saveButton()->label(), QStringLiteral("Enregistrer la facture"));
@@ -117,9 +117,9 @@ private Q_SLOTS:
         QVERIFY(editor);
         chooseAct(editor, QStringLiteral("Ka"), QStringLiteral("Ka"));
         QCOMPARE(shown(editor->codeField()), QStringLiteral("Ka"));
-        QCOMPARE(shown(editor->rateField()), QStringLiteral("22.5"));
-        QCOMPARE(shown(editor->totalField()), QStringLiteral("22.5"));
-        QCOMPARE(shown(editor->amountField()), QStringLiteral("22.5"));
+        QCOMPARE(shown(editor->rateField()), QStringLiteral("22,50"));
+        QCOMPARE(shown(editor->totalField()), QStringLiteral("22,50"));
+        QCOMPARE(shown(editor->amountField()), QStringLiteral("22,50"));
         QCOMPARE(shown(editor->descriptionField()), QStringLiteral("Actes de chirurgie ou de spécialité"));
         QTest::mouseClick(editor->saveButton(), Qt::LeftButton);
         QTRY_COMPARE(creations().size(), 1);
@@ -138,8 +138,8 @@ private Q_SLOTS:
         QVERIFY(editor);
         typeInto(editor->descriptionField(), QStringLiteral("Consultation de contrôle"));
         typeInto(editor->rateField(), QStringLiteral("12,5"));
-        QCOMPARE(shown(editor->totalField()), QStringLiteral("12.5"));
-        QCOMPARE(shown(editor->amountField()), QStringLiteral("12.5"));
+        QCOMPARE(shown(editor->totalField()), QStringLiteral("12,50"));
+        QCOMPARE(shown(editor->amountField()), QStringLiteral("12,50"));
         typeInto(editor->amountField(), QStringLiteral("10"));
         choose(editor->methodDropdown(), QStringLiteral("Chèque"));
         choose(editor->contextDropdown(), QStringLiteral("Accident"));
@@ -165,8 +165,8 @@ private Q_SLOTS:
         QTest::newRow("negative payment") << false << "-5" << "Le montant ne peut pas être négatif.";
         QTest::newRow("negative rate") << true << "-150" << "Le montant ne peut pas être négatif.";
         QTest::newRow("not finite") << false << "1e999" << "Le montant saisi n'est pas valide.";
-        QTest::newRow("above a million") << true << "1000000.5" << "Le montant ne peut pas dépasser 1 000 000 DH.";
-        QTest::newRow("absurd rate") << true << "1e30" << "Le montant ne peut pas dépasser 1 000 000 DH.";
+        QTest::newRow("above a million") << true << "1000000.5" << "Le montant ne peut pas dépasser 1\u202f000\u202f000 DH.";
+        QTest::newRow("absurd rate") << true << "1e30" << "Le montant ne peut pas dépasser 1\u202f000\u202f000 DH.";
     }
     void amountsThatCannotBeSentStayInTheForm()
     {
@@ -190,8 +190,8 @@ private Q_SLOTS:
             }
         }
         if (inRate && typed == QLatin1String("abc")) {
-            QCOMPARE(shown(editor->totalField()), QStringLiteral("150")); // the rate as it was
-            QCOMPARE(shown(editor->amountField()), QStringLiteral("150.0")); // not zeroed
+            QCOMPARE(shown(editor->totalField()), QStringLiteral("150,00")); // the rate as it was
+            QCOMPARE(shown(editor->amountField()), QStringLiteral("150,00")); // not zeroed
         }
         QTest::mouseClick(editor->saveButton(), Qt::LeftButton);
         QTest::qWait(50);
@@ -330,7 +330,7 @@ private Q_SLOTS:
         server().releaseHeld();
         QTRY_VERIFY(!editor || editor->errorBanner()->isVisible());
         QVERIFY2(editor && openDialog(), "the editor closed as after a success");
-        QCOMPARE(editor->errorText(), QStringLiteral("La facture n'a pas été créée : le serveur n'a rien enregistré."));
+        QCOMPARE(editor->errorText(), QStringLiteral("La facture n'a pas été créée\u00a0: le serveur n'a rien enregistré."));
         QVERIFY(openDialog());
         QCOMPARE(shown(editor->rateField()), QStringLiteral("300"));
         QCOMPARE(invoices().invoices.size(), before);

@@ -115,7 +115,7 @@ private Q_SLOTS:
         AddPaymentDialog *dialog = payFirstRow(tab);
         QVERIFY(dialog);
         QCOMPARE(openDialog()->title(), QStringLiteral("Ajouter un paiement (Montant restant à payer : 150,00 DH)"));
-        QCOMPARE(shown(dialog->amountField()), QStringLiteral("150"));
+        QCOMPARE(shown(dialog->amountField()), QStringLiteral("150,00"));
         QCOMPARE(choice(dialog->methodDropdown()), QStringLiteral("Espèces"));
         const int loadsBefore = int(server().requestsTo(QStringLiteral("/api/v1/invoices/patient/")).size());
         QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
@@ -237,7 +237,7 @@ private Q_SLOTS:
         server().releaseHeld();
         QTRY_VERIFY(currentToast());
         QVERIFY(toastText().contains(QStringLiteral("Le paiement n'a pas été ajouté")));
-        QVERIFY2(toastText().contains(QStringLiteral("Le paiement n'a pas été enregistré : le serveur n'a rien enregistré.")),
+        QVERIFY2(toastText().contains(QStringLiteral("Le paiement n'a pas été enregistré\u00a0: le serveur n'a rien enregistré.")),
                  qPrintable(toastText()));
         QVERIFY(openDialog());
         QCOMPARE(shown(dialog->amountField()), QStringLiteral("40"));

@@ -618,7 +618,7 @@ private Q_SLOTS:
         LoadErrorView *error = manage->remoteView()->errorView();
         QVERIFY(error->isVisible());
         QVERIFY(!error->message().trimmed().isEmpty());
-        QCOMPARE(manage->errorText(), QStringLiteral("Impossible de récupérer les antécédents : ") + error->message());
+        QCOMPARE(manage->errorText(), QStringLiteral("Impossible de récupérer les antécédents\u00a0: ") + error->message());
         QVERIFY(manage->lifestyleCard()->isVisible());
         QTest::mouseClick(error->retryButton(), Qt::LeftButton);
         QTRY_COMPARE(manage->showing(), ManageAntecedentsPage::Showing::Categories);

@@ -145,9 +145,9 @@ private Q_SLOTS:
     {
         QTest::addColumn<qint64>("amount");
         QTest::addColumn<QString>("shown");
-        // Two decimals after a French comma, thousands grouped as French
-        // groups them, like every amount of the application.
-        const QString g = QLocale(QLocale::French).groupSeparator();
+        // Two decimals after a French comma, thousands grouped by a narrow
+        // no-break space, like every amount of the application.
+        const QString g = QStringLiteral("\u202f");
         QTest::newRow("whole") << qint64(1250) << "1" + g + "250,00 DH";
         QTest::newRow("zero") << qint64(0) << "0,00 DH";
         QTest::newRow("the largest") << std::numeric_limits<qint64>::max()
@@ -222,7 +222,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("dataNull");
         QTest::addColumn<QString>("text");
         QTest::newRow("500") << 500 << false << "";
-        QTest::newRow("data null") << 0 << true << "Réponse du serveur invalide : « data » devrait être un objet.";
+        QTest::newRow("data null") << 0 << true << "Réponse du serveur invalide\u00a0: «\u00a0data\u00a0» devrait être un objet.";
     }
     void failuresShowTheirError()
     {
@@ -236,10 +236,10 @@ private Q_SLOTS:
         DashboardPage *page = openDashboard();
         QVERIFY(!page->dashboardLayout());
         QVERIFY(page->errorLabel()->isVisible());
-        QVERIFY(page->errorLabel()->text().startsWith(QStringLiteral("Error: ")));
+        QVERIFY(page->errorLabel()->text().startsWith(QStringLiteral("Erreur\u00a0: ")));
         QVERIFY(page->errorLabel()->text().size() > 7);
         if (!text.isEmpty())
-            QCOMPARE(page->errorLabel()->text(), QStringLiteral("Error: ") + text);
+            QCOMPARE(page->errorLabel()->text(), QStringLiteral("Erreur\u00a0: ") + text);
     }
 
     void aFailedLoadIsTriedAgainOnComingBack()
@@ -287,7 +287,7 @@ private Q_SLOTS:
         QTRY_VERIFY((page = app->root->findChild<DashboardPage *>()));
         QVERIFY(page->isLoading());
         QTRY_VERIFY_WITH_TIMEOUT(!page->isLoading(), 20000);
-        QVERIFY(page->errorLabel()->text().startsWith(QStringLiteral("Error: ")));
+        QVERIFY(page->errorLabel()->text().startsWith(QStringLiteral("Erreur\u00a0: ")));
     }
 
     void columnsFollowTheWindow_data()
@@ -394,7 +394,7 @@ private Q_SLOTS:
             QCOMPARE(slice.ratio, 0.0);
             QCOMPARE(slice.dataLabel, QStringLiteral("0,00 DH"));
         }
-        QCOMPARE(income->legendLabels(), (QStringList{"Payée : 0,00 DH", "Dus : 0,00 DH"}));
+        QCOMPARE(income->legendLabels(), (QStringList{"Payée\u00a0: 0,00 DH", "Dus\u00a0: 0,00 DH"}));
         for (QPieSlice *slice : income->series()->slices())
             QVERIFY(std::isfinite(slice->percentage()));
         // No to-do: the page says the user is up to date.

@@ -364,7 +364,7 @@ private Q_SLOTS:
         server().clearRequests();
         QVERIFY(chooseRowAction(table, 0));
         QTRY_VERIFY(!question.isEmpty());
-        QVERIFY(question.contains(QStringLiteral("Voulez-vous vraiment archiver ce patient ? Cette action est irréversible.")));
+        QVERIFY(question.contains(QStringLiteral("Voulez-vous vraiment archiver ce patient\u00a0? Cette action est irréversible.")));
         QVERIFY(question.contains(QStringLiteral("Confirmation")));
         QTest::qWait(200);
         QVERIFY(server().requests().isEmpty());
@@ -586,7 +586,7 @@ private Q_SLOTS:
         PatientListTile *youssef = list->tiles().at(0);
         QCOMPARE(youssef->initials(), QStringLiteral("YT"));
         QCOMPARE(youssef->title(), QStringLiteral("Youssef TAZI"));
-        QCOMPARE(youssef->subtitle(), QStringLiteral("Ne le 09/07/1984"));
+        QCOMPARE(youssef->subtitle(), QStringLiteral("Né le 09/07/1984"));
         QCOMPARE(youssef->avatarColor(), QColor(0x82, 0xB1, 0xFF));
         QCOMPARE(list->tiles().at(1)->avatarColor(), QColor(0xF8, 0xBB, 0xD0));
         QCOMPARE(list->tiles().at(2)->avatarColor(), QColor(0xF8, 0xBB, 0xD0));

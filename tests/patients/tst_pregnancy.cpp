@@ -234,8 +234,8 @@ private Q_SLOTS:
         QVERIFY(dialog->fetusField()); // 1280 px: the counts are offered
         QVERIFY(!dialog->termLabel()->isVisible());
         typeIntoPregnancyField(dialog->lastPeriodField(), QStringLiteral("15/01/2024"));
-        QCOMPARE(dialog->weeksLabel()->text(), QStringLiteral("Semaines aménorrhée: 13 semaines"));
-        QCOMPARE(dialog->termLabel()->text(), QStringLiteral("Estimation du terme : 21/10/2024"));
+        QCOMPARE(dialog->weeksLabel()->text(), QStringLiteral("Semaines d'aménorrhée\u00a0: 13 semaines"));
+        QCOMPARE(dialog->termLabel()->text(), QStringLiteral("Estimation du terme\u00a0: 21/10/2024"));
         QVERIFY(dialog->progressBar()->isVisible());
         QCOMPARE(dialog->progressBar()->value(), 325);
         // Counts take digits only.
@@ -395,10 +395,10 @@ private Q_SLOTS:
         QTRY_VERIFY(card->isVisible());
         QVERIFY(state().pregnancy);
         QVERIFY(state().pregnancy->id > 0);
-        QCOMPARE(card->lastPeriodLabel()->text(), QStringLiteral("Dernières règles: Non renseignée"));
+        QCOMPARE(card->lastPeriodLabel()->text(), QStringLiteral("Dernières règles\u00a0: Non renseignée"));
         QCOMPARE(card->weeksLabel()->text(), QStringLiteral("(4 SA)"));
         QCOMPARE(card->datesLabel()->text(),
-                 QStringLiteral("Début de grossesse: 15/03/2024 Estimation du terme: 20/12/2024"));
+                 QStringLiteral("Début de grossesse\u00a0: 15/03/2024 Estimation du terme\u00a0: 20/12/2024"));
         // What was saved comes back with the next details.
         QVERIFY(patients().find(id)->isPregnant);
     }
@@ -429,7 +429,7 @@ private Q_SLOTS:
         for (QScrollBar *bar : card->findChildren<QScrollBar *>())
             QVERIFY2(!bar->isVisible(), "the dates scroll sideways");
         QLabel *dates = card->datesLabel();
-        QVERIFY(dates->text().contains(QStringLiteral("Estimation du terme: ")));
+        QVERIFY(dates->text().contains(QStringLiteral("Estimation du terme\u00a0: ")));
         // Whole: inside the card, and as tall as its lines at its width.
         QVERIFY2(dates->visibleRegion().boundingRect() == dates->rect(),
                  qPrintable(QStringLiteral("%1 of %2 px shown").arg(dates->visibleRegion().boundingRect().width())
@@ -554,7 +554,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!shownPregnancyDialog());
         QCOMPARE(fixture->server().requestsTo(QStringLiteral("/api/v1/pregnancies/update")).size(), 1);
         QCOMPARE(state().pregnancy->startDatePregnancy, QDate(2024, 4, 1));
-        QTRY_VERIFY(card->datesLabel()->text().startsWith(QStringLiteral("Début de grossesse: 01/04/2024")));
+        QTRY_VERIFY(card->datesLabel()->text().startsWith(QStringLiteral("Début de grossesse\u00a0: 01/04/2024")));
     }
 };
 

@@ -36,11 +36,11 @@ private Q_SLOTS:
         QTest::addColumn<QVariant>("max");
         QTest::addColumn<int>("unit");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("both") << QVariant(12.0) << QVariant(3.5) << 5 << "12.0 - 3.5 mmol/L";
-        QTest::newRow("min only") << QVariant(0.7) << QVariant() << 29 << ">= 0.7 %";
-        QTest::newRow("max only") << QVariant() << QVariant(5.0) << 5 << "<= 5.0 mmol/L";
+        QTest::newRow("both") << QVariant(12.0) << QVariant(3.5) << 5 << "12,0 - 3,5 mmol/L";
+        QTest::newRow("min only") << QVariant(0.7) << QVariant() << 29 << ">= 0,7 %";
+        QTest::newRow("max only") << QVariant() << QVariant(5.0) << 5 << "<= 5,0 mmol/L";
         QTest::newRow("neither") << QVariant() << QVariant() << 1 << "";
-        QTest::newRow("unit C") << QVariant(36.1) << QVariant(37.8) << 4 << "36.1 - 37.8 °C";
+        QTest::newRow("unit C") << QVariant(36.1) << QVariant(37.8) << 4 << "36,1 - 37,8 °C";
     }
     void rangeText()
     {
@@ -186,9 +186,9 @@ private Q_SLOTS:
         const PatientSummary s = PatientSummary::of(p, QDate(2026, 12, 14));
         QCOMPARE(s.id, 8);
         QCOMPARE(s.fullName, QStringLiteral("BENNANI Youssef"));
-        QCOMPARE(s.sexText, QStringLiteral("Sexe : Masculin"));
+        QCOMPARE(s.sexText, QStringLiteral("Sexe\u00a0: Masculin"));
         QCOMPARE(s.ageText, QStringLiteral("1 an"));
-        QCOMPARE(patientSexText(bornOn({}, Gender::female)), QStringLiteral("Sexe : Féminin"));
+        QCOMPARE(patientSexText(bornOn({}, Gender::female)), QStringLiteral("Sexe\u00a0: Féminin"));
         QCOMPARE(patientSexText(bornOn({}, Gender::other)), QString());
     }
 };

@@ -172,8 +172,8 @@ private Q_SLOTS:
         PatientRecordPage *page = open(id);
         const QList<QLabel *> values = page->menu()->trackingValues()->valueLabels();
         QCOMPARE(values.size(), 1);
-        QCOMPARE(values.first()->text(), QStringLiteral("7.2"));
-        QCOMPARE(values.first()->toolTip(), plainToolTip(QStringLiteral("<= 5.0 mmol/L")));
+        QCOMPARE(values.first()->text(), QStringLiteral("7,2"));
+        QCOMPARE(values.first()->toolTip(), plainToolTip(QStringLiteral("<= 5,0 mmol/L")));
         QCOMPARE(values.first()->property("inRange").toBool(), false);
     }
 
@@ -205,7 +205,7 @@ private Q_SLOTS:
         QVERIFY(section->findChild<QLabel *>(QStringLiteral("remotePendingText"))->isVisible());
         fixture->server().releaseHeld();
         QTRY_COMPARE(section->valueLabels().size(), 1);
-        QCOMPARE(section->valueLabels().first()->text(), QStringLiteral("7.2"));
+        QCOMPARE(section->valueLabels().first()->text(), QStringLiteral("7,2"));
         QVERIFY(!failure->isVisible());
     }
 
@@ -347,7 +347,7 @@ private Q_SLOTS:
         QTest::newRow("refused") << R"({"succeeded": false, "messages": ["Note refusée"]})" << "Note refusée";
         // A success whose identifier is 0 created no note.
         QTest::newRow("identifier 0") << R"({"succeeded": true, "code": 200, "messages": [], "data": 0})"
-                                      << "La tâche n'a pas été créée : le serveur n'a rien enregistré.";
+                                      << "La tâche n'a pas été créée\u00a0: le serveur n'a rien enregistré.";
     }
     void aRefusedNoteKeepsItsText()
     {

@@ -184,7 +184,7 @@ private Q_SLOTS:
         typeInto(card->fieldOf(card->rows()[1])->editor(), QStringLiteral("175"));
         card->fieldOf(card->rows()[3])->editor()->setFocus();
         QTRY_COMPARE(state().values[2].value, QStringLiteral("22.86"));
-        QTRY_COMPARE(card->fieldOf(card->rows()[2])->text(), QStringLiteral("22.86"));
+        QTRY_COMPARE(card->fieldOf(card->rows()[2])->text(), QStringLiteral("22,86"));
         // A cleared field carries no value: it is not saved with its old one.
         typeInto(card->fieldOf(card->rows()[0])->editor(), QString());
         QCOMPARE(state().values[0].value, QString());
@@ -213,7 +213,7 @@ private Q_SLOTS:
         typeInto(card->fieldOf(card->rows()[0])->editor(), QStringLiteral("70"));
         typeInto(card->fieldOf(card->rows()[1])->editor(), QStringLiteral("175"));
         card->fieldOf(card->rows()[3])->editor()->setFocus();
-        QTRY_COMPARE(card->fieldOf(card->rows()[2])->text(), QStringLiteral("22.86"));
+        QTRY_COMPARE(card->fieldOf(card->rows()[2])->text(), QStringLiteral("22,86"));
         typeInto(card->fieldOf(card->rows()[row])->editor(), typed);
         card->fieldOf(card->rows()[3])->editor()->setFocus();
         QTRY_COMPARE(card->fieldOf(card->rows()[2])->text(), QString());
@@ -223,7 +223,7 @@ private Q_SLOTS:
         // Typed again, it comes back.
         typeInto(card->fieldOf(card->rows()[row])->editor(), row == 0 ? QStringLiteral("70") : QStringLiteral("175"));
         card->fieldOf(card->rows()[3])->editor()->setFocus();
-        QTRY_COMPARE(card->fieldOf(card->rows()[2])->text(), QStringLiteral("22.86"));
+        QTRY_COMPARE(card->fieldOf(card->rows()[2])->text(), QStringLiteral("22,86"));
     }
 
     void weightAndHeightThroughTheDialogAddTheIndex()
@@ -238,7 +238,7 @@ private Q_SLOTS:
         QTRY_COMPARE(shownDescriptions(card), QStringList{"Poids"});
         addThroughDialog(card, QStringLiteral("Taille"), QStringLiteral("175"));
         QTRY_COMPARE(shownDescriptions(card), (QStringList{"Poids", "Taille", "IMC"}));
-        QCOMPARE(card->fieldOf(card->rows()[2])->text(), QStringLiteral("22.86"));
+        QCOMPARE(card->fieldOf(card->rows()[2])->text(), QStringLiteral("22,86"));
         QCOMPARE(state().values[2].trackingDataId, 3);
         // Deleting the height asks first, then takes the index along, without a request for unsaved rows.
         fixture->server().clearRequests();
@@ -256,7 +256,7 @@ private Q_SLOTS:
         typeInto(dialog->descriptionField()->editor(), QStringLiteral("POIDS"));
         typeInto(dialog->valueField()->editor(), QStringLiteral("70"));
         QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
-        QTRY_COMPARE(dialog->errorLabel()->text(), QStringLiteral("La donnée de suivi \"POIDS\" existe déjà"));
+        QTRY_COMPARE(dialog->errorLabel()->text(), QStringLiteral("La donnée de suivi «\u00a0POIDS\u00a0» existe déjà"));
         QVERIFY(dialog->isVisible());
         QCOMPARE(dialog->descriptionField()->text(), QStringLiteral("POIDS"));
         QVERIFY(fixture->server().requestsTo(QStringLiteral("/api/v1/TrackingData/add-trackingdata")).isEmpty());

@@ -288,7 +288,7 @@ private Q_SLOTS:
         TrackingDataValue poids;
         poids.trackingData = definition(1, QStringLiteral("Poids"));
         QCOMPARE(tracking::duplicateRefusal({poids}, QStringLiteral("POIDS")).value_or(QString()),
-                 QStringLiteral("La donnée de suivi \"POIDS\" existe déjà"));
+                 QStringLiteral("La donnée de suivi «\u00a0POIDS\u00a0» existe déjà"));
         QCOMPARE(tracking::duplicateRefusal({poids}, QString()).value_or(QString()),
                  QStringLiteral("La description ne peut pas être vide"));
         QVERIFY(!tracking::duplicateRefusal({poids}, QStringLiteral(" Poids")));
@@ -518,7 +518,7 @@ private Q_SLOTS:
         fixture->server().clearRequests();
         const ApiResult<int> result = await(form.submit({poids}));
         QVERIFY(!result.succeeded);
-        QCOMPARE(form.errorMessage(), QStringLiteral("La donnée de suivi \"POIDS\" existe déjà"));
+        QCOMPARE(form.errorMessage(), QStringLiteral("La donnée de suivi «\u00a0POIDS\u00a0» existe déjà"));
         QVERIFY(fixture->server().requests().isEmpty());
         form.reset();
     }

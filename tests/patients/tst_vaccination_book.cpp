@@ -265,7 +265,7 @@ private Q_SLOTS:
         QTRY_COMPARE(book->entries().size(), before - 1);
         QVERIFY(question.contains(QStringLiteral("Carnet de vaccination")));
         QVERIFY(question.contains(
-            QStringLiteral("Êtes-vous sûr de vouloir supprimer l'injection ? Cette action est irréversible")));
+            QStringLiteral("Êtes-vous sûr de vouloir supprimer l'injection\u00a0? Cette action est irréversible")));
         const RecordedRequest request = fixture->server().requestsTo(QStringLiteral("/api/v1/vaccineInjections/injection")).last();
         QCOMPARE(request.method, QByteArray("DELETE"));
         QCOMPARE(request.rawPath, QStringLiteral("/api/v1/vaccineInjections/injection/%1").arg(firstId).toUtf8());
@@ -346,7 +346,9 @@ private Q_SLOTS:
         VaccineInjectionForm *form = openAddForm(book);
         chooseVaccine(form, QStringLiteral("RR"));
         typeInto(form->lotField()->editor(), QStringLiteral("KX55120"));
-        // As a user choosing the third site.
+        // As a user choosing the third site, which reads in French while the
+        // back-end's own spelling is what is sent.
+        QCOMPARE(form->siteDropdown()->comboBox()->itemText(2), QStringLiteral("Épaule gauche"));
         form->siteDropdown()->comboBox()->setCurrentIndex(2);
         emit form->siteDropdown()->comboBox()->activated(2);
         typeInto(form->ageField()->editor(), QStringLiteral("2 ans"));

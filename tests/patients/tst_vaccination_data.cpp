@@ -282,7 +282,7 @@ private Q_SLOTS:
         QCOMPARE(saved.statusCode, 500);
         QCOMPARE(saved.data, std::optional<int>(-1));
         QCOMPARE(saved.messages,
-                 QStringList{QStringLiteral("Réponse du serveur invalide : « data » est un nombre hors des limites admises.")});
+                 QStringList{QStringLiteral("Réponse du serveur invalide\u00a0: «\u00a0data\u00a0» est un nombre hors des limites admises.")});
     }
 
     void theCreationChecksThePatientFirst_data()

@@ -144,7 +144,7 @@ private Q_SLOTS:
         QVERIFY(searches.first().header("authorization").has_value());
         tap(form->chart(), 11);
         tap(form->chart(), 21);
-        QTRY_COMPARE(form->summaryLine()->text(), QStringLiteral("Dent(s) sélectionnée(s) : 11, 21"));
+        QTRY_COMPARE(form->summaryLine()->text(), QStringLiteral("Dent(s) sélectionnée(s)\u00a0: 11, 21"));
         QTest::mouseClick(form->saveButton(), Qt::LeftButton);
         QTRY_COMPARE(validated.size(), 1);
         QCOMPARE(teethOf(validated.first()), (QList<QPair<int, int>>{{0, 11}, {0, 21}}));
@@ -178,7 +178,7 @@ private Q_SLOTS:
         QTRY_COMPARE(teethOf(state().current), (QList<QPair<int, int>>{{311, 37}}));
         tap(form->chart(), 36);
         QTRY_COMPARE(teethOf(state().current), (QList<QPair<int, int>>{{311, 37}, {0, 36}}));
-        QCOMPARE(form->summaryLine()->text(), QStringLiteral("Dent(s) sélectionnée(s) : 37, 36"));
+        QCOMPARE(form->summaryLine()->text(), QStringLiteral("Dent(s) sélectionnée(s)\u00a0: 37, 36"));
     }
 
     void aNarrowWindowGivesOneColumn()

@@ -201,7 +201,7 @@ private Q_SLOTS:
         answerNextQuestion(true);
         pick(dialog, QStringLiteral("Lettre de sortie"));
         QTRY_VERIFY(toastText().contains(QStringLiteral("Erreur de génération")));
-        QVERIFY(toastText().contains(QStringLiteral("Impossible de générer le contenu : Error: Quota")));
+        QVERIFY(toastText().contains(QStringLiteral("Impossible de générer le contenu\u00a0: Erreur\u00a0: Quota")));
         QTRY_VERIFY(!dialog->isGenerating());
         QVERIFY(!dialog->generatingCover()->isVisible());
         QVERIFY(shown(dialog).contains(QStringLiteral("Texte déjà écrit")));

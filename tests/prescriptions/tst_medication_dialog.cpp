@@ -153,7 +153,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("width");
         QTest::addColumn<QString>("title");
         QTest::newRow("600") << 600 << "Ordonnance médicamenteuse";
-        QTest::newRow("599") << 599 << "Ordonance";
+        QTest::newRow("599") << 599 << "Ordonnance";
     }
     void theTitleShortensBelow600Pixels()
     {

@@ -31,7 +31,7 @@ QCoro::Task<> CancelEntryButton::ask()
     bool confirmed = false;
     try {
         ConfirmationTexts texts;
-        texts.title = QStringLiteral("Annuler la saisie ?");
+        texts.title = QStringLiteral("Annuler la saisie\u00a0?");
         texts.text = QStringLiteral("Toutes les informations saisies seront perdues.");
         confirmed = co_await askConfirmation(this, texts);
     } catch (...) {

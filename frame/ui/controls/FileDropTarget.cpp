@@ -61,7 +61,7 @@ void FileDropTarget::dropEvent(QDropEvent *event)
         if (url.isLocalFile())
             paths << url.toLocalFile();
         else
-            refusals << QStringLiteral("« %1 » n'a pas été importé : seuls les fichiers de cet ordinateur peuvent "
+            refusals << QStringLiteral("«\u00a0%1\u00a0» n'a pas été importé\u00a0: seuls les fichiers de cet ordinateur peuvent "
                                        "être déposés.").arg(url.fileName().isEmpty() ? url.toDisplayString() : url.fileName());
     }
     FileReadOutcome outcome = FileRepository::readFiles(paths);

@@ -58,7 +58,7 @@ FileDropZone::FileDropZone(bool showDropArea, std::function<void(const QList<Sel
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     if (!showDropArea) {
-        m_button = new LoadingButton(QStringLiteral("Parourir les fichiers"), [this]() { return pick(); }, this);
+        m_button = new LoadingButton(QStringLiteral("Parcourir les fichiers"), [this]() { return pick(); }, this);
         m_button->setObjectName(QStringLiteral("filePickerButton"));
         layout->addWidget(m_button, 0, Qt::AlignLeft);
         return;

@@ -318,8 +318,8 @@ QCoro::Task<Choice> ask(QWidget *context, QList<Editor *> editors)
     texts.name = questionName;
     texts.title = QStringLiteral("Modifications non enregistrées");
     texts.text = names.isEmpty()
-                     ? QStringLiteral("Ce que vous avez saisi n'est pas enregistré. Que voulez-vous en faire ?")
-                     : QStringLiteral("Ce que vous avez saisi (%1) n'est pas enregistré. Que voulez-vous en faire ?")
+                     ? QStringLiteral("Ce que vous avez saisi n'est pas enregistré. Que voulez-vous en faire\u00a0?")
+                     : QStringLiteral("Ce que vous avez saisi (%1) n'est pas enregistré. Que voulez-vous en faire\u00a0?")
                            .arg(names);
     texts.choices = {{QStringLiteral("stayButton"), QStringLiteral("Rester")},
                      {QStringLiteral("dropTypingButton"), QStringLiteral("Quitter sans enregistrer")}};

@@ -1,0 +1,508 @@
+#include "host/screenshots/ShownTexts.h"
+
+#include <hunspell.hxx>
+
+#include <QAbstractButton>
+#include <QAbstractItemModel>
+#include <QAbstractSpinBox>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QEvent>
+#include <QFile>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPaintDevice>
+#include <QPaintEngine>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTabBar>
+#include <QTextDocumentFragment>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolButton>
+
+#include <algorithm>
+
+namespace {
+
+// A device that draws nothing and keeps every text painted on it.
+class TextRecorderEngine : public QPaintEngine
+{
+public:
+    TextRecorderEngine() : QPaintEngine(QPaintEngine::AllFeatures) {}
+    bool begin(QPaintDevice *) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState &) override {}
+    void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
+    void drawImage(const QRectF &, const QImage &, const QRectF &, Qt::ImageConversionFlags) override {}
+    void drawTiledPixmap(const QRectF &, const QPixmap &, const QPointF &) override {}
+    void drawPath(const QPainterPath &) override {}
+    void drawPolygon(const QPointF *, int, PolygonDrawMode) override {}
+    void drawPolygon(const QPoint *, int, PolygonDrawMode) override {}
+    void drawRects(const QRectF *, int) override {}
+    void drawRects(const QRect *, int) override {}
+    void drawLines(const QLineF *, int) override {}
+    void drawLines(const QLine *, int) override {}
+    void drawEllipse(const QRectF &) override {}
+    void drawEllipse(const QRect &) override {}
+    void drawPoints(const QPointF *, int) override {}
+    void drawPoints(const QPoint *, int) override {}
+    void drawTextItem(const QPointF &, const QTextItem &item) override { texts << item.text(); }
+    Type type() const override { return QPaintEngine::User; }
+
+    QStringList texts;
+};
+
+class TextRecorder : public QPaintDevice
+{
+public:
+    explicit TextRecorder(QSize size) : m_size(size.expandedTo(QSize(1, 1))) {}
+    ~TextRecorder() override
+    {
+        // QPaintDevice asserts that no painter is still active on it.
+    }
+    QPaintEngine *paintEngine() const override { return &m_engine; }
+    QStringList texts() const { return m_engine.texts; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth: return m_size.width();
+        case PdmHeight: return m_size.height();
+        case PdmWidthMM: return m_size.width() * 254 / 960;
+        case PdmHeightMM: return m_size.height() * 254 / 960;
+        case PdmNumColors: return 0x7fffffff;
+        case PdmDepth: return 32;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY: return 96;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return int(devicePixelRatioFScale());
+        default: return 0;
+        }
+    }
+
+private:
+    QSize m_size;
+    mutable TextRecorderEngine m_engine;
+};
+
+QString describe(const QObject *object)
+{
+    QStringList chain;
+    for (int i = 0; object && i < 4; ++i, object = object->parent())
+        chain << (object->objectName().isEmpty() ? QString::fromLatin1(object->metaObject()->className())
+                                                 : object->objectName());
+    return chain.join(QStringLiteral(" < "));
+}
+
+QString plainOf(const QString &text, Qt::TextFormat format)
+{
+    if (format == Qt::RichText || (format == Qt::AutoText && Qt::mightBeRichText(text)))
+        // The raw text keeps the no-break spaces that the plain one turns into blanks.
+        return QTextDocumentFragment::fromHtml(text).toRawText();
+    return text;
+}
+
+// What a person typed is theirs: an editor's content is not read, its
+// placeholder is (it shows only while the editor is empty).
+bool holdsTyping(const QWidget *widget)
+{
+    for (const QWidget *w = widget; w; w = w->parentWidget()) {
+        if (auto *line = qobject_cast<const QLineEdit *>(w))
+            return !line->text().isEmpty();
+        if (auto *edit = qobject_cast<const QTextEdit *>(w))
+            return !edit->document()->isEmpty();
+        if (auto *plain = qobject_cast<const QPlainTextEdit *>(w))
+            return !plain->document()->isEmpty();
+        if (w->isWindow())
+            break;
+    }
+    return false;
+}
+
+bool isLetter(QChar c)
+{
+    return c.isLetter() || c.isMark();
+}
+
+bool isApostrophe(QChar c)
+{
+    return c == QLatin1Char('\'') || c == QChar(0x2019);
+}
+
+bool isNoBreakSpace(QChar c)
+{
+    return c == QChar(0x00A0) || c == QChar(0x202F);
+}
+
+} // namespace
+
+ShownTextCollector::ShownTextCollector()
+{
+    qApp->installEventFilter(this);
+}
+
+ShownTextCollector::~ShownTextCollector()
+{
+    qApp->removeEventFilter(this);
+}
+
+bool ShownTextCollector::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Show && watched->isWidgetType()) {
+        auto *widget = static_cast<QWidget *>(watched);
+        // A window, a dialog, a menu, a tooltip, or an overlay over the window (a toast).
+        const bool overlay = widget->parentWidget() && widget->parentWidget()->isWindow();
+        if (widget->isWindow() || overlay) {
+            const bool toast = widget->objectName() == QLatin1String("toast");
+            read(widget, toast);
+            // Read again once laid out, if it is still there.
+            QPointer<QWidget> later(widget);
+            QTimer::singleShot(0, this, [this, later, toast] {
+                if (later && later->isVisible())
+                    read(later, toast);
+            });
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void ShownTextCollector::add(const QString &text, const QString &where)
+{
+    QString trimmed = text.trimmed();
+    // A text cut to its width ends on a part of a word.
+    if (trimmed.endsWith(QChar(0x2026))) {
+        qsizetype end = trimmed.size() - 1;
+        while (end > 0 && (isLetter(trimmed[end - 1]) || isApostrophe(trimmed[end - 1])))
+            --end;
+        trimmed = trimmed.left(end).trimmed();
+    }
+    if (trimmed.isEmpty())
+        return;
+    if (m_seen.contains(trimmed))
+        return;
+    m_seen.insert(trimmed);
+    m_texts.append({trimmed, where});
+}
+
+void ShownTextCollector::readScreen()
+{
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (top->isVisible())
+            read(top);
+}
+
+void ShownTextCollector::read(QWidget *root, bool withHidden)
+{
+    QList<QWidget *> widgets = root->findChildren<QWidget *>();
+    widgets.prepend(root);
+    for (QWidget *w : widgets) {
+        const bool shown = root->isVisible() ? w->isVisible() : w->isVisibleTo(root) || w == root;
+        if (!shown && !(withHidden && qobject_cast<QLabel *>(w)))
+            continue;
+        readOne(w);
+    }
+}
+
+void ShownTextCollector::readOne(QWidget *w)
+{
+    const QString where = describe(w);
+    if (w->isWindow())
+        add(w->windowTitle(), where + QStringLiteral(" (window title)"));
+    add(plainOf(w->toolTip(), Qt::AutoText), where + QStringLiteral(" (tooltip)"));
+    if (auto *label = qobject_cast<QLabel *>(w))
+        add(plainOf(label->text(), label->textFormat()), where);
+    if (auto *button = qobject_cast<QAbstractButton *>(w))
+        add(button->text(), where);
+    if (auto *line = qobject_cast<QLineEdit *>(w))
+        add(line->placeholderText(), where + QStringLiteral(" (placeholder)"));
+    if (auto *edit = qobject_cast<QTextEdit *>(w))
+        add(edit->placeholderText(), where + QStringLiteral(" (placeholder)"));
+    if (auto *plain = qobject_cast<QPlainTextEdit *>(w))
+        add(plain->placeholderText(), where + QStringLiteral(" (placeholder)"));
+    if (auto *group = qobject_cast<QGroupBox *>(w))
+        add(group->title(), where);
+    if (auto *spin = qobject_cast<QAbstractSpinBox *>(w))
+        add(spin->specialValueText(), where);
+    if (auto *tabs = qobject_cast<QTabBar *>(w))
+        for (int i = 0; i < tabs->count(); ++i) {
+            add(tabs->tabText(i), where);
+            add(plainOf(tabs->tabToolTip(i), Qt::AutoText), where + QStringLiteral(" (tooltip)"));
+        }
+    if (auto *combo = qobject_cast<QComboBox *>(w); combo && combo->model() && !combo->isEditable()) {
+        const int rows = std::min(combo->count(), 300);
+        for (int i = 0; i < rows; ++i)
+            add(combo->itemText(i), where + QStringLiteral(" (item)"));
+        add(combo->placeholderText(), where + QStringLiteral(" (placeholder)"));
+    }
+    if (auto *header = qobject_cast<QHeaderView *>(w); header && header->model()) {
+        const int count = header->orientation() == Qt::Horizontal ? header->model()->columnCount()
+                                                                   : header->model()->rowCount();
+        for (int i = 0; i < std::min(count, 50); ++i)
+            add(header->model()->headerData(i, header->orientation(), Qt::DisplayRole).toString(), where);
+    }
+    QList<QAction *> actions = w->actions();
+    if (auto *tool = qobject_cast<QToolButton *>(w); tool && tool->menu())
+        actions << tool->menu()->actions();
+    if (auto *push = qobject_cast<QPushButton *>(w); push && push->menu())
+        actions << push->menu()->actions();
+    if (auto *menu = qobject_cast<QMenu *>(w))
+        add(menu->title(), where);
+    for (QAction *action : actions) {
+        add(action->text().remove(QLatin1Char('&')), where + QStringLiteral(" (menu item)"));
+        if (action->toolTip() != action->text())
+            add(plainOf(action->toolTip(), Qt::AutoText), where + QStringLiteral(" (tooltip)"));
+    }
+
+    // What the widget itself paints, its children apart.
+    if (holdsTyping(w) || w->size().isEmpty())
+        return;
+    TextRecorder recorder(w->size());
+    w->render(&recorder, QPoint(), QRegion(), QWidget::RenderFlags());
+    // A word cut at its hyphen at the end of a line is read whole.
+    QString carried;
+    for (const QString &text : recorder.texts()) {
+        if (text.endsWith(QLatin1Char('-')) && text.size() > 1 && isLetter(text[text.size() - 2])) {
+            carried += text;
+            continue;
+        }
+        add(carried + text, where + QStringLiteral(" (painted)"));
+        carried.clear();
+    }
+    add(carried, where + QStringLiteral(" (painted)"));
+}
+
+QList<QPair<qsizetype, qsizetype>> wordSpans(const QString &text)
+{
+    QList<QPair<qsizetype, qsizetype>> spans;
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    while (i < n) {
+        if (!isLetter(text[i])) {
+            ++i;
+            continue;
+        }
+        qsizetype end = i;
+        while (end < n) {
+            if (isLetter(text[end])) {
+                ++end;
+            } else if ((isApostrophe(text[end]) || text[end] == QLatin1Char('-')) && end + 1 < n
+                       && isLetter(text[end + 1])) {
+                ++end;
+            } else {
+                break;
+            }
+        }
+        const bool nearDigit = (i > 0 && text[i - 1].isDigit()) || (end < n && text[end].isDigit());
+        if (!nearDigit)
+            spans.append({i, end - i});
+        i = end;
+    }
+    return spans;
+}
+
+QStringList wordsOf(const QString &text)
+{
+    QStringList words;
+    for (const auto &[start, length] : wordSpans(text))
+        words << text.mid(start, length);
+    return words;
+}
+
+QStringList typographyFaults(const QString &text)
+{
+    QStringList faults;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text[i];
+        const QChar before = i > 0 ? text[i - 1] : QChar();
+        const QChar after = i + 1 < n ? text[i + 1] : QChar();
+        const bool high = c == QLatin1Char(':') || c == QLatin1Char(';') || c == QLatin1Char('?')
+            || c == QLatin1Char('!');
+        if (high && before == QLatin1Char(' '))
+            faults << QStringLiteral("a plain space before \"%1\" (a no-break space is wanted)").arg(c);
+        if (high && i > 0 && (isLetter(before) || before == QLatin1Char(')') || before.isDigit())) {
+            // A time ("10:30") or an address ("https://") is not punctuation.
+            const bool ends = i + 1 == n || after.isSpace();
+            const bool colonInside = c == QLatin1Char(':') && !ends;
+            if (!colonInside && !(c == QLatin1Char(':') && before.isDigit()))
+                faults << QStringLiteral("no space before \"%1\" (a no-break space is wanted)").arg(c);
+        }
+        if (c == QLatin1Char('.') && after == QLatin1Char('.') && i + 2 < n && text[i + 2] == QLatin1Char('.'))
+            faults << QStringLiteral("\"...\" where \"…\" is wanted");
+        if (c == QLatin1Char('"'))
+            faults << QStringLiteral("a straight quote \" where « » are wanted");
+        // An apostrophe that ends a text after a letter is an elision cut
+        // at the end of a line ("d'" of "d'équipe").
+        const bool elisionAtEnd = i + 1 == n && isLetter(before);
+        if (c == QLatin1Char('\'') && !elisionAtEnd && (i == 0 || !isLetter(before) || !isLetter(after)))
+            faults << QStringLiteral("a straight quote ' where « » are wanted");
+        if (c == QChar(0x00AB) && !isNoBreakSpace(after))
+            faults << QStringLiteral("no no-break space after «");
+        if (c == QChar(0x00BB) && !isNoBreakSpace(before))
+            faults << QStringLiteral("no no-break space before »");
+        if (c == QLatin1Char(' ') && after == QLatin1Char(' '))
+            faults << QStringLiteral("two spaces in a row");
+        if (c == QLatin1Char(' ') && (after == QLatin1Char(',') || after == QLatin1Char('.')))
+            faults << QStringLiteral("a space before \"%1\"").arg(after);
+        // A decimal point between digits; an address or a version
+        // ("127.0.0.1", "6.4.2") has more than one point.
+        if (c == QLatin1Char('.') && before.isDigit() && after.isDigit()) {
+            qsizetype start = i - 1;
+            while (start > 0 && (text[start - 1].isDigit() || text[start - 1] == QLatin1Char('.')))
+                --start;
+            qsizetype stop = i + 1;
+            while (stop < n && (text[stop].isDigit() || text[stop] == QLatin1Char('.')))
+                ++stop;
+            if (text.mid(start, stop - start).count(QLatin1Char('.')) == 1)
+                faults << QStringLiteral("a decimal point where a comma is wanted");
+        }
+        if (c == QLatin1Char('%') && after.isDigit())
+            faults << QStringLiteral("a placeholder \"%%1\" left unfilled").arg(after);
+    }
+    faults.removeDuplicates();
+    return faults;
+}
+
+FrenchCheck::FrenchCheck(const QString &affix, const QString &dictionary, const QString &practiceWords)
+    : m_speller(std::make_unique<Hunspell>(affix.toLocal8Bit().constData(), dictionary.toLocal8Bit().constData()))
+{
+    QFile file(practiceWords);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        m_listFaults << QStringLiteral("cannot read %1").arg(practiceWords);
+        return;
+    }
+    int number = 0;
+    while (!file.atEnd()) {
+        ++number;
+        const QString line = QString::fromUtf8(file.readLine()).trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
+            continue;
+        const qsizetype blank = line.indexOf(QRegularExpression(QStringLiteral("\\s")));
+        const QString word = blank < 0 ? line : line.left(blank);
+        const QString reason = blank < 0 ? QString() : line.mid(blank).trimmed();
+        if (reason.size() < 10)
+            m_listFaults << QStringLiteral("%1:%2: \"%3\" has no reason").arg(practiceWords).arg(number).arg(word);
+        if (!word.endsWith(QLatin1Char('.')) && m_speller->spell(word.toStdString()))
+            m_listFaults << QStringLiteral("%1:%2: \"%3\" is in the French dictionary already")
+                                .arg(practiceWords)
+                                .arg(number)
+                                .arg(word);
+        m_practice.insert(word);
+    }
+}
+
+FrenchCheck::~FrenchCheck() = default;
+
+bool FrenchCheck::known(const QString &word) const
+{
+    if (m_practice.contains(word))
+        return true;
+    if (m_speller->spell(word.toStdString()))
+        return true;
+    // "Dr" at the start of a line, or "CNOPS" in a title written in capitals.
+    if (m_practice.contains(word.left(1).toUpper() + word.mid(1)) || m_practice.contains(word.toUpper()))
+        return true;
+    if (word.contains(QLatin1Char('-'))) {
+        const QStringList parts = word.split(QLatin1Char('-'));
+        return std::all_of(parts.begin(), parts.end(), [this](const QString &part) { return known(part); });
+    }
+    static const QSet<QString> elided{QStringLiteral("l"), QStringLiteral("d"), QStringLiteral("j"),
+                                      QStringLiteral("m"), QStringLiteral("n"), QStringLiteral("s"),
+                                      QStringLiteral("t"), QStringLiteral("c"), QStringLiteral("qu"),
+                                      QStringLiteral("jusqu"), QStringLiteral("lorsqu"), QStringLiteral("puisqu")};
+    for (QChar apostrophe : {QChar(QLatin1Char('\'')), QChar(0x2019)}) {
+        const qsizetype at = word.indexOf(apostrophe);
+        if (at > 0 && elided.contains(word.left(at).toLower()))
+            return known(word.mid(at + 1));
+    }
+    return false;
+}
+
+QHash<QString, QList<QString>> FrenchCheck::indexOf(const QSet<QString> &sent)
+{
+    // What the back-end sends as HTML (a template's content) is shown as
+    // its text, its paragraphs run together: that text is the practice's too.
+    QSet<QString> dataTexts = sent;
+    for (const QString &text : sent) {
+        const QString plain = Qt::mightBeRichText(text) ? QTextDocumentFragment::fromHtml(text).toRawText() : text;
+        dataTexts.insert(plain.simplified());
+        QString joined = plain;
+        dataTexts.insert(joined.replace(QChar::ParagraphSeparator, QLatin1Char(' ')).replace(QChar(0x2028), QLatin1Char(' ')).simplified());
+    }
+    QHash<QString, QList<QString>> index;
+    for (const QString &text : std::as_const(dataTexts)) {
+        QStringList words = wordsOf(text);
+        // The parts too, for a word cut at its hyphen at the end of a line.
+        for (const QString &word : wordsOf(text))
+            if (word.contains(QLatin1Char('-')) || word.contains(QLatin1Char('\'')))
+                words << word.split(QRegularExpression(QStringLiteral("[-']")), Qt::SkipEmptyParts);
+        words << text.split(QRegularExpression(QStringLiteral("[\\s()\\[\\],;]+")), Qt::SkipEmptyParts);
+        words.removeDuplicates();
+        for (const QString &word : words)
+            index[word].append(text);
+    }
+    return index;
+}
+
+QStringList FrenchCheck::faults(const QString &shown, const QSet<QString> &dataTexts,
+                                const QHash<QString, QList<QString>> &dataIndex) const
+{
+    if (dataTexts.contains(shown))
+        return {};
+    // A line of the practice's text as it wraps or is cut in a cell.
+    const QStringList shownWords = wordsOf(shown);
+    const QString simplified = shown.simplified();
+    if (!shownWords.isEmpty())
+        for (const QString &data : dataIndex.value(shownWords.first()))
+            if (data.contains(simplified))
+                return {};
+    // A person's initials, as an avatar shows them ("KP", "ÉM").
+    static const QRegularExpression initials(QStringLiteral("^\\p{Lu}{1,2}$"));
+    if (initials.match(shown).hasMatch())
+        return {};
+    // The practice's own writing within the text is left as it stands.
+    QString text = shown;
+    QSet<QString> found;
+    QStringList keys = wordsOf(shown);
+    // Codes have no word of their own ("R73.0"): they are found by their blank-separated token.
+    for (const QString &token : shown.split(QRegularExpression(QStringLiteral("[\\s()\\[\\],;]+")), Qt::SkipEmptyParts))
+        keys << token;
+    for (const QString &word : std::as_const(keys))
+        for (const QString &data : dataIndex.value(word))
+            if (shown.contains(data))
+                found.insert(data);
+    QList<QString> candidates(found.begin(), found.end());
+    std::sort(candidates.begin(), candidates.end(),
+              [](const QString &a, const QString &b) { return a.size() > b.size(); });
+    for (const QString &data : candidates)
+        text.replace(data, QString(QChar(0xFFFC)));
+    // The variables of a document template ("[NOM_PATIENT]") are keys that
+    // the documents carry as they stand.
+    static const QRegularExpression variable(QStringLiteral("\\[[A-Z_]+\\]"));
+    text.replace(variable, QString(QChar(0xFFFC)));
+
+    QStringList faults;
+    for (const auto &[start, length] : wordSpans(text)) {
+        const QString word = text.mid(start, length);
+        if (known(word) || dataIndex.contains(word))
+            continue;
+        // An abbreviation with its point ("lun.", "janv.").
+        if (start + length < text.size() && text[start + length] == QLatin1Char('.')
+            && (m_practice.contains(word + QLatin1Char('.')) || m_speller->spell((word + QLatin1Char('.')).toStdString())))
+            continue;
+        faults << QStringLiteral("unknown word \"%1\"").arg(word);
+    }
+    faults.removeDuplicates();
+    faults << typographyFaults(text);
+    return faults;
+}
