@@ -147,7 +147,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("darkText");
         QTest::newRow("Examen, yellow") << "#fff176" << true;
         QTest::newRow("Consultation, blue") << "#0077C2" << false;
-        QTest::newRow("Visite, green") << "#388e3c" << false;
+        // White reads only 4.1:1 on it, black 5.1:1.
+        QTest::newRow("Visite, green") << "#388e3c" << true;
         QTest::newRow("Vaccination, grey") << "#616161" << false;
         QTest::newRow("white") << "#ffffff" << true;
         QTest::newRow("Vert, the bright green a type may take") << "#00FF00" << true;
