@@ -59,8 +59,8 @@ struct Fixture
     Fixture()
     {
         source.reset(monthOfAppointments(2000));
-        const TilePainter painter = [this](QPainter &p, const QRectF &r, int index, bool compact) {
-            appointmenttile::paint(p, r, source.at(index), compact);
+        const TilePainter painter = [this](QPainter &p, const QRectF &r, int index, const TileLook &look) {
+            appointmenttile::paint(p, r, source.at(index), look);
         };
         month.setTilePainter(painter);
         week.setTilePainter(painter);

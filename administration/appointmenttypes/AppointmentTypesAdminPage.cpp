@@ -8,6 +8,7 @@
 #include "frame/theme/Contrast.h"
 #include "frame/theme/Theme.h"
 #include "frame/ui/controls/LoadingButton.h"
+#include "frame/ui/display/ElidedLabel.h"
 #include "frame/ui/display/LoadErrorView.h"
 #include "frame/ui/display/RemoteView.h"
 #include "frame/ui/display/SidePanel.h"
@@ -77,38 +78,24 @@ QLabel *defaultBadgeLabel(QWidget *parent)
     return badge;
 }
 
-// A name on one line while it fits, on two when its cell is too narrow.
-class TypeNameLabel : public QLabel
-{
-public:
-    TypeNameLabel(const QString &text, QWidget *parent) : QLabel(text, parent) {}
-
-    QSize sizeHint() const override
-    {
-        const QSize wrapped = QLabel::sizeHint();
-        return {fontMetrics().horizontalAdvance(text()) + 4, wrapped.height()};
-    }
-};
-
+// A name on one line while it fits, on two when its cell is too narrow; a
+// longer one ends the second with "…" and reads whole in its tooltip.
 QLabel *typeNameLabel(const QString &name, QWidget *parent)
 {
-    auto *label = new TypeNameLabel(name, parent);
+    auto *label = new ElidedLabel(name, parent);
     label->setObjectName(QStringLiteral("typeName"));
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    // At most two lines.
-    label->setMaximumHeight(label->fontMetrics().lineSpacing() * 2 + 6);
+    label->setMaximumLines(2);
     label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     label->setStyleSheet(QStringLiteral("font-size: 14px; font-weight: 500; color: rgba(0,0,0,222);"));
     return label;
 }
 
+// The name on the type's tint, cut with "…" where its cell ends.
 QLabel *typeChip(const AppointmentType &type, QWidget *parent)
 {
     const QColor colour = appointmentTypeColor(type);
-    auto *chip = new QLabel(type.name, parent);
+    auto *chip = new ElidedLabel(type.name, parent);
     chip->setObjectName(QStringLiteral("typeChip"));
-    chip->setTextFormat(Qt::PlainText);
     chip->setStyleSheet(QStringLiteral("color: %1; background: %2; border: 1px solid %3; border-radius: 12px;"
                                        " padding: 3px 10px; font-size: 12px; font-weight: 500;")
                             .arg(readableOn(colour).name(), admintable::rgba(colour, 0.12), admintable::rgba(colour, 0.6)));

@@ -406,9 +406,23 @@ void DocumentTemplateList::fitColumns()
 {
     // 200, 200 and 400 wide where there is room; narrower, the three texts
     // give way together (they are cut with an ellipsis) so that the actions
-    // stay in view without scrolling sideways.
+    // stay in view without scrolling sideways. Too narrow for the name and
+    // the kind to be read beside it, the preview of the content leaves the
+    // table ("Voir" shows it) and the two share its room.
     constexpr int actions = 130;
+    constexpr int narrowRoom = 560;
     const int room = m_table->viewport()->width() - actions;
+    const bool narrow = room < narrowRoom;
+    m_table->setColumnHidden(2, narrow);
+    if (narrow) {
+        // Both headings whole, and what is left shared; the kinds' labels
+        // are the longer ones.
+        QHeaderView *header = m_table->horizontalHeader();
+        const int kind = qMax(header->sectionSizeHint(1), room - qMax(header->sectionSizeHint(0), room * 45 / 100));
+        m_table->setColumnWidth(0, qMax(50, room - kind));
+        m_table->setColumnWidth(1, kind);
+        return;
+    }
     const double share = qBound(0.0, room / 800.0, 1.0);
     m_table->setColumnWidth(0, qMax(50, int(200 * share)));
     m_table->setColumnWidth(1, qMax(50, int(200 * share)));
@@ -518,6 +532,7 @@ void DocumentTemplateList::fillTable(const QList<DocumentTemplate> &items)
         title->setToolTip(plainToolTip(item.title));
         auto *kind = new QTableWidgetItem(documentTypeListLabel(item.documentType));
         kind->setFont(strong);
+        kind->setToolTip(plainToolTip(kind->text()));
         auto *preview = new QTableWidgetItem(templatePreviewCell(item));
         preview->setForeground(QColor(0x75, 0x75, 0x75));
         for (QTableWidgetItem *cell : {title, kind, preview})

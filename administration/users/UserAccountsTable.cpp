@@ -20,6 +20,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QToolButton>
@@ -95,12 +96,21 @@ private:
 };
 
 constexpr int checkColumnWidth = 48;
+// Below this width the name, the e-mail, the role and the actions cannot all
+// be read side by side: the e-mail goes under the name.
+constexpr int narrowTableWidth = 700;
 // Wide enough for the longest role, "Administrateur", in its chip.
 constexpr int roleColumnMinWidth = 130;
 
-void addColumns(QHBoxLayout *row, QWidget *name, QWidget *email, QWidget *role, QWidget *actions)
+// The name's share of the width; narrow, it takes the e-mail's too.
+int nameStretch(bool narrow)
 {
-    row->addWidget(name, 2);
+    return narrow ? 3 : 2;
+}
+
+void addColumns(QHBoxLayout *row, QWidget *name, QWidget *email, QWidget *role, QWidget *actions, bool narrow)
+{
+    row->addWidget(name, nameStretch(narrow));
     row->addWidget(email, 3);
     row->addWidget(role, 1);
     row->addWidget(actions, 1);
@@ -204,9 +214,11 @@ UserAccountsTable::UserAccountsTable(QWidget *parent) : QWidget(parent)
         headingCells.append(cell);
     }
     headingCells[2]->setMinimumWidth(roleColumnMinWidth);
+    m_emailHeading = headingCells[1];
     QLabel *actions = admintable::actionsHeading(header);
     actions->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    addColumns(table.headerRow, headingCells[0], headingCells[1], headingCells[2], actions);
+    addColumns(table.headerRow, headingCells[0], headingCells[1], headingCells[2], actions, m_narrow);
+    m_headerRow = table.headerRow;
 
     QScrollArea *scroll = admintable::rowsScrollArea(QStringLiteral("usersScroll"), QStringLiteral("usersRows"), table.card,
                                                      m_rowsHost, m_rowsLayout);
@@ -348,12 +360,21 @@ QWidget *UserAccountsTable::buildRow(const UserSummary &user)
     auto *name = new ElidedLabel(user.userName, nameCell);
     name->setObjectName(QStringLiteral("userNameText"));
     name->setStyleSheet(QStringLiteral("font-size: 14px; font-weight: 500; color: rgba(0,0,0,222);"));
+    auto *under = new ElidedLabel(user.email, nameCell);
+    under->setObjectName(QStringLiteral("userEmailUnder"));
+    under->setStyleSheet(QStringLiteral("font-size: 12px; color: #757575;"));
+    under->setVisible(m_narrow);
+    auto *names = new QVBoxLayout;
+    names->setSpacing(0);
+    names->addWidget(name);
+    names->addWidget(under);
     nameLayout->addWidget(avatar);
-    nameLayout->addWidget(name, 1);
+    nameLayout->addLayout(names, 1);
 
     auto *email = new ElidedLabel(user.email, row);
     email->setObjectName(QStringLiteral("userEmailText"));
     email->setStyleSheet(QStringLiteral("font-size: 14px; color: #757575;"));
+    email->setVisible(!m_narrow);
 
     auto *roleCell = new QWidget(row);
     roleCell->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -380,8 +401,36 @@ QWidget *UserAccountsTable::buildRow(const UserSummary &user)
     connect(remove, &QToolButton::clicked, this, [this, user] { askDeleteOne(user); });
     actionLayout->addWidget(remove);
 
-    addColumns(layout, nameCell, email, roleCell, actionCell);
+    addColumns(layout, nameCell, email, roleCell, actionCell, m_narrow);
     return row;
+}
+
+void UserAccountsTable::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    applyWidth();
+}
+
+void UserAccountsTable::applyWidth()
+{
+    const bool narrow = width() < narrowTableWidth;
+    if (narrow == m_narrow)
+        return;
+    m_narrow = narrow;
+    const int side = narrow ? 16 : 28;
+    const QMargins margins = layout()->contentsMargins();
+    layout()->setContentsMargins(side, margins.top(), side, margins.bottom());
+    m_emailHeading->setVisible(!narrow);
+    // Both lay out the check box first, then the name.
+    m_headerRow->setStretch(1, nameStretch(narrow));
+    for (QWidget *row : std::as_const(m_rows)) {
+        if (auto *columns = qobject_cast<QHBoxLayout *>(row->layout()))
+            columns->setStretch(1, nameStretch(narrow));
+        if (QWidget *email = row->findChild<QWidget *>(QStringLiteral("userEmailText")))
+            email->setVisible(!narrow);
+        if (QWidget *under = row->findChild<QWidget *>(QStringLiteral("userEmailUnder")))
+            under->setVisible(narrow);
+    }
 }
 
 QCoro::Task<> UserAccountsTable::openCreation()

@@ -8,6 +8,7 @@
 class LoadErrorView;
 class LoadingButton;
 class QCheckBox;
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
@@ -44,9 +45,15 @@ public:
     LoadErrorView *errorView() const;
 
     QCoro::Task<> openCreation();
+    // Too narrow for its four columns: each e-mail under its name, no column of its own.
+    bool isNarrow() const { return m_narrow; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void refresh();
+    void applyWidth();
     void rebuildRows(const QList<UserSummary> &visible);
     QWidget *buildRow(const UserSummary &user);
     QCoro::Task<> askDeleteOne(UserSummary user);
@@ -67,6 +74,9 @@ private:
     QPushButton *m_emptyCreate = nullptr;
     QCheckBox *m_selectAll = nullptr;
     QList<QPushButton *> m_headings;
+    QWidget *m_emailHeading = nullptr;
+    QHBoxLayout *m_headerRow = nullptr;
+    bool m_narrow = false;
     QWidget *m_rowsHost = nullptr;
     QVBoxLayout *m_rowsLayout = nullptr;
     QList<QWidget *> m_rows;

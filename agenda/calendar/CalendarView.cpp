@@ -253,6 +253,9 @@ void CalendarView::sync()
     } else if (kind == CalendarViewKind::schedule) {
         m_stack->setCurrentWidget(m_schedule);
         m_schedule->setPeriod(dates.value(0), dates.value(dates.size() - 1));
+        // The month opens on today when it holds it, else on its first day.
+        const QDate today = appClock().today();
+        m_schedule->openOn(dates.contains(today) ? today : dates.value(0));
         refreshItems();
     } else {
         m_stack->setCurrentWidget(m_timeGrid);

@@ -177,7 +177,7 @@ void MonthView::paintEvent(QPaintEvent *)
             if (m_drag.active && cell.shown[row] == m_drag.index)
                 continue;
             if (m_painter)
-                m_painter(p, chipRect(i, row), cell.shown[row], true);
+                m_painter(p, chipRect(i, row), cell.shown[row], TileLook{true});
         }
         if (cell.hidden > 0) {
             QFont more = font;
@@ -192,9 +192,12 @@ void MonthView::paintEvent(QPaintEvent *)
     }
     if (m_drag.active && m_drag.targetCell >= 0 && m_drag.index >= 0 && m_drag.index < m_source->count()) {
         const QRectF target = chipRect(m_drag.targetCell, 0);
+        const CalendarItem item = m_source->item(m_drag.index);
+        // A move to another day keeps the time of day and the length.
+        const QDateTime start(m_cells[m_drag.targetCell].date, item.start.time());
         if (m_painter)
-            m_painter(p, target, m_drag.index, true);
-        calendartiles::paintDragGhost(p, target, m_source->item(m_drag.index).color);
+            m_painter(p, target, m_drag.index, TileLook{true, true, start, start.addSecs(item.start.secsTo(item.end))});
+        calendartiles::paintDragGhost(p, target, item.color);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "frame/theme/Theme.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -35,10 +36,12 @@ void paintDragGhost(QPainter &painter, const QRectF &bounds, const QColor &color
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    QColor fill = color;
-    fill.setAlpha(150);
-    painter.setBrush(fill);
-    painter.setPen(QPen(color.darker(130), 1.5, Qt::DashLine));
+    // Only the outline: the tile under it carries the fill and its text,
+    // which a wash of colour laid over it would fade.
+    painter.setBrush(Qt::NoBrush);
+    QColor edge = color.darker(130);
+    edge.setAlpha(255);
+    painter.setPen(QPen(edge, 1.5, Qt::DashLine));
     painter.drawRoundedRect(bounds.adjusted(1, 1, -1, -1), 5, 5);
     painter.restore();
 }
@@ -100,7 +103,7 @@ protected:
                        QStringLiteral("Journée"));
         for (const TimeGridView::AllDayPlaced &placed : m_view->m_allDay)
             if (m_view->m_painter)
-                m_view->m_painter(p, allDayRect(placed), placed.index, true);
+                m_view->m_painter(p, allDayRect(placed), placed.index, TileLook{true});
         p.setPen(hourLine);
         p.drawLine(0, height() - 1, width(), height() - 1);
     }
@@ -268,7 +271,7 @@ protected:
                 if (!r.intersects(clip) || (m_drag.active && placed.index == m_drag.index))
                     continue;
                 if (m_view->m_painter)
-                    m_view->m_painter(p, r, placed.index, r.height() < 34);
+                    m_view->m_painter(p, r, placed.index, TileLook{r.height() < 34});
             }
         // The current time.
         const QDateTime now = appClock().now();
@@ -297,18 +300,23 @@ protected:
         const double bottom = std::max(yOf(m_drag.newEnd, date), top + slotHeight * 2.0 / 3.0);
         const QRectF r(m_view->columnX(day) + 1, top + 1, m_view->columnWidth() - 6, bottom - top - 2);
         const QColor color = m_view->m_source->item(m_drag.index).color;
+        // The copy says where it lands, not where the item still stands.
         if (m_view->m_painter)
-            m_view->m_painter(p, r, m_drag.index, r.height() < 34);
+            m_view->m_painter(p, r, m_drag.index, TileLook{r.height() < 34, true, m_drag.newStart, m_drag.newEnd});
         calendartiles::paintDragGhost(p, r, color);
         QFont f = p.font();
         f.setPixelSize(11);
         f.setBold(true);
         p.setFont(f);
-        // Written on the type's colour: dark or white as that colour asks.
-        p.setPen(theme::textOn(color));
         const QString label = dragLabel();
-        p.fillRect(QRectF(r.left(), r.top() - 16, 90, 15), QColor(255, 255, 255, 230));
-        p.drawText(QRectF(r.left() + 2, r.top() - 16, 90, 15), Qt::AlignLeft | Qt::AlignVCenter, label);
+        const double labelWidth = QFontMetricsF(f).horizontalAdvance(label) + 8;
+        // Above the copy, or under it where the day's top leaves no room.
+        const double labelTop = r.top() - 16 >= 0 ? r.top() - 16 : r.bottom() + 1;
+        const QRectF box(r.left(), labelTop, labelWidth, 15);
+        const QColor labelFill(Qt::white);
+        p.fillRect(box, labelFill);
+        p.setPen(theme::textOn(labelFill));
+        p.drawText(box.adjusted(4, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, label);
     }
 
     void mousePressEvent(QMouseEvent *event) override

@@ -87,19 +87,23 @@ QStringList nameLines(const QString &name, double width, double firstIndent, int
     return lines;
 }
 
-void paint(QPainter &painter, const QRectF &bounds, const Appointment &appointment, bool compact)
+namespace {
+
+void paintTile(QPainter &painter, const QRectF &bounds, const Appointment &appointment, bool compact, double opacity)
 {
     if (bounds.width() < 2 || bounds.height() < 2)
         return;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    const QColor fill = appointmentColor(appointment);
+    QColor fill = appointmentColor(appointment);
+    fill.setAlphaF(float(fill.alphaF() * opacity));
     painter.setBrush(fill);
     painter.drawRoundedRect(bounds, 4, 4);
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setClipRect(bounds.adjusted(1, 0, -1, 0));
     const QRectF inner = bounds.adjusted(5, compact ? 0 : 3, -4, compact ? 0 : -3);
+    // A see-through fill is read as it shows over the white day under it.
     painter.setPen(textColor(fill));
     const QString time = appointment.isAllDay ? QString() : startText(appointment);
     painter.setFont(timeFont());
@@ -129,6 +133,27 @@ void paint(QPainter &painter, const QRectF &bounds, const Appointment &appointme
                                  inner.top() + i * nameMetrics.lineSpacing() + nameMetrics.ascent()),
                          lines[i]);
     painter.restore();
+}
+
+} // namespace
+
+void paint(QPainter &painter, const QRectF &bounds, const Appointment &appointment, bool compact)
+{
+    paintTile(painter, bounds, appointment, compact, 1.0);
+}
+
+void paint(QPainter &painter, const QRectF &bounds, const Appointment &appointment, const TileLook &look)
+{
+    if (!look.ghost) {
+        paintTile(painter, bounds, appointment, look.compact, 1.0);
+        return;
+    }
+    Appointment landing = appointment;
+    if (look.start.isValid())
+        landing.startDate = look.start;
+    if (look.end.isValid())
+        landing.endDate = look.end;
+    paintTile(painter, bounds, landing, look.compact, calendartiles::ghostOpacity);
 }
 
 } // namespace appointmenttile

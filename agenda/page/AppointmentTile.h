@@ -1,6 +1,7 @@
 #pragma once
 
 #include "agenda/Appointment.h"
+#include "agenda/calendar/CalendarTiles.h"
 
 #include <QPainter>
 #include <QRectF>
@@ -12,6 +13,9 @@
 namespace appointmenttile {
 
 void paint(QPainter &painter, const QRectF &bounds, const Appointment &appointment, bool compact);
+// As a view asks for it; a dragged copy is see-through and shows the times
+// it would take where it is dropped.
+void paint(QPainter &painter, const QRectF &bounds, const Appointment &appointment, const TileLook &look);
 // The text after the time.
 QString title(const Appointment &appointment);
 // "9:05": the hour without leading zero.

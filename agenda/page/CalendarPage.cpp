@@ -167,9 +167,9 @@ CalendarPage::CalendarPage(QWidget *parent) : QWidget(parent)
     m_calendar = new CalendarView(m_controller, m_source, body);
     m_calendar->setAllowedViews(allowedViews());
     m_calendar->setTimeRegions(calendarTimeRegions());
-    m_calendar->setTilePainter([this](QPainter &p, const QRectF &r, int index, bool compact) {
+    m_calendar->setTilePainter([this](QPainter &p, const QRectF &r, int index, const TileLook &look) {
         if (index >= 0 && index < m_source->count())
-            appointmenttile::paint(p, r, m_source->at(index), compact);
+            appointmenttile::paint(p, r, m_source->at(index), look);
     });
     m_calendar->setScheduleText([this](int index) {
         const Appointment &a = m_source->at(index);
@@ -178,7 +178,25 @@ CalendarPage::CalendarPage(QWidget *parent) : QWidget(parent)
             second += QStringLiteral(" · ") + a.place;
         return std::pair{appointmenttile::title(a), second};
     });
-    row->addWidget(m_calendar, 5);
+    auto *calendarColumn = new QWidget(body);
+    calendarColumn->setObjectName(QStringLiteral("calendarColumn"));
+    auto *column = new QVBoxLayout(calendarColumn);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    if (m_isSecretary) {
+        m_choosePrompt = new QLabel(QStringLiteral("Choisissez un praticien pour afficher son agenda."), calendarColumn);
+        m_choosePrompt->setObjectName(QStringLiteral("choosePractitionerPrompt"));
+        m_choosePrompt->setTextFormat(Qt::PlainText);
+        m_choosePrompt->setWordWrap(true);
+        m_choosePrompt->setStyleSheet(QStringLiteral("#choosePractitionerPrompt { background: %1; color: %2;"
+                                                     " border-bottom: 1px solid %3; padding: 10px 16px;"
+                                                     " font-size: 14px; font-weight: 500; }")
+                                          .arg(theme::primaryLight.name(), theme::primaryDark.name(), theme::divider.name()));
+        column->addWidget(m_choosePrompt);
+    }
+    m_calendar->setParent(calendarColumn);
+    column->addWidget(m_calendar, 1);
+    row->addWidget(calendarColumn, 5);
     // Until the dates on screen are known, and when they could not be read,
     // this lies over the views: a period still loading or unread never passes
     // for a free one, and no slot of it can be taken.
@@ -328,6 +346,9 @@ QCoro::Task<> CalendarPage::reloadForVisibleDates(QList<QDate> dates)
 QCoro::Task<> CalendarPage::switchPractitioner(std::optional<UserSummary> chosen)
 {
     m_practitioner = chosen ? *chosen : readSessionUser();
+    m_practitionerChosen = chosen.has_value();
+    if (m_choosePrompt)
+        m_choosePrompt->setVisible(!m_practitionerChosen);
     rebuildAgendasCard();
     return loadAndShow(m_calendar->visibleDates(), false);
 }

@@ -21,6 +21,7 @@ class LoadingButton;
 class MiniMonthCalendar;
 class PageFrame;
 class PractitionerPicker;
+class QLabel;
 class QScrollArea;
 class RemoteView;
 class QToolButton;
@@ -109,6 +110,10 @@ private:
     QToolButton *m_sideToggle = nullptr;
     LoadingButton *m_findSlot = nullptr;
     PractitionerPicker *m_selector = nullptr;
+    // A secretary's own agenda holds nothing; she is shown it only until she
+    // picks a practitioner, and told so.
+    bool m_practitionerChosen = false;
+    QLabel *m_choosePrompt = nullptr;
     MiniMonthCalendar *m_mini = nullptr;
     QPointer<AgendasCard> m_agendas;
     CalendarView *m_calendar = nullptr;

@@ -8,6 +8,7 @@
 #include "frame/text/PlainText.h"
 #include "frame/theme/Theme.h"
 #include "frame/ui/display/Confirmation.h"
+#include "frame/ui/display/ElidedLabel.h"
 #include "frame/ui/display/SidePanel.h"
 #include "patients/record/PatientRecordState.h"
 
@@ -67,13 +68,12 @@ ConsultationCard::ConsultationCard(ConsultationPtr consultation, QWidget *parent
     column->setSpacing(8);
 
     auto *header = new QHBoxLayout;
-    auto *subject = new QLabel(body);
+    // A long subject wraps on two lines, then ends with "…"; its tooltip reads it whole.
+    auto *subject = new ElidedLabel(m_consultation->subject, body);
     subject->setObjectName(QStringLiteral("consultationCardSubject"));
-    subject->setTextFormat(Qt::PlainText);
+    subject->setMaximumLines(2);
     subject->setStyleSheet(QStringLiteral("font-size: 20px; font-weight: bold; color: #263238;"));
     subject->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    subject->setText(m_consultation->subject);
-    subject->setToolTip(plainToolTip(m_consultation->subject));
     header->addWidget(subject, 1);
     // The role is read once, when the card is made.
     const QString role = serviceLocator().get<LocalStorageService>().getString(QStringLiteral("role"));
@@ -89,9 +89,10 @@ ConsultationCard::ConsultationCard(ConsultationPtr consultation, QWidget *parent
     header->addWidget(m_close);
     column->addLayout(header);
 
-    auto *title = new QLabel(m_consultation->title, body);
-    title->setTextFormat(Qt::PlainText);
+    auto *title = new ElidedLabel(m_consultation->title, body);
+    title->setObjectName(QStringLiteral("consultationCardTitle"));
     title->setStyleSheet(QStringLiteral("font-size: 13px; color: #607D8B;"));
+    title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     column->addWidget(title);
     auto *divider = new QFrame(body);
     divider->setFixedHeight(1);

@@ -1,5 +1,7 @@
 #include "consultations/history/HistoryWidgets.h"
 
+#include "frame/ui/display/ElidedLabel.h"
+
 #include "frame/theme/Theme.h"
 
 #include <QHBoxLayout>
@@ -70,17 +72,16 @@ HistoryTile::HistoryTile(char16_t glyph, const QColor &colour, const QString &ti
     row->addWidget(icon);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(1);
-    m_title = new QLabel(this);
-    m_title->setTextFormat(Qt::PlainText);
+    // What the line cannot hold ends with "…" and reads whole in its tooltip.
+    m_title = new ElidedLabel(title, this);
+    m_title->setObjectName(QStringLiteral("historyTileTitle"));
     m_title->setStyleSheet(QStringLiteral("font-size: 13px; font-weight: 600; color: #263238;"));
-    m_title->setText(title);
     m_title->setMinimumWidth(40);
     m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     texts->addWidget(m_title);
-    m_subtitle = new QLabel(this);
-    m_subtitle->setTextFormat(Qt::PlainText);
+    m_subtitle = new ElidedLabel(subtitle, this);
+    m_subtitle->setObjectName(QStringLiteral("historyTileSubtitle"));
     m_subtitle->setStyleSheet(QStringLiteral("font-size: 12px; color: #607D8B;"));
-    m_subtitle->setText(subtitle);
     m_subtitle->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     texts->addWidget(m_subtitle);
     row->addLayout(texts, 1);

@@ -28,13 +28,28 @@ double contrastRatio(const QColor &a, const QColor &b)
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-QColor textOn(const QColor &background)
+QColor textOn(const QColor &background, const QColor &under)
 {
-    return contrastRatio(darkText, background) > contrastRatio(Qt::white, background) ? darkText : QColor(Qt::white);
+    const QColor shown = shownOver(background, under);
+    const QColor best = contrastRatio(darkText, shown) > contrastRatio(Qt::white, shown) ? darkText : QColor(Qt::white);
+    // On a middle tone (a pure red) neither reaches 4.5:1; black always
+    // does where white does not.
+    if (contrastRatio(best, shown) < readableText && contrastRatio(Qt::black, shown) > contrastRatio(best, shown))
+        return QColor(Qt::black);
+    return best;
 }
 
-QColor inkOn(const QColor &colour, const QColor &background)
+QColor quietTextOn(const QColor &background, const QColor &under)
 {
+    const QColor shown = shownOver(background, under);
+    const QColor full = textOn(shown);
+    const QColor quiet = full == QColor(Qt::white) ? QColor(255, 255, 255, 220) : QColor(0x61, 0x61, 0x61);
+    return contrastRatio(shownOver(quiet, shown), shown) >= readableText ? quiet : full;
+}
+
+QColor inkOn(const QColor &colour, const QColor &under)
+{
+    const QColor background = shownOver(under);
     QColor ink = colour.toRgb();
     ink.setAlpha(255);
     // Darker by steps of its own hue; black at worst, which reads on any
@@ -53,6 +68,14 @@ QColor blend(const QColor &colour, double opacity, const QColor &under)
     const auto mix = [opacity](double a, double b) { return float(a * opacity + b * (1 - opacity)); };
     return QColor::fromRgbF(mix(top.redF(), bottom.redF()), mix(top.greenF(), bottom.greenF()),
                             mix(top.blueF(), bottom.blueF()));
+}
+
+QColor shownOver(const QColor &colour, const QColor &under)
+{
+    const QColor rgb = colour.toRgb();
+    if (rgb.alpha() == 255)
+        return rgb;
+    return blend(rgb, rgb.alphaF(), shownOver(under));
 }
 
 } // namespace theme

@@ -13,8 +13,13 @@ double relativeLuminance(const QColor &colour);
 double contrastRatio(const QColor &a, const QColor &b);
 
 // The text colour on a fill of this colour: near black or white, whichever
-// reads better.
-QColor textOn(const QColor &background);
+// reads better. A see-through fill is read as it shows over `under`.
+QColor textOn(const QColor &background, const QColor &under = QColor(Qt::white));
+
+// The colour of a secondary line (a time, a place) on that fill: softer
+// than textOn() where the softer one still reads at 4.5:1, textOn() itself
+// where it would not.
+QColor quietTextOn(const QColor &background, const QColor &under = QColor(Qt::white));
 
 // A colour from data written as text on `background` (its own tint, a white
 // card): itself where it reads at 4.5:1, darkened until it does where it
@@ -23,5 +28,7 @@ QColor inkOn(const QColor &colour, const QColor &background = QColor(Qt::white))
 
 // `colour` laid at `opacity` over `under`, as a tinted chip shows it.
 QColor blend(const QColor &colour, double opacity, const QColor &under = QColor(Qt::white));
+// A colour as it shows when painted over `under`: itself when opaque.
+QColor shownOver(const QColor &colour, const QColor &under = QColor(Qt::white));
 
 } // namespace theme

@@ -129,9 +129,8 @@ protected:
             p.setBrush(fill);
             p.drawRoundedRect(card, 8, 8);
             // The card's colour is the entry's: its texts take the colour that reads on it.
-            const bool onDark = theme::textOn(fill) == QColor(Qt::white);
-            const QColor primaryInk = onDark ? QColor(Qt::white) : theme::textPrimary;
-            const QColor secondaryInk = onDark ? QColor(255, 255, 255, 220) : theme::textSecondary;
+            const QColor primaryInk = theme::textOn(fill);
+            const QColor secondaryInk = theme::quietTextOn(fill);
             p.setBrush(e.color);
             p.drawRoundedRect(QRect(card.left(), card.top(), 5, card.height()), 2, 2);
             p.setRenderHint(QPainter::Antialiasing, false);

@@ -87,6 +87,28 @@ SceneRegistrar users("admin-users-1280x800", [](SceneContext &c) -> QWidget * {
     return nullptr;
 });
 
+// The administration in a small window: the staff table with a name longer
+// than its column, its header and its names still whole or cut with "…".
+SceneRegistrar usersSmall("admin-users-900x600", [](SceneContext &c) -> QWidget * {
+    c.signInAs(QStringLiteral("admin"));
+    c.openApp({900, 600}, QStringLiteral("/administration"));
+    auto *page = qobject_cast<AdministrationPage *>(c.root()->shell()->currentPage());
+    if (!page)
+        return nullptr;
+    page->select(3);
+    auto *table = qobject_cast<UserAccountsTable *>(page->section());
+    c.waitUntil([table] { return table && !table->state().isLoading && !table->rows().isEmpty(); });
+    c.settle(500);
+    return nullptr;
+});
+
+SceneRegistrar welcomeSmall("admin-welcome-900x600", [](SceneContext &c) -> QWidget * {
+    c.signInAs(QStringLiteral("admin"));
+    c.openApp({900, 600}, QStringLiteral("/administration"));
+    c.settle(500);
+    return nullptr;
+});
+
 SceneRegistrar usersFilter("admin-users-filter-1280x800", [](SceneContext &c) -> QWidget * {
     UserAccountsTable *table = openUsers(c);
     table->filterPanel()->open();

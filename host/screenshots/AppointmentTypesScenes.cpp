@@ -81,6 +81,43 @@ SceneRegistrar typesCards("admin-types-cards-800x800", [](SceneContext &c) -> QW
     return nullptr;
 });
 
+// A type named at length, as an import from another program may leave it:
+// two lines and "…" in the table, a chip cut with "…", the whole in tooltips.
+QString longTypeName()
+{
+    QString name;
+    while (name.size() < 300)
+        name += QStringLiteral("Consultation de suivi post-opératoire avec bilan biologique complet ");
+    name.truncate(300);
+    return name.trimmed();
+}
+
+AppointmentTypesAdminPage *openWithLongName(SceneContext &c, QSize size)
+{
+    c.signInAs(QStringLiteral("admin"));
+    seedOwnTypes(c);
+    c.server().practice().part<standin::AppointmentStore>().types.append({36, longTypeName(), 40, false, QStringLiteral("#0000FF"), 1});
+    c.openApp(size, QStringLiteral("/administration"));
+    auto *admin = qobject_cast<AdministrationPage *>(c.root()->shell()->currentPage());
+    if (!admin)
+        return nullptr;
+    admin->select(2);
+    auto *page = qobject_cast<AppointmentTypesAdminPage *>(admin->section());
+    c.waitUntil([page] { return page && !page->state().isLoading && !page->items().isEmpty(); });
+    c.settle(500);
+    return page;
+}
+
+SceneRegistrar typesLongName("admin-types-long-name-1280x800", [](SceneContext &c) -> QWidget * {
+    openWithLongName(c, {1280, 800});
+    return nullptr;
+});
+
+SceneRegistrar typesLongNameCards("admin-types-long-name-800x800", [](SceneContext &c) -> QWidget * {
+    openWithLongName(c, {800, 800});
+    return nullptr;
+});
+
 SceneRegistrar typesFilter("admin-types-filter-1280x800", [](SceneContext &c) -> QWidget * {
     AppointmentTypesAdminPage *page = openTypesSection(c, {1280, 800});
     page->filterButton()->open();

@@ -8,6 +8,7 @@
 #include "patients/record/RecordSectionTile.h"
 #include "standin/MedicationStore.h"
 #include "standin/PatientStore.h"
+#include "standin/RecordStore.h"
 #include "standin/StandinServer.h"
 
 #include <QApplication>
@@ -166,6 +167,27 @@ QWidget *openRecordOnItsWay(SceneContext &c)
     return nullptr;
 }
 
+// A remark of ten thousand characters among the patient's notes: it scrolls
+// in its card, which keeps the actions below it in view.
+QWidget *openLongRemark(SceneContext &c)
+{
+    c.signInAs(QStringLiteral("dr.elamrani"));
+    const int id = showcasePatient(c);
+    const standin::StoredPatient *patient = c.server().practice().part<standin::PatientStore>().find(id);
+    QString remark;
+    while (remark.size() < 10000)
+        remark += QStringLiteral("Patiente à rappeler après le bilan sanguin ; contrôler la tension le matin, à jeun, "
+                                 "et noter les valeurs dans le carnet. ");
+    remark.truncate(10000);
+    auto &record = c.server().practice().part<standin::RecordStore>().recordOf(id, patient->isPregnant);
+    record.todos.prepend({c.server().practice().part<standin::RecordStore>().nextTodoId(), remark});
+    c.openApp({1280, 800}, QStringLiteral("/patient/%1/details").arg(id));
+    c.waitUntil([] { return !RootStates::get<PatientRecordState>().isLoading(); });
+    c.settle(600);
+    return nullptr;
+}
+
+SceneRegistrar recordLongRemark("record-long-remark-1280x800", [](SceneContext &c) { return openLongRemark(c); });
 SceneRegistrar recordLoading("record-loading", [](SceneContext &c) { return openRecordOnItsWay(c); });
 SceneRegistrar recordWide("record-1280x800", [](SceneContext &c) { return openRecord(c, {1280, 800}); });
 SceneRegistrar recordNarrow("record-599", [](SceneContext &c) { return openRecord(c, {599, 800}); });

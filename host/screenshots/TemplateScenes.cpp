@@ -59,6 +59,12 @@ SceneRegistrar templateList("templates-list-1440x900", [](SceneContext &c) -> QW
     return nullptr;
 });
 
+SceneRegistrar templateListSmall("templates-list-900x600", [](SceneContext &c) -> QWidget * {
+    openTemplateList(c, {900, 600});
+    c.settle(300);
+    return nullptr;
+});
+
 SceneRegistrar templatePreview("templates-preview-1440x900", [](SceneContext &c) -> QWidget * {
     DocumentTemplateList *list = openTemplateList(c);
     if (!list)

@@ -2,6 +2,7 @@
 
 #include "frame/state/RootStates.h"
 #include "frame/ui/display/Confirmation.h"
+#include "frame/ui/display/ContentFit.h"
 #include "frame/ui/display/Toast.h"
 #include "patients/record/PatientRecordState.h"
 #include "frame/ui/display/RemoteView.h"
@@ -34,10 +35,17 @@ TodoTasksCard::TodoTasksCard(int patientId, QWidget *parent) : QWidget(parent), 
     // The notes on their way say so, and a failed list says it failed with
     // "Réessayer": neither passes for a patient without any note.
     auto *host = new QWidget;
+    host->setObjectName(QStringLiteral("todoNotes"));
     m_rows = new QVBoxLayout(host);
     m_rows->setContentsMargins(0, 0, 0, 0);
     m_rows->setSpacing(2);
-    m_remote = new RemoteView(host, {QStringLiteral("Chargement des remarques…"),
+    // The notes take what the column leaves them; a long one, or many, scroll
+    // there rather than run off the card.
+    auto *scroll = new contentfit::ContentScrollArea(nullptr, 120);
+    scroll->setObjectName(QStringLiteral("todoNotesScroll"));
+    scroll->setStyleSheet(QStringLiteral("#todoNotesScroll, #todoNotesScroll > QWidget > QWidget { background: transparent; }"));
+    scroll->setWidget(host);
+    m_remote = new RemoteView(scroll, {QStringLiteral("Chargement des remarques…"),
                                      QStringLiteral("Les remarques n'ont pas pu être chargées")},
                               this);
     layout->addWidget(m_remote);

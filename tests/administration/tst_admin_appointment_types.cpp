@@ -11,10 +11,12 @@
 #include "frame/app/RootApp.h"
 #include "frame/routing/Router.h"
 #include "frame/shell/ScaffoldWithNestedNavigation.h"
+#include "frame/text/PlainText.h"
 #include "frame/ui/controls/AppDropdown.h"
 #include "frame/ui/controls/AutocompleteField.h"
 #include "frame/ui/controls/HoverTile.h"
 #include "frame/ui/controls/LoadingButton.h"
+#include "frame/ui/display/ElidedLabel.h"
 #include "frame/ui/display/FloatingPlacement.h"
 #include "frame/ui/display/LoadErrorView.h"
 #include "frame/ui/display/SidePanel.h"
@@ -22,6 +24,7 @@
 #include "standin/AppointmentStore.h"
 #include "tests/administration/AdminTestHelpers.h"
 #include "tests/support/AppWindow.h"
+#include "tests/support/LayoutCheck.h"
 #include "tests/support/StandinFixture.h"
 
 #include <QCheckBox>
@@ -286,6 +289,49 @@ private Q_SLOTS:
                                                    .arg(width).arg(contrast).arg(fill.name())));
             alone.reset();
         }
+    }
+
+    // A name of 300 characters is read on two lines and "…" in the table,
+    // cut with "…" on its chip, and whole in the tooltips of both; nothing
+    // of it is cut above or below its line.
+    void aLongTypeNameEndsWithAnEllipsisAndReadsInItsTooltip_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("table") << 1000;
+        QTest::newRow("cards") << 700;
+    }
+    void aLongTypeNameEndsWithAnEllipsisAndReadsInItsTooltip()
+    {
+        QFETCH(int, width);
+        QString name;
+        while (name.size() < 300)
+            name += QStringLiteral("Consultation de suivi post-opératoire avec bilan biologique complet ");
+        name = name.left(300).trimmed();
+        store().types.append({40, name, 40, false, QStringLiteral("#0000FF"), 1});
+        AppointmentTypesAdminPage *page = openAlone(width);
+        QVERIFY(page);
+        QWidget *item = nullptr;
+        QTRY_VERIFY((item = page->itemOf(40)));
+        auto *label = item->findChild<ElidedLabel *>(QStringLiteral("typeName"));
+        auto *chip = item->findChild<QLabel *>(QStringLiteral("typeChip"));
+        QVERIFY(label && chip);
+        QTRY_VERIFY(label->isVisible() && chip->isVisible() && label->width() > 0);
+        QCOMPARE(label->text(), name);
+        const QStringList lines = label->shownText().split(QLatin1Char('\n'));
+        QVERIFY2(lines.size() <= 2, qPrintable(label->shownText()));
+        QVERIFY2(label->shownText().endsWith(QChar(0x2026)), qPrintable(label->shownText()));
+        QCOMPARE(label->toolTip(), plainToolTip(name));
+        // Every line it shows stands whole inside it.
+        const int needed = int(lines.size()) * label->fontMetrics().lineSpacing();
+        QVERIFY2(label->contentsRect().height() >= needed,
+                 qPrintable(QStringLiteral("%1 px for %2 lines").arg(label->contentsRect().height()).arg(lines.size())));
+        for (const QString &line : lines)
+            QVERIFY(label->fontMetrics().horizontalAdvance(line) <= label->contentsRect().width());
+        QVERIFY2(chip->text().endsWith(QChar(0x2026)), qPrintable(chip->text()));
+        QCOMPARE(chip->toolTip(), plainToolTip(name));
+        QVERIFY(chip->geometry().right() <= chip->parentWidget()->width());
+        const QStringList squeezed = layoutcheck::faults(item);
+        QVERIFY2(squeezed.isEmpty(), qPrintable(squeezed.join(QLatin1Char('\n'))));
     }
 
     void headersSortBothWays_data()

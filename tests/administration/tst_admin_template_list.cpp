@@ -17,6 +17,7 @@
 #include <QNetworkAccessManager>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QHeaderView>
 #include <QTest>
 #include <QToolButton>
 #include <QTableWidget>
@@ -166,6 +167,45 @@ private Q_SLOTS:
         }
         if (window.width() >= 1400)
             QCOMPARE(table->columnWidth(2), 400);
+    }
+
+    // A small window keeps the name and the kind of each template whole,
+    // headings included; the preview of the content gives them its room.
+    void aSmallWindowKeepsTheNamesAndKindsWhole_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<bool>("preview");
+        QTest::newRow("900x600") << QSize(900, 600) << false;
+        QTest::newRow("1400x900") << QSize(1400, 900) << true;
+    }
+    void aSmallWindowKeepsTheNamesAndKindsWhole()
+    {
+        QFETCH(QSize, window);
+        QFETCH(bool, preview);
+        QVERIFY(section.open(window));
+        QTRY_VERIFY(section.list()->view() == DocumentTemplateList::View::Table);
+        QTableWidget *table = section.list()->table();
+        QTRY_VERIFY(table->isVisible() && table->viewport()->width() > 0);
+        QCOMPARE(!table->isColumnHidden(2), preview);
+        QHeaderView *header = table->horizontalHeader();
+        for (int column : {0, 1})
+            QVERIFY2(header->sectionSizeHint(column) <= header->sectionSize(column),
+                     qPrintable(QStringLiteral("\"%1\" needs %2 px, has %3").arg(table->horizontalHeaderItem(column)->text())
+                                    .arg(header->sectionSizeHint(column)).arg(header->sectionSize(column))));
+        QFont strong = table->font();
+        strong.setWeight(QFont::DemiBold);
+        const QFontMetrics cellMetrics(strong);
+        // A kind reads whole, on two lines at most of its row.
+        const int room = table->columnWidth(1) - 24;
+        for (int row = 0; row < table->rowCount(); ++row) {
+            const QString kind = table->item(row, 1)->text();
+            const QRect needs = cellMetrics.boundingRect(QRect(0, 0, room, 1000), Qt::TextWordWrap, kind);
+            QVERIFY2(needs.width() <= room && needs.height() < 3 * cellMetrics.lineSpacing()
+                         && needs.height() <= table->rowHeight(row),
+                     qPrintable(QStringLiteral("\"%1\" needs %2 x %3 in %4 px").arg(kind).arg(needs.width())
+                                    .arg(needs.height()).arg(room)));
+        }
+        QCOMPARE(table->horizontalScrollBar()->maximum(), 0);
     }
 
     void pagesTheTemplatesTenAtATime()

@@ -11,10 +11,12 @@
 #include "frame/ui/controls/AppDropdown.h"
 #include "frame/ui/controls/FieldBox.h"
 #include "frame/ui/controls/LoadingButton.h"
+#include "frame/ui/display/ElidedLabel.h"
 #include "frame/ui/display/LoadErrorView.h"
 #include "frame/ui/display/SidePanel.h"
 #include "tests/administration/AdminTestHelpers.h"
 #include "tests/support/AppWindow.h"
+#include "tests/support/LayoutCheck.h"
 #include "standin/Failures.h"
 #include "tests/support/StandinFixture.h"
 
@@ -63,9 +65,9 @@ private:
 
     AdministrationPage *page() const { return qobject_cast<AdministrationPage *>(app->root->shell()->currentPage()); }
 
-    UserAccountsTable *openTable()
+    UserAccountsTable *openTable(QSize size = {1280, 860})
     {
-        app = std::make_unique<testing::AppWindow>(QSize(1280, 860));
+        app = std::make_unique<testing::AppWindow>(size);
         appRouter().go(QStringLiteral("/administration"));
         QTest::mouseClick(page()->tile(3), Qt::LeftButton);
         auto *table = qobject_cast<UserAccountsTable *>(page()->section());
@@ -137,6 +139,43 @@ private Q_SLOTS:
         app.reset();
         appRouter().reset();
         fixture.reset();
+    }
+
+    // In a small window the headings and the names are read whole: each
+    // e-mail goes under its name instead of squeezing a column of its own.
+    void aSmallWindowKeepsTheHeadingsAndNamesWhole_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("narrow");
+        QTest::newRow("900 x 600") << QSize(900, 600) << true;
+        QTest::newRow("1280 x 860") << QSize(1280, 860) << false;
+    }
+    void aSmallWindowKeepsTheHeadingsAndNamesWhole()
+    {
+        QFETCH(QSize, size);
+        QFETCH(bool, narrow);
+        fixture->server().practice().users.append(staff(27, "dr.benabdeljalil", "m.benabdeljalil@cabinet-atlas.ma", "Docteur"));
+        UserAccountsTable *table = openTable(size);
+        QVERIFY(table);
+        QTRY_VERIFY(table->showsTable() && !table->rows().isEmpty());
+        QTRY_COMPARE(table->isNarrow(), narrow);
+        for (UserAccountsState::SortColumn column :
+             {UserAccountsState::SortColumn::userName, UserAccountsState::SortColumn::role}) {
+            QPushButton *heading = table->heading(column);
+            QVERIFY2(heading->width() >= heading->sizeHint().width(),
+                     qPrintable(QStringLiteral("\"%1\" %2 px wide, needs %3").arg(heading->text()).arg(heading->width())
+                                    .arg(heading->sizeHint().width())));
+        }
+        QWidget *row = rowOf(table, QStringLiteral("dr.benabdeljalil"));
+        QVERIFY(row);
+        auto *name = row->findChild<ElidedLabel *>(QStringLiteral("userNameText"));
+        QVERIFY(name);
+        QVERIFY2(!name->isElided(), qPrintable(name->text()));
+        auto *under = row->findChild<QLabel *>(QStringLiteral("userEmailUnder"));
+        auto *email = row->findChild<QLabel *>(QStringLiteral("userEmailText"));
+        QCOMPARE(under->isVisible(), narrow);
+        QCOMPARE(email->isVisible(), !narrow);
+        QTRY_VERIFY2(layoutcheck::faults(table).isEmpty(), qPrintable(layoutcheck::faults(table).join(QLatin1Char('\n'))));
     }
 
     void filtersSortsAndSelects_data()

@@ -3,6 +3,7 @@
 #include "agenda/calendar/MiniMonthCalendar.h"
 #include "agenda/calendar/MonthView.h"
 #include "agenda/calendar/TimeGridView.h"
+#include "administration/appointmenttypes/AppointmentTypeChoices.h"
 #include "agenda/form/AppointmentForm.h"
 #include "agenda/form/AppointmentFormDialog.h"
 #include "agenda/page/AppointmentCalendarDataSource.h"
@@ -27,6 +28,7 @@
 #include "tests/agenda/AgendaTestSupport.h"
 #include "tests/support/AppWindow.h"
 #include "tests/support/LayoutCheck.h"
+#include "tests/support/PaintedText.h"
 #include "standin/Failures.h"
 #include "tests/support/StandinFixture.h"
 #include "tests/support/TestHelpers.h"
@@ -88,6 +90,43 @@ private:
     // Leaves only these appointments in dr.elamrani's agenda.
     void emptyAgenda() { store().appointments.clear(); }
 
+    // The colours a type takes without anyone choosing one: those the forms
+    // offer and those of the types every agenda has, and one stored with its
+    // opacity, a dark blue that shows light over the day.
+    static QStringList builtInColours()
+    {
+        QStringList colours;
+        for (const appointmenttypes::ColorChoice &choice : appointmenttypes::colorChoices())
+            colours << choice.value;
+        for (const AppointmentType &type : defaultAppointmentTypes())
+            colours << type.color;
+        colours << QStringLiteral("#550D47A1");
+        return colours;
+    }
+
+    // The texts painted in `area` of `widget` that `wanted` picks, each with
+    // how it stands out from what it is written on; "" for the fine ones.
+    static QStringList unreadTexts(QWidget *widget, QRect area, const std::function<bool(const QString &)> &wanted,
+                                   double least, int *found)
+    {
+        if (area.isEmpty())
+            area = widget->rect();
+        const QImage shown = widget->grab(area).toImage();
+        QStringList faults;
+        *found = 0;
+        for (const paintedtext::Text &text : paintedtext::read(widget, area)) {
+            const QRect at = text.rect.toAlignedRect().intersected(area).translated(-area.topLeft());
+            if (text.text.trimmed().isEmpty() || at.isEmpty() || !wanted(text.text))
+                continue;
+            ++*found;
+            const QColor ground = paintedtext::groundOf(shown, at);
+            const double contrast = testing::strongestContrast(shown, ground, at);
+            if (contrast < least)
+                faults << QStringLiteral("\"%1\" stands out %2:1 on %3").arg(text.text).arg(contrast, 0, 'f', 2).arg(ground.name());
+        }
+        return faults;
+    }
+
 private Q_SLOTS:
     void init()
     {
@@ -110,7 +149,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("darkText");
         QTest::newRow("Examen, yellow") << "#fff176" << true;
         QTest::newRow("Consultation, blue") << "#0077C2" << false;
-        QTest::newRow("Visite, green") << "#388e3c" << false;
+        // White reads only 4.1:1 on it, black 5.1:1.
+        QTest::newRow("Visite, green") << "#388e3c" << true;
         QTest::newRow("Vaccination, grey") << "#616161" << false;
         QTest::newRow("white") << "#ffffff" << true;
         QTest::newRow("Vert, the bright green a type may take") << "#00FF00" << true;
@@ -261,6 +301,62 @@ private Q_SLOTS:
         page->calendar()->viewButton(CalendarViewKind::schedule)->click();
         QTRY_COMPARE(fixture->storage().getInt(QStringLiteral("calendarView")), 8);
         QTRY_VERIFY(!page->calendar()->scheduleView()->entries().isEmpty());
+    }
+
+    void thePlanningOpensOnToday()
+    {
+        emptyAgenda();
+        // A busy start of the month: today is far below its first day.
+        for (int day = 1; day <= 10; ++day)
+            addAppointment(server(), 2, QDateTime(QDate(2026, 3, day), QTime(9, 0)), 30, 3, QStringLiteral("Tazi Nadia"));
+        addAppointment(server(), 2, QDateTime(today, QTime(11, 0)), 30, 3, QStringLiteral("Amrani Salma"));
+        await(fixture->storage().setInt(QStringLiteral("calendarView"), int(CalendarViewKind::schedule)));
+        CalendarPage *page = openLoaded();
+        QVERIFY(page);
+        ScheduleView *schedule = page->calendar()->scheduleView();
+        QTRY_COMPARE(schedule->entries().size(), 11);
+        int todays = -1;
+        for (int i = 0; i < schedule->entries().size(); ++i)
+            if (schedule->entries()[i].start.date() == today)
+                todays = i;
+        QVERIFY(todays >= 0);
+        auto *scroll = schedule->findChild<QScrollArea *>();
+        QVERIFY(scroll);
+        const QRect entry = schedule->entryRect(todays);
+        const auto inView = [&] {
+            const int top = schedule->scrollPosition();
+            return top > 0 && entry.top() >= top && entry.bottom() <= top + scroll->viewport()->height();
+        };
+        QTRY_VERIFY2(inView(), qPrintable(QStringLiteral("shows %1 px on from %2, today's entry is at %3")
+                                              .arg(scroll->viewport()->height()).arg(schedule->scrollPosition())
+                                              .arg(entry.top())));
+    }
+
+    void aSecretaryIsToldToChooseAPractitioner()
+    {
+        fixture->signInAs(QStringLiteral("secretariat"));
+        CalendarPage *page = open();
+        QVERIFY(page);
+        QTRY_COMPARE(intervalRequests().size(), 1);
+        auto *prompt = page->findChild<QLabel *>(QStringLiteral("choosePractitionerPrompt"));
+        QVERIFY(prompt);
+        QCOMPARE(prompt->text(), QStringLiteral("Choisissez un praticien pour afficher son agenda."));
+        QTRY_VERIFY(prompt->isVisible());
+        QVERIFY(prompt->visibleRegion().boundingRect().height() >= prompt->fontMetrics().height());
+        await(page->switchPractitioner(UserSummary{4, QStringLiteral("dr.moreau"), {}, QStringLiteral("Remplaçant")}));
+        QVERIFY(!prompt->isVisible());
+        // Cleared again: her own empty agenda, and the word of what to do.
+        await(page->switchPractitioner(std::nullopt));
+        QVERIFY(prompt->isVisible());
+    }
+
+    void aPractitionerIsNotToldToChooseOne()
+    {
+        CalendarPage *page = openLoaded();
+        QVERIFY(page);
+        QVERIFY(!page->findChild<QLabel *>(QStringLiteral("choosePractitionerPrompt")));
+        for (QLabel *label : page->findChildren<QLabel *>())
+            QVERIFY(!label->isVisible() || !label->text().contains(QStringLiteral("Choisissez un praticien")));
     }
 
     void sideColumnByRoleAndWidth_data()
@@ -847,6 +943,126 @@ private Q_SLOTS:
         const RecordedRequest put = server().requestsTo(QStringLiteral("/api/v1/appointments")).first();
         QCOMPARE(QString::fromStdString(put.json()["startDate"].get<std::string>()), start);
         QCOMPARE(QString::fromStdString(put.json()["endDate"].get<std::string>()), end);
+    }
+
+    // A dragged appointment, whatever its type's colour, says where it lands
+    // in a text that reads on what it is written on.
+    void aDraggedTileReadsTheTimeItLandsOn_data()
+    {
+        QTest::addColumn<QString>("colour");
+        for (const QString &colour : builtInColours())
+            QTest::newRow(qPrintable(colour)) << colour;
+    }
+    void aDraggedTileReadsTheTimeItLandsOn()
+    {
+        QFETCH(QString, colour);
+        emptyAgenda();
+        store().types.first().color = colour;
+        addAppointment(server(), 2, QDateTime(today, QTime(9, 0)), 30, 3, QStringLiteral("Tazi Nadia"));
+        QCOMPARE(store().appointments.first().typeId, store().types.first().id);
+        CalendarPage *page = openLoaded();
+        QVERIFY(page);
+        TimeGridView *grid = page->calendar()->timeGrid();
+        QTRY_VERIFY(grid->tileRect(0).isValid());
+        const QRectF tile = grid->tileRect(0);
+        const QPointF press(tile.center().x(), tile.top() + 10);
+        const double grab = press.y() - grid->pointAt(QDateTime(today, QTime(9, 0))).y();
+        // Let go of at 10:07, it lands on the quarter after: 10:15.
+        const QPointF to(press.x(), grid->pointAt(QDateTime(today, QTime(10, 7))).y() + grab);
+        send(grid->canvas(), QEvent::MouseButtonPress, press, Qt::LeftButton);
+        send(grid->canvas(), QEvent::MouseMove, (press + to) / 2, Qt::LeftButton, Qt::NoButton);
+        send(grid->canvas(), QEvent::MouseMove, to, Qt::LeftButton, Qt::NoButton);
+        QVERIFY(grid->isDragging());
+        const QDateTime landing(today, QTime(10, 15));
+        QCOMPARE(grid->dragLabel(), QStringLiteral("10:15 – 10:45"));
+        // The copy stands on the landing slot, its times in a box over it.
+        const double shift = grid->pointAt(landing).y() - grid->pointAt(QDateTime(today, QTime(9, 0))).y();
+        const QRect copy = tile.translated(0, shift).toAlignedRect();
+        const QRect around = copy.adjusted(-2, -20, 2, 20);
+        QStringList inCopy;
+        bool labelled = false;
+        for (const paintedtext::Text &text : paintedtext::read(grid->canvas(), around)) {
+            if (text.text == grid->dragLabel())
+                labelled = true;
+            else if (copy.intersects(text.rect.toAlignedRect()) && !text.text.trimmed().isEmpty())
+                inCopy << text.text.trimmed();
+        }
+        QVERIFY2(labelled, "the times are written nowhere over the copy");
+        QVERIFY2(!inCopy.isEmpty() && inCopy.first() == QStringLiteral("10:15"), qPrintable(inCopy.join(QLatin1Char('|'))));
+        int read = 0;
+        const QStringList unread = unreadTexts(grid->canvas(), around, [](const QString &) { return true; }, 4.5, &read);
+        QVERIFY2(unread.isEmpty(), qPrintable(unread.join(QLatin1Char('\n'))));
+        QVERIFY(read >= 3);
+        send(grid->canvas(), QEvent::MouseButtonRelease, to, Qt::NoButton);
+        QTRY_COMPARE(page->dataSource()->at(0).startDate, landing);
+    }
+
+    // Every view the page offers writes a tile's time and name in what reads
+    // on the tile, whatever colour its type has.
+    void everyViewWritesItsTilesSoTheyRead_data()
+    {
+        QTest::addColumn<int>("view");
+        QTest::addColumn<QString>("colour");
+        for (CalendarViewKind view : CalendarPage::allowedViews())
+            for (const QString &colour : builtInColours())
+                QTest::newRow(qPrintable(QStringLiteral("view %1, %2").arg(int(view)).arg(colour))) << int(view) << colour;
+    }
+    void everyViewWritesItsTilesSoTheyRead()
+    {
+        QFETCH(int, view);
+        QFETCH(QString, colour);
+        emptyAgenda();
+        store().types.first().color = colour;
+        addAppointment(server(), 2, QDateTime(today, QTime(9, 0)), 30, 3, QStringLiteral("Tazi Nadia"));
+        await(fixture->storage().setInt(QStringLiteral("calendarView"), view));
+        CalendarPage *page = openLoaded();
+        QVERIFY(page);
+        CalendarView *calendar = page->calendar();
+        QCOMPARE(int(page->controller()->view()), view);
+        QWidget *drawn = calendar->shownView();
+        if (drawn == calendar->timeGrid())
+            drawn = calendar->timeGrid()->canvas();
+        else if (drawn == calendar->scheduleView())
+            drawn = calendar->scheduleView()->canvas();
+        QTRY_VERIFY(drawn->isVisible() && drawn->width() > 0);
+        QApplication::processEvents();
+        int read = 0;
+        const QStringList unread = unreadTexts(drawn, {}, [](const QString &text) {
+            return text.contains(QStringLiteral("Tazi")) || text.contains(QStringLiteral("9:00"));
+        }, 4.5, &read);
+        QVERIFY2(unread.isEmpty(), qPrintable(unread.join(QLatin1Char('\n'))));
+        QVERIFY2(read >= 2, qPrintable(QStringLiteral("%1 texts of the tile read").arg(read)));
+    }
+
+    // The schedule (the Planning, the dashboard's day) writes its cards'
+    // times, titles and places in what reads on each card, hovered or not.
+    void theScheduleReadsInEveryBuiltInColour_data()
+    {
+        QTest::addColumn<QString>("colour");
+        QTest::addColumn<bool>("hovered");
+        for (const QString &colour : builtInColours())
+            for (bool hovered : {false, true})
+                QTest::newRow(qPrintable(colour + (hovered ? QStringLiteral(" hovered") : QString()))) << colour << hovered;
+    }
+    void theScheduleReadsInEveryBuiltInColour()
+    {
+        QFETCH(QString, colour);
+        QFETCH(bool, hovered);
+        ScheduleView schedule;
+        schedule.resize(700, 300);
+        schedule.setPeriod(today, today);
+        schedule.setEntries({{QDateTime(today, QTime(9, 0)), QDateTime(today, QTime(9, 30)), QStringLiteral("Tazi Nadia"),
+                              QStringLiteral("Consultation · Cabinet"), appointmentTypeColor(colour), false}});
+        schedule.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&schedule));
+        const QRect card = schedule.entryRect(0);
+        QVERIFY(card.isValid());
+        if (hovered)
+            send(schedule.canvas(), QEvent::MouseMove, QPointF(card.center()), Qt::NoButton, Qt::NoButton);
+        int read = 0;
+        const QStringList unread = unreadTexts(schedule.canvas(), card, [](const QString &) { return true; }, 4.5, &read);
+        QVERIFY2(unread.isEmpty(), qPrintable(unread.join(QLatin1Char('\n'))));
+        QCOMPARE(read, 3);
     }
 
     void aRefusedDragPutsTheTileBack()

@@ -10,12 +10,14 @@
 #include "consultations/history/TextPrescriptionPreview.h"
 #include "frame/routing/Router.h"
 #include "frame/state/RootStates.h"
+#include "frame/text/PlainText.h"
 #include "frame/ui/controls/BusyIndicator.h"
 #include "frame/ui/display/LoadErrorView.h"
 #include "frame/ui/display/SidePanel.h"
 #include "frame/ui/display/Toast.h"
 #include "patients/record/PatientRecordState.h"
 #include "standin/Body.h"
+#include "standin/ConsultationStore.h"
 #include "standin/PatientStore.h"
 #include "tests/support/AppWindow.h"
 #include "tests/support/LayoutCheck.h"
@@ -190,6 +192,23 @@ private Q_SLOTS:
         QCOMPARE(shown.size(), 3);
         QCOMPARE(shown[1].consultations.size(), 3);
         QCOMPARE(shown[2].timeAgo.time, QStringLiteral("Il y a 2 ans"));
+    }
+
+    // A subject longer than its line ends with "…" and reads whole in its tooltip.
+    void aLongSubjectEndsWithAnEllipsisAndReadsInItsTooltip()
+    {
+        const QString subject = QStringLiteral("Douleurs abdominales récidivantes avec nausées, perte d'appétit et fatigue "
+                                               "persistante depuis trois semaines malgré le traitement symptomatique prescrit");
+        for (StoredConsultation *stored : fixture->server().practice().part<ConsultationStore>().ofPatient(firstPatient()))
+            stored->body["subject"] = subject.toStdString();
+        ConsultationHistoryList *list = shownList(firstPatient(), {}, {640, 800});
+        auto *row = qobject_cast<ConsultationHistoryRow *>(list->builtRows().at(1));
+        QVERIFY(row);
+        QLabel *title = row->header()->titleLabel();
+        QTRY_VERIFY(title->isVisible() && title->width() > 0);
+        QVERIFY2(title->text().endsWith(QChar(0x2026)), qPrintable(title->text()));
+        QVERIFY(title->fontMetrics().horizontalAdvance(title->text()) <= title->contentsRect().width());
+        QCOMPARE(title->toolTip(), plainToolTip(subject));
     }
 
     void theFirstPageShowsLabelsAndRowsInOrder()

@@ -2,6 +2,7 @@
 #include "frame/app/RootApp.h"
 #include "tests/patients/PatientTestSupport.h"
 #include "tests/support/AppWindow.h"
+#include "tests/support/LayoutCheck.h"
 #include "frame/net/ApiSettings.h"
 #include "frame/routing/Router.h"
 #include "frame/shell/PageFrame.h"
@@ -32,6 +33,8 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -316,6 +319,60 @@ private Q_SLOTS:
         QCOMPARE(sent.body, QByteArray("{}"));
         QVERIFY(std::none_of(state().currentTreatments.begin(), state().currentTreatments.end(),
                              [firstId](const CurrentTreatment &t) { return t.id == firstId; }));
+    }
+
+    // A note far longer than the column can show is read whole by scrolling
+    // it; the card and the actions under it keep their place.
+    void aLongNoteScrollsInItsCard()
+    {
+        const int id = patientWithTreatmentsAndNotes();
+        QString note;
+        while (note.size() < 10000)
+            note += QStringLiteral("Patiente à rappeler après le bilan sanguin, contrôle de la tension le matin. ");
+        note.truncate(10000);
+        recordOf(id).todos.append({int(recordOf(id).todos.size()) + 9000, note});
+        open(id);
+        QTRY_VERIFY(historyTab());
+        TodoTasksCard *card = historyTab()->todoCard();
+        QTRY_VERIFY(card->notes().contains(note));
+        QLabel *shown = nullptr;
+        for (QLabel *label : card->findChildren<QLabel *>(QStringLiteral("todoNote")))
+            if (label->text() == note)
+                shown = label;
+        QVERIFY(shown);
+        // The card stays inside the window, with its line to add a note.
+        const QRect inWindow(card->mapTo(app->root->window(), QPoint(0, 0)), card->size());
+        QVERIFY2(app->root->window()->rect().contains(inWindow),
+                 qPrintable(QStringLiteral("card at %1,%2 %3x%4").arg(inWindow.x()).arg(inWindow.y())
+                                .arg(inWindow.width()).arg(inWindow.height())));
+        QVERIFY(card->input()->isVisible() && !card->input()->visibleRegion().isEmpty());
+        // The note's end is reached by scrolling the notes.
+        QScrollArea *scroll = nullptr;
+        for (QWidget *up = shown->parentWidget(); up && up != card && !scroll; up = up->parentWidget())
+            scroll = qobject_cast<QScrollArea *>(up);
+        QVERIFY2(scroll, "the note is in no scroll area");
+        QScrollBar *bar = scroll->verticalScrollBar();
+        // Once laid out, the card shows a part of the notes and scrolls to the rest.
+        QTRY_VERIFY2(layoutcheck::faults(card).isEmpty(), qPrintable(layoutcheck::faults(card).join(QLatin1Char('\n'))));
+        QTRY_VERIFY(scroll->viewport()->height() >= 100);
+        QTRY_VERIFY(bar->maximum() > 0);
+        QVERIFY(scroll->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff);
+        // The label is as tall as its text, and the scroll reaches its last line.
+        QVERIFY2(shown->height() >= shown->heightForWidth(shown->width()),
+                 qPrintable(QStringLiteral("%1 px for %2").arg(shown->height()).arg(shown->heightForWidth(shown->width()))));
+        // The notes hold the whole note once their layout has settled.
+        QTRY_VERIFY2(shown->mapTo(scroll->widget(), QPoint(0, shown->height())).y() <= scroll->widget()->height(),
+                     qPrintable(QStringLiteral("the note ends at %1 of %2")
+                                    .arg(shown->mapTo(scroll->widget(), QPoint(0, shown->height())).y())
+                                    .arg(scroll->widget()->height())));
+        const int bottom = shown->mapTo(scroll->widget(), QPoint(0, shown->height() - 1)).y();
+        bar->setValue(qMax(0, bottom - scroll->viewport()->height() + 1));
+        const QPoint end = shown->mapTo(scroll->viewport(), QPoint(0, shown->height() - 1));
+        QVERIFY2(scroll->viewport()->rect().contains(end),
+                 qPrintable(QStringLiteral("the end at %1, the scroll at %2 of %3; the note ends at %4 of %5, %6 px shown")
+                                .arg(end.y()).arg(bar->value()).arg(bar->maximum()).arg(bottom)
+                                .arg(scroll->widget()->height()).arg(scroll->viewport()->height())));
+        QTRY_VERIFY2(layoutcheck::faults(card).isEmpty(), qPrintable(layoutcheck::faults(card).join(QLatin1Char('\n'))));
     }
 
     void addingANoteSendsOneCreationOnADoubleClick()
