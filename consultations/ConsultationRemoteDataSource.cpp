@@ -64,11 +64,12 @@ QCoro::Task<ApiResult<Consultation>> ConsultationRemoteDataSource::getConsultati
     co_return ApiResult<Consultation>::failure(errorText(error));
 }
 
-QCoro::Task<QStringList> ConsultationRemoteDataSource::autocompleteConsultationSubject(QString text)
+QCoro::Task<ApiResult<QStringList>> ConsultationRemoteDataSource::autocompleteConsultationSubject(QString text)
 {
     // A text of dots alone would change the path itself: it is never sent.
     if (isDotsOnly(text))
-        co_return QStringList();
+        co_return ApiResult<QStringList>::success(QStringList());
+    std::exception_ptr error;
     try {
         attachBearerToken();
         const ApiReply reply =
@@ -76,14 +77,13 @@ QCoro::Task<QStringList> ConsultationRemoteDataSource::autocompleteConsultationS
         const Json &body = json::requireObject(reply.body);
         auto data = body.find("data");
         if (data == body.end() || data->is_null() || (data->is_array() && data->empty()))
-            co_return QStringList();
+            co_return ApiResult<QStringList>::success(QStringList());
         QStringList subjects;
-        if (!data->is_array())
-            co_return QStringList();
-        for (const Json &item : *data)
+        for (const Json &item : json::requireArray(body, "data"))
             subjects << json::toString(item, "data");
-        co_return subjects;
+        co_return ApiResult<QStringList>::success(subjects);
     } catch (...) {
+        error = std::current_exception();
     }
-    co_return QStringList();
+    co_return ApiResult<QStringList>::failure(errorText(error));
 }
