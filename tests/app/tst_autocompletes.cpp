@@ -65,19 +65,12 @@ const std::map<QString, Place> &places()
               AntecedentDialogParams params;
               params.title = QStringLiteral("Antécédents médicaux");
               auto *dialog = new AntecedentDialog(params, host->window());
-              // Inside the test's window rather than over it.
-              dialog->setParent(host);
-              host->layout()->addWidget(dialog);
-              dialog->show();
               return dialog->pathologyField();
           },
           QStringLiteral("GET /api/v1/pathologies/autocomplete/:text"), QStringLiteral("hypertension")}},
         {QStringLiteral("patients/tracking/TrackingValueDialog.cpp"),
          {[](QWidget *host) {
               auto *dialog = new TrackingValueDialog({}, host->window());
-              dialog->setParent(host);
-              host->layout()->addWidget(dialog);
-              dialog->show();
               return dialog->descriptionField();
           },
           QStringLiteral("GET /api/v1/trackingdata/autocomplete/:text"), QStringLiteral("Poids")}},
@@ -176,10 +169,15 @@ private:
         layout->addWidget(next);
         layout->addStretch();
         window->show();
-        window->activateWindow();
-        if (!QTest::qWaitForWindowActive(window.get()))
+        // A dialog's field is typed in over the window, as the user sees it.
+        QWidget *shown = field->window();
+        shown->show();
+        shown->activateWindow();
+        if (!QTest::qWaitForWindowActive(shown))
             return nullptr;
         field->editor()->setFocus(Qt::MouseFocusReason);
+        if (!QTest::qWaitFor([field] { return field->editor()->hasFocus(); }, 2000))
+            return nullptr;
         return field;
     }
 

@@ -4,6 +4,7 @@
 #include "frame/ui/controls/BusyIndicator.h"
 #include "frame/ui/controls/HoverTile.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -49,12 +50,12 @@ SuggestionList::SuggestionList(QWidget *anchor, QWidget *editor)
     // Follows the field when the window or a scrolled parent moves it.
     for (QWidget *w = anchor; w; w = w->parentWidget())
         w->installEventFilter(this);
-    // Installed after the field's own filters, so heard before them.
-    if (editor)
-        editor->installEventFilter(this);
 }
 
-SuggestionList::~SuggestionList() = default;
+SuggestionList::~SuggestionList()
+{
+    qApp->removeEventFilter(this);
+}
 
 void SuggestionList::setRows(const QList<QWidget *> &rows)
 {
@@ -165,11 +166,15 @@ void SuggestionList::open()
     place();
     show();
     raise();
+    // Installed last, so heard first, and only while open.
+    if (m_editor)
+        qApp->installEventFilter(this);
 }
 
 void SuggestionList::close()
 {
     hide();
+    qApp->removeEventFilter(this);
 }
 
 bool SuggestionList::isOpen() const
@@ -256,6 +261,8 @@ bool SuggestionList::handleKey(QKeyEvent *event)
 
 bool SuggestionList::eventFilter(QObject *watched, QEvent *event)
 {
+    // Heard from the application while open, before any other filter: the
+    // keys belong to the list first (Escape closes it, not the dialog around).
     if (watched == m_editor && m_editor) {
         if (event->type() == QEvent::KeyPress)
             return handleKey(static_cast<QKeyEvent *>(event));
@@ -272,7 +279,10 @@ bool SuggestionList::eventFilter(QObject *watched, QEvent *event)
         }
         return false;
     }
-    if (isOpen() && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
-        place();
+    if (isOpen() && (event->type() == QEvent::Move || event->type() == QEvent::Resize)) {
+        auto *moved = qobject_cast<QWidget *>(watched);
+        if (moved && m_anchor && (moved == m_anchor || moved->isAncestorOf(m_anchor)))
+            place();
+    }
     return false;
 }
