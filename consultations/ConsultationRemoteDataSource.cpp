@@ -41,17 +41,19 @@ QCoro::Task<ApiResult<Consultation>> ConsultationRemoteDataSource::getConsultati
     co_return ApiResult<Consultation>::failure(errorText(error));
 }
 
-QCoro::Task<QStringList> ConsultationRemoteDataSource::autocompleteConsultationSubject(QString text)
+QCoro::Task<ApiResult<QStringList>> ConsultationRemoteDataSource::autocompleteConsultationSubject(QString text)
 {
     // A text of dots alone would change the path itself: it is never sent.
     if (isDotsOnly(text))
-        co_return QStringList();
+        co_return ApiResult<QStringList>::success(QStringList());
+    std::exception_ptr error;
     try {
         attachBearerToken();
         const ApiReply reply =
             co_await client().get(QStringLiteral("/api/v1/consultations/autocomplete-subject/") + pathSegment(text));
-        co_return consultationreplies::subjects(reply);
+        co_return ApiResult<QStringList>::success(consultationreplies::subjects(reply));
     } catch (...) {
+        error = std::current_exception();
     }
-    co_return QStringList();
+    co_return ApiResult<QStringList>::failure(errorText(error));
 }

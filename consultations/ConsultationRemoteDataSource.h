@@ -17,6 +17,7 @@ public:
     QCoro::Task<ApiResult<int>> updateConsultation(Consultation consultation);
     // GET "/api/v1/consultations/<id>".
     QCoro::Task<ApiResult<Consultation>> getConsultation(int id);
-    // GET "/api/v1/consultations/autocomplete-subject/<text>"; any error gives no subject.
-    QCoro::Task<QStringList> autocompleteConsultationSubject(QString text);
+    // GET "/api/v1/consultations/autocomplete-subject/<text>"; an empty or null
+    // `data` is no subject, an error or an unreadable reply a failure.
+    QCoro::Task<ApiResult<QStringList>> autocompleteConsultationSubject(QString text);
 };

@@ -44,9 +44,8 @@ QStringList subjects(const ApiReply &reply)
     if (data == body.end() || data->is_null() || (data->is_array() && data->empty()))
         return QStringList();
     QStringList subjects;
-    if (!data->is_array())
-        return QStringList();
-    for (const Json &item : *data)
+    // A reply of another shape is no answer: the field says the search failed.
+    for (const Json &item : json::requireArray(body, "data"))
         subjects << json::toString(item, "data");
     return subjects;
 }

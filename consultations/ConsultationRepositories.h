@@ -5,8 +5,7 @@
 
 #include <memory>
 
-// Each repository holds its one data source for the whole run and forwards to
-// it; only the subject completion adds something: it wraps the plain list.
+// Each repository holds its one data source for the whole run and forwards to it.
 class ConsultationRepository
 {
 public:
@@ -17,10 +16,7 @@ public:
     QCoro::Task<ApiResult<Consultation>> getConsultation(int id) { return m_source->getConsultation(id); }
     QCoro::Task<ApiResult<QStringList>> autocompleteConsultationSubject(QString text)
     {
-        QStringList subjects = co_await m_source->autocompleteConsultationSubject(std::move(text));
-        ApiResult<QStringList> result = ApiResult<QStringList>::success(std::move(subjects));
-        result.statusCode = 200;
-        co_return result;
+        return m_source->autocompleteConsultationSubject(std::move(text));
     }
 
 private:

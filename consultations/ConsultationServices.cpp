@@ -30,7 +30,7 @@ const QStringList &SuggestConsultationSubjectsUseCase::defaultConsultationSubjec
     return subjects;
 }
 
-QCoro::Task<QList<AutocompleteOption>> SuggestConsultationSubjectsUseCase::call(SubjectQueryParams params)
+QCoro::Task<AutocompleteAnswer> SuggestConsultationSubjectsUseCase::call(SubjectQueryParams params)
 {
     const QString text = params.text;
     const ApiResult<QStringList> result = co_await m_repository.autocompleteConsultationSubject(text);
@@ -38,12 +38,19 @@ QCoro::Task<QList<AutocompleteOption>> SuggestConsultationSubjectsUseCase::call(
     if (result.succeeded && result.data && !result.data->isEmpty()) {
         for (const QString &subject : *result.data)
             options.append({subject, subject});
-        co_return options;
+        co_return AutocompleteAnswer::found(options);
     }
     for (const QString &subject : defaultConsultationSubjects())
         if (subject.contains(text, Qt::CaseSensitive))
             options.append({subject, subject});
-    co_return options;
+    // The built-in subjects stand for what the back-end would have said only
+    // when it said nothing; a failure is said beneath them.
+    AutocompleteAnswer answer = AutocompleteAnswer::found(options);
+    if (!result.succeeded) {
+        answer.failed = true;
+        answer.reason = AutocompleteAnswer::failure(result.messages).reason;
+    }
+    co_return answer;
 }
 
 QCoro::Task<ApiResult<Consultation>> fetchConsultationById(int id)

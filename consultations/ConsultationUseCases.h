@@ -58,12 +58,13 @@ private:
 };
 
 // The subjects offered under "Motif de consultation": the back-end's past
-// subjects when it has any, else the built-in ones that contain the text.
+// subjects when it has any, else the built-in ones that contain the text;
+// when the back-end could not be asked, the built-in ones and the failure.
 class SuggestConsultationSubjectsUseCase
 {
 public:
     explicit SuggestConsultationSubjectsUseCase(ConsultationRepository &repository) : m_repository(repository) {}
-    QCoro::Task<QList<AutocompleteOption>> call(SubjectQueryParams params);
+    QCoro::Task<AutocompleteAnswer> call(SubjectQueryParams params);
 
     static const QStringList &defaultConsultationSubjects();
 

@@ -22,7 +22,7 @@ using namespace appointmenttypes;
 
 namespace {
 
-QCoro::Task<QList<AutocompleteOption>> reasonOptions(QList<ConsultationReason> reasons, QString text)
+QCoro::Task<AutocompleteAnswer> reasonOptions(QList<ConsultationReason> reasons, QString text)
 {
     QList<AutocompleteOption> options;
     for (int i = 0; i < reasons.size(); ++i) {
@@ -33,7 +33,7 @@ QCoro::Task<QList<AutocompleteOption>> reasonOptions(QList<ConsultationReason> r
         if (options.size() == 10)
             break;
     }
-    co_return options;
+    co_return AutocompleteAnswer::found(options);
 }
 
 // A 24 px rounded swatch of a colour text, drawn as the calendar reads it.

@@ -33,17 +33,18 @@ bool storedRoleIsSecretary()
     }
 }
 
-QCoro::Task<QList<AutocompleteOption>> searchPatients(QString text)
+QCoro::Task<AutocompleteAnswer> searchPatients(QString text)
 {
     QList<AutocompleteOption> options;
     // In a variable of its own: GCC 12 destroys a braced temporary of a co_await twice.
     SearchPatientsParams params{text};
     const ApiResult<QList<PatientLite>> result = co_await serviceLocator().get<SearchPatients>().call(std::move(params));
+    // A refusal is not "no such patient": the list says the search failed.
     if (!result.succeeded || !result.data)
-        co_return options;
+        co_return AutocompleteAnswer::failure(result.messages);
     for (const PatientLite &p : *result.data)
         options.append({QVariant::fromValue(p.id), p.lastName + QLatin1Char(' ') + p.firstName});
-    co_return options;
+    co_return AutocompleteAnswer::found(options);
 }
 
 QFrame *divider(QWidget *parent)

@@ -26,9 +26,9 @@ ConsultationState &formState()
     return RootStates::get<ConsultationState>();
 }
 
-QCoro::Task<QList<AutocompleteOption>> suggestSubjects(QString text)
+QCoro::Task<AutocompleteAnswer> suggestSubjects(QString text)
 {
-    QCoro::Task<QList<AutocompleteOption>> search =
+    QCoro::Task<AutocompleteAnswer> search =
         serviceLocator().get<SuggestConsultationSubjectsUseCase>().call(SubjectQueryParams{text});
     co_return co_await std::move(search);
 }

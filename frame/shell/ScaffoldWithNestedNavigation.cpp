@@ -1,5 +1,6 @@
 #include "frame/shell/ScaffoldWithNestedNavigation.h"
 
+#include "frame/shell/PageFrame.h"
 #include "frame/shell/ShellNavigation.h"
 #include "frame/theme/Theme.h"
 
@@ -97,6 +98,30 @@ void ScaffoldWithNestedNavigation::showLocation(const RouteState &state)
     m_stack->setCurrentIndex(m_current);
     m_rail->refresh(m_current);
     m_bottomBar->refresh(m_current);
+    focusPage(branch.page);
+}
+
+void ScaffoldWithNestedNavigation::focusPage(QWidget *page)
+{
+    // The keyboard goes on in the page now shown: its first Tab reaches its
+    // first field, not the rail, and what led here (a destination of the
+    // rail, a field of the page left and hidden) keeps neither the focus nor
+    // its mark. A field the page gave the focus to itself keeps it. The
+    // window's own focus is read, so a dialog open over it keeps the keyboard
+    // until it closes.
+    if (!page || !page->isVisibleTo(window()))
+        return;
+    // Within a page's frame, the Tab after the focus goes to the content's
+    // first field, the top bar coming after the page's own fields (a focus
+    // Qt moved there as the former page hid is not the page's choice).
+    PageFrame *frame = qobject_cast<PageFrame *>(page);
+    if (!frame)
+        frame = page->findChild<PageFrame *>();
+    QWidget *content = frame && frame->body() ? frame->body() : page;
+    QWidget *focused = window()->focusWidget();
+    if (focused && content->isAncestorOf(focused))
+        return;
+    content->setFocus(Qt::OtherFocusReason);
 }
 
 bool ScaffoldWithNestedNavigation::keeps(const RouteState &state) const

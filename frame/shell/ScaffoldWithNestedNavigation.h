@@ -52,6 +52,7 @@ private:
 
     void updateLayout();
     bool keeps(const RouteState &state) const;
+    void focusPage(QWidget *page);
 
     Router &m_router;
     QStackedWidget *m_stack = nullptr;

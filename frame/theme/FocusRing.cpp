@@ -70,7 +70,10 @@ public:
     {
         if (m_ring)
             delete m_ring.data();
-        if (now && !marksItsOwnFocus(now) && now->width() > 0 && now->height() > 0)
+        // A widget Tab never stops at (a page that holds the focus for its
+        // fields) is not a control the keyboard is on.
+        if (now && !marksItsOwnFocus(now) && (now->focusPolicy() & Qt::TabFocus) && now->width() > 0
+            && now->height() > 0)
             m_ring = new Ring(now);
     }
 

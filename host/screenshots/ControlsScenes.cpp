@@ -42,7 +42,7 @@ QCoro::Task<> waitAnHour()
     co_await timer;
 }
 
-QCoro::Task<QList<AutocompleteOption>> cities(QString text)
+QCoro::Task<AutocompleteAnswer> cities(QString text)
 {
     QList<AutocompleteOption> options;
     for (const char *city : {"Casablanca", "Calais", "Cannes", "Carthage"}) {
@@ -50,7 +50,7 @@ QCoro::Task<QList<AutocompleteOption>> cities(QString text)
         if (name.startsWith(text, Qt::CaseInsensitive))
             options.append({name, name});
     }
-    co_return options;
+    co_return AutocompleteAnswer::found(options);
 }
 
 QCoro::Task<ApiResult<QList<PrescriptionTemplate>>> templates(QString)

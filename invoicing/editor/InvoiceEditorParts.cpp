@@ -81,12 +81,12 @@ PaymentMethodDropdown::PaymentMethodDropdown(std::function<void(ValidPaymentMeth
 
 namespace {
 
-QCoro::Task<QList<AutocompleteOption>> searchActs(QString text)
+QCoro::Task<AutocompleteAnswer> searchActs(QString text)
 {
     QList<AutocompleteOption> options;
     for (const MedicalAct &act : findMedicalActs(text))
         options.append({QVariant(act.id), act.code + QLatin1Char(' ') + act.description});
-    co_return options;
+    co_return AutocompleteAnswer::found(options);
 }
 
 AutocompleteFieldParams actSearchParams(std::function<void(const MedicalAct &)> onSelected)

@@ -65,7 +65,7 @@ AntecedentDialog::AntecedentDialog(AntecedentDialogParams params, QWidget *windo
     pathology.label = QStringLiteral("Entrer le nom de la pathologie");
     pathology.initialText = m_antecedent.description;
     pathology.autofocus = m_antecedent.id == 0;
-    pathology.search = [](QString text) -> QCoro::Task<QList<AutocompleteOption>> {
+    pathology.search = [](QString text) -> QCoro::Task<AutocompleteAnswer> {
         SearchPathologiesParams search{std::move(text)};
         return serviceLocator().get<SearchPathologiesUseCase>().call(std::move(search));
     };

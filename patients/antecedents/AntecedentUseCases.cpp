@@ -37,15 +37,16 @@ QCoro::Task<ApiResult<bool>> DeleteMedicalComponentUseCase::call(DeleteMedicalCo
     co_return co_await m_repository.deleteMedicalComponent(params.id);
 }
 
-QCoro::Task<QList<AutocompleteOption>> SearchPathologiesUseCase::call(SearchPathologiesParams params)
+QCoro::Task<AutocompleteAnswer> SearchPathologiesUseCase::call(SearchPathologiesParams params)
 {
     QList<AutocompleteOption> options;
     if (params.text.isEmpty())
-        co_return options;
+        co_return AutocompleteAnswer::found(options);
     const ApiResult<QList<Pathology>> result = co_await m_repository.searchPathologies(std::move(params.text));
+    // A refusal is not "no such pathology".
     if (!result.succeeded || !result.data)
-        co_return options;
+        co_return AutocompleteAnswer::failure(result.messages);
     for (const Pathology &pathology : *result.data)
         options.append({QVariant::fromValue(pathology), pathology.label()});
-    co_return options;
+    co_return AutocompleteAnswer::found(options);
 }

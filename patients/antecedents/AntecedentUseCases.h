@@ -69,7 +69,7 @@ public:
 
     // The suggestions for a text: each found pathology with its label. An
     // empty text asks nothing; a refusal gives none; a transport error is raised.
-    QCoro::Task<QList<AutocompleteOption>> call(SearchPathologiesParams params);
+    QCoro::Task<AutocompleteAnswer> call(SearchPathologiesParams params);
 
 private:
     PathologyRepository &m_repository;

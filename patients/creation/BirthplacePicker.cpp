@@ -89,20 +89,20 @@ void BirthplacePicker::showMessage(const QString &message)
         box->setErrorLook(!message.isEmpty());
 }
 
-QCoro::Task<QList<AutocompleteOption>> BirthplacePicker::suggestions(QString text)
+QCoro::Task<AutocompleteAnswer> BirthplacePicker::suggestions(QString text)
 {
     QList<AutocompleteOption> options;
     try {
         // The parameters in a local: a braced temporary inside co_await is destroyed twice by GCC 12.
         SearchCountriesParams params{std::move(text)};
         const ApiResult<QList<Country>> result = co_await serviceLocator().get<SearchCountriesUseCase>().call(params);
-        if (result.succeeded && result.data) {
-            for (const Country &country : *result.data)
-                options.append({QVariant::fromValue(country), country.name});
-        }
+        // A refusal is not "no such country": the list says the search failed.
+        if (!result.succeeded || !result.data)
+            co_return AutocompleteAnswer::failure(result.messages);
+        for (const Country &country : *result.data)
+            options.append({QVariant::fromValue(country), country.name});
     } catch (...) {
-        // The picker stays quiet: no suggestion is the whole answer to a failure.
-        options.clear();
+        co_return AutocompleteAnswer::failure();
     }
-    co_return options;
+    co_return AutocompleteAnswer::found(options);
 }

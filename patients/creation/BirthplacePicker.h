@@ -37,7 +37,7 @@ public:
         QStringLiteral("Veuillez choisir le lieu de naissance parmi les pays proposés");
     static inline const QString emptiedMessage = QStringLiteral("Veuillez choisir le lieu de naissance du patient");
 
-    static QCoro::Task<QList<AutocompleteOption>> suggestions(QString text);
+    static QCoro::Task<AutocompleteAnswer> suggestions(QString text);
 
 private:
     void showMessage(const QString &message);

@@ -134,20 +134,22 @@ void TrackingValueDialog::refresh()
     m_unit->setEnabled(!form.hasChosenDefinition());
 }
 
-QCoro::Task<QList<AutocompleteOption>> TrackingValueDialog::suggest(QString text)
+QCoro::Task<AutocompleteAnswer> TrackingValueDialog::suggest(QString text)
 {
     QPointer<TrackingValueDialog> self(this);
     QCoro::Task<ApiResult<TrackingDataDefinitions>> asking =
         serviceLocator().get<AutocompleteTrackingDataUseCase>().call(text);
     const ApiResult<TrackingDataDefinitions> result = co_await std::move(asking);
     QList<AutocompleteOption> options;
-    if (!self || !result.succeeded || !result.data)
-        co_return options;
+    if (!result.succeeded || !result.data)
+        co_return AutocompleteAnswer::failure(result.messages);
+    if (!self)
+        co_return AutocompleteAnswer::found(options);
     for (const TrackingDataDefinitionPtr &definition : *result.data) {
         m_suggested.insert(definition->id, definition);
         options.append({QVariant(definition->id), definition->description});
     }
-    co_return options;
+    co_return AutocompleteAnswer::found(options);
 }
 
 QCoro::Task<> TrackingValueDialog::save()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "frame/ui/controls/AutocompleteOption.h"
 #include "patients/tracking/TrackingDataDefinition.h"
 
 #include <QCoro/QCoroTask>
@@ -43,7 +44,7 @@ public:
 private:
     void refresh();
     QCoro::Task<> save();
-    QCoro::Task<QList<struct AutocompleteOption>> suggest(QString text);
+    QCoro::Task<AutocompleteAnswer> suggest(QString text);
 
     SaveCallback m_onSave;
     AutocompleteField *m_description = nullptr;

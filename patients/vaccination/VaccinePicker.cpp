@@ -46,15 +46,17 @@ void VaccinePicker::setSelected(const Vaccine &vaccine)
     m_field->setText(vaccine.commercialName);
 }
 
-QCoro::Task<QList<AutocompleteOption>> VaccinePicker::search(QString text)
+QCoro::Task<AutocompleteAnswer> VaccinePicker::search(QString text)
 {
     QPointer<VaccinePicker> self(this);
     // Not a temporary inside the co_await: GCC 12 would destroy it twice.
     SearchVaccinesParams params{text};
     const ApiResult<QList<Vaccine>> result = co_await serviceLocator().get<SearchVaccinesUseCase>().call(std::move(params));
     QList<AutocompleteOption> options;
-    if (!self || !result.succeeded || !result.data)
-        co_return options;
+    if (!result.succeeded || !result.data)
+        co_return AutocompleteAnswer::failure(result.messages);
+    if (!self)
+        co_return AutocompleteAnswer::found(options);
     const QString wanted = text.toLower();
     for (const Vaccine &vaccine : *result.data) {
         if (!vaccine.commercialName.toLower().contains(wanted))
@@ -62,5 +64,5 @@ QCoro::Task<QList<AutocompleteOption>> VaccinePicker::search(QString text)
         m_found.insert(vaccine.id, vaccine);
         options.append({vaccine.id, vaccine.commercialName});
     }
-    co_return options;
+    co_return AutocompleteAnswer::found(options);
 }

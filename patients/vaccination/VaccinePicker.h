@@ -27,7 +27,7 @@ public:
     AutocompleteField *field() const { return m_field; }
 
 private:
-    QCoro::Task<QList<AutocompleteOption>> search(QString text);
+    QCoro::Task<AutocompleteAnswer> search(QString text);
 
     AutocompleteField *m_field = nullptr;
     std::function<void(const Vaccine &)> m_onChosen;

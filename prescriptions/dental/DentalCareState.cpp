@@ -86,7 +86,7 @@ QString selectedTeethSummary(const DentalCare &entry)
     return QStringLiteral("Dent(s) sélectionnée(s)\u00a0: ") + numbers.join(QStringLiteral(", "));
 }
 
-QCoro::Task<QList<AutocompleteOption>> dentalActSuggestions(QString text)
+QCoro::Task<AutocompleteAnswer> dentalActSuggestions(QString text)
 {
     QList<AutocompleteOption> options;
     ApiResult<QList<DentalActDefinition>> found;
@@ -95,12 +95,13 @@ QCoro::Task<QList<AutocompleteOption>> dentalActSuggestions(QString text)
     try {
         found = co_await serviceLocator().get<SearchDentalActsUseCase>().call(std::move(params));
     } catch (...) {
-        co_return options;
+        co_return AutocompleteAnswer::failure();
     }
+    // A refusal is not "no such act".
     if (!found.succeeded || !found.data)
-        co_return options;
+        co_return AutocompleteAnswer::failure(found.messages);
     for (const DentalActDefinition &act : *found.data)
         options.append(AutocompleteOption{QVariant::fromValue(act),
                                           act.label + QStringLiteral(" - (") + act.categoryName + QLatin1Char(')')});
-    co_return options;
+    co_return AutocompleteAnswer::found(options);
 }

@@ -63,4 +63,4 @@ QString selectedTeethSummary(const DentalCare &entry);
 
 // The act field's suggestions: "<label> - (<category>)", each carrying its
 // act; none when the search fails or finds nothing.
-QCoro::Task<QList<AutocompleteOption>> dentalActSuggestions(QString text);
+QCoro::Task<AutocompleteAnswer> dentalActSuggestions(QString text);

@@ -271,22 +271,23 @@ ApiResult<bool> MedicationPrescriptionState::validate() const
     return ApiResult<bool>::success(true);
 }
 
-QCoro::Task<QList<AutocompleteOption>> MedicationPrescriptionState::posologySuggestions(QString text,
+QCoro::Task<AutocompleteAnswer> MedicationPrescriptionState::posologySuggestions(QString text,
                                                                                      qint64 medicationId)
 {
-    if (text.size() < 2)
-        co_return QList<AutocompleteOption>{};
     QList<AutocompleteOption> options;
+    if (text.size() < 2)
+        co_return AutocompleteAnswer::found(options);
     try {
         const ApiResult<QStringList> result = co_await serviceLocator().get<SuggestPosologyUseCase>().call(medicationId, text);
-        if (result.succeeded && result.data)
-            for (const QString &suggestion : *result.data)
-                options.append({suggestion, suggestion});
+        // The doctor types on either way; the list says the suggestions could not come.
+        if (!result.succeeded || !result.data)
+            co_return AutocompleteAnswer::failure(result.messages);
+        for (const QString &suggestion : *result.data)
+            options.append({suggestion, suggestion});
     } catch (...) {
-        // No suggestions is the answer to every failure: the doctor types on.
-        options.clear();
+        co_return AutocompleteAnswer::failure();
     }
-    co_return options;
+    co_return AutocompleteAnswer::found(options);
 }
 
 void MedicationPrescriptionState::clearForLogout()

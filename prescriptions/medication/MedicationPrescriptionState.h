@@ -63,7 +63,7 @@ public:
     ApiResult<bool> validate() const;
 
     // The back-end's posologies for a typed text of two characters or more.
-    QCoro::Task<QList<AutocompleteOption>> posologySuggestions(QString text, qint64 medicationId);
+    QCoro::Task<AutocompleteAnswer> posologySuggestions(QString text, qint64 medicationId);
 
     void clearForLogout() override;
 

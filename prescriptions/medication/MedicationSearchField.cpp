@@ -8,7 +8,6 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
@@ -41,7 +40,7 @@ MedicationSearchField::MedicationSearchField(MedicationSearchFieldParams params,
     m_line->installEventFilter(this);
     row->addWidget(m_line, 1);
     connect(m_line, &QLineEdit::textEdited, this, &MedicationSearchField::textEdited);
-    m_list = new SuggestionList(m_bar);
+    m_list = new SuggestionList(m_bar, m_line);
 }
 
 MedicationSearchField::~MedicationSearchField()
@@ -169,11 +168,6 @@ bool MedicationSearchField::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_line) {
         if (event->type() == QEvent::MouseButtonPress && m_params.onTap)
             m_params.onTap();
-        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape
-            && isListOpen()) {
-            m_list->close();
-            return true;
-        }
     }
     return QWidget::eventFilter(watched, event);
 }

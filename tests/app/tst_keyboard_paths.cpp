@@ -3,7 +3,12 @@
 // every control it lands on shows that it has the focus.
 #include "app/Composition.h"
 #include "frame/routing/Router.h"
+#include "frame/shell/PageFrame.h"
+#include "frame/shell/ScaffoldWithNestedNavigation.h"
+#include "frame/shell/ShellNavigation.h"
 #include "frame/theme/Theme.h"
+#include "frame/ui/controls/AutocompleteField.h"
+#include "frame/ui/controls/SuggestionList.h"
 #include "frame/ui/controls/LabeledTextField.h"
 #include "patients/creation/BirthplacePicker.h"
 #include "patients/creation/PatientCreationPage.h"
@@ -131,12 +136,13 @@ private Q_SLOTS:
             QString typed;
             QString shown;
         };
-        // In the order of the form; the birthplace keeps the country it proposes.
+        // In the order of the form.
         QList<Step> steps{
             {QStringLiteral("lastNameField"), QStringLiteral("Benali"), QStringLiteral("BENALI")},
             {QStringLiteral("firstNameField"), QStringLiteral("salma"), QStringLiteral("Salma")},
             {QStringLiteral("birthdayField"), QStringLiteral("12031985"), QStringLiteral("12/03/1985")},
-            {QStringLiteral("birthplacePicker"), QString(), QStringLiteral("Maroc")},
+            // Chosen from the keyboard among the countries it proposes.
+            {QStringLiteral("birthplacePicker"), QStringLiteral("Fra"), QStringLiteral("France")},
             {QStringLiteral("identityNumberField"), QStringLiteral("AB123456"), QStringLiteral("AB123456")},
             {QStringLiteral("addressField"), QStringLiteral("12 rue des Orangers"), QStringLiteral("12 rue des Orangers")},
             {QStringLiteral("phoneField"), QStringLiteral("0612345678"), QStringLiteral("0612345678")},
@@ -152,8 +158,26 @@ private Q_SLOTS:
             QVERIFY2(nameOf(focused) == step.field,
                      qPrintable(QStringLiteral("step %1: the focus is on %2, not on %3")
                                     .arg(i).arg(nameOf(focused), step.field)));
-            if (!step.typed.isEmpty())
+            if (step.field == QStringLiteral("birthplacePicker")) {
+                auto *line = qobject_cast<QLineEdit *>(focused);
+                QVERIFY(line);
+                line->selectAll();
                 testing::typeFrench(focused, step.typed);
+                AutocompleteField *field = page->form()->birthplacePicker()->field();
+                QVERIFY(QTest::qWaitFor([&] {
+                    return field->isListOpen() && !field->suggestions()->isSearching()
+                           && !field->suggestions()->rows().isEmpty();
+                }, 5000));
+                QTest::keyClick(focused, Qt::Key_Down);
+                QTest::keyClick(focused, Qt::Key_Return);
+                QTRY_COMPARE(line->text(), step.shown);
+                QTRY_VERIFY(!field->isListOpen());
+                // The choice stands: no word in red under the field.
+                QVERIFY(page->form()->birthplacePicker()->validate());
+                QCOMPARE(QApplication::focusWidget(), focused);
+            } else if (!step.typed.isEmpty()) {
+                testing::typeFrench(focused, step.typed);
+            }
             tab();
         }
         for (const Step &step : steps) {
@@ -178,7 +202,78 @@ private Q_SLOTS:
         QCOMPARE(QString::fromStdString(body.at("lastName").get<std::string>()), QStringLiteral("BENALI"));
         QCOMPARE(QString::fromStdString(body.at("firstName").get<std::string>()), QStringLiteral("Salma"));
         QCOMPARE(QString::fromStdString(body.at("occupation").get<std::string>()), QStringLiteral("Institutrice"));
+        QCOMPARE(body.at("bornCountryId").get<int>(), 16);
         QTRY_VERIFY(appRouter().location().startsWith(QStringLiteral("/patient/")));
+    }
+
+    // The first widget of `page` that Tab stops at, in the order Tab goes.
+    static QWidget *firstTabStopOf(QWidget *page)
+    {
+        for (QWidget *w = page->nextInFocusChain(); w && w != page; w = w->nextInFocusChain())
+            if (page->isAncestorOf(w) && w->isVisibleTo(page->window()) && w->isEnabled()
+                && (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus)
+                return w;
+        return nullptr;
+    }
+
+    // However the page was reached, the first Tab lands in it, on its first
+    // field; what led there (the rail, a field of the page before) keeps no focus.
+    void aPagesFirstTabReachesItsFirstField_data()
+    {
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<QString>("how");
+        for (const char *how : {"by the router", "by a click on the rail", "by the rail from the keyboard"}) {
+            QTest::addRow("patient creation, %s", how) << QStringLiteral("/patients/creer") << QString::fromLatin1(how);
+            QTest::addRow("calendar, %s", how) << QStringLiteral("/appointment") << QString::fromLatin1(how);
+        }
+    }
+    void aPagesFirstTabReachesItsFirstField()
+    {
+        QFETCH(QString, location);
+        QFETCH(QString, how);
+        fixture->signInAs(QStringLiteral("secretariat"));
+        app = std::make_unique<testing::AppWindow>(QSize(1280, 800));
+        app->window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&app->window));
+        // The user was typing in the patients' search.
+        appRouter().go(QStringLiteral("/patients"));
+        QTRY_COMPARE(appRouter().location(), QStringLiteral("/patients"));
+        auto *shell = app->window.findChild<ScaffoldWithNestedNavigation *>();
+        QVERIFY(shell);
+        QLineEdit *typing = nullptr;
+        QTRY_VERIFY((typing = shell->currentPage() ? shell->currentPage()->findChild<QLineEdit *>() : nullptr));
+        QTest::mouseClick(typing, Qt::LeftButton);
+        QTRY_VERIFY(typing->hasFocus());
+        const int branch = location == QStringLiteral("/appointment") ? 2 : 1;
+        ShellDestination *destination = shell->rail()->destination(branch);
+        if (how == QStringLiteral("by the router")) {
+            appRouter().go(location);
+        } else if (how == QStringLiteral("by a click on the rail")) {
+            QTest::mouseClick(destination, Qt::LeftButton);
+        } else {
+            destination->setFocus(Qt::TabFocusReason);
+            QTRY_VERIFY(destination->hasFocus());
+            QTest::keyClick(destination, Qt::Key_Space);
+        }
+        if (location == QStringLiteral("/patients/creer") && how != QStringLiteral("by the router"))
+            appRouter().go(location); // the rail leads to the list; its button to the form
+        QTRY_COMPARE(appRouter().location(), location);
+        QTRY_VERIFY(shell->currentPage() && shell->currentPage()->isVisible());
+        QCoreApplication::processEvents();
+        QWidget *page = shell->currentPage();
+        // Nothing of the rail keeps the focus, nor its mark.
+        for (int i = 0; i < 5; ++i) {
+            ShellDestination *item = shell->rail()->destination(i);
+            QVERIFY2(!item->hasFocus(), qPrintable(item->objectName()));
+            QVERIFY2(!item->findChild<QWidget *>(QStringLiteral("focusRing")), qPrintable(item->objectName()));
+        }
+        // Within its frame, the content comes before the top bar.
+        auto *frame = qobject_cast<PageFrame *>(page) ? qobject_cast<PageFrame *>(page) : page->findChild<PageFrame *>();
+        QWidget *first = firstTabStopOf(frame ? frame->body() : page);
+        QVERIFY(first);
+        tab();
+        QVERIFY2(QApplication::focusWidget() == first,
+                 qPrintable(QStringLiteral("%1 has the focus, not %2").arg(nameOf(QApplication::focusWidget()), nameOf(first))));
     }
 
     void everyControlTabReachesShowsItsFocus_data()

@@ -275,8 +275,9 @@ private Q_SLOTS:
     {
         QFETCH(QString, text);
         QFETCH(QStringList, expected);
-        const QList<AutocompleteOption> options =
-            await(serviceLocator().get<SuggestConsultationSubjectsUseCase>().call({text}));
+        const AutocompleteAnswer answer = await(serviceLocator().get<SuggestConsultationSubjectsUseCase>().call({text}));
+        QVERIFY(!answer.failed);
+        const QList<AutocompleteOption> options = answer.options;
         QStringList labels;
         for (const AutocompleteOption &o : options)
             labels << o.label;
@@ -286,15 +287,18 @@ private Q_SLOTS:
                                    + QUrl::toPercentEncoding(text));
     }
 
+    // The built-in subjects still come, and the failure with them: the
+    // back-end's own subjects are not known.
     void suggestionsFallBackWhenTheServerIsDown()
     {
         Failure failure;
         failure.status = 503;
         fixture->server().fail("GET", QStringLiteral("/api/v1/consultations/autocomplete-subject/:text"), failure);
-        const QList<AutocompleteOption> options =
+        const AutocompleteAnswer answer =
             await(serviceLocator().get<SuggestConsultationSubjectsUseCase>().call({QStringLiteral("Mal")}));
-        QCOMPARE(options.size(), 1);
-        QCOMPARE(options.first().label, QStringLiteral("Maladie"));
+        QVERIFY(answer.failed);
+        QCOMPARE(answer.options.size(), 1);
+        QCOMPARE(answer.options.first().label, QStringLiteral("Maladie"));
     }
 
     // Removal by kind: what is sent, and what a failure says.

@@ -40,23 +40,25 @@ struct Form
     }
 };
 
-QCoro::Task<QList<AutocompleteOption>> answerLater(QString text, int delayMs)
+QCoro::Task<AutocompleteAnswer> answerLater(QString text, int delayMs)
 {
     QTimer timer;
     timer.setSingleShot(true);
     timer.start(delayMs);
     co_await timer;
-    co_return QList<AutocompleteOption>{{QVariant(1), text + QStringLiteral(" (1)")},
-                                        {QVariant(2), text + QStringLiteral(" (2)")}};
+    co_return AutocompleteAnswer::found({{QVariant(1), text + QStringLiteral(" (1)")},
+                                         {QVariant(2), text + QStringLiteral(" (2)")}});
 }
 
-QCoro::Task<QList<AutocompleteOption>> failLater()
+QCoro::Task<AutocompleteAnswer> failLater(bool raises)
 {
     QTimer timer;
     timer.setSingleShot(true);
     timer.start(1);
     co_await timer;
-    throw AppError(QStringLiteral("hors ligne"));
+    if (raises)
+        throw AppError(QStringLiteral("hors ligne"));
+    co_return AutocompleteAnswer::failure(QStringLiteral("Service indisponible"));
 }
 
 // Holds the answers of a search until the test lets them all go: what is on
@@ -75,13 +77,15 @@ Q_SIGNALS:
     void released();
 };
 
-QCoro::Task<QList<AutocompleteOption>> optionsWhenReleased(HeldAnswers *held, QString text)
+QCoro::Task<AutocompleteAnswer> optionsWhenReleased(HeldAnswers *held, QString text, bool fails)
 {
     ++held->waiting;
     co_await qCoro(held, &HeldAnswers::released);
     --held->waiting;
-    co_return QList<AutocompleteOption>{{QVariant(1), text + QStringLiteral(" (1)")},
-                                        {QVariant(2), text + QStringLiteral(" (2)")}};
+    if (fails)
+        co_return AutocompleteAnswer::failure(QStringLiteral("Service indisponible"));
+    co_return AutocompleteAnswer::found({{QVariant(1), text + QStringLiteral(" (1)")},
+                                         {QVariant(2), text + QStringLiteral(" (2)")}});
 }
 
 QCoro::Task<ApiResult<QList<PrescriptionTemplate>>> templatesWhenReleased(HeldAnswers *held, QString text, bool fails)
@@ -454,7 +458,7 @@ private Q_SLOTS:
         QList<QString> typed;
         AutocompleteFieldParams params;
         params.label = QStringLiteral("Pays");
-        params.search = [&searched](QString text) -> QCoro::Task<QList<AutocompleteOption>> {
+        params.search = [&searched](QString text) -> QCoro::Task<AutocompleteAnswer> {
             searched.append(text);
             return answerLater(text, 1);
         };
@@ -486,6 +490,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("field");
         QTest::addColumn<bool>("fails");
         QTest::newRow("autocomplete") << "autocomplete" << false;
+        QTest::newRow("autocomplete that fails") << "autocomplete" << true;
         QTest::newRow("template search") << "templates" << false;
         QTest::newRow("template search that fails") << "templates" << true;
     }
@@ -501,7 +506,7 @@ private Q_SLOTS:
         SuggestionList *list = nullptr;
         if (field == QLatin1String("autocomplete")) {
             AutocompleteFieldParams params;
-            params.search = [&held](QString text) { return optionsWhenReleased(&held, text); };
+            params.search = [&held, &failNext](QString text) { return optionsWhenReleased(&held, text, failNext); };
             params.onSelected = [&chosen](const AutocompleteOption &option) { chosen = option.label; };
             auto *f = form.add(new AutocompleteField(params));
             editor = f->editor();
@@ -613,16 +618,137 @@ private Q_SLOTS:
         QVERIFY(f->suggestions()->height() <= SuggestionList::maxHeight);
     }
 
-    void aFailedSearchProposesNothing()
+    // Every list of suggestions, whatever field owns it, is chosen from the
+    // keyboard: Down and Up mark, Enter or Tab takes the marked row, Escape
+    // closes; the caret stays in the field all along.
+    void theKeyboardChoosesInEverySuggestionList_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<int>("key");
+        for (const char *field : {"autocomplete", "templates"}) {
+            QTest::addRow("%s, Enter", field) << QString::fromLatin1(field) << int(Qt::Key_Return);
+            QTest::addRow("%s, Tab", field) << QString::fromLatin1(field) << int(Qt::Key_Tab);
+            QTest::addRow("%s, Escape", field) << QString::fromLatin1(field) << int(Qt::Key_Escape);
+        }
+    }
+    void theKeyboardChoosesInEverySuggestionList()
+    {
+        QFETCH(QString, field);
+        QFETCH(int, key);
+        Form form;
+        HeldAnswers held;
+        std::optional<QString> chosen;
+        QLineEdit *editor = nullptr;
+        SuggestionList *list = nullptr;
+        if (field == QLatin1String("autocomplete")) {
+            AutocompleteFieldParams params;
+            params.search = [&held](QString text) { return optionsWhenReleased(&held, text, false); };
+            params.onSelected = [&chosen](const AutocompleteOption &option) { chosen = option.label; };
+            auto *f = form.add(new AutocompleteField(params));
+            editor = f->editor();
+            list = f->suggestions();
+        } else {
+            TemplateSearchFieldParams params;
+            params.search = [&held](QString text) { return templatesWhenReleased(&held, text, false); };
+            params.onSelected = [&chosen](const PrescriptionTemplate &picked) { chosen = picked.title; };
+            auto *f = form.add(new TemplateSearchField(params));
+            editor = f->editor();
+            list = f->suggestions();
+            QTest::mouseClick(editor, Qt::LeftButton);
+            QTRY_COMPARE(held.waiting, 1);
+            held.releaseAll();
+            QTRY_COMPARE(held.waiting, 0);
+        }
+        auto *after = form.add(new QLineEdit);
+        form.window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form.window));
+        editor->setFocus();
+        QTRY_VERIFY(editor->hasFocus());
+        QTest::keyClicks(editor, QStringLiteral("ab"));
+        held.releaseAll();
+        QTRY_COMPARE(held.waiting, 0);
+        QTRY_COMPARE(shownTitles(list), (QStringList{QStringLiteral("ab (1)"), QStringLiteral("ab (2)")}));
+        const auto marked = [list] {
+            QStringList titles;
+            for (QWidget *row : list->rows())
+                if (row->property("marked").toBool())
+                    titles << static_cast<HoverTile *>(row)->option().label;
+            return titles;
+        };
+        QCOMPARE(marked(), QStringList{});
+        QTest::keyClick(editor, Qt::Key_Up); // from nothing marked, Up marks the last row
+        QCOMPARE(marked(), QStringList{QStringLiteral("ab (2)")});
+        QTest::keyClick(editor, Qt::Key_Down); // the last stays marked
+        QCOMPARE(marked(), QStringList{QStringLiteral("ab (2)")});
+        QTest::keyClick(editor, Qt::Key_Up);
+        QCOMPARE(marked(), QStringList{QStringLiteral("ab (1)")});
+        QTest::keyClick(editor, Qt::Key_Up); // the first stays marked
+        QCOMPARE(marked(), QStringList{QStringLiteral("ab (1)")});
+        QCOMPARE(editor->cursorPosition(), 2);
+        QTest::keyClick(editor, Qt::Key(key));
+        if (key == Qt::Key_Escape) {
+            QVERIFY(!list->isOpen());
+            QVERIFY(!chosen);
+            QCOMPARE(editor->text(), QStringLiteral("ab"));
+            QVERIFY(editor->hasFocus());
+            return;
+        }
+        QCOMPARE(chosen, std::optional<QString>(QStringLiteral("ab (1)")));
+        QTRY_VERIFY(!list->isOpen());
+        // Tab then goes on (to the next field, or the bar's own clear button);
+        // Enter stays in this one.
+        QCOMPARE(editor->hasFocus(), key != Qt::Key_Tab);
+        if (field == QLatin1String("autocomplete"))
+            QCOMPARE(after->hasFocus(), key == Qt::Key_Tab);
+    }
+
+    // With nothing marked, Enter and Tab are the form's: nothing is taken.
+    void nothingMarkedTakesNothing()
     {
         Form form;
+        HeldAnswers held;
+        std::optional<QString> chosen;
         AutocompleteFieldParams params;
-        params.search = [](QString) { return failLater(); };
+        params.search = [&held](QString text) { return optionsWhenReleased(&held, text, false); };
+        params.onSelected = [&chosen](const AutocompleteOption &option) { chosen = option.label; };
+        auto *f = form.add(new AutocompleteField(params));
+        auto *after = form.add(new QLineEdit);
+        form.window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form.window));
+        f->editor()->setFocus();
+        QTRY_VERIFY(f->editor()->hasFocus());
+        QTest::keyClicks(f->editor(), QStringLiteral("ab"));
+        held.releaseAll();
+        QTRY_COMPARE(shownTitles(f->suggestions()).size(), 2);
+        QTest::keyClick(f->editor(), Qt::Key_Return);
+        QVERIFY(!chosen);
+        QCOMPARE(f->text(), QStringLiteral("ab"));
+        QTest::keyClick(f->editor(), Qt::Key_Tab);
+        QVERIFY(!chosen);
+        QCOMPARE(f->text(), QStringLiteral("ab"));
+        QTRY_VERIFY(after->hasFocus());
+    }
+
+    // A failure is never "nothing found": the list says so, and the text stands.
+    void aFailedSearchSaysSo_data()
+    {
+        QTest::addColumn<bool>("raises");
+        QTest::newRow("answered as a failure") << false;
+        QTest::newRow("an error raised") << true;
+    }
+    void aFailedSearchSaysSo()
+    {
+        QFETCH(bool, raises);
+        Form form;
+        AutocompleteFieldParams params;
+        params.search = [raises](QString) { return failLater(raises); };
         auto *f = form.add(new AutocompleteField(params));
         QTest::keyClicks(f->editor(), QStringLiteral("a"));
-        // It says it is searching until the failure lands, then closes.
+        // It says it is searching until the failure lands, then that it failed.
         QVERIFY(f->suggestions()->isSearching());
-        QTRY_VERIFY(!f->isListOpen());
+        QTRY_VERIFY(f->suggestions()->hasFailed());
+        QVERIFY(f->isListOpen());
+        QVERIFY(f->suggestions()->rows().isEmpty());
         QCOMPARE(f->text(), QStringLiteral("a"));
     }
 };

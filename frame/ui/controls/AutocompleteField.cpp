@@ -5,7 +5,6 @@
 #include "frame/ui/controls/SuggestionList.h"
 
 #include <QEvent>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -29,7 +28,7 @@ AutocompleteField::AutocompleteField(AutocompleteFieldParams params, QWidget *pa
     m_line->installEventFilter(this);
     m_box->setContent(m_line);
     connect(m_line, &QLineEdit::textEdited, this, &AutocompleteField::textEdited);
-    m_list = new SuggestionList(m_box);
+    m_list = new SuggestionList(m_box, m_line);
     setEnabled(m_params.enabled);
 }
 
@@ -71,7 +70,7 @@ void AutocompleteField::textEdited(const QString &text)
     // Every answer to an older text is dropped from now on.
     const quint64 generation = ++m_generation;
     if (text.isEmpty()) {
-        showOptions({});
+        showAnswer({});
         return;
     }
     if (!m_params.search)
@@ -86,32 +85,46 @@ void AutocompleteField::textEdited(const QString &text)
 QCoro::Task<> AutocompleteField::runSearch(QString text, quint64 generation)
 {
     QPointer<AutocompleteField> self(this);
-    QList<AutocompleteOption> options;
-    bool answered = false;
+    AutocompleteAnswer answer;
     try {
         auto search = m_params.search;
-        options = co_await search(text);
-        answered = true;
+        answer = co_await search(text);
     } catch (...) {
-        // A failed search proposes nothing; the field stays usable.
+        // Nothing is known of what the text would find: it is a failure, not "nothing".
+        answer = AutocompleteAnswer::failure();
     }
     if (!self || generation != m_generation || m_line->text() != text)
         co_return;
-    showOptions(answered ? options : QList<AutocompleteOption>{});
+    showAnswer(answer);
 }
 
-void AutocompleteField::showOptions(const QList<AutocompleteOption> &options)
+void AutocompleteField::searchAgain()
+{
+    const QString text = m_line->text();
+    const quint64 generation = ++m_generation;
+    if (text.isEmpty() || !m_params.search) {
+        showAnswer({});
+        return;
+    }
+    if (m_list)
+        m_list->showSearching();
+    runSearch(text, generation);
+}
+
+void AutocompleteField::showAnswer(const AutocompleteAnswer &answer)
 {
     if (!m_list)
         return;
-    if (options.isEmpty()) {
+    if (answer.options.isEmpty() && !answer.failed) {
         m_list->clear();
         m_list->close();
         return;
     }
     QList<QWidget *> rows;
-    for (const AutocompleteOption &option : options)
+    for (const AutocompleteOption &option : answer.options)
         rows.append(new HoverTile(option, [this](const AutocompleteOption &chosen) { choose(chosen); }));
+    if (answer.failed)
+        rows.append(SuggestionList::searchFailedRow(answer.reason, [this] { searchAgain(); }));
     m_list->setRows(rows);
     m_list->open();
 }
@@ -146,12 +159,6 @@ bool AutocompleteField::eventFilter(QObject *watched, QEvent *event)
             if (m_list && static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason
                 && static_cast<QFocusEvent *>(event)->reason() != Qt::ActiveWindowFocusReason)
                 m_list->close();
-            break;
-        case QEvent::KeyPress:
-            if (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape && isListOpen()) {
-                m_list->close();
-                return true;
-            }
             break;
         default:
             break;

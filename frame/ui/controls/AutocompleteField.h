@@ -20,7 +20,8 @@ struct AutocompleteFieldParams
     std::function<void(const AutocompleteOption &)> onSelected;
     QString initialText;
     std::function<void(const AutocompleteOption &)> onTextChanged;
-    std::function<QCoro::Task<QList<AutocompleteOption>>(QString)> search;
+    // Answers a typed text; a failure is answered as one (a raised error counts as one).
+    std::function<QCoro::Task<AutocompleteAnswer>(QString)> search;
     std::optional<int> minLines;
     bool autofocus = false;
     bool enabled = true;
@@ -29,8 +30,9 @@ struct AutocompleteFieldParams
 // A text field that proposes choices while the user types. The empty text
 // asks nothing; any other text asks `search` at once, and the list shows only
 // the answer to the text the field holds now (while it is on its way, that it
-// is; a search that finds nothing or fails closes the list, since what is
-// typed stands as it is).
+// is). A search that finds nothing closes the list, since what is typed stands
+// as it is; one that fails says so in the list, whose row asks again. The
+// keyboard chooses as the mouse does (SuggestionList).
 class AutocompleteField : public QWidget
 {
     Q_OBJECT
@@ -56,7 +58,8 @@ private:
     void textEdited(const QString &text);
     void measure();
     QCoro::Task<> runSearch(QString text, quint64 generation);
-    void showOptions(const QList<AutocompleteOption> &options);
+    void showAnswer(const AutocompleteAnswer &answer);
+    void searchAgain();
     void choose(const AutocompleteOption &option);
 
     AutocompleteFieldParams m_params;

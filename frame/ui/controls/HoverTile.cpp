@@ -71,13 +71,28 @@ void HoverTile::leaveEvent(QEvent *event)
     QWidget::leaveEvent(event);
 }
 
+void HoverTile::setMarked(bool marked)
+{
+    if (m_marked == marked)
+        return;
+    m_marked = marked;
+    update();
+}
+
+void HoverTile::choose()
+{
+    if (!m_onSelected)
+        return;
+    // The callback may close the list that owns this row: keep a copy.
+    const AutocompleteOption option = m_option;
+    auto onSelected = m_onSelected;
+    onSelected(option);
+}
+
 void HoverTile::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && m_onSelected) {
-        // The callback may close the list that owns this row: keep a copy.
-        const AutocompleteOption option = m_option;
-        auto onSelected = m_onSelected;
-        onSelected(option);
+        choose();
         return;
     }
     QWidget::mouseReleaseEvent(event);
@@ -86,7 +101,7 @@ void HoverTile::mouseReleaseEvent(QMouseEvent *event)
 void HoverTile::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), m_hovered ? theme::divider : QColor(Qt::white));
+    painter.fillRect(rect(), m_hovered || m_marked ? theme::divider : QColor(Qt::white));
     if (!m_icon.isNull())
         m_icon.paint(&painter, QRect(tileMargin, (height() - leadingIconSize) / 2, leadingIconSize, leadingIconSize));
 }

@@ -9,11 +9,13 @@
 
 class QLabel;
 
-// A suggestion row: the option's label, grey while the mouse is over it, the
-// clicking hand as pointer; a click hands the option over.
+// A suggestion row: the option's label, grey while the mouse is over it or
+// the keyboard marks it, the clicking hand as pointer; a click hands the
+// option over.
 class HoverTile : public QWidget
 {
     Q_OBJECT
+    Q_PROPERTY(bool marked READ isMarked)
 
 public:
     HoverTile(AutocompleteOption option, std::function<void(const AutocompleteOption &)> onSelected,
@@ -27,6 +29,12 @@ public:
     const AutocompleteOption &option() const { return m_option; }
     bool isHovered() const { return m_hovered; }
 
+    // Marked from the keyboard (SuggestionList): drawn as under the mouse.
+    void setMarked(bool marked);
+    bool isMarked() const { return m_marked; }
+    // Hands the option over, as a click does.
+    void choose();
+
 protected:
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
@@ -39,4 +47,5 @@ private:
     QLabel *m_subtitle = nullptr;
     QIcon m_icon;
     bool m_hovered = false;
+    bool m_marked = false;
 };

@@ -4,17 +4,20 @@
 #include "frame/ui/controls/BusyIndicator.h"
 #include "frame/ui/controls/HoverTile.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QGraphicsDropShadowEffect>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
-SuggestionList::SuggestionList(QWidget *anchor)
+SuggestionList::SuggestionList(QWidget *anchor, QWidget *editor)
     : QFrame(anchor->window())
     , m_anchor(anchor)
+    , m_editor(editor)
     , m_scroll(new QScrollArea(this))
     , m_content(new QWidget)
     , m_layout(new QVBoxLayout(m_content))
@@ -49,7 +52,10 @@ SuggestionList::SuggestionList(QWidget *anchor)
         w->installEventFilter(this);
 }
 
-SuggestionList::~SuggestionList() = default;
+SuggestionList::~SuggestionList()
+{
+    qApp->removeEventFilter(this);
+}
 
 void SuggestionList::setRows(const QList<QWidget *> &rows)
 {
@@ -160,11 +166,15 @@ void SuggestionList::open()
     place();
     show();
     raise();
+    // Installed last, so heard first, and only while open.
+    if (m_editor)
+        qApp->installEventFilter(this);
 }
 
 void SuggestionList::close()
 {
     hide();
+    qApp->removeEventFilter(this);
 }
 
 bool SuggestionList::isOpen() const
@@ -187,9 +197,92 @@ void SuggestionList::place()
     setGeometry(below.x(), below.y(), width, height);
 }
 
-bool SuggestionList::eventFilter(QObject *, QEvent *event)
+QList<QWidget *> SuggestionList::choosableRows() const
 {
-    if (isOpen() && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
-        place();
+    // What a click would take: a suggestion, or the failure's "Réessayer";
+    // the row that says a search is on its way is not one.
+    QList<QWidget *> result;
+    for (QWidget *row : allRows())
+        if (qobject_cast<HoverTile *>(row))
+            result.append(row);
+    return result;
+}
+
+QWidget *SuggestionList::markedRow() const
+{
+    for (QWidget *row : choosableRows())
+        if (static_cast<HoverTile *>(row)->isMarked())
+            return row;
+    return nullptr;
+}
+
+void SuggestionList::mark(int index)
+{
+    const QList<QWidget *> rows = choosableRows();
+    for (int i = 0; i < rows.size(); ++i)
+        static_cast<HoverTile *>(rows[i])->setMarked(i == index);
+    if (index >= 0 && index < rows.size())
+        m_scroll->ensureWidgetVisible(rows[index], 0, 0);
+}
+
+bool SuggestionList::handleKey(QKeyEvent *event)
+{
+    if (!isOpen() || (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+        return false;
+    const QList<QWidget *> rows = choosableRows();
+    QWidget *marked = markedRow();
+    const int current = marked ? int(rows.indexOf(marked)) : -1;
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        close();
+        return true;
+    case Qt::Key_Down:
+    case Qt::Key_Up: {
+        if (!rows.isEmpty()) {
+            const int last = int(rows.size()) - 1;
+            const bool down = event->key() == Qt::Key_Down;
+            mark(down ? (current < 0 ? 0 : qMin(current + 1, last)) : (current < 0 ? last : qMax(current - 1, 0)));
+        }
+        return true;
+    }
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Tab:
+        // Tab takes a suggestion, not "Réessayer": leaving the field asks nothing again.
+        if (!marked || (event->key() == Qt::Key_Tab && isStateRow(marked)))
+            return false;
+        static_cast<HoverTile *>(marked)->choose();
+        // Tab goes on to the next field once the row is taken.
+        return event->key() != Qt::Key_Tab;
+    default:
+        return false;
+    }
+}
+
+bool SuggestionList::eventFilter(QObject *watched, QEvent *event)
+{
+    // Heard from the application while open, before any other filter: the
+    // keys belong to the list first (Escape closes it, not the dialog around).
+    if (watched == m_editor && m_editor) {
+        if (event->type() == QEvent::KeyPress)
+            return handleKey(static_cast<QKeyEvent *>(event));
+        // A shortcut of the window (Escape closing a dialog, Enter its
+        // default button) waits while the list uses the key.
+        if (event->type() == QEvent::ShortcutOverride && isOpen()) {
+            const auto *key = static_cast<QKeyEvent *>(event);
+            const bool listKey = key->key() == Qt::Key_Escape || key->key() == Qt::Key_Down || key->key() == Qt::Key_Up
+                                 || ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && markedRow());
+            if (listKey && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+                event->accept();
+                return true;
+            }
+        }
+        return false;
+    }
+    if (isOpen() && (event->type() == QEvent::Move || event->type() == QEvent::Resize)) {
+        auto *moved = qobject_cast<QWidget *>(watched);
+        if (moved && m_anchor && (moved == m_anchor || moved->isAncestorOf(m_anchor)))
+            place();
+    }
     return false;
 }

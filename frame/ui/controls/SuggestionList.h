@@ -7,19 +7,27 @@
 
 #include <functional>
 
+class QKeyEvent;
 class QScrollArea;
 class QVBoxLayout;
 
 // The list of suggestions under a search field: a white card with a 1 px
 // #E0E0E0 border and corners of radius 8, at most 200 px tall, shown over the
 // window's content so that typing stays in the field.
+//
+// The field's keyboard chooses in it while it is open, the caret staying in
+// the field: Down and Up mark a row (the first or the last one first), Enter
+// and Tab take the marked one as a click would (Tab then goes on to the next
+// field), Escape closes the list and leaves the text as typed. With nothing
+// marked, Enter and Tab do what they do in the form.
 class SuggestionList : public QFrame
 {
     Q_OBJECT
 
 public:
-    // `anchor` is the box the list opens under.
-    explicit SuggestionList(QWidget *anchor);
+    // `anchor` is the box the list opens under; `editor` the field typed in,
+    // whose keys choose among the rows.
+    SuggestionList(QWidget *anchor, QWidget *editor);
     ~SuggestionList() override;
 
     // Replaces the rows; the list takes them over.
@@ -55,15 +63,22 @@ public:
 
     static constexpr int maxHeight = 200;
 
+    // The row the keyboard marked, or nullptr.
+    QWidget *markedRow() const;
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void place();
+    bool handleKey(QKeyEvent *event);
+    void mark(int index);
+    QList<QWidget *> choosableRows() const;
     QList<QWidget *> allRows() const;
     static bool isStateRow(const QWidget *row);
 
     QPointer<QWidget> m_anchor;
+    QPointer<QWidget> m_editor;
     QScrollArea *m_scroll;
     QWidget *m_content;
     QVBoxLayout *m_layout;

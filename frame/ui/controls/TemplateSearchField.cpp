@@ -5,7 +5,6 @@
 #include "frame/ui/controls/SuggestionList.h"
 
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
@@ -55,7 +54,7 @@ TemplateSearchField::TemplateSearchField(TemplateSearchFieldParams params, QWidg
             m_list->open();
         askFor(text);
     });
-    m_list = new SuggestionList(m_bar);
+    m_list = new SuggestionList(m_bar, m_line);
 }
 
 TemplateSearchField::~TemplateSearchField()
@@ -166,12 +165,6 @@ bool TemplateSearchField::eventFilter(QObject *watched, QEvent *event)
                 m_list->close();
             break;
         }
-        case QEvent::KeyPress:
-            if (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape && isSearchOpen()) {
-                m_list->close();
-                return true;
-            }
-            break;
         default:
             break;
         }

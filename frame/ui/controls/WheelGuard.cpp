@@ -3,9 +3,11 @@
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QPointer>
 #include <QScrollBar>
+#include <QTabBar>
 #include <QWheelEvent>
 
 namespace {
@@ -38,12 +40,24 @@ bool WheelGuard::isInstalled()
     return !installed().isNull();
 }
 
-bool WheelGuard::isGuarded(const QObject *object)
+WheelGuard::Rule WheelGuard::ruleFor(const QObject *object)
 {
-    if (qobject_cast<const QScrollBar *>(object))
-        return false;
-    return qobject_cast<const QComboBox *>(object) || qobject_cast<const QAbstractSpinBox *>(object)
-        || qobject_cast<const QAbstractSlider *>(object);
+    if (!object || !object->isWidgetType() || qobject_cast<const QScrollBar *>(object))
+        return Rule::free;
+    // A calendar's month turns under the wheel in its day grid, its viewport
+    // and its year box alike: every part of it passes the wheel on.
+    for (const QObject *o = object; o; o = o->parent()) {
+        if (qobject_cast<const QCalendarWidget *>(o))
+            return Rule::never;
+        if (static_cast<const QWidget *>(o)->isWindow())
+            break;
+    }
+    if (qobject_cast<const QComboBox *>(object))
+        return Rule::never;
+    if (qobject_cast<const QAbstractSpinBox *>(object) || qobject_cast<const QAbstractSlider *>(object)
+        || qobject_cast<const QTabBar *>(object))
+        return Rule::whileFocused;
+    return Rule::free;
 }
 
 bool WheelGuard::eventFilter(QObject *watched, QEvent *event)
@@ -59,14 +73,16 @@ bool WheelGuard::eventFilter(QObject *watched, QEvent *event)
                 control->setFocusPolicy(Qt::StrongFocus);
         }
         break;
-    case QEvent::Wheel:
-        if (isGuarded(watched) && !holdsFocus(static_cast<QWidget *>(watched))) {
+    case QEvent::Wheel: {
+        const Rule rule = ruleFor(watched);
+        if (rule == Rule::never || (rule == Rule::whileFocused && !holdsFocus(static_cast<QWidget *>(watched)))) {
             // Left unhandled, the wheel travels on to the control's parents,
             // up to the scroll area that holds the form.
             event->ignore();
             return true;
         }
         break;
+    }
     default:
         break;
     }
