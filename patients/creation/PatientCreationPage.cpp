@@ -103,7 +103,7 @@ QCoro::Task<> PatientCreationPage::create()
         showToast(this, NotificationVelmorType::error,
                   result.unanswered ? patientreadback::wording().uncertainTitle
                                     : QStringLiteral("Une erreur est survenue lors de l'enregistrement du patient"),
-                  result.joinedMessages());
+                  result.messages.join(QStringLiteral(", ")));
         co_return;
     }
     // Saved: what it held goes with the page.
