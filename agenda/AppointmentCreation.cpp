@@ -39,15 +39,18 @@ QCoro::Task<creation::ReadBack<qint64>> findArrived(Appointment sent)
     co_return Found::nothing();
 }
 
-QCoro::Task<ApiResult<qint64>> create(Memory memory, Appointment appointment)
+QCoro::Task<ApiResult<qint64>> create(Appointment appointment)
 {
+    const QString owner = QString::number(appointment.patientId) + QLatin1Char(':')
+        + QString::number(appointment.practitionerId.value_or(0));
+    auto memory = creation::memoryFor<Appointment>(QStringLiteral("POST /api/v1/appointments"), owner);
     creation::Steps<Appointment, qint64> steps;
     steps.findArrived = [](Appointment sent) { return findArrived(std::move(sent)); };
     steps.create = [](Appointment a) {
         return serviceLocator().get<CreateAppointment>().call(CreateAppointmentParams{std::move(a)});
     };
     steps.wording = wording();
-    QCoro::Task<ApiResult<qint64>> creating = creation::createOnce(std::move(memory), std::move(appointment), std::move(steps));
+    QCoro::Task<ApiResult<qint64>> creating = creation::createOnce(memory, std::move(appointment), std::move(steps));
     co_return co_await std::move(creating);
 }
 
@@ -57,6 +60,7 @@ const creation::Wording &wording()
         QStringLiteral("Le rendez-vous a peut-être déjà été enregistré\u00a0: le serveur n'a pas répondu à temps. Avant tout "
                        "nouvel envoi, l'application vérifiera s'il est arrivé, sans en créer un second."),
         QStringLiteral("Le rendez-vous envoyé plus tôt était bien arrivé\u00a0: il a été repris, sans en créer un second."),
+        QStringLiteral("Le rendez-vous a peut-être déjà été enregistré"),
     };
     return texts;
 }

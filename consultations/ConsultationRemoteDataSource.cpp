@@ -25,7 +25,7 @@ QCoro::Task<ApiResult<int>> ConsultationRemoteDataSource::updateConsultation(Con
     } catch (...) {
         error = std::current_exception();
     }
-    co_return ApiResult<int>::failure(errorText(error));
+    co_return guard::failureOf<int>(error);
 }
 
 QCoro::Task<ApiResult<Consultation>> ConsultationRemoteDataSource::getConsultation(int id)

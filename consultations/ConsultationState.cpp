@@ -152,11 +152,43 @@ void adoptDocuments(Consultation &local, const Consultation &stored)
     adoptIds(local.dentalCares, stored.dentalCares);
 }
 
+// Whether an update adds documents: those the back-end creates from it.
+template<typename T>
+bool holdsNew(const DocumentList<T> &list)
+{
+    for (const auto &document : list)
+        if (document->id <= 0)
+            return true;
+    return false;
+}
+
+bool addsDocuments(const Consultation &c)
+{
+    return holdsNew(c.medicalPrescriptions) || holdsNew(c.biologicalPrescriptions) || holdsNew(c.imagingPrescriptions)
+        || holdsNew(c.paramedicalPrescriptions) || holdsNew(c.medicalLetters) || holdsNew(c.externalDocuments)
+        || holdsNew(c.dentalCares);
+}
+
+// Reads the saved consultation back: the update arrived when it holds the
+// documents sent, kind by kind.
+QCoro::Task<creation::ReadBack<Consultation>> findArrivedUpdate(Consultation sent)
+{
+    using Found = creation::ReadBack<Consultation>;
+    const int id = sent.id;
+    const ApiResult<Consultation> read = co_await serviceLocator().get<GetConsultationUseCase>().call({id});
+    if (!read.succeeded || !read.data)
+        co_return Found::failed();
+    if (documentTitles(*read.data) == documentTitles(sent))
+        co_return Found::found(*read.data);
+    co_return Found::nothing();
+}
+
 const creation::Wording consultationWording{
     QStringLiteral("La consultation a peut-être déjà été enregistrée\u00a0: le serveur n'a pas répondu à temps. Avant tout "
                    "nouvel envoi, l'application vérifiera si elle est arrivée, sans en créer une seconde."),
     QStringLiteral("La consultation envoyée plus tôt était bien arrivée\u00a0: elle a été reprise, sans en créer une "
                    "seconde."),
+    QStringLiteral("La consultation a peut-être déjà été enregistrée"),
 };
 
 } // namespace
@@ -508,18 +540,58 @@ QCoro::Task<ApiResult<int>> ConsultationState::runSave(ConsultationPtr target)
     const std::optional<QString> failure = co_await loadImportedContents(target);
     if (failure)
         co_return ApiResult<int>::failure(*failure);
+    if (addsDocuments(*target)) {
+        QCoro::Task<ApiResult<int>> updating = updateAddingDocuments(target);
+        co_return co_await std::move(updating);
+    }
     QCoro::Task<ApiResult<int>> update =
         serviceLocator().get<UpdateConsultationUseCase>().call(UpdateConsultationParams{*target});
     co_return co_await std::move(update);
 }
 
+QCoro::Task<ApiResult<int>> ConsultationState::updateAddingDocuments(ConsultationPtr target)
+{
+    // The documents an update adds are created by the back-end: an update
+    // left unanswered is read back before it is sent again, so that they are
+    // never made twice.
+    auto arrived = std::make_shared<std::optional<Consultation>>();
+    auto earlier = std::make_shared<std::optional<Consultation>>();
+    creation::Steps<Consultation, int> steps;
+    steps.findArrived = [arrived, earlier](Consultation sent) -> QCoro::Task<creation::ReadBack<int>> {
+        *earlier = sent;
+        const creation::ReadBack<Consultation> found = co_await findArrivedUpdate(std::move(sent));
+        if (!found.read)
+            co_return creation::ReadBack<int>::failed();
+        if (!found.arrived)
+            co_return creation::ReadBack<int>::nothing();
+        *arrived = found.arrived;
+        co_return creation::ReadBack<int>::found(found.arrived->id);
+    };
+    steps.create = [](Consultation consultation) {
+        return serviceLocator().get<UpdateConsultationUseCase>().call(UpdateConsultationParams{std::move(consultation)});
+    };
+    steps.wording = consultationWording;
+    QCoro::Task<ApiResult<int>> updating = creation::createOnce(
+        creation::memoryFor<Consultation>(QStringLiteral("PUT /api/v1/consultations/update"), QString::number(target->id)),
+        snapshot(*target), std::move(steps));
+    ApiResult<int> result = co_await std::move(updating);
+    if (!result.succeeded || !*arrived)
+        co_return result;
+    // What arrived is adopted; what was typed since goes as an update of it.
+    const bool changedSince = !*earlier || (*earlier)->toJson() != target->toJson();
+    adoptDocuments(*target, **arrived);
+    if (!changedSince)
+        co_return result;
+    QCoro::Task<ApiResult<int>> update =
+        serviceLocator().get<UpdateConsultationUseCase>().call(UpdateConsultationParams{*target});
+    ApiResult<int> updated = co_await std::move(update);
+    if (updated.succeeded)
+        updated.messages = result.messages;
+    co_return updated;
+}
+
 QCoro::Task<ApiResult<int>> ConsultationState::create(ConsultationPtr target)
 {
-    // What an unanswered creation sent belongs to its consultation only.
-    if (m_unansweredOwner != target) {
-        m_unanswered.forget();
-        m_unansweredOwner = target;
-    }
     auto arrived = std::make_shared<std::optional<Consultation>>();
     auto earlier = std::make_shared<std::optional<Consultation>>();
     creation::Steps<Consultation, int> steps;
@@ -537,7 +609,10 @@ QCoro::Task<ApiResult<int>> ConsultationState::create(ConsultationPtr target)
         return serviceLocator().get<CreateConsultationUseCase>().call(CreateConsultationParams{std::move(consultation)});
     };
     steps.wording = consultationWording;
-    QCoro::Task<ApiResult<int>> creating = creation::createOnce(m_unanswered, snapshot(*target), std::move(steps));
+    QCoro::Task<ApiResult<int>> creating = creation::createOnce(
+        creation::memoryFor<Consultation>(QStringLiteral("POST /api/v1/consultations/create"),
+                                          QString::number(target->patientId)),
+        snapshot(*target), std::move(steps));
     ApiResult<int> result = co_await std::move(creating);
     if (!result.succeeded || !*arrived)
         co_return result;
@@ -558,8 +633,6 @@ QCoro::Task<ApiResult<int>> ConsultationState::create(ConsultationPtr target)
 
 void ConsultationState::clearForLogout()
 {
-    m_unanswered.forget();
-    m_unansweredOwner.reset();
     consultation = std::make_shared<Consultation>(Consultation::withDefaults());
     sidePanel = {};
     notify();

@@ -101,11 +101,9 @@ Q_SIGNALS:
 private:
     QCoro::Task<ApiResult<int>> runSave(ConsultationPtr target);
     QCoro::Task<ApiResult<int>> create(ConsultationPtr target);
+    QCoro::Task<ApiResult<int>> updateAddingDocuments(ConsultationPtr target);
     QCoro::Task<std::optional<QString>> loadImportedContents(ConsultationPtr target);
     void keepTrackingValues();
 
     quint64 m_lastSerial = 0;
-    // The consultation whose last creation went unanswered, and what was sent.
-    ConsultationPtr m_unansweredOwner;
-    creation::Unanswered<Consultation> m_unanswered;
 };

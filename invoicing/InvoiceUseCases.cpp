@@ -108,12 +108,40 @@ QCoro::Task<creation::ReadBack<PaymentResult>> invoicereadback::findPayment(Paym
     co_return Found::nothing();
 }
 
+QCoro::Task<ApiResult<InvoiceCreationResult>> invoicereadback::createInvoiceOnce(Invoice invoice)
+{
+    creation::Steps<Invoice, InvoiceCreationResult> steps;
+    steps.findArrived = [](Invoice sent) { return findInvoice(std::move(sent)); };
+    steps.create = [](Invoice sent) { return serviceLocator().get<CreateInvoice>().call(std::move(sent)); };
+    steps.wording = invoiceWording();
+    const auto memory = creation::memoryFor<Invoice>(QStringLiteral("POST /api/v1/invoices/create"),
+                                                     QString::number(invoice.patientId));
+    QCoro::Task<ApiResult<InvoiceCreationResult>> creating = creation::createOnce(memory, std::move(invoice), std::move(steps));
+    co_return co_await std::move(creating);
+}
+
+QCoro::Task<ApiResult<PaymentResult>> invoicereadback::addPaymentOnce(InvoiceListItem item, Payment payment)
+{
+    creation::Steps<SentPayment, PaymentResult> steps;
+    steps.findArrived = [patientId = item.patientId](SentPayment sent) {
+        return findPayment(std::move(sent.payment), patientId, sent.remainingBefore);
+    };
+    steps.create = [](SentPayment sent) { return serviceLocator().get<AddPayment>().call(std::move(sent.payment)); };
+    steps.wording = paymentWording();
+    const auto memory = creation::memoryFor<SentPayment>(QStringLiteral("POST /api/v1/invoices/add-payment"),
+                                                         QString::number(item.id));
+    QCoro::Task<ApiResult<PaymentResult>> paying =
+        creation::createOnce(memory, SentPayment{std::move(payment), item.remainingAmount}, std::move(steps));
+    co_return co_await std::move(paying);
+}
+
 const creation::Wording &invoicereadback::invoiceWording()
 {
     static const creation::Wording wording{
         QStringLiteral("La facture a peut-être déjà été enregistrée\u00a0: le serveur n'a pas répondu à temps. Avant tout "
                        "nouvel envoi, l'application vérifiera si elle est arrivée, sans en créer une seconde."),
         QStringLiteral("La facture envoyée plus tôt était bien arrivée\u00a0: elle a été reprise, sans en créer une seconde."),
+        QStringLiteral("La facture a peut-être déjà été enregistrée"),
     };
     return wording;
 }
@@ -124,6 +152,7 @@ const creation::Wording &invoicereadback::paymentWording()
         QStringLiteral("Le paiement a peut-être déjà été enregistré\u00a0: le serveur n'a pas répondu à temps. Avant tout "
                        "nouvel envoi, l'application vérifiera s'il est arrivé, sans en ajouter un second."),
         QStringLiteral("Le paiement envoyé plus tôt était bien arrivé\u00a0: il a été repris, sans en ajouter un second."),
+        QStringLiteral("Le paiement a peut-être déjà été enregistré"),
     };
     return wording;
 }

@@ -92,11 +92,25 @@ namespace invoicereadback {
 // An invoice of the patient with the billed and paid totals and the due day sent.
 QCoro::Task<creation::ReadBack<InvoiceCreationResult>> findInvoice(Invoice sent);
 
+// A payment as sent, with what its invoice owed then (DH): a form opened
+// again later reads a list where the payment may already have lowered it.
+struct SentPayment
+{
+    Payment payment;
+    double remainingBefore = 0;
+};
+
 // The payment arrived when the invoice owes that much less than it did
 // before it was sent (`remainingBefore`, in DH).
 QCoro::Task<creation::ReadBack<PaymentResult>> findPayment(Payment sent, int patientId, double remainingBefore);
 
 const creation::Wording &invoiceWording();
 const creation::Wording &paymentWording();
+
+// The invoice created once for its patient, and a payment added once to its
+// invoice: what went unanswered is read back first, by whichever form sends
+// again, for the rest of the session.
+QCoro::Task<ApiResult<InvoiceCreationResult>> createInvoiceOnce(Invoice invoice);
+QCoro::Task<ApiResult<PaymentResult>> addPaymentOnce(InvoiceListItem item, Payment payment);
 
 } // namespace invoicereadback

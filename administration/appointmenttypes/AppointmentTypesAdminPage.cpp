@@ -739,7 +739,11 @@ QCoro::Task<bool> AppointmentTypesAdminPage::createFlow(AppointmentType type)
     if (!self)
         co_return false;
     if (!result.succeeded) {
-        if (isShownNow())
+        // Maybe created: said as such, and the next press reads back first.
+        if (isShownNow() && result.unanswered)
+            showToast(this, NotificationVelmorType::error, AppointmentTypesAdminState::creationWording().uncertainTitle,
+                      result.joinedMessages());
+        else if (isShownNow())
             showToast(this, NotificationVelmorType::error, QStringLiteral("Erreur"), QStringLiteral("Impossible de créer le motif"));
         co_return false;
     }

@@ -94,12 +94,54 @@ AppointmentTypes AppointmentTypesAdminState::displayed() const
     return shown;
 }
 
+QCoro::Task<creation::ReadBack<qint64>> AppointmentTypesAdminState::findArrived(AppointmentType sent)
+{
+    using Found = creation::ReadBack<qint64>;
+    AppointmentRemoteDataSource source;
+    ApiResult<AppointmentTypes> read;
+    try {
+        read = co_await source.getAppointmentTypes(storedUserId());
+    } catch (const std::exception &) {
+        co_return Found::failed();
+    }
+    if (!read.succeeded || !read.data)
+        co_return Found::failed();
+    for (const AppointmentType &stored : *read.data)
+        if (stored.name.trimmed().compare(sent.name.trimmed(), Qt::CaseInsensitive) == 0
+            && stored.duration == sent.duration && stored.color.compare(sent.color, Qt::CaseInsensitive) == 0)
+            co_return Found::found(stored.id);
+    co_return Found::nothing();
+}
+
+const creation::Wording &AppointmentTypesAdminState::creationWording()
+{
+    static const creation::Wording texts{
+        QStringLiteral("Le motif a peut-être déjà été enregistré : le serveur n'a pas répondu à temps. Avant tout "
+                       "nouvel envoi, l'application vérifiera s'il est arrivé, sans en créer un second."),
+        QStringLiteral("Le motif envoyé plus tôt était bien arrivé : il a été repris, sans en créer un second."),
+        QStringLiteral("Le motif a peut-être déjà été enregistré"),
+    };
+    return texts;
+}
+
 QCoro::Task<ApiResult<qint64>> AppointmentTypesAdminState::create(AppointmentType type)
 {
     QPointer<AppointmentTypesAdminState> self(this);
     ApiResult<qint64> result;
     try {
-        result = co_await m_source.createAppointmentType(type);
+        creation::Steps<AppointmentType, qint64> steps;
+        steps.findArrived = [](AppointmentType sent) { return findArrived(std::move(sent)); };
+        // A source of its own: the creation may outlive this state.
+        steps.create = [](AppointmentType sent) -> QCoro::Task<ApiResult<qint64>> {
+            AppointmentRemoteDataSource source;
+            co_return co_await source.createAppointmentType(std::move(sent));
+        };
+        steps.wording = creationWording();
+        const auto memory = creation::memoryFor<AppointmentType>(
+            QStringLiteral("POST /api/v1/AppointmentTypes"),
+            QString::number(storedUserId().value_or(0)) + QLatin1Char(':') + type.name.trimmed().toCaseFolded());
+        QCoro::Task<ApiResult<qint64>> creating = creation::createOnce(memory, type, std::move(steps));
+        result = co_await std::move(creating);
     } catch (const std::exception &error) {
         result = failedWith<qint64>(error);
     }
@@ -107,7 +149,11 @@ QCoro::Task<ApiResult<qint64>> AppointmentTypesAdminState::create(AppointmentTyp
         co_return result;
     if (result.succeeded && result.data) {
         type.id = *result.data;
-        types.append(type);
+        // One adopted may be listed already, by a load since it was sent.
+        const bool listed = std::any_of(types.cbegin(), types.cend(),
+                                        [&type](const AppointmentType &shown) { return shown.id == type.id; });
+        if (!listed)
+            types.append(type);
         Q_EMIT changed();
     } else if (result.succeeded) {
         result = ApiResult<qint64>::failure(QStringLiteral("Aucun identifiant reçu du serveur."));

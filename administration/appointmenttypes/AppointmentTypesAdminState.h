@@ -2,6 +2,7 @@
 
 #include "agenda/AppointmentRemoteDataSource.h"
 #include "agenda/AppointmentType.h"
+#include "frame/net/Creation.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>
@@ -62,7 +63,11 @@ public:
 
     // The requests of the three flows; each changes the list only when the
     // back-end accepted it.
+    // A creation left unanswered is read back before it is sent again: the
+    // user's type with the name, duration and colour sent is adopted.
     QCoro::Task<ApiResult<qint64>> create(AppointmentType type);
+    static QCoro::Task<creation::ReadBack<qint64>> findArrived(AppointmentType sent);
+    static const creation::Wording &creationWording();
     QCoro::Task<ApiResult<bool>> update(AppointmentType type);
     QCoro::Task<ApiResult<bool>> remove(qint64 id);
 

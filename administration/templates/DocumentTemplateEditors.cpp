@@ -86,7 +86,10 @@ bool reportTemplateSave(QWidget *page, const TemplateSaveOutcome<T> &outcome, co
         return false;
     }
     if (!outcome.result->succeeded) {
-        showToast(page, NotificationVelmorType::error, texts.refusedTitle,
+        // No answer is no refusal: the title says the outcome is unknown.
+        showToast(page, NotificationVelmorType::error,
+                  outcome.result->unanswered ? CreatePrescriptionTemplateUseCase::wording().uncertainTitle
+                                             : texts.refusedTitle,
                   outcome.result->messages.isEmpty() ? texts.refusedText : outcome.result->messages.first());
         return false;
     }

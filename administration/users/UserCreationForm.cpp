@@ -2,6 +2,7 @@
 
 #include "frame/ui/display/UnsavedTyping.h"
 #include "administration/AdminIcons.h"
+#include "administration/users/RegisterUserUseCase.h"
 #include "frame/theme/Theme.h"
 #include "frame/ui/controls/AppDropdown.h"
 #include "frame/ui/controls/CancelEntryButton.h"
@@ -267,6 +268,8 @@ QCoro::Task<> UserCreationForm::createUser()
             showToast(window, NotificationVelmorType::success, QStringLiteral("L'utilisateur a bien été créé"), QString());
         co_return;
     }
-    showToast(this, NotificationVelmorType::error, QStringLiteral("Impossible de créer l'utilisateur"),
+    showToast(this, NotificationVelmorType::error,
+              result.unanswered ? RegisterUserUseCase::wording().uncertainTitle
+                                : QStringLiteral("Impossible de créer l'utilisateur"),
               result.messages.join(QStringLiteral("\n")));
 }

@@ -401,12 +401,10 @@ QCoro::Task<> CalendarPage::openAppointmentEditor(Appointment appointment, bool 
                 co_await self->removeAppointment(std::move(a));
         };
     } else {
-        // One memory for as long as this form is open: a second press after a
-        // time-out looks for the first before it sends anything.
-        actions.save = [self, memory = appointmentcreation::Memory()](Appointment a) -> QCoro::Task<bool> {
+        actions.save = [self](Appointment a) -> QCoro::Task<bool> {
             if (!self)
                 co_return false;
-            co_return co_await self->saveNewAppointment(std::move(a), memory);
+            co_return co_await self->saveNewAppointment(std::move(a));
         };
     }
     // The form edits its own copy: cancelling leaves the list as it was.
@@ -421,10 +419,10 @@ QCoro::Task<> CalendarPage::openAppointmentEditor(Appointment appointment, bool 
     }, m_calendar);
 }
 
-QCoro::Task<bool> CalendarPage::saveNewAppointment(Appointment appointment, appointmentcreation::Memory memory)
+QCoro::Task<bool> CalendarPage::saveNewAppointment(Appointment appointment)
 {
     QPointer<CalendarPage> self(this);
-    QCoro::Task<ApiResult<qint64>> creating = appointmentcreation::create(std::move(memory), appointment);
+    QCoro::Task<ApiResult<qint64>> creating = appointmentcreation::create(appointment);
     const ApiResult<qint64> result = co_await std::move(creating);
     if (!self)
         co_return false;
@@ -436,7 +434,9 @@ QCoro::Task<bool> CalendarPage::saveNewAppointment(Appointment appointment, appo
                       result.joinedMessages());
         co_return true;
     }
-    showToast(this, NotificationVelmorType::error, QStringLiteral("Erreur lors de la création du rendez-vous"),
+    showToast(this, NotificationVelmorType::error,
+              result.unanswered ? appointmentcreation::wording().uncertainTitle
+                                : QStringLiteral("Erreur lors de la création du rendez-vous"),
               result.messages.value(0));
     co_return false;
 }

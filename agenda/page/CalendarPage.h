@@ -72,7 +72,7 @@ public:
     QCoro::Task<> moveAppointment(int index, QDateTime dropTime);
     QCoro::Task<> resizeAppointment(int index, QDateTime newStart, QDateTime newEnd);
     QCoro::Task<> openAppointmentEditor(Appointment appointment, bool existing);
-    QCoro::Task<bool> saveNewAppointment(Appointment appointment, appointmentcreation::Memory memory);
+    QCoro::Task<bool> saveNewAppointment(Appointment appointment);
     QCoro::Task<bool> saveAppointmentChanges(Appointment appointment);
     QCoro::Task<> removeAppointment(Appointment appointment);
 

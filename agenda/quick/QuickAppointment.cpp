@@ -42,10 +42,8 @@ QCoro::Task<> open(Appointment appointment, QWidget *context, QString failureTit
 {
     QPointer<QWidget> where(context);
     AppointmentFormActions actions;
-    // One memory for as long as the form is open: a second press after a
-    // time-out looks for the first before it sends anything.
-    actions.save = [where, failureTitle, memory = appointmentcreation::Memory()](Appointment a) -> QCoro::Task<bool> {
-        QCoro::Task<ApiResult<qint64>> creating = appointmentcreation::create(memory, std::move(a));
+    actions.save = [where, failureTitle](Appointment a) -> QCoro::Task<bool> {
+        QCoro::Task<ApiResult<qint64>> creating = appointmentcreation::create(std::move(a));
         const ApiResult<qint64> result = co_await std::move(creating);
         if (result.succeeded) {
             if (!result.messages.isEmpty() && where)
@@ -54,7 +52,9 @@ QCoro::Task<> open(Appointment appointment, QWidget *context, QString failureTit
             co_return true;
         }
         if (where)
-            showToast(where, NotificationVelmorType::error, failureTitle, result.joinedMessages());
+            showToast(where, NotificationVelmorType::error,
+                      result.unanswered ? appointmentcreation::wording().uncertainTitle : failureTitle,
+                      result.joinedMessages());
         co_return false;
     };
     actions.cancel = [] {};

@@ -240,7 +240,9 @@ QCoro::Task<bool> ConsultationActions::saveNow()
     }
     // Everything typed stays on the page.
     if (m_page)
-        showToast(m_page, NotificationVelmorType::error, QStringLiteral("Erreur lors de l'enregistrement de la consultation"),
+        showToast(m_page, NotificationVelmorType::error,
+                  result.unanswered ? QStringLiteral("La consultation a peut-être déjà été enregistrée")
+                                    : QStringLiteral("Erreur lors de l'enregistrement de la consultation"),
                   result.joinedMessages());
     co_return false;
 }

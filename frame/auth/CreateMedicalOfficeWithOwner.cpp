@@ -2,6 +2,7 @@
 
 #include "frame/auth/AccountRepository.h"
 #include "frame/core/AppError.h"
+#include "frame/net/RemoteDataSource.h"
 
 QString CreateMedicalOfficeWithOwner::firstMissing(const MedicalOfficeRegistration &r)
 {
@@ -29,17 +30,59 @@ QString CreateMedicalOfficeWithOwner::firstMissing(const MedicalOfficeRegistrati
     return {};
 }
 
+QCoro::Task<creation::ReadBack<bool>> CreateMedicalOfficeWithOwner::findArrived(AccountRepository &repository,
+                                                                                MedicalOfficeRegistration sent)
+{
+    using Found = creation::ReadBack<bool>;
+    // Nobody is signed in yet: the practice arrived when its first user can
+    // sign in with what was sent. The answer is only read, never kept.
+    std::optional<ApiResult<LoginReply>> login;
+    try {
+        login = co_await repository.login(sent.user->userName.value_or(QString()), sent.user->password.value_or(QString()));
+    } catch (...) {
+    }
+    if (!login || login->unanswered)
+        co_return Found::failed();
+    if (login->succeeded && login->data)
+        co_return Found::found(true);
+    co_return Found::nothing();
+}
+
+const creation::Wording &CreateMedicalOfficeWithOwner::wording()
+{
+    static const creation::Wording texts{
+        QStringLiteral("Le cabinet médical a peut-être déjà été enregistré : le serveur n'a pas répondu à temps. Avant tout "
+                       "nouvel envoi, l'application vérifiera s'il est arrivé, sans en créer un second."),
+        QStringLiteral("Le cabinet médical envoyé plus tôt était bien arrivé : il a été repris, sans en créer un "
+                       "second. Vous pouvez vous connecter."),
+        QStringLiteral("Le cabinet médical a peut-être déjà été enregistré"),
+    };
+    return texts;
+}
+
 QCoro::Task<ApiResult<bool>> CreateMedicalOfficeWithOwner::call(MedicalOfficeRegistration registration)
 {
     const QString missing = firstMissing(registration);
     if (!missing.isEmpty())
         co_return ApiResult<bool>::failure(missing);
-    std::exception_ptr error;
-    try {
-        co_await m_repository.createMedicalOffice(std::move(registration));
-        co_return ApiResult<bool>::success(true);
-    } catch (...) {
-        error = std::current_exception();
-    }
-    co_return ApiResult<bool>::failure(errorText(error));
+    AccountRepository *repository = &m_repository;
+    creation::Steps<MedicalOfficeRegistration, bool> steps;
+    steps.findArrived = [repository](MedicalOfficeRegistration sent) { return findArrived(*repository, std::move(sent)); };
+    steps.create = [repository](MedicalOfficeRegistration sent) -> QCoro::Task<ApiResult<bool>> {
+        std::exception_ptr error;
+        try {
+            co_await repository->createMedicalOffice(std::move(sent));
+            co_return ApiResult<bool>::success(true);
+        } catch (...) {
+            error = std::current_exception();
+        }
+        co_return guard::failureOf<bool>(error);
+    };
+    steps.wording = wording();
+    // The first user's name is the practice's key: the back-end takes it once.
+    const auto memory = creation::memoryFor<MedicalOfficeRegistration>(
+        QStringLiteral("POST /api/v1/medicalOffices/create"),
+        registration.user->userName.value_or(QString()).trimmed().toCaseFolded());
+    QCoro::Task<ApiResult<bool>> creating = creation::createOnce(memory, std::move(registration), std::move(steps));
+    co_return co_await std::move(creating);
 }

@@ -2,6 +2,7 @@
 
 #include "frame/auth/MedicalOfficeRegistration.h"
 #include "frame/net/ApiResult.h"
+#include "frame/net/Creation.h"
 
 #include <QCoro/QCoroTask>
 
@@ -20,6 +21,12 @@ public:
 
     // The message of the first absent required value, or "" when none is.
     static QString firstMissing(const MedicalOfficeRegistration &registration);
+
+    // Once: after a time-out, the first user's sign-in says whether the
+    // practice arrived; it is adopted then, never refused as a name taken.
+    static QCoro::Task<creation::ReadBack<bool>> findArrived(AccountRepository &repository,
+                                                             MedicalOfficeRegistration sent);
+    static const creation::Wording &wording();
 
 private:
     AccountRepository &m_repository;

@@ -397,11 +397,15 @@ QCoro::Task<> RegisterPage::signUp()
         co_return;
     m_overlay->setBusy(false);
     if (result.succeeded) {
+        // A practice found on the back-end rather than sent again says so.
         showToast(this, NotificationVelmorType::success, MessageCatalogue::registerNotificationSuccessTitle(),
-                  MessageCatalogue::registerNotificationSuccessSubtitle());
+                  result.messages.isEmpty() ? MessageCatalogue::registerNotificationSuccessSubtitle()
+                                            : result.joinedMessages());
         goToPath(this, QStringLiteral("/login"));
     } else {
-        showToast(this, NotificationVelmorType::error, MessageCatalogue::registerNotificationErrorTitle(),
+        showToast(this, NotificationVelmorType::error,
+                  result.unanswered ? CreateMedicalOfficeWithOwner::wording().uncertainTitle
+                                    : MessageCatalogue::registerNotificationErrorTitle(),
                   result.joinedMessages());
     }
 }

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <typeinfo>
 
 // A creation whose answer never came (a time-out, a lost connection) may well
 // have been stored by a back-end that was only slow: its outcome is unknown,
@@ -30,8 +31,12 @@ struct ReadBack
     static ReadBack found(T value) { return {true, std::move(value)}; }
 };
 
-// What one form keeps of its last creation left unanswered: what it sent.
-// Copies share it, so a creation still on its way outlives the form safely.
+// What the session keeps of the last creation of one kind for one owner left
+// unanswered: what was sent. It is asked for by what is created and for whom
+// (memoryFor), never made by a form, so that a form closed after a time-out
+// and opened again for the same finds it and reads back first. Copies share
+// it, so a creation still on its way outlives the form safely. Logging out
+// forgets every one.
 template<typename Sent>
 class Unanswered
 {
@@ -42,8 +47,35 @@ public:
     void remember(Sent sent) { *m_sent = std::move(sent); }
 
 private:
-    std::shared_ptr<std::optional<Sent>> m_sent = std::make_shared<std::optional<Sent>>();
+    explicit Unanswered(std::shared_ptr<std::optional<Sent>> sent)
+        : m_sent(std::move(sent))
+    {
+    }
+    template<typename S>
+    friend Unanswered<S> memoryFor(const QString &kind, const QString &owner);
+
+    std::shared_ptr<std::optional<Sent>> m_sent;
 };
+
+namespace detail {
+// The session's slot for `key`, made empty at its first use.
+std::shared_ptr<void> &slot(const QString &key);
+} // namespace detail
+
+// The session's memory of `kind` (e.g. a route) created for `owner` (e.g. a
+// patient's id, or what names the record when it has no owner yet).
+template<typename Sent>
+Unanswered<Sent> memoryFor(const QString &kind, const QString &owner)
+{
+    const QString key = kind + QChar(0x1f) + owner + QChar(0x1f) + QString::fromLatin1(typeid(Sent).name());
+    std::shared_ptr<void> &held = detail::slot(key);
+    if (!held)
+        held = std::make_shared<std::optional<Sent>>();
+    return Unanswered<Sent>(std::static_pointer_cast<std::optional<Sent>>(held));
+}
+
+// Logging out: nothing sent by one user is read back for the next.
+void forgetAll();
 
 // The texts a creation speaks with.
 struct Wording
@@ -53,6 +85,8 @@ struct Wording
     QString maybeSaved;
     // Carried by the success when what arrived was adopted.
     QString adopted;
+    // The title over `maybeSaved`: the outcome is unknown, never "not saved".
+    QString uncertainTitle;
 };
 
 template<typename Sent, typename T>
@@ -96,10 +130,10 @@ QCoro::Task<ApiResult<T>> createOnce(Unanswered<Sent> memory, Sent toSend, Steps
     QCoro::Task<ApiResult<T>> creating = steps.create(toSend);
     ApiResult<T> result = co_await std::move(creating);
     if (!result.succeeded && result.unanswered) {
+        // The one text says what is known; the transport's own words would
+        // only repeat it.
         memory.remember(std::move(toSend));
-        ApiResult<T> unknown = unknownOutcome<T>(steps.wording);
-        unknown.messages << result.messages;
-        co_return unknown;
+        co_return unknownOutcome<T>(steps.wording);
     }
     co_return result;
 }

@@ -59,6 +59,22 @@ QCoro::Task<ApiResult<T>> asFailure(QCoro::Task<ApiResult<T>> work)
     co_return failureOf<T>(error);
 }
 
+// A raising request whose answer never came answers so, marked, as a
+// creation reads it; every other error still raises.
+template<typename T>
+QCoro::Task<ApiResult<T>> unansweredAsFailure(QCoro::Task<ApiResult<T>> work)
+{
+    std::exception_ptr error;
+    try {
+        co_return co_await std::move(work);
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (!leftUnanswered(error))
+        std::rethrow_exception(error);
+    co_return failureOf<T>(error);
+}
+
 // [error text], not succeeded, status 500: the usual answer of a use case.
 template<typename T>
 QCoro::Task<ApiResult<T>> asStatus500(QCoro::Task<ApiResult<T>> work)

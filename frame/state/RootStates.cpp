@@ -1,5 +1,7 @@
 #include "frame/state/RootStates.h"
 
+#include "frame/net/Creation.h"
+
 RootStates &RootStates::instance()
 {
     static RootStates states;
@@ -10,6 +12,8 @@ void RootStates::clearForLogout()
 {
     for (StateHolder *holder : instance().m_order)
         holder->clearForLogout();
+    // What went unanswered belongs to the session that sent it.
+    creation::forgetAll();
 }
 
 void RootStates::reset()
@@ -18,4 +22,5 @@ void RootStates::reset()
     self.m_order.clear();
     self.m_holders.clear();
     self.m_creators.clear();
+    creation::forgetAll();
 }

@@ -307,12 +307,8 @@ QCoro::Task<> InvoiceEditor::saveInvoice()
     const int patientId = m_form.patientId;
     ApiResult<InvoiceCreationResult> result;
     try {
-        creation::Steps<Invoice, InvoiceCreationResult> steps;
-        steps.findArrived = [](Invoice sent) { return invoicereadback::findInvoice(std::move(sent)); };
-        steps.create = [](Invoice invoice) { return serviceLocator().get<CreateInvoice>().call(std::move(invoice)); };
-        steps.wording = invoicereadback::invoiceWording();
         QCoro::Task<ApiResult<InvoiceCreationResult>> creating =
-            creation::createOnce(m_unanswered, Invoice::fromForm(m_form), std::move(steps));
+            invoicereadback::createInvoiceOnce(Invoice::fromForm(m_form));
         result = co_await std::move(creating);
     } catch (...) {
         result = ApiResult<InvoiceCreationResult>::failure(QStringLiteral("Une erreur s'est produite."));

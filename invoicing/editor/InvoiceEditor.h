@@ -82,8 +82,6 @@ private:
     bool m_rateReadable = true;
     bool m_amountReadable = true;
     bool m_created = false;
-    // What the last creation sent when its answer never came.
-    creation::Unanswered<Invoice> m_unanswered;
     QPointer<QWidget> m_appWindow;
 
     MedicalActSearchField *m_search = nullptr;

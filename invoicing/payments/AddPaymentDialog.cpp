@@ -140,14 +140,8 @@ QCoro::Task<> AddPaymentDialog::save()
     const std::function<void()> onPaid = m_onPaid;
     ApiResult<PaymentResult> result;
     try {
-        creation::Steps<Payment, PaymentResult> steps;
-        steps.findArrived = [patientId = item.patientId, remaining = item.remainingAmount](Payment sent) {
-            return invoicereadback::findPayment(std::move(sent), patientId, remaining);
-        };
-        steps.create = [](Payment payment) { return serviceLocator().get<AddPayment>().call(std::move(payment)); };
-        steps.wording = invoicereadback::paymentWording();
         QCoro::Task<ApiResult<PaymentResult>> paying =
-            creation::createOnce(m_unanswered, Payment::fromForm(m_payment), std::move(steps));
+            invoicereadback::addPaymentOnce(item, Payment::fromForm(m_payment));
         result = co_await std::move(paying);
     } catch (...) {
         result = ApiResult<PaymentResult>::emptyFailure();
@@ -170,7 +164,9 @@ QCoro::Task<> AddPaymentDialog::save()
             if (!m.isEmpty())
                 lines << m;
         if (window)
-            showToast(window, NotificationVelmorType::error, QStringLiteral("Le paiement n'a pas été ajouté"),
+            showToast(window, NotificationVelmorType::error,
+                      result.unanswered ? invoicereadback::paymentWording().uncertainTitle
+                                        : QStringLiteral("Le paiement n'a pas été ajouté"),
                       lines.join(QLatin1Char('\n')));
     }
     if (onPaid)

@@ -47,8 +47,6 @@ private:
     InvoiceListItem m_item;
     std::function<void()> m_onPaid;
     PaymentForm m_payment;
-    // What the last payment sent when its answer never came.
-    creation::Unanswered<Payment> m_unanswered;
     bool m_readable = true;
     LabeledTextField *m_amount = nullptr;
     PaymentMethodDropdown *m_method = nullptr;

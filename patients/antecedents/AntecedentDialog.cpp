@@ -223,6 +223,7 @@ QCoro::Task<> AntecedentDialog::save()
     QString failureTitle;
     QStringList failure;
     bool succeeded = false;
+    bool unanswered = false;
     try {
         if (creating) {
             CreateMedicalComponentParams params{antecedent};
@@ -233,6 +234,7 @@ QCoro::Task<> AntecedentDialog::save()
                 antecedent.id = *result.data;
             else
                 failure = result.messages;
+            unanswered = result.unanswered;
         } else {
             UpdateMedicalComponentParams params{antecedent};
             const ApiResult<bool> result =
@@ -247,7 +249,9 @@ QCoro::Task<> AntecedentDialog::save()
         co_return;
     m_saving = false;
     if (!succeeded) {
-        failureTitle = creating ? QStringLiteral("Erreur lors de l'ajout de l'antécédent") : m_params.updateFailureTitle;
+        failureTitle = !creating ? m_params.updateFailureTitle
+            : unanswered         ? CreateMedicalComponentUseCase::wording().uncertainTitle
+                                 : QStringLiteral("Erreur lors de l'ajout de l'antécédent");
         showToast(this, NotificationVelmorType::error, failureTitle, failure.join(QLatin1Char('\n')));
         co_return;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "frame/net/Creation.h"
 #include "frame/ui/controls/AutocompleteOption.h"
 #include "patients/antecedents/MedicalComponentRepository.h"
 #include "patients/antecedents/PathologyRepository.h"
@@ -17,10 +18,18 @@ class CreateMedicalComponentUseCase
 public:
     explicit CreateMedicalComponentUseCase(MedicalComponentRepository &repository) : m_repository(repository) {}
 
-    // Never raises; every failure carries the data 0.
+    // Never raises; every failure carries the data 0. Once: after a time-out,
+    // the patient's antecedents are read before anything is sent again.
     QCoro::Task<ApiResult<int>> call(CreateMedicalComponentParams params);
 
+    // The patient's antecedent of that category with the description,
+    // pathology and dates sent.
+    static QCoro::Task<creation::ReadBack<int>> findArrived(MedicalComponentRepository &repository, MedicalComponent sent);
+    static const creation::Wording &wording();
+
 private:
+    static QCoro::Task<ApiResult<int>> send(MedicalComponentRepository &repository, MedicalComponent component);
+
     MedicalComponentRepository &m_repository;
 };
 

@@ -101,7 +101,7 @@ QCoro::Task<> PatientCreationPage::create()
         // No answer is no refusal: the patient may exist already, and the
         // next press looks for it before sending anything.
         showToast(this, NotificationVelmorType::error,
-                  result.unanswered ? QStringLiteral("Le patient a peut-être déjà été enregistré")
+                  result.unanswered ? patientreadback::wording().uncertainTitle
                                     : QStringLiteral("Une erreur est survenue lors de l'enregistrement du patient"),
                   result.messages.join(QStringLiteral(", ")));
         co_return;

@@ -11,7 +11,6 @@ PatientCreationState::PatientCreationState(QObject *parent)
 
 void PatientCreationState::startNew(const QString &initialText)
 {
-    m_unanswered.forget();
     patient = Patient(Gender::male);
     // Split at every single space: two spaces in a row leave an empty part.
     const QStringList parts = initialText.split(QLatin1Char(' '));
@@ -49,13 +48,17 @@ QCoro::Task<ApiResult<int>> PatientCreationState::send()
         return serviceLocator().get<CreatePatientUseCase>().call(std::move(sent));
     };
     steps.wording = patientreadback::wording();
-    QCoro::Task<ApiResult<int>> creating = creation::createOnce(m_unanswered, std::move(request), std::move(steps));
+    // A patient has no owner yet: the one sent is known by its name and birthday,
+    // so a form opened again for the same person reads back first.
+    const QString who = request.lastName.trimmed().toLower() + QLatin1Char('|') + request.firstName.trimmed().toLower()
+        + QLatin1Char('|') + request.birthday.trimmed();
+    const auto memory = creation::memoryFor<CreatePatientRequest>(QStringLiteral("POST /api/v1/patients/create"), who);
+    QCoro::Task<ApiResult<int>> creating = creation::createOnce(memory, std::move(request), std::move(steps));
     co_return co_await std::move(creating);
 }
 
 void PatientCreationState::clearForLogout()
 {
-    m_unanswered.forget();
     patient = Patient(Gender::male);
     m_errorMessage.clear();
     m_isLoading = false;
@@ -108,6 +111,7 @@ const creation::Wording &patientreadback::wording()
         QStringLiteral("Le patient a peut-être déjà été enregistré\u00a0: le serveur n'a pas répondu à temps. Avant tout "
                        "nouvel envoi, l'application vérifiera s'il est arrivé, sans en créer un second."),
         QStringLiteral("Le patient envoyé plus tôt était bien arrivé\u00a0: sa fiche a été reprise, sans en créer une seconde."),
+        QStringLiteral("Le patient a peut-être déjà été enregistré"),
     };
     return wording;
 }

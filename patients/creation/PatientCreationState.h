@@ -30,8 +30,6 @@ public:
 private:
     QCoro::Task<ApiResult<int>> send();
 
-    // What the last creation sent when its answer never came; a new patient forgets it.
-    creation::Unanswered<CreatePatientRequest> m_unanswered;
 };
 
 namespace patientreadback {

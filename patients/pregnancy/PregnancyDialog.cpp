@@ -261,11 +261,13 @@ QCoro::Task<> PregnancyDialog::save()
     }
     QString failure;
     bool succeeded = false;
+    bool unanswered = false;
     try {
         if (m_mode == Mode::Creation) {
             CreatePregnancyParams params{form};
             const ApiResult<int> result = co_await serviceLocator().get<CreatePregnancyUseCase>().call(std::move(params));
             succeeded = result.succeeded;
+            unanswered = result.unanswered;
             if (succeeded)
                 form.id = result.data.value_or(form.id);
             else
@@ -286,7 +288,8 @@ QCoro::Task<> PregnancyDialog::save()
     if (!self)
         co_return;
     if (!succeeded) {
-        showToast(this, NotificationVelmorType::error, failureTitle(), failure);
+        showToast(this, NotificationVelmorType::error,
+                  unanswered ? CreatePregnancyUseCase::wording().uncertainTitle : failureTitle(), failure);
         co_return;
     }
     m_form = form;

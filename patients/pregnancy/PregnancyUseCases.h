@@ -1,5 +1,6 @@
 #pragma once
 
+#include "frame/net/Creation.h"
 #include "patients/pregnancy/PregnancyRemoteDataSource.h"
 
 #include <memory>
@@ -22,15 +23,18 @@ struct CreatePregnancyParams
     PregnancyForm form;
 };
 
-// Raises what its data source raises: the dialogs catch.
+// Raises what its data source raises (the dialogs catch), but for a missing
+// answer: that one is kept, and the next creation for the patient reads the
+// patient's details first and adopts the pregnancy that arrived.
 class CreatePregnancyUseCase
 {
 public:
     explicit CreatePregnancyUseCase(PregnancyRepository &repository) : m_repository(repository) {}
-    QCoro::Task<ApiResult<int>> call(CreatePregnancyParams params)
-    {
-        return m_repository.createPregnancy(std::move(params.form));
-    }
+    QCoro::Task<ApiResult<int>> call(CreatePregnancyParams params);
+
+    // The patient's current pregnancy when it has the dates sent.
+    static QCoro::Task<creation::ReadBack<int>> findArrived(PregnancyForm sent);
+    static const creation::Wording &wording();
 
 private:
     PregnancyRepository &m_repository;

@@ -590,6 +590,11 @@ QCoro::Task<ApiResult<>> PatientRecordState::addTodoTask(CreateTodoTaskRequest r
     }
     if (error)
         co_return ApiResult<>::failure(errorText(error));
+    if (!result.succeeded && result.unanswered) {
+        ApiResult<> unknown = ApiResult<>::failure(result.joinedMessages());
+        unknown.unanswered = true;
+        co_return unknown;
+    }
     if (!result.succeeded)
         co_return ApiResult<>::failure(QStringLiteral("Impossible d'ajouter la tâche. ")
                                        + result.messages.join(QLatin1Char('\n')));

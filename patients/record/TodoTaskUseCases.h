@@ -1,5 +1,6 @@
 #pragma once
 
+#include "frame/net/Creation.h"
 #include "patients/record/TodoTaskRepository.h"
 
 struct GetActiveTodoTasksParams
@@ -29,11 +30,17 @@ private:
     TodoTaskRepository &m_repository;
 };
 
+// Once: after a time-out, the patient's active notes are read before the
+// note is sent again. Errors other than a missing answer still raise.
 class CreateTodoTaskUseCase
 {
 public:
     explicit CreateTodoTaskUseCase(TodoTaskRepository &repository) : m_repository(repository) {}
-    QCoro::Task<ApiResult<int>> call(CreateTodoTaskParams params) { return m_repository.create(params.request); }
+    QCoro::Task<ApiResult<int>> call(CreateTodoTaskParams params);
+
+    // The patient's newest active note with the text sent.
+    static QCoro::Task<creation::ReadBack<int>> findArrived(TodoTaskRepository &repository, CreateTodoTaskRequest sent);
+    static const creation::Wording &wording();
 
 private:
     TodoTaskRepository &m_repository;

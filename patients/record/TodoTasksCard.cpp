@@ -5,6 +5,7 @@
 #include "frame/ui/display/ContentFit.h"
 #include "frame/ui/display/Toast.h"
 #include "patients/record/PatientRecordState.h"
+#include "patients/record/TodoTaskUseCases.h"
 #include "frame/ui/display/RemoteView.h"
 #include "patients/record/RecordIcons.h"
 #include "patients/record/RecordSections.h"
@@ -167,7 +168,9 @@ QCoro::Task<> TodoTasksCard::add()
                 m_input->clear();
             refresh();
         } else {
-            showToast(self, NotificationVelmorType::error, QStringLiteral("Impossible d'ajouter la tâche."),
+            showToast(self, NotificationVelmorType::error,
+                      result.unanswered ? CreateTodoTaskUseCase::wording().uncertainTitle
+                                        : QStringLiteral("Impossible d'ajouter la tâche."),
                       result.messages.join(QLatin1Char('\n')));
         }
     } catch (...) {

@@ -2,6 +2,43 @@
 
 #include "patients/tracking/TrackingRules.h"
 
+namespace {
+
+// Descriptions as the back-end compares them: case and surrounding spaces aside.
+QString definitionKey(const QString &description)
+{
+    return description.trimmed().toCaseFolded();
+}
+
+} // namespace
+
+QCoro::Task<creation::ReadBack<int>> AddTrackingDataUseCase::findArrived(TrackingDataRepository &repository,
+                                                                        TrackingDataDefinition sent)
+{
+    using Found = creation::ReadBack<int>;
+    QCoro::Task<ApiResult<TrackingDataDefinitions>> reading =
+        repository.fetchTrackingDataAutocomplete(sent.description.trimmed());
+    const ApiResult<TrackingDataDefinitions> read = co_await std::move(reading);
+    if (!read.succeeded || !read.data)
+        co_return Found::failed();
+    for (const auto &found : *read.data)
+        if (found && found->id > 0 && definitionKey(found->description) == definitionKey(sent.description))
+            co_return Found::found(found->id);
+    co_return Found::nothing();
+}
+
+const creation::Wording &AddTrackingDataUseCase::wording()
+{
+    static const creation::Wording texts{
+        QStringLiteral("La donnée de suivi a peut-être déjà été enregistrée : le serveur n'a pas répondu à temps. Avant tout "
+                       "nouvel envoi, l'application vérifiera si elle est arrivée, sans en créer une seconde."),
+        QStringLiteral("La donnée de suivi envoyée plus tôt était bien arrivée : elle a été reprise, sans en créer une "
+                       "seconde."),
+        QStringLiteral("La donnée de suivi a peut-être déjà été enregistrée"),
+    };
+    return texts;
+}
+
 QCoro::Task<ApiResult<int>> AddTrackingDataUseCase::call(AddTrackingDataParams params)
 {
     if (params.definition.description.isEmpty())
@@ -14,10 +51,24 @@ QCoro::Task<ApiResult<int>> AddTrackingDataUseCase::call(AddTrackingDataParams p
         co_return ApiResult<int>::failure(valueNotANumber);
     if (params.definition.id > 0)
         co_return ApiResult<int>::success(params.definition.id);
-    QCoro::Task<ApiResult<int>> adding = m_repository.addTrackingData(params.definition);
+    TrackingDataRepository *repository = &m_repository;
+    creation::Steps<TrackingDataDefinition, int> steps;
+    steps.findArrived = [repository](TrackingDataDefinition sent) { return findArrived(*repository, std::move(sent)); };
+    steps.create = [repository](TrackingDataDefinition sent) { return repository->addTrackingData(std::move(sent)); };
+    steps.wording = wording();
+    // A definition belongs to the practice, not to a patient: it is known by its description.
+    const auto memory = creation::memoryFor<TrackingDataDefinition>(
+        QStringLiteral("POST /api/v1/TrackingData/add-trackingdata"), definitionKey(params.definition.description));
+    QCoro::Task<ApiResult<int>> adding = creation::createOnce(memory, params.definition, std::move(steps));
     ApiResult<int> result = co_await std::move(adding);
-    if (result.succeeded && result.data)
-        co_return ApiResult<int>::success(*result.data);
+    if (result.succeeded && result.data) {
+        // What was adopted says so.
+        ApiResult<int> created = ApiResult<int>::success(*result.data);
+        created.messages = result.messages;
+        co_return created;
+    }
+    if (result.unanswered)
+        co_return result;
     if (result.messages.isEmpty() || result.joinedMessages().trimmed().isEmpty())
         co_return ApiResult<int>::failure(notCreated);
     co_return ApiResult<int>::failureWithMessages(result.messages);

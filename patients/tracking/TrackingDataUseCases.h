@@ -1,5 +1,6 @@
 #pragma once
 
+#include "frame/net/Creation.h"
 #include "patients/tracking/TrackingDataRepository.h"
 
 // The use cases over the tracking data; each returns the repository's result,
@@ -52,6 +53,12 @@ class AddTrackingDataUseCase
 public:
     explicit AddTrackingDataUseCase(TrackingDataRepository &repository) : m_repository(repository) {}
     QCoro::Task<ApiResult<int>> call(AddTrackingDataParams params);
+
+    // Once: after a time-out, the catalogue is searched for the description
+    // sent, and the definition found is adopted, never refused as a double.
+    static QCoro::Task<creation::ReadBack<int>> findArrived(TrackingDataRepository &repository,
+                                                            TrackingDataDefinition sent);
+    static const creation::Wording &wording();
 
     static inline const QString descriptionRequired = QStringLiteral("La description est obligatoire");
     static inline const QString valueRequired = QStringLiteral("La valeur est obligatoire");

@@ -174,7 +174,9 @@ QCoro::Task<> TrackingValueDialog::save()
         co_return;
     }
     if (self)
-        showToast(this, NotificationVelmorType::error, QStringLiteral("Erreur lors de l'ajout de la donnée de suivi"),
+        showToast(this, NotificationVelmorType::error,
+                  result.unanswered ? AddTrackingDataUseCase::wording().uncertainTitle
+                                    : QStringLiteral("Erreur lors de l'ajout de la donnée de suivi"),
                   result.joinedMessages());
 }
 

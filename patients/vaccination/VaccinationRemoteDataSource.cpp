@@ -15,7 +15,8 @@ QCoro::Task<ApiResult<T>> guardedVaccination(QCoro::Task<ApiResult<T>> work, T f
     } catch (...) {
         error = std::current_exception();
     }
-    co_return ApiResult<T>{{errorText(error)}, false, std::move(fallback), 500};
+    // No answer is no refusal: a creation left so is read back before it is sent again.
+    co_return ApiResult<T>{{errorText(error)}, false, std::move(fallback), 500, guard::leftUnanswered(error)};
 }
 
 } // namespace

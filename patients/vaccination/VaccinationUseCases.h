@@ -1,5 +1,6 @@
 #pragma once
 
+#include "frame/net/Creation.h"
 #include "patients/vaccination/VaccinationRepository.h"
 
 struct CreateVaccineInjectionParams
@@ -8,7 +9,8 @@ struct CreateVaccineInjectionParams
 };
 
 // Saves a new or changed injection. The patient is checked before the
-// vaccine, so an injection lacking both reports the patient alone.
+// vaccine, so an injection lacking both reports the patient alone. A new one
+// is created once: after a time-out, the patient's injections are read first.
 class CreateVaccineInjectionUseCase
 {
 public:
@@ -20,10 +22,18 @@ public:
             return ApiResult<int>::failureAsync(QStringLiteral("Le patient est requis"));
         if (params.injection.vaccineId == 0)
             return ApiResult<int>::failureAsync(QStringLiteral("Le vaccin est requis"));
-        return guard::asFailure(m_repository.saveInjection(std::move(params.injection)));
+        if (params.injection.id > 0)
+            return guard::asFailure(m_repository.saveInjection(std::move(params.injection)));
+        return createOnce(std::move(params.injection));
     }
 
+    // The patient's injection of that vaccine, that day, with that lot.
+    static QCoro::Task<creation::ReadBack<int>> findArrived(VaccinationRepository &repository, VaccineInjection sent);
+    static const creation::Wording &wording();
+
 private:
+    QCoro::Task<ApiResult<int>> createOnce(VaccineInjection injection);
+
     VaccinationRepository &m_repository;
 };
 

@@ -9,6 +9,7 @@
 #include "frame/ui/display/Toast.h"
 #include "prescriptions/documents/DocumentTemplateFormState.h"
 #include "prescriptions/documents/EditorChrome.h"
+#include "prescriptions/templates/TemplateUseCases.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -137,5 +138,7 @@ QCoro::Task<> DocumentTemplateDialog::validate()
         co_return;
     }
     showToast(parentWidget() ? parentWidget() : this, NotificationVelmorType::error,
-              QStringLiteral("Erreur lors de la création du modèle"), result.joinedMessages());
+              result.unanswered ? CreatePrescriptionTemplateUseCase::wording().uncertainTitle
+                                : QStringLiteral("Erreur lors de la création du modèle"),
+              result.joinedMessages());
 }

@@ -50,6 +50,10 @@ QCoro::Task<ApiResult<int>> DocumentTemplateFormState::save(QString text, Docume
             const QString message = errorText(error);
             setError(message);
             result = ApiResult<int>{{message}, false, std::nullopt, 500};
+        } else if (created.unanswered) {
+            // Maybe saved: the next press reads back before it sends.
+            setError(created.joinedMessages());
+            result = ApiResult<int>{created.messages, false, std::nullopt, 500, true};
         } else if (created.succeeded) {
             result = ApiResult<int>{{QStringLiteral("Prescription enregistrée avec succès")}, true, 1, 200};
         } else {

@@ -138,7 +138,11 @@ QCoro::Task<> TextPrescriptionDialog::validate()
     if (!self)
         co_return;
     if (!saved.succeeded) {
-        showToast(this, NotificationVelmorType::error, state.kind().failureTitle, saved.joinedMessages());
+        // No answer is no refusal: the title says the outcome is unknown.
+        showToast(this, NotificationVelmorType::error,
+                  saved.unanswered ? QStringLiteral("L'ordonnance a peut-être déjà été enregistrée")
+                                   : state.kind().failureTitle,
+                  saved.joinedMessages());
         co_return;
     }
     const TextPrescription document = state.document;

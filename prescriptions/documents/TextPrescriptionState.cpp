@@ -108,13 +108,13 @@ const creation::Wording biologyWording{
     QStringLiteral("L'ordonnance a peut-être déjà été enregistrée\u00a0: le serveur n'a pas répondu à temps. Avant tout "
                    "nouvel envoi, l'application vérifiera si elle est arrivée, sans en créer une seconde."),
     QStringLiteral("L'ordonnance envoyée plus tôt était bien arrivée\u00a0: elle a été reprise, sans en créer une seconde."),
+    QStringLiteral("L'ordonnance a peut-être déjà été enregistrée"),
 };
 
 } // namespace
 
 void TextPrescriptionState::load(std::optional<TextPrescription> prescription, int consultationId)
 {
-    m_unanswered.forget();
     if (prescription) {
         document = std::move(*prescription);
         text = document.prescription;
@@ -174,18 +174,26 @@ QCoro::Task<ApiResult<int>> TextPrescriptionState::save()
     steps.findArrived = [](TextPrescription sent) { return findArrivedBiology(std::move(sent)); };
     steps.create = [](TextPrescription prescription) { return createBiology(std::move(prescription)); };
     steps.wording = biologyWording;
-    QCoro::Task<ApiResult<int>> creating = creation::createOnce(m_unanswered, document, std::move(steps));
+    QCoro::Task<ApiResult<int>> creating = creation::createOnce(
+        creation::memoryFor<TextPrescription>(QStringLiteral("POST /api/v1/biologicalPrescriptions/create"),
+                                              QString::number(document.consultationId)),
+        document, std::move(steps));
     ApiResult<int> created = co_await std::move(creating);
     if (!created.succeeded || !created.data || *created.data <= 0) {
         document = before;
         QString message = created.joinedMessages();
         if (message.isEmpty())
             message = QStringLiteral("L'ordonnance n'a pas été enregistrée.");
-        co_return ApiResult<int>::failure(message);
+        ApiResult<int> failed = ApiResult<int>::failure(message);
+        // Maybe saved: said so, and the next press reads back first.
+        failed.unanswered = created.unanswered;
+        co_return failed;
     }
     document.id = *created.data;
     notify();
-    co_return ApiResult<int>::success(document.id);
+    ApiResult<int> saved = ApiResult<int>::success(document.id);
+    saved.messages = created.messages;
+    co_return saved;
 }
 
 void TextPrescriptionState::clearForLogout()

@@ -67,9 +67,6 @@ public:
 
 private:
     TextPrescriptionKind m_kind;
-    // What the last creation sent when its answer never came; a prescription
-    // loaded anew starts without.
-    creation::Unanswered<TextPrescription> m_unanswered;
 };
 
 class BiologyPrescriptionState : public TextPrescriptionState

@@ -10,6 +10,7 @@
 #include "frame/ui/display/Toast.h"
 #include "prescriptions/medication/MedicationPrescriptionState.h"
 #include "prescriptions/medication/MedicationTemplateFormState.h"
+#include "prescriptions/medication/MedicationUseCases.h"
 #include "prescriptions/medication/PrescriptionRenewalState.h"
 
 #include <QCheckBox>
@@ -189,7 +190,8 @@ QCoro::Task<> MedicationTemplateDialog::save()
         co_return;
     }
     showToast(parentWidget() ? parentWidget() : this, NotificationVelmorType::error,
-              QStringLiteral("Erreur lors de la création du modèle d'ordonnance médicamenteuse"),
+              result.unanswered ? CreateMedicationTemplateUseCase::wording().uncertainTitle
+                                : QStringLiteral("Erreur lors de la création du modèle d'ordonnance médicamenteuse"),
               result.joinedMessages());
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "frame/net/Creation.h"
 #include "prescriptions/medication/MedicationRemoteDataSource.h"
 #include "prescriptions/medication/MedicationTemplateRemoteDataSource.h"
 
@@ -59,7 +60,13 @@ class CreateMedicationTemplateUseCase
 {
 public:
     explicit CreateMedicationTemplateUseCase(MedicationTemplateRepository &repository) : m_repository(repository) {}
+    // Once: after a time-out, the templates are searched by the name sent,
+    // and the one found is adopted rather than refused as a double.
     QCoro::Task<ApiResult<qint64>> call(MedicationTemplate medicationTemplate);
+
+    static QCoro::Task<creation::ReadBack<qint64>> findArrived(MedicationTemplateRepository &repository,
+                                                               MedicationTemplate sent);
+    static const creation::Wording &wording();
 
 private:
     MedicationTemplateRepository &m_repository;

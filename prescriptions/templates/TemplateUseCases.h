@@ -2,6 +2,7 @@
 
 #include "prescriptions/templates/DocumentTemplate.h"
 #include "frame/net/ApiResult.h"
+#include "frame/net/Creation.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
@@ -55,7 +56,14 @@ public:
     explicit CreatePrescriptionTemplateUseCase(TemplateRepository &repository);
     virtual ~CreatePrescriptionTemplateUseCase() = default;
 
+    // Once: after a time-out, the practice's templates are read before the
+    // template is sent again.
     virtual QCoro::Task<ApiResult<>> call(CreatePrescriptionTemplateParams params);
+
+    // A template of that kind with the title, category and content sent.
+    static QCoro::Task<creation::ReadBack<NoValue>> findArrived(TemplateRepository &repository,
+                                                                CreatePrescriptionTemplateParams sent);
+    static const creation::Wording &wording();
 
 private:
     TemplateRepository &m_repository;

@@ -396,11 +396,18 @@ private Q_SLOTS:
     // the second press sends it. Either way the agenda holds it once.
     void aTimedOutBookingPressedAgainMakesOnlyOne_data()
     {
-        testing::addArrivalRows();
+        QTest::addColumn<bool>("arrived");
+        QTest::addColumn<bool>("reopened");
+        for (bool reopened : {false, true}) {
+            const QString how = reopened ? QStringLiteral(", form closed and opened again") : QString();
+            QTest::newRow(qPrintable(QStringLiteral("stored, answer late") + how)) << true << reopened;
+            QTest::newRow(qPrintable(QStringLiteral("never reached the back-end") + how)) << false << reopened;
+        }
     }
     void aTimedOutBookingPressedAgainMakesOnlyOne()
     {
         QFETCH(bool, arrived);
+        QFETCH(bool, reopened);
         // Held or silent, the answer never comes on its own: only the client's time-out ends the first press.
         auto ofTazi = [this] {
             QList<StoredAppointment> found;
@@ -421,6 +428,17 @@ private Q_SLOTS:
         QCOMPARE(AppointmentFormDialog::current() ? AppointmentFormDialog::current()->form() : nullptr, form);
         QCOMPARE(notes->toPlainText(), QStringLiteral("Apporter les radiographies"));
         QCOMPARE(ofTazi().size(), arrived ? 1 : 0);
+        if (reopened) {
+            // Closed (as "Quitter sans enregistrer" closes it), then opened
+            // again for the same patient: what went unanswered is the
+            // session's, not the form's.
+            AppointmentFormDialog::current()->done(QDialog::Rejected);
+            QTRY_VERIFY(!AppointmentFormDialog::current());
+            form = openQuick();
+            QVERIFY(form);
+            notes = qobject_cast<QPlainTextEdit *>(form->notesField()->editor());
+            QTest::keyClicks(notes, QStringLiteral("Apporter les radiographies"));
+        }
 
         form->saveButton()->click();
         QTRY_VERIFY(!AppointmentFormDialog::current());
@@ -428,6 +446,8 @@ private Q_SLOTS:
         QCOMPARE(posts().size(), arrived ? 1 : 2);
         QVERIFY2(said.contains(QStringLiteral("peut-être déjà été enregistré")), qPrintable(said));
         QVERIFY(!said.contains(QStringLiteral("Veuillez réessayer")));
+        QVERIFY2(!said.contains(QStringLiteral("Erreur lors de la création")), qPrintable(said));
+        QVERIFY2(!said.contains(QStringLiteral("., ")), qPrintable(said));
         QCOMPARE(testing::toastText().contains(QStringLiteral("repris")), arrived);
         server().releaseHeld();
     }

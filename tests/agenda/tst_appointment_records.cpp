@@ -382,12 +382,11 @@ private Q_SLOTS:
         a.appointmentTypeId = typeId;
         a.description = description;
         a.isAllDay = allDay;
-        appointmentcreation::Memory memory;
         testing::answerNextTooLate(fixture.server(), "POST", route, arrived);
-        const ApiResult<qint64> first = await(appointmentcreation::create(memory, a));
+        const ApiResult<qint64> first = await(appointmentcreation::create(a));
         QVERIFY(!first.succeeded);
         QVERIFY(first.unanswered);
-        const ApiResult<qint64> second = await(appointmentcreation::create(memory, a));
+        const ApiResult<qint64> second = await(appointmentcreation::create(a));
         QVERIFY2(second.succeeded, qPrintable(second.messages.join(QLatin1Char(' '))));
         int creations = 0;
         for (const RecordedRequest &r : fixture.server().requestsTo(route))

@@ -1266,8 +1266,15 @@ private Q_SLOTS:
 
     // A new appointment whose answer comes only after the client gave up:
     // pressed again, the one that arrived is adopted and shown once.
+    void aTimedOutNewAppointmentPressedAgainShowsOnlyOne_data()
+    {
+        QTest::addColumn<bool>("reopened");
+        QTest::newRow("same form") << false;
+        QTest::newRow("form closed and opened again") << true;
+    }
     void aTimedOutNewAppointmentPressedAgainShowsOnlyOne()
     {
+        QFETCH(bool, reopened);
         emptyAgenda();
         ApiSettings::overrideTimeouts(testing::silenceTimeoutMs, testing::silenceTimeoutMs, testing::silenceTimeoutMs);
         CalendarPage *page = open();
@@ -1275,16 +1282,27 @@ private Q_SLOTS:
         TimeGridView *grid = page->calendar()->timeGrid();
         QTRY_VERIFY(grid->isVisible());
         QTRY_VERIFY(page->calendar()->cover() == nullptr);
-        click(grid->canvas(), grid->pointAt(QDateTime(today, QTime(16, 0))));
-        QTRY_VERIFY(AppointmentFormDialog::current());
-        AppointmentForm *form = AppointmentFormDialog::current()->form();
-        QTRY_VERIFY(form->state().typesLoaded);
-        QTest::keyClicks(form->patientField()->editor(), QStringLiteral("a"));
-        QTRY_VERIFY(form->patientField()->isListOpen() && !form->patientField()->suggestions()->rows().isEmpty());
-        QWidget *first = form->patientField()->suggestions()->rows().value(0);
-        QVERIFY(first);
-        QTest::mouseClick(first, Qt::LeftButton, {}, first->rect().center());
-        QTRY_VERIFY(form->state().appointment.patientId > 0);
+        // A slot clicked and the first patient proposed chosen.
+        auto openForm = [&]() -> AppointmentForm * {
+            click(grid->canvas(), grid->pointAt(QDateTime(today, QTime(16, 0))));
+            if (!QTest::qWaitFor([] { return AppointmentFormDialog::current() != nullptr; }, 5000))
+                return nullptr;
+            AppointmentForm *opened = AppointmentFormDialog::current()->form();
+            if (!QTest::qWaitFor([opened] { return opened->state().typesLoaded; }, 5000))
+                return nullptr;
+            QTest::keyClicks(opened->patientField()->editor(), QStringLiteral("a"));
+            if (!QTest::qWaitFor([opened] {
+                    return opened->patientField()->isListOpen() && !opened->patientField()->suggestions()->rows().isEmpty();
+                }, 5000))
+                return nullptr;
+            QWidget *first = opened->patientField()->suggestions()->rows().value(0);
+            QTest::mouseClick(first, Qt::LeftButton, {}, first->rect().center());
+            if (!QTest::qWaitFor([opened] { return opened->state().appointment.patientId > 0; }, 5000))
+                return nullptr;
+            return opened;
+        };
+        AppointmentForm *form = openForm();
+        QVERIFY(form);
         Failure late;
         late.held = true;
         late.times = 1;
@@ -1295,6 +1313,14 @@ private Q_SLOTS:
         const QString said = testing::toastText();
         QCOMPARE(AppointmentFormDialog::current() ? AppointmentFormDialog::current()->form() : nullptr, form);
         QCOMPARE(store().appointments.size(), 1);
+        if (reopened) {
+            // Closed (as "Quitter sans enregistrer" closes it), then opened
+            // again on the same slot for the same patient.
+            AppointmentFormDialog::current()->done(QDialog::Rejected);
+            QTRY_VERIFY(!AppointmentFormDialog::current());
+            form = openForm();
+            QVERIFY(form);
+        }
 
         form->saveButton()->click();
         QTRY_VERIFY(!AppointmentFormDialog::current());
@@ -1302,6 +1328,7 @@ private Q_SLOTS:
         QCOMPARE(page->dataSource()->count(), 1);
         QCOMPARE(page->dataSource()->at(0).id, store().appointments.first().id);
         QVERIFY2(said.contains(QStringLiteral("peut-être déjà été enregistré")), qPrintable(said));
+        QVERIFY2(!said.contains(QStringLiteral("Erreur lors de la création")), qPrintable(said));
         QVERIFY(testing::toastText().contains(QStringLiteral("repris")));
         server().releaseHeld();
     }

@@ -1,13 +1,31 @@
 // A time-out never makes two. Every creation route the stand-in serves is
 // listed here: driven the way its form drives it, with the first answer held
-// past the client's time-out, then pressed again through the same form's
-// memory; exactly one record may come of it. A creation route added to the
-// stand-in that this table does not list fails the first test.
+// past the client's time-out, then pressed again, through the same form or
+// one closed and opened again for the same; exactly one record may come of
+// it. A creation route added to the stand-in that this table does not list
+// fails the first test.
+#include "administration/appointmenttypes/AppointmentTypesAdminState.h"
+#include "agenda/AppointmentCreation.h"
+#include "consultations/ConsultationState.h"
+#include "frame/state/RootStates.h"
+#include "administration/users/RegisterUserUseCase.h"
+#include "frame/auth/CreateMedicalOfficeWithOwner.h"
 #include "frame/net/ApiSettings.h"
 #include "frame/services/ServiceLocator.h"
 #include "invoicing/InvoiceUseCases.h"
+#include "patients/antecedents/AntecedentUseCases.h"
 #include "patients/creation/PatientCreationState.h"
+#include "patients/pregnancy/PregnancyUseCases.h"
+#include "patients/record/TodoTaskUseCases.h"
+#include "patients/tracking/TrackingDataUseCases.h"
+#include "patients/vaccination/VaccinationUseCases.h"
+#include "prescriptions/medication/MedicationUseCases.h"
+#include "prescriptions/documents/TextPrescriptionState.h"
+#include "prescriptions/templates/TemplateUseCases.h"
+#include "standin/ConsultationStore.h"
+#include "standin/InvoiceStore.h"
 #include "standin/PatientStore.h"
+#include "standin/VaccinationStore.h"
 #include "tests/support/StandinFixture.h"
 
 #include <QSet>
@@ -33,71 +51,209 @@ Outcome of(const ApiResult<T> &result)
     return {result.succeeded, result.unanswered, result.messages};
 }
 
-// One press of a form's button; the form's memory lives in the closure.
+// One press of a form's button. What the form holds lives in the closure;
+// what the session keeps of an unanswered creation does not.
 using Press = std::function<Outcome()>;
 
 struct CreationRow
 {
     QString route; // "METHOD pattern", as the stand-in lists it
-    std::function<Press()> openForm;
+    std::function<Press(StandinServer &)> openForm;
 };
+
+// A woman of the practice who is not followed for a pregnancy.
+int patientWithoutPregnancy(StandinServer &server)
+{
+    for (const StoredPatient &p : server.practice().part<PatientStore>().patients)
+        if (p.gender == QLatin1String("female") && !p.isPregnant)
+            return p.id;
+    return 0;
+}
+
+template<typename UseCase, typename Params>
+Press through(Params params)
+{
+    return [params] { return of(await(serviceLocator().get<UseCase>().call(params))); };
+}
+
+CreatePrescriptionTemplateParams textTemplate(DocumentType kind, const QString &title)
+{
+    CreatePrescriptionTemplateParams params;
+    params.title = title;
+    params.model = QStringLiteral("Bilan");
+    params.prescription = QStringLiteral("<p>Contenu du modèle</p>");
+    params.documentType = kind;
+    return params;
+}
 
 QList<CreationRow> creationRows()
 {
     return {
         {QStringLiteral("POST /api/v1/patients/create"),
-         [] {
+         [](StandinServer &) {
              auto state = std::make_shared<PatientCreationState>();
              state->startNew(QStringLiteral("nadia ouazzani"));
              state->patient.birthday = QStringLiteral("14/07/1979");
              return [state] { return of(await(state->create())); };
          }},
         {QStringLiteral("POST /api/v1/invoices/create"),
-         [] {
-             creation::Unanswered<Invoice> memory;
+         [](StandinServer &) {
              Invoice invoice;
              invoice.patientId = 1;
              invoice.issueDate = invoice.dueDate = QDateTime::currentDateTime();
              ServiceProvision act;
              act.rate = 28000;
              invoice.serviceProvisions = {act};
-             return [memory, invoice] {
-                 creation::Steps<Invoice, InvoiceCreationResult> steps;
-                 steps.findArrived = [](Invoice sent) { return invoicereadback::findInvoice(std::move(sent)); };
-                 steps.create = [](Invoice sent) { return serviceLocator().get<CreateInvoice>().call(std::move(sent)); };
-                 steps.wording = invoicereadback::invoiceWording();
-                 return of(await(creation::createOnce(memory, invoice, std::move(steps))));
+             return [invoice] { return of(await(invoicereadback::createInvoiceOnce(invoice))); };
+         }},
+        {QStringLiteral("POST /api/v1/invoices/add-payment"),
+         [](StandinServer &server) {
+             InvoiceListItem item;
+             for (const StoredInvoice &invoice : server.practice().part<InvoiceStore>().invoices)
+                 if (invoice.remaining() > 5000) {
+                     item.id = invoice.id;
+                     item.patientId = invoice.patientId;
+                     item.remainingAmount = double(invoice.remaining()) / 100;
+                     break;
+                 }
+             Payment payment;
+             payment.invoiceId = item.id;
+             payment.amount = 4000;
+             payment.paymentDate = QDateTime::currentDateTime();
+             return [item, payment] { return of(await(invoicereadback::addPaymentOnce(item, payment))); };
+         }},
+        {QStringLiteral("POST /api/v1/appointments"),
+         [](StandinServer &) {
+             Appointment appointment = Appointment::blank();
+             appointment.startDate = QDateTime(QDate(2026, 3, 12), QTime(10, 0));
+             appointment.endDate = appointment.startDate.addSecs(1800);
+             appointment.patientId = 3;
+             appointment.practitionerId = 2;
+             appointment.appointmentTypeId = 1;
+             appointment.description = QStringLiteral("Contrôle");
+             return [appointment] { return of(await(appointmentcreation::create(appointment))); };
+         }},
+        {QStringLiteral("POST /api/v1/consultations/create"),
+         [](StandinServer &) {
+             // A page opened for the patient: a consultation of its own,
+             // the one the session's state holds.
+             auto consultation = std::make_shared<Consultation>(Consultation::withDefaults());
+             consultation->patientId = 1;
+             consultation->subject = QStringLiteral("Angine");
+             consultation->examination = QStringLiteral("Odynophagie depuis hier");
+             return [consultation] {
+                 ConsultationState &state = RootStates::get<ConsultationState>();
+                 state.retarget(consultation);
+                 return of(await(state.save()));
              };
+         }},
+        {QStringLiteral("POST /api/v1/biologicalPrescriptions/create"),
+         [](StandinServer &server) {
+             const int consultationId = server.practice().part<ConsultationStore>().consultations.first().id;
+             auto state = std::make_shared<BiologyPrescriptionState>();
+             state->load(std::nullopt, consultationId);
+             state->text = QStringLiteral("<p>Ferritinémie</p>");
+             return [state] { return of(await(state->save())); };
+         }},
+        {QStringLiteral("POST /api/v1/vaccineInjections/injection"),
+         [](StandinServer &server) {
+             VaccineInjection injection;
+             injection.patientId = server.practice().part<VaccinationStore>().injections.first().patientId;
+             injection.vaccineId = 3;
+             injection.lotNumber = QStringLiteral("LOT-4471");
+             return through<CreateVaccineInjectionUseCase>(CreateVaccineInjectionParams{injection});
+         }},
+        {QStringLiteral("POST /api/v1/medicalComponents/create"),
+         [](StandinServer &) {
+             MedicalComponent antecedent;
+             antecedent.patientId = 1;
+             antecedent.medicalComponentCategoryId = 1;
+             antecedent.description = QStringLiteral("Rhinite saisonnière");
+             return through<CreateMedicalComponentUseCase>(CreateMedicalComponentParams{antecedent});
+         }},
+        {QStringLiteral("POST /api/v1/todoTasks/create"),
+         [](StandinServer &) {
+             CreateTodoTaskRequest task;
+             task.patientId = 1;
+             task.notes = QStringLiteral("Rappeler pour le bilan");
+             return through<CreateTodoTaskUseCase>(CreateTodoTaskParams{task});
+         }},
+        {QStringLiteral("POST /api/v1/TrackingData/add-trackingdata"),
+         [](StandinServer &) {
+             TrackingDataDefinition definition;
+             definition.description = QStringLiteral("Périmètre abdominal");
+             return through<AddTrackingDataUseCase>(AddTrackingDataParams{definition, QStringLiteral("88")});
+         }},
+        {QStringLiteral("POST /api/v1/pregnancies/create"),
+         // The same woman each time the form opens, followed since or not.
+         [chosen = 0](StandinServer &server) mutable {
+             if (!chosen)
+                 chosen = patientWithoutPregnancy(server);
+             PregnancyForm form = PregnancyForm::blank(chosen, QDateTime::currentDateTime());
+             form.lastPeriodDate = QDate::currentDate().addDays(-60);
+             return through<CreatePregnancyUseCase>(CreatePregnancyParams{form});
+         }},
+        {QStringLiteral("POST /api/v1/ModelMedicalPrescriptions/create"),
+         [](StandinServer &) {
+             const ApiResult<PrescriptionTemplates> found =
+                 await(serviceLocator().get<SearchMedicationTemplatesUseCase>().call(QStringLiteral("angine")));
+             MedicationTemplate made =
+                 *await(serviceLocator().get<GetMedicationTemplateUseCase>().call(found.data->first().id)).data;
+             made.model = QStringLiteral("Angine du soir");
+             return through<CreateMedicationTemplateUseCase>(made);
+         }},
+        {QStringLiteral("POST /api/v1/ModelBiologicalPrescriptions/create"),
+         [](StandinServer &) {
+             return through<CreatePrescriptionTemplateUseCase>(
+                 textTemplate(DocumentType::biologicalPrescription, QStringLiteral("Bilan lipidique")));
+         }},
+        {QStringLiteral("POST /api/v1/ModelImagingPrescriptions/create"),
+         [](StandinServer &) {
+             return through<CreatePrescriptionTemplateUseCase>(
+                 textTemplate(DocumentType::imagingPrescription, QStringLiteral("Radio du genou")));
+         }},
+        {QStringLiteral("POST /api/v1/ModelParamedicalPrescriptions/create"),
+         [](StandinServer &) {
+             return through<CreatePrescriptionTemplateUseCase>(
+                 textTemplate(DocumentType::paramedicalPrescription, QStringLiteral("Kinésithérapie du dos")));
+         }},
+        {QStringLiteral("POST /api/v1/AppointmentTypes"),
+         [](StandinServer &) {
+             auto state = std::make_shared<AppointmentTypesAdminState>();
+             AppointmentType type;
+             type.name = QStringLiteral("Bilan annuel");
+             type.duration = 45;
+             type.color = QStringLiteral("#3366CC");
+             return [state, type] { return of(await(state->create(type))); };
+         }},
+        {QStringLiteral("POST /api/v1/accounts/register"),
+         [](StandinServer &) {
+             UserAccount account;
+             account.userName = QStringLiteral("r.sqalli");
+             account.password = QStringLiteral("secret123");
+             account.email = QStringLiteral("r.sqalli@cabinet-atlas.ma");
+             account.lastName = QStringLiteral("SQALLI");
+             account.firstName = QStringLiteral("Rim");
+             account.roleId = 3;
+             return through<RegisterUserUseCase>(RegisterUserParams{account});
+         }},
+        {QStringLiteral("POST /api/v1/medicalOffices/create"),
+         [](StandinServer &) {
+             MedicalOfficeRegistration registration = MedicalOfficeRegistration::forSignUp();
+             registration.name = QStringLiteral("Cabinet des Tilleuls");
+             registration.address = QStringLiteral("12 rue des Tilleuls");
+             registration.city = QStringLiteral("Rabat");
+             registration.phoneNumber = QStringLiteral("0537000000");
+             registration.user->firstName = QStringLiteral("Nadia");
+             registration.user->lastName = QStringLiteral("Berrada");
+             registration.user->email = QStringLiteral("nadia@example.org");
+             registration.user->password = QStringLiteral("secret123");
+             registration.user->userName = QStringLiteral("nadia.berrada");
+             registration.user->specialization = QStringLiteral("Généraliste");
+             return through<CreateMedicalOfficeWithOwner>(registration);
          }},
     };
 }
-
-// Creations read back by their own screens, each held there by a time-out
-// test driven through the screen (a consultation with what it carries, a
-// payment against an invoice, an appointment from the calendar or a patient, a
-// biology prescription of a saved consultation).
-const QStringList heldByTheirScreens = {
-    QStringLiteral("POST /api/v1/appointments"),
-    QStringLiteral("POST /api/v1/consultations/create"),
-    QStringLiteral("POST /api/v1/invoices/add-payment"),
-    QStringLiteral("POST /api/v1/biologicalPrescriptions/create"),
-};
-
-// Creations not yet read back before a second press.
-const QStringList notYetReadBack = {
-    QStringLiteral("POST /api/v1/medicalOffices/create"),
-    QStringLiteral("POST /api/v1/accounts/register"),
-    QStringLiteral("POST /api/v1/medicalComponents/create"),
-    QStringLiteral("POST /api/v1/pregnancies/create"),
-    QStringLiteral("POST /api/v1/todoTasks/create"),
-    QStringLiteral("POST /api/v1/vaccineInjections/injection"),
-    QStringLiteral("POST /api/v1/TrackingData/add-trackingdata"),
-    QStringLiteral("POST /api/v1/ModelMedicalPrescriptions/create"),
-    QStringLiteral("POST /api/v1/ModelBiologicalPrescriptions/create"),
-    QStringLiteral("POST /api/v1/ModelImagingPrescriptions/create"),
-    QStringLiteral("POST /api/v1/ModelParamedicalPrescriptions/create"),
-    QStringLiteral("POST /api/v1/AppointmentTypes"),
-};
 
 // POST routes that make no new record: reads sent as writes, saves of one
 // that exists.
@@ -129,9 +285,11 @@ class TestCreationOnce : public QObject
 
     int sentTo(const QByteArray &method, const QString &path)
     {
+        // The route itself: "/api/v1/appointments" is not the reading at
+        // "/api/v1/appointments/medical-office/interval".
         int count = 0;
         for (const RecordedRequest &request : fixture->server().requestsTo(path))
-            count += request.method == method;
+            count += request.method == method && (path.contains(QLatin1Char(':')) || request.rawPath == path.toUtf8());
         return count;
     }
 
@@ -145,7 +303,7 @@ private Q_SLOTS:
 
     void everyCreationRouteIsListed()
     {
-        QStringList listed = heldByTheirScreens + notYetReadBack + postsThatCreateNothing;
+        QStringList listed = postsThatCreateNothing;
         for (const CreationRow &row : creationRows())
             listed << row.route;
         const QStringList wrong = testing::routeTableMismatches(
@@ -156,13 +314,17 @@ private Q_SLOTS:
     void aTimedOutCreationPressedAgainMakesOne_data()
     {
         QTest::addColumn<int>("row");
+        QTest::addColumn<bool>("reopened");
         const QList<CreationRow> rows = creationRows();
-        for (int i = 0; i < rows.size(); ++i)
-            QTest::newRow(qPrintable(rows[i].route)) << i;
+        for (int i = 0; i < rows.size(); ++i) {
+            QTest::newRow(qPrintable(rows[i].route + QStringLiteral(", same form"))) << i << false;
+            QTest::newRow(qPrintable(rows[i].route + QStringLiteral(", form closed and opened again"))) << i << true;
+        }
     }
     void aTimedOutCreationPressedAgainMakesOne()
     {
         QFETCH(int, row);
+        QFETCH(bool, reopened);
         const CreationRow creation = creationRows().at(row);
         const auto [method, pattern] = testing::splitRoute(creation.route);
         // The first one is stored, but its answer is held past the client's time-out.
@@ -171,7 +333,7 @@ private Q_SLOTS:
         late.held = true;
         late.times = 1;
         fixture->server().fail(method, pattern, late);
-        const Press press = creation.openForm();
+        Press press = creation.openForm(fixture->server());
 
         const Outcome first = press();
         QVERIFY(!first.succeeded);
@@ -179,7 +341,12 @@ private Q_SLOTS:
         QVERIFY2(first.messages.join(QLatin1Char('|')).contains(QStringLiteral("peut-être déjà été enregistré")),
                  qPrintable(first.messages.join(QLatin1Char('|'))));
         QCOMPARE(sentTo(method, pattern), 1);
+        QCOMPARE(first.messages.size(), 1);
 
+        if (reopened) {
+            press = {};
+            press = creation.openForm(fixture->server());
+        }
         const Outcome second = press();
         QVERIFY2(second.succeeded, qPrintable(second.messages.join(QLatin1Char('|'))));
         // Every creation the stand-in handles stores a record: one request, one record.

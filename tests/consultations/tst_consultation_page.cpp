@@ -296,6 +296,44 @@ private Q_SLOTS:
         fixture->server().releaseHeld();
     }
 
+    // A saved consultation reopened and given a document: the update that
+    // carries it is answered after the client gave up. Pressed again, the
+    // document exists once.
+    void aTimedOutUpdateAddingADocumentAddsItOnce_data()
+    {
+        testing::addArrivalRows();
+    }
+    void aTimedOutUpdateAddingADocumentAddsItOnce()
+    {
+        QFETCH(bool, arrived);
+        const int consultationId = store().consultations[1].id;
+        auto lettersOf = [this, consultationId] {
+            for (const StoredConsultation &c : store().consultations)
+                if (c.id == consultationId)
+                    return int(c.body.value("medicalLetters", OrderedJson::array()).size());
+            return -1;
+        };
+        const int lettersBefore = lettersOf();
+        InProgressConsultation *page = openSaved(1);
+        QVERIFY(page);
+        state().addMedicalLetter(MedicalLetter(QStringLiteral("Courrier au confrère ORL")));
+        testing::answerNextTooLate(fixture->server(), "PUT", QStringLiteral("/api/v1/consultations/update"), arrived);
+        QPointer<LoadingButton> save = page->actions()->saveButton();
+        QTest::mouseClick(save, Qt::LeftButton);
+        QVERIFY(save->isBusy());
+        QTRY_VERIFY_WITH_TIMEOUT(!save->isBusy(), 30000);
+        const QString said = toastText();
+        QCOMPARE(lettersOf(), lettersBefore + (arrived ? 1 : 0));
+        QTest::mouseClick(save, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!save || !save->isBusy(), 30000);
+        QCOMPARE(lettersOf(), lettersBefore + 1);
+        // Arrived, it is adopted: nothing more is sent, not the letter again.
+        QCOMPARE(requestsTo(QStringLiteral("/api/v1/consultations/update")).size(), arrived ? 1 : 2);
+        QVERIFY2(said.contains(QStringLiteral("peut-être déjà été enregistrée")), qPrintable(said));
+        QVERIFY2(!said.contains(QStringLiteral("Erreur lors de l'enregistrement")), qPrintable(said));
+        fixture->server().releaseHeld();
+    }
+
     void aRefusedSaveKeepsEverything()
     {
         OrderedJson refusal;

@@ -173,7 +173,8 @@ private Q_SLOTS:
         script->createOutcome = createOutcome;
         script->readable = readable;
         script->arrivedWhenRead = arrivedWhenRead;
-        creation::Unanswered<QString> memory;
+        const creation::Unanswered<QString> memory =
+            creation::memoryFor<QString>(QStringLiteral("POST /api/v1/things/create"), QString::fromUtf8(QTest::currentDataTag()));
         ApiResult<int> last;
         for (int i = 0; i < presses; ++i)
             last = await(press(memory, script));
@@ -186,6 +187,44 @@ private Q_SLOTS:
         // Still unknown after the last press: the form keeps what it sent.
         QCOMPARE(memory.pending(), !succeeded);
         QCOMPARE(last.unanswered, !succeeded);
+    }
+
+    // A form closed after a time-out and opened again finds what the first
+    // one sent, for the same owner only, until the session ends.
+    void theMemoryOutlivesItsFormUntilLogout()
+    {
+        const QString kind = QStringLiteral("POST /api/v1/things/create");
+        auto script = std::make_shared<Script>();
+        script->createOutcome = {2, 0};
+        script->arrivedWhenRead = {true};
+        {
+            const ApiResult<int> first = await(press(creation::memoryFor<QString>(kind, QStringLiteral("7")), script));
+            QVERIFY(first.unanswered);
+        }
+        QVERIFY(creation::memoryFor<QString>(kind, QStringLiteral("7")).pending());
+        QVERIFY(!creation::memoryFor<QString>(kind, QStringLiteral("8")).pending());
+        QVERIFY(!creation::memoryFor<QString>(QStringLiteral("POST /api/v1/other/create"), QStringLiteral("7")).pending());
+        const ApiResult<int> reopened = await(press(creation::memoryFor<QString>(kind, QStringLiteral("7")), script));
+        QVERIFY(reopened.succeeded);
+        QCOMPARE(reopened.messages.value(0), wording.adopted);
+        QCOMPARE(script->creates, 1);
+
+        script->createOutcome = {2, 2};
+        script->creates = 0;
+        QVERIFY(await(press(creation::memoryFor<QString>(kind, QStringLiteral("7")), script)).unanswered);
+        creation::forgetAll();
+        QVERIFY(!creation::memoryFor<QString>(kind, QStringLiteral("7")).pending());
+    }
+
+    // The unknown outcome speaks once: the transport's own words would only
+    // repeat it, joined to it as one run-on line.
+    void anUnknownOutcomeSaysItOnce()
+    {
+        auto script = std::make_shared<Script>();
+        script->createOutcome = {2};
+        const ApiResult<int> first =
+            await(press(creation::memoryFor<QString>(QStringLiteral("POST /api/v1/things/create"), QStringLiteral("once")), script));
+        QCOMPARE(first.messages, QStringList{wording.maybeSaved});
     }
 };
 

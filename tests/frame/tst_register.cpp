@@ -241,6 +241,58 @@ private Q_SLOTS:
         QVERIFY(page->registerButton()->isEnabled());
     }
 
+    // The back-end is slow: the client gives up before the answer comes. The
+    // next press, on the same page or one left and opened again with the same
+    // user name, signs the practice up once: found, it is adopted, never
+    // refused as a name already taken.
+    void aTimedOutSignUpPressedAgainMakesOnePractice_data()
+    {
+        QTest::addColumn<bool>("arrived");
+        QTest::addColumn<bool>("reopened");
+        for (bool reopened : {false, true}) {
+            const QString how = reopened ? QStringLiteral(", page left and opened again") : QString();
+            QTest::newRow(qPrintable(QStringLiteral("stored, answer late") + how)) << true << reopened;
+            QTest::newRow(qPrintable(QStringLiteral("never reached the back-end") + how)) << false << reopened;
+        }
+    }
+    void aTimedOutSignUpPressedAgainMakesOnePractice()
+    {
+        QFETCH(bool, arrived);
+        QFETCH(bool, reopened);
+        auto accounts = [this] {
+            int count = 0;
+            for (const standin::User &user : m_fixture->server().practice().users)
+                count += user.userName == QLatin1String("dr.bennani");
+            return count;
+        };
+        RegisterPage *page = openRegister();
+        fillOffice(page);
+        QTest::mouseClick(page->nextButton(), Qt::LeftButton);
+        fillUser(page);
+        testing::answerNextTooLate(m_fixture->server(), "POST", QStringLiteral("/api/v1/medicalOffices/create"), arrived);
+        QTest::mouseClick(page->registerButton(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!toastText("toastTitle").isEmpty(), 30000);
+        const QString title = toastText("toastTitle");
+        const QString said = toastText("toastMessage");
+        QCOMPARE(appRouter().location(), QStringLiteral("/register"));
+        QCOMPARE(accounts(), arrived ? 1 : 0);
+        if (reopened) {
+            appRouter().go(QStringLiteral("/login"));
+            page = openRegister();
+            fillOffice(page);
+            QTest::mouseClick(page->nextButton(), Qt::LeftButton);
+            fillUser(page);
+        }
+        QTest::mouseClick(page->registerButton(), Qt::LeftButton);
+        QTRY_COMPARE(appRouter().location(), QStringLiteral("/login"));
+        QCOMPARE(accounts(), 1);
+        QCOMPARE(creations().size(), arrived ? 1 : 2);
+        QVERIFY2(title.contains(QStringLiteral("peut-être déjà été enregistré")), qPrintable(title));
+        QVERIFY2(said.contains(QStringLiteral("peut-être déjà été enregistré")), qPrintable(said));
+        QVERIFY(!toastText("toastMessage").contains(QStringLiteral("déjà utilisé")));
+        m_fixture->server().releaseHeld();
+    }
+
     void transportErrorIsShownNotTakenForSuccess()
     {
         m_fixture->server().fail("POST", QStringLiteral("/api/v1/medicalOffices/create"), Failure{.status = 500});

@@ -257,11 +257,18 @@ private Q_SLOTS:
     // the second press sends it. Either way one invoice exists.
     void aTimedOutCreationPressedAgainMakesOnlyOne_data()
     {
-        testing::addArrivalRows();
+        QTest::addColumn<bool>("arrived");
+        QTest::addColumn<bool>("reopened");
+        for (bool reopened : {false, true}) {
+            const QString how = reopened ? QStringLiteral(", editor closed and opened again") : QString();
+            QTest::newRow(qPrintable(QStringLiteral("stored, answer late") + how)) << true << reopened;
+            QTest::newRow(qPrintable(QStringLiteral("never reached the back-end") + how)) << false << reopened;
+        }
     }
     void aTimedOutCreationPressedAgainMakesOnlyOne()
     {
         QFETCH(bool, arrived);
+        QFETCH(bool, reopened);
         // Held or silent, the answer never comes on its own: only the client's time-out ends the first press.
         const int before = int(invoices().invoices.size());
         InvoiceEditor *editor = openEditor();
@@ -275,6 +282,15 @@ private Q_SLOTS:
         QVERIFY(openDialog());
         QCOMPARE(shown(editor->rateField()), QStringLiteral("280"));
         QCOMPARE(int(invoices().invoices.size()), before + (arrived ? 1 : 0));
+        if (reopened) {
+            // Closed, then opened again for the same patient: what went
+            // unanswered is the session's, not the editor's.
+            openDialog()->finish();
+            QTRY_VERIFY(!openDialog());
+            editor = openEditor();
+            QVERIFY(editor);
+            typeInto(editor->rateField(), QStringLiteral("280"));
+        }
 
         QTest::mouseClick(editor->saveButton(), Qt::LeftButton);
         QTRY_VERIFY(!openDialog());

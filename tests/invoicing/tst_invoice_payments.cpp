@@ -250,11 +250,18 @@ private Q_SLOTS:
     // second press sends it. Either way the invoice holds one payment more.
     void aTimedOutPaymentPressedAgainAddsOnlyOne_data()
     {
-        testing::addArrivalRows();
+        QTest::addColumn<bool>("arrived");
+        QTest::addColumn<bool>("reopened");
+        for (bool reopened : {false, true}) {
+            const QString how = reopened ? QStringLiteral(", dialog closed and opened again") : QString();
+            QTest::newRow(qPrintable(QStringLiteral("stored, answer late") + how)) << true << reopened;
+            QTest::newRow(qPrintable(QStringLiteral("never reached the back-end") + how)) << false << reopened;
+        }
     }
     void aTimedOutPaymentPressedAgainAddsOnlyOne()
     {
         QFETCH(bool, arrived);
+        QFETCH(bool, reopened);
         // Held or silent, the answer never comes on its own: only the client's time-out ends the first press.
         StoredInvoice *owed = owedInvoice(15000);
         const int invoiceId = owed->id;
@@ -270,6 +277,15 @@ private Q_SLOTS:
         const QString said = toastText();
         QVERIFY(openDialog());
         QCOMPARE(shown(dialog->amountField()), QStringLiteral("40"));
+        if (reopened) {
+            // Closed, then opened again on the same invoice: the memory of
+            // what went unanswered is the session's, not the dialog's.
+            openDialog()->finish();
+            QTRY_VERIFY(!openDialog());
+            dialog = payFirstRow(tab);
+            QVERIFY(dialog);
+            typeInto(dialog->amountField(), QStringLiteral("40"));
+        }
 
         QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
         QTRY_VERIFY(!openDialog());
@@ -283,6 +299,9 @@ private Q_SLOTS:
         QCOMPARE(payments().size(), arrived ? 1 : 2);
         QVERIFY2(said.contains(QStringLiteral("peut-être déjà été enregistré")), qPrintable(said));
         QVERIFY(!said.contains(QStringLiteral("Veuillez réessayer")));
+        // The title says the outcome is unknown, as the text does, in one sentence each.
+        QVERIFY2(!said.contains(QStringLiteral("n'a pas été ajouté")), qPrintable(said));
+        QVERIFY2(!said.contains(QStringLiteral("., ")), qPrintable(said));
         QCOMPARE(toastText().contains(QStringLiteral("repris")), arrived);
         server().releaseHeld();
     }

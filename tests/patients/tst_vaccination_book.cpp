@@ -426,6 +426,55 @@ private Q_SLOTS:
         QVERIFY(fixture->server().requestsTo(QStringLiteral("/api/v1/vaccineInjections/injection")).isEmpty());
     }
 
+    // The answer to a new injection comes only after the client gave up.
+    // Pressed again, in the same form or in one closed and opened again for
+    // the child, the dose is recorded once.
+    void aTimedOutInjectionPressedAgainIsRecordedOnce_data()
+    {
+        QTest::addColumn<bool>("arrived");
+        QTest::addColumn<bool>("reopened");
+        for (bool reopened : {false, true}) {
+            const QString how = reopened ? QStringLiteral(", form closed and opened again") : QString();
+            QTest::newRow(qPrintable(QStringLiteral("stored, answer late") + how)) << true << reopened;
+            QTest::newRow(qPrintable(QStringLiteral("never reached the back-end") + how)) << false << reopened;
+        }
+    }
+    void aTimedOutInjectionPressedAgainIsRecordedOnce()
+    {
+        QFETCH(bool, arrived);
+        QFETCH(bool, reopened);
+        const qsizetype before = storedCount();
+        VaccinationBook *book = openBook();
+        VaccineInjectionForm *form = openAddForm(book);
+        chooseVaccine(form, QStringLiteral("Rota"));
+        typeInto(form->lotField()->editor(), QStringLiteral("RT2291"));
+        testing::answerNextTooLate(fixture->server(), "POST", QStringLiteral("/api/v1/vaccineInjections/injection"),
+                                   arrived);
+        QTest::mouseClick(form->saveButton(), Qt::LeftButton);
+        QVERIFY(form->saveButton()->isBusy());
+        QTRY_VERIFY_WITH_TIMEOUT(!form->saveButton()->isBusy(), 30000);
+        const QString said = form->errorText();
+        QVERIFY(openForm() == form);
+        QCOMPARE(storedCount(), before + (arrived ? 1 : 0));
+        if (reopened) {
+            // Closed by its button, the typing dropped as the question offers.
+            testing::answerNextQuestion(true);
+            QTest::mouseClick(form->window()->findChild<QToolButton *>(QStringLiteral("injectionFormClose")),
+                              Qt::LeftButton);
+            QTRY_VERIFY(!openForm());
+            form = openAddForm(book);
+            chooseVaccine(form, QStringLiteral("Rota"));
+            typeInto(form->lotField()->editor(), QStringLiteral("RT2291"));
+        }
+        QTest::mouseClick(form->saveButton(), Qt::LeftButton);
+        QTRY_VERIFY(!openForm());
+        QCOMPARE(storedCount(), before + 1);
+        QCOMPARE(fixture->server().requestsTo(QStringLiteral("/api/v1/vaccineInjections/injection")).size(),
+                 arrived ? 1 : 2);
+        QVERIFY2(said.contains(QStringLiteral("peut-être déjà été enregistrée")), qPrintable(said));
+        fixture->server().releaseHeld();
+    }
+
     void oneSaveAtATime()
     {
         fixture->server().fail("POST", QStringLiteral("/api/v1/vaccineInjections/injection"),

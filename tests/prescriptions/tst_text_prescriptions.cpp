@@ -159,8 +159,10 @@ private Q_SLOTS:
         const QString before = QString::fromStdString(dialog->state().document.toJson().dump());
         QTest::mouseClick(dialog->validateButton(), Qt::LeftButton);
         QVERIFY(dialog->validateButton()->isBusy());
+        // No answer is no refusal: the title says the outcome is unknown.
         QTRY_VERIFY_WITH_TIMEOUT(
-            toastText().contains(QStringLiteral("Erreur lors de la validation de l'ordonnance biologique")), 30000);
+            toastText().contains(QStringLiteral("L'ordonnance a peut-être déjà été enregistrée")), 30000);
+        QVERIFY(!toastText().contains(QStringLiteral("Erreur lors de la validation")));
         QTRY_VERIFY(!dialog->validateButton()->isBusy());
         QVERIFY(validated.isEmpty());
         QCOMPARE(QString::fromStdString(dialog->state().document.toJson().dump()), before);
