@@ -1,5 +1,7 @@
 #include "administration/office/MedicalOfficeRemoteDataSource.h"
 
+#include "frame/net/WriteOutcome.h"
+
 #include "administration/users/UserSummaryJson.h"
 
 namespace {
@@ -29,8 +31,9 @@ QCoro::Task<int> MedicalOfficeRemoteDataSource::updateMedicalOffice(MedicalOffic
 {
     attachBearerToken();
     const ApiReply reply = co_await client().put(QStringLiteral("/api/v1/medicalOffices/update"), office.toJson());
-    co_return replies::raising<int>(
-        reply, [](const Json &data) { return json::toInt(data, "data"); }, replies::RaiseJoin::AsList);
+    // The office's identifier, or 0 when the reply names none (nothing was saved).
+    const Json &body = writeoutcome::raiseUnlessSucceeded(reply, replies::RaiseJoin::AsList);
+    co_return int(writeoutcome::newIdIn(body).value_or(0));
 }
 
 QCoro::Task<QList<UserSummary>> MedicalOfficeRemoteDataSource::getUsers()

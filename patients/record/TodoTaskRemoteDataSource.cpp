@@ -21,15 +21,9 @@ QCoro::Task<ApiResult<int>> TodoTaskRemoteDataSource::create(CreateTodoTaskReque
     const ApiReply reply = co_await client().post(QStringLiteral("/api/v1/todoTasks/create"), body);
     const Json &object = json::requireObject(reply.body);
     raiseWhenRefused(object);
-    std::optional<int> id;
-    auto data = object.find("data");
-    if (data != object.end() && !data->is_null())
-        id = json::toInt(*data, "data");
-    // No data at all is a done creation the back-end did not number; 0 or -1
-    // numbers no task, so none was created.
-    if (id && !writeoutcome::saysDone(*id))
-        co_return ApiResult<int>::failure(QStringLiteral("La tâche n'a pas été créée : le serveur n'a rien enregistré."));
-    co_return ApiResult<int>::success(id);
+    // A creation that numbers no task (0, -1, or no number at all) made none.
+    co_return writeoutcome::newIdOutcome(ApiResult<int>::success(), object,
+                                         QStringLiteral("La tâche n'a pas été créée : le serveur n'a rien enregistré."));
 }
 
 QCoro::Task<ApiResult<bool>> TodoTaskRemoteDataSource::remove(int id)
@@ -38,8 +32,8 @@ QCoro::Task<ApiResult<bool>> TodoTaskRemoteDataSource::remove(int id)
     const ApiReply reply = co_await client().del(QStringLiteral("/api/v1/todoTasks/delete/%1").arg(id));
     const Json &object = json::requireObject(reply.body);
     raiseWhenRefused(object);
-    co_return writeoutcome::doneOrFailure(ApiResult<bool>::success(writeoutcome::doneFlagOf(object).value_or(true)),
-                                          QStringLiteral("Le serveur n'a supprimé aucune tâche."));
+    co_return writeoutcome::flagOutcome(ApiResult<bool>::success(), object,
+                                        QStringLiteral("Le serveur n'a supprimé aucune tâche."));
 }
 
 QCoro::Task<TodoTasks> TodoTaskRemoteDataSource::fetchActiveTodoTasks(int patientId)

@@ -58,10 +58,8 @@ QCoro::Task<ApiResult<int>> VaccinationRemoteDataSource::saveUnguarded(VaccineIn
                                                   injection.toJson());
     // A creation or an update answers the injection's identifier; 0 or -1
     // names none, so nothing was saved, whichever of the two it was.
-    co_return writeoutcome::newIdOrFailure(
-        readVaccinationReply<int>(reply, [](const Json &data) -> int { return json::toInt(data, "data"); },
-                                  std::nullopt),
-        QStringLiteral("L'injection n'a pas été enregistrée."));
+    co_return writeoutcome::newIdOutcome(writeoutcome::envelopeCopyOf<int>(reply), reply.body,
+                                         QStringLiteral("L'injection n'a pas été enregistrée."));
 }
 
 QCoro::Task<ApiResult<QList<VaccineInjection>>> VaccinationRemoteDataSource::fetchUnguarded(int patientId)
@@ -77,16 +75,9 @@ QCoro::Task<ApiResult<bool>> VaccinationRemoteDataSource::deleteUnguarded(int in
 {
     attachBearerToken();
     const ApiReply reply = co_await client().del(QStringLiteral("/api/v1/vaccineInjections/injection/%1").arg(injectionId));
-    ApiResult<bool> result = readVaccinationReply<bool>(
-        reply,
-        [](const Json &data) {
-            if (!data.is_boolean())
-                throw JsonError(QStringLiteral("Réponse du serveur invalide : « data » devrait être un booléen."));
-            return data.get<bool>();
-        },
-        false);
-    // "data": false says that nothing was deleted, whatever "succeeded" says.
-    ApiResult<bool> outcome = writeoutcome::doneOrFailure(result, QStringLiteral("L'injection n'a pas été supprimée."));
+    // A "data" other than true says that nothing was deleted.
+    ApiResult<bool> outcome = writeoutcome::flagOutcome(writeoutcome::envelopeCopyOf<bool>(reply), reply.body,
+                                                        QStringLiteral("L'injection n'a pas été supprimée."));
     if (!outcome.succeeded)
         outcome.data = false;
     co_return outcome;
