@@ -4,23 +4,11 @@
 
 namespace {
 
-qint64 readId(const Json &data)
+// A write's envelope, whose "data" its outcome reader reads: status 200 on success.
+template<typename T>
+ApiResult<T> writeEnvelope(const ApiReply &reply)
 {
-    return json::toInt64(data, "data");
-}
-
-bool readBool(const Json &data)
-{
-    if (!data.is_boolean())
-        throw JsonError(QStringLiteral("Réponse du serveur invalide\u00a0: «\u00a0data\u00a0» devrait être un booléen."));
-    return data.get<bool>();
-}
-
-// Success with status 200; a refusal carries the server's messages.
-template<typename T, typename Parse>
-ApiResult<T> readEnvelope(const ApiReply &reply, Parse parse)
-{
-    ApiResult<T> result = replies::envelope<T>(reply, parse);
+    ApiResult<T> result = writeoutcome::envelopeOf<T>(reply);
     if (result.succeeded)
         result.statusCode = 200;
     return result;
@@ -96,7 +84,7 @@ QCoro::Task<ApiResult<qint64>> AppointmentRemoteDataSource::createAppointment(Ap
     auto work = [](AppointmentRemoteDataSource *self, Appointment a) -> QCoro::Task<ApiResult<qint64>> {
         self->attachBearerToken();
         const ApiReply reply = co_await self->client().post(QStringLiteral("/api/v1/appointments"), a.toJson());
-        co_return writeoutcome::newIdOrFailure(readEnvelope<qint64>(reply, readId),
+        co_return writeoutcome::newIdOutcome(writeEnvelope<qint64>(reply), reply.body,
                                           QStringLiteral("Le serveur n'a pas enregistré le rendez-vous."));
     };
     return guard::asFailure(work(this, std::move(appointment)));
@@ -107,7 +95,7 @@ QCoro::Task<ApiResult<bool>> AppointmentRemoteDataSource::updateAppointment(Appo
     auto work = [](AppointmentRemoteDataSource *self, Appointment a) -> QCoro::Task<ApiResult<bool>> {
         self->attachBearerToken();
         const ApiReply reply = co_await self->client().put(QStringLiteral("/api/v1/appointments"), a.toJson());
-        co_return writeoutcome::doneOrFailure(readEnvelope<bool>(reply, readBool),
+        co_return writeoutcome::flagOutcome(writeEnvelope<bool>(reply), reply.body,
                                          QStringLiteral("Le serveur n'a pas modifié le rendez-vous."));
     };
     return guard::asFailure(work(this, std::move(appointment)));
@@ -118,7 +106,7 @@ QCoro::Task<ApiResult<bool>> AppointmentRemoteDataSource::deleteAppointment(qint
     auto work = [](AppointmentRemoteDataSource *self, qint64 id) -> QCoro::Task<ApiResult<bool>> {
         self->attachBearerToken();
         const ApiReply reply = co_await self->client().del(QStringLiteral("/api/v1/appointments/%1").arg(id));
-        co_return writeoutcome::doneOrFailure(readEnvelope<bool>(reply, readBool),
+        co_return writeoutcome::flagOutcome(writeEnvelope<bool>(reply), reply.body,
                                          QStringLiteral("Le serveur n'a pas supprimé le rendez-vous."));
     };
     return guard::asFailure(work(this, id));
@@ -163,7 +151,7 @@ QCoro::Task<ApiResult<qint64>> AppointmentRemoteDataSource::createAppointmentTyp
     auto work = [](AppointmentRemoteDataSource *self, AppointmentType t) -> QCoro::Task<ApiResult<qint64>> {
         self->attachBearerToken();
         const ApiReply reply = co_await self->client().post(QStringLiteral("/api/v1/AppointmentTypes"), t.toJson());
-        co_return writeoutcome::newIdOrFailure(readEnvelope<qint64>(reply, readId),
+        co_return writeoutcome::newIdOutcome(writeEnvelope<qint64>(reply), reply.body,
                                           QStringLiteral("Le serveur n'a pas enregistré le type de rendez-vous."));
     };
     return guard::asFailure(work(this, std::move(type)));
@@ -174,7 +162,7 @@ QCoro::Task<ApiResult<bool>> AppointmentRemoteDataSource::updateAppointmentType(
     auto work = [](AppointmentRemoteDataSource *self, AppointmentType t) -> QCoro::Task<ApiResult<bool>> {
         self->attachBearerToken();
         const ApiReply reply = co_await self->client().put(QStringLiteral("/api/v1/AppointmentTypes"), t.toJson());
-        co_return writeoutcome::doneOrFailure(readEnvelope<bool>(reply, readBool),
+        co_return writeoutcome::flagOutcome(writeEnvelope<bool>(reply), reply.body,
                                          QStringLiteral("Le serveur n'a pas modifié le type de rendez-vous."));
     };
     return guard::asFailure(work(this, std::move(type)));
@@ -185,7 +173,7 @@ QCoro::Task<ApiResult<bool>> AppointmentRemoteDataSource::deleteAppointmentType(
     auto work = [](AppointmentRemoteDataSource *self, qint64 id) -> QCoro::Task<ApiResult<bool>> {
         self->attachBearerToken();
         const ApiReply reply = co_await self->client().del(QStringLiteral("/api/v1/AppointmentTypes/%1").arg(id));
-        co_return writeoutcome::doneOrFailure(readEnvelope<bool>(reply, readBool),
+        co_return writeoutcome::flagOutcome(writeEnvelope<bool>(reply), reply.body,
                                          QStringLiteral("Le serveur n'a pas supprimé le type de rendez-vous."));
     };
     return guard::asFailure(work(this, id));

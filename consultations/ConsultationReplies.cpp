@@ -16,7 +16,8 @@ ApiResult<int> savedIdentifier(const ApiReply &reply)
 {
     const Json &body = json::requireObject(reply.body);
     if (strictlySucceeded(body))
-        return ApiResult<int>::success(json::requireInt(body, "data"));
+        return writeoutcome::newIdOutcome(ApiResult<int>::success(), body,
+                                          QStringLiteral("Le serveur n'a pas enregistré la consultation."));
     return ApiResult<int>::failureWithMessages(replies::messagesOf(body));
 }
 

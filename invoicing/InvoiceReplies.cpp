@@ -22,7 +22,11 @@ namespace invoicereplies {
 
 ApiResult<InvoiceCreationResult> creation(const ApiReply &reply)
 {
-    // An invoice numbered 0 is none: the back-end created nothing.
+    // An invoice numbered 0 is none, and so is no invoice at all: the
+    // back-end created nothing.
+    if (writeoutcome::saysNothing(reply.body) && replies::succeeded(json::requireObject(reply.body)))
+        return ApiResult<InvoiceCreationResult>::failure(
+            QStringLiteral("La facture n'a pas été créée : le serveur n'a rien enregistré."));
     return writeoutcome::newRecordOrFailure(
         replies::envelope<InvoiceCreationResult>(reply, InvoiceCreationResult::fromJson),
         [](const InvoiceCreationResult &created) { return created.invoiceId; },
@@ -41,7 +45,13 @@ ApiResult<CareSheetFile> careSheet(const ApiReply &reply)
 
 ApiResult<PaymentResult> payment(const ApiReply &reply)
 {
-    // A payment is told by the invoice it went to; 0 names none.
+    // A payment is told by the invoice it went to; 0 names none, and so
+    // does no invoice at all.
+    const auto refused = reply.body.is_object() ? reply.body.find("succeeded") : reply.body.end();
+    if (writeoutcome::saysNothing(reply.body)
+        && !(refused != reply.body.end() && refused->is_boolean() && !refused->get<bool>()))
+        return ApiResult<PaymentResult>::failure(
+            QStringLiteral("Le paiement n'a pas été enregistré : le serveur n'a rien enregistré."));
     return writeoutcome::newRecordOrFailure(
         dataOrRefusal<PaymentResult>(reply, PaymentResult::fromJson),
         [](const PaymentResult &paid) { return paid.invoiceId; },

@@ -11,20 +11,18 @@ ApiResult<T> readEnvelope(const ApiReply &reply, Parse parse)
     return replies::envelopeCopy<T>(reply, parse);
 }
 
-// "data": false is a refusal told in `notDone`; a refusal's data is the
+// "data" not true is a refusal told in `notDone`; a refusal's data is the
 // `succeeded` value itself.
 ApiResult<bool> doneOrRefusal(ApiResult<bool> envelope, const Json &body, const QString &notDone)
 {
-    if (envelope.succeeded)
-        envelope.data = writeoutcome::doneFlagOf(body).value_or(true);
-    ApiResult<bool> result = writeoutcome::doneOrFailure(std::move(envelope), notDone);
+    ApiResult<bool> result = writeoutcome::flagOutcome(std::move(envelope), body, notDone);
     result.data = result.succeeded;
     return result;
 }
 
 ApiResult<bool> readOutcome(const ApiReply &reply, const QString &notDone)
 {
-    return doneOrRefusal(replies::envelopeCopy<bool>(reply, [](const Json &) { return true; }), reply.body, notDone);
+    return doneOrRefusal(writeoutcome::envelopeCopyOf<bool>(reply), reply.body, notDone);
 }
 
 const QString patientNotCreated = QStringLiteral("Le patient n'a pas été créé.");
@@ -78,13 +76,9 @@ QCoro::Task<ApiResult<int>> PatientRemoteDataSource::createUnguarded(CreatePatie
     const bool ok = replies::succeeded(object);
     const int code = json::requireInt(object, "code");
     QStringList messages = replies::messagesOf(object);
-    std::optional<int> id;
-    if (ok)
-        id = json::optionalInt(object, "data");
-    // No patient has the identifier 0: the back-end created none.
-    if (ok && id && !writeoutcome::saysDone(*id))
-        co_return ApiResult<int>{{patientNotCreated}, false, std::nullopt, code};
-    co_return ApiResult<int>{std::move(messages), ok, id, code};
+    // No patient has the identifier 0, and a creation that names none made none.
+    co_return writeoutcome::newIdOutcome(ApiResult<int>{std::move(messages), ok, std::nullopt, code}, object,
+                                         patientNotCreated);
 }
 
 QCoro::Task<PagedApiResult<PatientListItem>> PatientRemoteDataSource::getPage(int page, int size)
@@ -143,7 +137,6 @@ QCoro::Task<ApiResult<bool>> PatientRemoteDataSource::updatePatientLifestyle(Upd
     const OrderedJson body = request.toJson();
     const ApiReply reply = co_await client().post(QStringLiteral("/api/v1/patients/update-lifestyle"), body);
     const Json &object = json::requireObject(reply.body);
-    // Unlike the other writes, a done way of life may come without "data".
     ApiResult<bool> envelope{replies::messagesOf(object), replies::succeeded(object), std::nullopt,
                              json::requireInt(object, "code")};
     co_return doneOrRefusal(std::move(envelope), object, lifestyleNotSaved);

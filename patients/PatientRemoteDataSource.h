@@ -19,8 +19,8 @@ public:
     // GET "/api/v1/patients/search/<text>"; a refused reply carries an empty
     // list; a caught error is a failure with status 0.
     QCoro::Task<ApiResult<QList<PatientLite>>> search(QString query);
-    // POST "/api/v1/patients/create"; data is the new id (absent when the
-    // reply has none); a caught error is a failure with data -1, status 500.
+    // POST "/api/v1/patients/create"; data is the new id (a reply that names
+    // none made none); a caught error is a failure with data -1, status 500.
     QCoro::Task<ApiResult<int>> create(CreatePatientRequest request);
     // GET "/api/v1/patients/<page>/<size>", page counted from 1.
     QCoro::Task<PagedApiResult<PatientListItem>> getPage(int page, int size);

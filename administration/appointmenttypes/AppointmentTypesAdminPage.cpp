@@ -690,11 +690,8 @@ void AppointmentTypesAdminPage::runAction(const AppointmentType &type, const QSt
 
 QCoro::Task<> AppointmentTypesAdminPage::load()
 {
-    QPointer<AppointmentTypesAdminPage> self(this);
-    const bool loaded = co_await m_state.load();
-    if (self && !loaded && self->isShownNow())
-        showToast(this, NotificationVelmorType::error, QStringLiteral("Erreur"),
-                  QStringLiteral("Impossible de charger les motifs de consultation"));
+    // A failure is said once, by the page's own view, with "Réessayer".
+    co_await m_state.load();
 }
 
 QCoro::Task<> AppointmentTypesAdminPage::openCreate()

@@ -1,6 +1,7 @@
 #include "administration/office/MedicalOfficeReplies.h"
 
 #include "administration/users/UserSummaryJson.h"
+#include "frame/net/WriteOutcome.h"
 
 #include <nlohmann/json.hpp>
 
@@ -29,8 +30,9 @@ ApiResult<MedicalOffice> office(const ApiReply &reply)
 
 int officeUpdate(const ApiReply &reply)
 {
-    return replies::raising<int>(
-        reply, [](const Json &data) { return json::toInt(data, "data"); }, replies::RaiseJoin::AsList);
+    // The office's identifier, or 0 when the reply names none (nothing was saved).
+    const Json &body = writeoutcome::raiseUnlessSucceeded(reply, replies::RaiseJoin::AsList);
+    return int(writeoutcome::newIdIn(body).value_or(0));
 }
 
 QList<UserSummary> users(const ApiReply &reply)

@@ -21,9 +21,11 @@ QCoro::Task<ApiResult<bool>> UpdateMedicalOfficeUseCase::call(MedicalOffice offi
 
 QCoro::Task<ApiResult<bool>> UpdateMedicalOfficeUseCase::update(MedicalOffice office)
 {
-    // The back-end answers the office's identifier; 0 is an office it did not save.
+    // The back-end answers the office's identifier; none is an office it did not save.
     const int id = co_await m_repository.updateMedicalOffice(std::move(office));
-    if (!writeoutcome::saysDone(id))
-        co_return ApiResult<bool>::failure(QStringLiteral("Le serveur n'a pas enregistré le cabinet médical."));
+    const ApiResult<int> saved = writeoutcome::newIdOrFailure(
+        ApiResult<int>::success(id), QStringLiteral("Le serveur n'a pas enregistré le cabinet médical."));
+    if (!saved.succeeded)
+        co_return ApiResult<bool>::failureWithMessages(saved.messages);
     co_return ApiResult<bool>::success(true);
 }

@@ -6,6 +6,7 @@
 #include "frame/storage/LocalStorageService.h"
 #include "frame/text/Formats.h"
 #include "frame/ui/controls/AppDropdown.h"
+#include "frame/ui/display/RemoteView.h"
 #include "frame/ui/controls/AutocompleteField.h"
 #include "frame/ui/controls/BusyIndicator.h"
 #include "frame/ui/controls/CancelEntryButton.h"
@@ -121,7 +122,17 @@ AppointmentForm::AppointmentForm(Appointment appointment, AppointmentFormActions
             }
     }, this);
     m_type->setObjectName(QStringLiteral("appointmentType"));
-    column->addWidget(m_type);
+    m_typesView = new RemoteView(m_type,
+                                 {QStringLiteral("Chargement des motifs de consultation…"),
+                                  QStringLiteral("Les motifs de consultation n'ont pas pu être chargés")},
+                                 this);
+    m_typesView->setObjectName(QStringLiteral("appointmentTypesView"));
+    connect(m_typesView, &RemoteView::retryRequested, this, [this] {
+        m_state.typesRequested();
+        refresh();
+        (void)loadTypes();
+    });
+    column->addWidget(m_typesView);
 
     LabeledTextFieldParams date;
     date.label = QStringLiteral("Date de début");
@@ -274,8 +285,14 @@ void AppointmentForm::refreshTypes()
 
 void AppointmentForm::refresh()
 {
-    m_busy->setVisible(!m_state.typesLoaded);
-    m_title->setVisible(m_state.typesLoaded);
+    if (m_state.typesLoaded)
+        m_typesView->showLoaded();
+    else if (m_state.typesFailed())
+        m_typesView->showFailed(m_state.typesFailure);
+    else
+        m_typesView->showLoading();
+    m_busy->setVisible(!m_state.typesLoaded && !m_state.typesFailed());
+    m_title->setVisible(m_state.typesLoaded || m_state.typesFailed());
     m_title->setText(m_state.title());
     m_error->setText(m_state.errorText);
     m_error->setVisible(!m_state.errorText.isEmpty());

@@ -20,6 +20,7 @@ class LoadingButton;
 class PractitionerPicker;
 class QCheckBox;
 class QLabel;
+class RemoteView;
 
 // What the caller of the appointment form gives it. The save is awaited: the
 // form closes only when it reports that the back-end took the appointment,
@@ -50,6 +51,8 @@ public:
     QLabel *errorLabel() const { return m_error; }
     AutocompleteField *patientField() const { return m_patient; }
     AppDropdown *typeDropdown() const { return m_type; }
+    // The type field, or the practice's types on their way or failed.
+    RemoteView *typesView() const { return m_typesView; }
     LabeledTextField *dateField() const { return m_date; }
     LabeledTextField *timeField() const { return m_time; }
     DurationDropdown *durationDropdown() const { return m_duration; }
@@ -86,6 +89,7 @@ private:
     QWidget *m_titleRow = nullptr;
     BusyIndicator *m_busy = nullptr;
     QLabel *m_title = nullptr;
+    RemoteView *m_typesView = nullptr;
     PractitionerPicker *m_picker = nullptr;
     AutocompleteField *m_patient = nullptr;
     AppDropdown *m_type = nullptr;

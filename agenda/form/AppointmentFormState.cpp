@@ -64,14 +64,30 @@ AppointmentType AppointmentFormState::selectedType() const
 
 void AppointmentFormState::typesArrived(const ApiResult<AppointmentTypes> &result)
 {
+    // A request that could not even be made (no practitioner) says why, over
+    // the built-in types.
+    const bool unasked = !result.succeeded && result.statusCode == 500 && !appointment.practitionerId;
+    if (!result.succeeded && !unasked) {
+        typesFailure = result.joinedMessages().trimmed();
+        if (typesFailure.isEmpty())
+            typesFailure = QStringLiteral("Le serveur n'a pas répondu.");
+        typesLoaded = false;
+        return;
+    }
     if (result.succeeded && result.data && !result.data->isEmpty())
         types = *result.data;
     else
         types = defaultAppointmentTypes();
-    // A request that could not even be made (no practitioner) says why.
-    if (!result.succeeded && result.statusCode == 500 && !appointment.practitionerId)
+    if (unasked)
         errorText = QStringLiteral("Erreur\u00a0: ") + result.messages.value(0);
+    typesFailure.clear();
     typesLoaded = true;
+}
+
+void AppointmentFormState::typesRequested()
+{
+    typesFailure.clear();
+    typesLoaded = false;
 }
 
 void AppointmentFormState::chooseType(const AppointmentType &type)

@@ -20,6 +20,11 @@ public:
     const bool viewerIsSecretary;
     AppointmentTypes types = defaultAppointmentTypes();
     bool typesLoaded = false;
+    // Why the practice's types could not be read; empty while they are on
+    // their way or once they came. The built-in types are not put in their
+    // place: they would pass for the practice's.
+    QString typesFailure;
+    bool typesFailed() const { return !typesLoaded && !typesFailure.isEmpty(); }
     QString errorText;
     int duration = 0; // minutes, as the duration selector shows them
 
@@ -29,9 +34,12 @@ public:
     // The type of the list with the appointment's type id, else the first.
     AppointmentType selectedType() const;
 
-    // What the type request answered; an empty list gives the built-in types.
+    // What the type request answered; an empty list gives the built-in types,
+    // a failure leaves the types unread (typesFailure says why).
     void typesArrived(const ApiResult<AppointmentTypes> &result);
 
+    // The types are asked for again.
+    void typesRequested();
     void chooseType(const AppointmentType &type);
     void setDuration(int minutes);
     // A date or time that does not exist changes nothing (the field says so).

@@ -6,11 +6,11 @@ namespace {
 
 const QString notDeleted = QStringLiteral("Le serveur n'a pas supprimé le document.");
 
-// A "data" of false: the back-end says it deleted nothing.
+// A "data" other than true: the back-end says it deleted nothing, or not
+// that it deleted anything.
 ApiResult<bool> deletedUnlessNothingDone(const Json &body)
 {
-    return writeoutcome::doneOrFailure(ApiResult<bool>::success(writeoutcome::doneFlagOf(body).value_or(true)),
-                                       notDeleted);
+    return writeoutcome::flagOutcome(ApiResult<bool>::success(), body, notDeleted);
 }
 
 // Only HTTP 200 counts; another 2xx raises with what the reply says.
@@ -117,19 +117,16 @@ QCoro::Task<ApiResult<int>> BiologicalPrescriptionRemoteDataSource::createBiolog
         co_await client().post(QStringLiteral("/api/v1/biologicalPrescriptions/create"), prescription.toJson());
     const Json &body = json::requireObject(reply.body);
     if (replies::succeeded(body) || !body.contains("succeeded") || body["succeeded"].is_null()) {
-        // A number of none (0, -1) is the back-end saying it saved nothing,
-        // not a reply it could not give.
-        if (const auto data = body.find("data"); data != body.end() && json::isInteger(*data)
-                                                  && !writeoutcome::saysDone(json::toInt64(*data, "data")))
-            co_return ApiResult<int>::failure(QStringLiteral("L'ordonnance biologique n'a pas été enregistrée."));
-        if (reply.status == 200 || reply.status == 201)
-            if (const std::optional<int> id = createdIdOf(body)) {
-                ApiResult<int> result = ApiResult<int>::success(*id);
-                result.statusCode = reply.status;
-                co_return result;
-            }
-        co_return ApiResult<int>::failure(
-            QStringLiteral("Réponse du serveur invalide\u00a0: l'identifiant de l'ordonnance est manquant."));
+        // A number of none (0, -1), or no number at all, is the back-end
+        // saying it saved nothing.
+        if (reply.status != 200 && reply.status != 201)
+            co_return ApiResult<int>::failure(
+                QStringLiteral("Réponse du serveur invalide\u00a0: l'identifiant de l'ordonnance est manquant."));
+        ApiResult<int> result = writeoutcome::newIdOrFailure(
+            ApiResult<int>::success(createdIdOf(body)), QStringLiteral("L'ordonnance biologique n'a pas été enregistrée."));
+        if (result.succeeded)
+            result.statusCode = reply.status;
+        co_return result;
     }
     QStringList messages;
     try {

@@ -3,6 +3,7 @@
 #include "consultations/history/ConsultationHistorySearch.h"
 #include "consultations/history/HistoryWidgets.h"
 
+#include <QPointer>
 #include <QVBoxLayout>
 
 ConsultationHistory::ConsultationHistory(int patientId, OpenConsultation onOpenConsultation, QWidget *parent)
@@ -35,6 +36,14 @@ ConsultationHistory::ConsultationHistory(int patientId, OpenConsultation onOpenC
 
     m_list = new ConsultationHistoryList(patientId, std::move(onOpenConsultation), {}, this);
     column->addWidget(m_list, 1);
+    connect(m_searchBar, &ConsultationHistorySearchBar::searchStarted, m_list,
+            &ConsultationHistoryList::showSearchPending);
+    connect(m_searchBar, &ConsultationHistorySearchBar::searchFailed, m_list, [this](const QString &message) {
+        m_list->showSearchFailed(message, [bar = QPointer(m_searchBar)] {
+            if (bar)
+                (void)bar->search();
+        });
+    });
     placeSearch();
 }
 

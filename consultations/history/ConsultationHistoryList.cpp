@@ -78,7 +78,12 @@ ConsultationHistoryList::ConsultationHistoryList(int patientId, OpenConsultation
     m_remote->setPendingView(m_skeleton);
     m_error = m_remote->errorView();
     m_error->setObjectName(QStringLiteral("historyError"));
-    connect(m_remote, &RemoteView::retryRequested, this, [this] { (void)reload(); });
+    connect(m_remote, &RemoteView::retryRequested, this, [this] {
+        if (m_retrySearch)
+            m_retrySearch();
+        else
+            (void)reload();
+    });
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(m_remote);
@@ -161,15 +166,45 @@ void ConsultationHistoryList::setView(View view)
 
 void ConsultationHistoryList::setSearchResults(HistorySearchResults searchResults)
 {
-    if (m_loadedOnce && searchResults == m_results)
+    if (m_loadedOnce && !m_searchUnsettled && searchResults == m_results)
         return;
     m_results = std::move(searchResults);
     (void)reload();
 }
 
+void ConsultationHistoryList::showSearchPending()
+{
+    m_searchUnsettled = true;
+    m_retrySearch = {};
+    // A page of the history still on its way no longer counts.
+    ++m_generation;
+    clearRows();
+    m_groups.clear();
+    m_hasNextPage = false;
+    m_loadingMore = false;
+    setView(View::loading);
+}
+
+void ConsultationHistoryList::showSearchFailed(const QString &message, std::function<void()> retry)
+{
+    m_searchUnsettled = true;
+    m_retrySearch = std::move(retry);
+    ++m_generation;
+    clearRows();
+    m_groups.clear();
+    m_hasNextPage = false;
+    m_loadingMore = false;
+    m_error->setTitle(QStringLiteral("La recherche n'a pas abouti"));
+    m_error->setMessage(QStringLiteral("Erreur: ")
+                        + (message.trimmed().isEmpty() ? QStringLiteral("la recherche n'a pas abouti.") : message));
+    setView(View::error);
+}
+
 QCoro::Task<> ConsultationHistoryList::reload()
 {
     m_loadedOnce = true;
+    m_searchUnsettled = false;
+    m_retrySearch = {};
     const quint64 generation = ++m_generation;
     clearRows();
     m_groups.clear();
@@ -199,6 +234,7 @@ QCoro::Task<> ConsultationHistoryList::reload()
         co_return;
     if (!page.succeeded) {
         // A failed load never passes for an empty history.
+        m_error->setTitle(QStringLiteral("L'historique n'a pas pu être chargé"));
         QStringList messages = page.messages;
         messages.removeAll(QString());
         m_error->setMessage(QStringLiteral("Erreur\u00a0: ")

@@ -37,6 +37,12 @@ public:
 
     // Reloads only when given another list than the one shown (or none instead of one).
     void setSearchResults(HistorySearchResults searchResults);
+    // A search is on its way: what was shown goes, its rows' skeleton stands
+    // in their place until setSearchResults or showSearchFailed.
+    void showSearchPending();
+    // The search failed: its reason and "Réessayer", which calls `retry`;
+    // never the whole history in its place.
+    void showSearchFailed(const QString &message, std::function<void()> retry);
 
     enum class View { loading, error, empty, list };
     View view() const { return m_view; }
@@ -93,6 +99,10 @@ private:
     OpenConsultation m_onOpen;
     HistorySearchResults m_results;
     bool m_loadedOnce = false;
+    // Set while a search is on its way or has failed: the list shows neither
+    // the results nor the history, and the next answer is shown whatever it is.
+    bool m_searchUnsettled = false;
+    std::function<void()> m_retrySearch;
     ConsultationHistoryGroups m_groups;
     QList<Entry> m_entries;
     int m_page = 0;

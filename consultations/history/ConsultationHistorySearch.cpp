@@ -6,7 +6,6 @@
 #include "frame/theme/Theme.h"
 #include "frame/ui/controls/BusyIndicator.h"
 #include "frame/ui/display/FlowRow.h"
-#include "frame/ui/display/Toast.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
@@ -170,6 +169,7 @@ QCoro::Task<> ConsultationHistorySearchBar::search()
     auto &state = RootStates::get<DocumentSearchState>();
     state.setSearchText(m_field->text());
     QCoro::Task<std::optional<ApiResult<ConsultationHistoryGroups>>> searching = state.search(m_patientId);
+    Q_EMIT searchStarted();
     const std::optional<ApiResult<ConsultationHistoryGroups>> result = co_await std::move(searching);
     // An answer overtaken by a newer search, or the bar gone with its patient: dropped.
     if (!self || !result)
@@ -178,7 +178,6 @@ QCoro::Task<> ConsultationHistorySearchBar::search()
         m_onResults(result->data.value_or(ConsultationHistoryGroups()));
         co_return;
     }
-    showToast(this, NotificationVelmorType::error, QStringLiteral("Erreur lors de la recherche"),
-              result->messages.join(QLatin1Char('\n')));
-    m_onResults(std::nullopt);
+    // Said once, where the results would be.
+    Q_EMIT searchFailed(result->messages.join(QLatin1Char('\n')));
 }

@@ -53,6 +53,12 @@ public:
 
     QCoro::Task<> search();
 
+Q_SIGNALS:
+    // The search asked for now is on its way; or it failed, with the
+    // reason. Only the last search asked for is told.
+    void searchStarted();
+    void searchFailed(const QString &message);
+
 private:
     void refresh();
 

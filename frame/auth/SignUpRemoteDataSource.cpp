@@ -12,8 +12,8 @@ QCoro::Task<int> SignUpRemoteDataSource::createMedicalOffice(MedicalOfficeRegist
     const ApiReply reply = co_await client().post(QStringLiteral("/api/v1/medicalOffices/create"), registration.toJson());
     // No practice has the identifier 0: the back-end created none, and the
     // person signing up must not be sent to a login that cannot work.
+    const Json &created = writeoutcome::raiseUnlessSucceeded(reply, replies::RaiseJoin::AsList);
     co_return writeoutcome::newIdOrRaise(
-        replies::raising<int>(reply, [](const Json &data) { return json::toInt(data, "data"); },
-                              replies::RaiseJoin::AsList),
+        int(writeoutcome::newIdIn(created).value_or(0)),
         QStringLiteral("Le cabinet médical n'a pas été créé\u00a0: le serveur n'a rien enregistré."));
 }

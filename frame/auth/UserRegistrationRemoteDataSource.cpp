@@ -1,5 +1,7 @@
 #include "frame/auth/UserRegistrationRemoteDataSource.h"
 
+#include "frame/net/WriteOutcome.h"
+
 UserRegistrationRemoteDataSource::UserRegistrationRemoteDataSource()
 {
     initApiClient();
@@ -12,5 +14,8 @@ QCoro::Task<ApiResult<int>> UserRegistrationRemoteDataSource::registerUser(UserA
     const Json &body = json::requireObject(reply.body);
     if (!replies::succeeded(body))
         co_return ApiResult<int>::failureWithMessages(replies::messagesOf(body));
-    co_return ApiResult<int>::success(json::requireInt(body, "data"));
+    // The new account's identifier, or none: the use case holds a reply
+    // that names none to be an account not made.
+    const std::optional<qint64> id = writeoutcome::newIdIn(body);
+    co_return ApiResult<int>::success(id ? std::optional<int>(int(*id)) : std::nullopt);
 }

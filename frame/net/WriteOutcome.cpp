@@ -14,4 +14,33 @@ std::optional<bool> doneFlagOf(const Json &body)
     return data->get<bool>();
 }
 
+bool saysNothing(const Json &body)
+{
+    if (!body.is_object())
+        return false;
+    const auto data = body.find("data");
+    return data == body.end() || data->is_null();
+}
+
+bool flagSaysDone(const Json &body)
+{
+    if (saysNothing(body) || !body.is_object())
+        return false;
+    const Json &data = body["data"];
+    if (!data.is_boolean())
+        throw JsonError(QStringLiteral("Réponse du serveur invalide : « data » devrait être un booléen."));
+    return data.get<bool>();
+}
+
+std::optional<qint64> newIdIn(const Json &body)
+{
+    if (saysNothing(body) || !body.is_object())
+        return std::nullopt;
+    // Readers are strict: a "data" of another type is no answer at all.
+    const qint64 id = json::toInt64(body["data"], "data");
+    if (!saysDone(id))
+        return std::nullopt;
+    return id;
+}
+
 } // namespace writeoutcome

@@ -3,6 +3,7 @@
 #include "frame/core/AppError.h"
 #include "frame/net/ApiResult.h"
 #include "frame/net/Json.h"
+#include "frame/net/Replies.h"
 
 #include <QString>
 #include <QStringList>
@@ -36,9 +37,56 @@ bool saysDone(Id id)
 }
 
 // The flag a write's reply carries in its "data": none when the body is no
-// object or its "data" is absent or no boolean. Read as
-// `doneFlagOf(body).value_or(true)` where a done write may answer without one.
+// object or its "data" is absent or no boolean.
 std::optional<bool> doneFlagOf(const Json &body);
+
+// What a write's "data" says was done, read the one way every write reads
+// it: a flag only when it is true, a new identifier only when it is a whole
+// number above 0. A "data" absent or null says nothing was done: a back-end
+// that did the work says so. One of another type raises, as every strict
+// reader does.
+bool flagSaysDone(const Json &body);
+std::optional<qint64> newIdIn(const Json &body);
+
+// Whether a write's reply carries no "data" at all (absent or null): read
+// before a reader that needs one, it is a write that says nothing of what
+// was done.
+bool saysNothing(const Json &body);
+
+// The envelope of a write's reply without its "data", which the outcome
+// readers below read from the body. The envelope form: "succeeded" true is a
+// success, else a refusal with its "messages".
+template<typename T>
+ApiResult<T> envelopeOf(const ApiReply &reply)
+{
+    const Json &body = json::requireObject(reply.body);
+    if (replies::succeeded(body))
+        return ApiResult<T>::success();
+    return ApiResult<T>::failureWithMessages(replies::messagesOf(body));
+}
+
+// The copy form: "succeeded", "messages" and an integer "code" always.
+template<typename T>
+ApiResult<T> envelopeCopyOf(const ApiReply &reply)
+{
+    const Json &body = json::requireObject(reply.body);
+    const bool ok = replies::succeeded(body);
+    const int code = json::requireInt(body, "code");
+    return ApiResult<T>{replies::messagesOf(body), ok, std::nullopt, code};
+}
+
+// The raising form: raises unless "succeeded" is true, as replies::raising
+// does, and gives the body whose "data" the outcome readers read.
+inline const Json &raiseUnlessSucceeded(const ApiReply &reply, replies::RaiseJoin join)
+{
+    const Json &body = json::requireObject(reply.body);
+    if (replies::succeeded(body))
+        return body;
+    const QStringList messages = replies::messagesOf(body);
+    if (join == replies::RaiseJoin::Comma)
+        throw RaisedFailure(messages.join(QLatin1Char(',')));
+    throw RaisedFailure(messages);
+}
 
 // A refusal is told with the back-end's words; when it sends none (or only
 // blanks), with `reason`, so a toast never opens empty.
@@ -54,12 +102,15 @@ ApiResult<T> refusalWithReason(ApiResult<T> result, const QString &reason)
     return result;
 }
 
-// A success whose data says nothing was done becomes a failure with
-// `message`, keeping the reply's status code. An absent value passes for a
-// flag (some back-ends answer a done write with no data) but not for a new
-// identifier, which the caller needs.
+// A success whose data says nothing was done, or says nothing at all,
+// becomes a failure with `message`, keeping the reply's status code.
 inline ApiResult<bool> doneOrFailure(ApiResult<bool> result, const QString &message = nothingDoneMessage())
 {
+    if (result.succeeded && !result.data) {
+        ApiResult<bool> refused = ApiResult<bool>::failure(message);
+        refused.statusCode = result.statusCode;
+        return refused;
+    }
     if (result.succeeded && result.data && !*result.data) {
         // The flag stays as the back-end sent it, for callers that read it.
         ApiResult<bool> refused = ApiResult<bool>::failureWithData(message, false);
@@ -78,6 +129,27 @@ ApiResult<Id> newIdOrFailure(ApiResult<Id> result, const QString &message = noth
         return refused;
     }
     return refusalWithReason(std::move(result), message);
+}
+
+// A write whose envelope the data source has read (succeeded, messages,
+// code) and whose body's "data" is its flag: done only as flagSaysDone says.
+inline ApiResult<bool> flagOutcome(ApiResult<bool> envelope, const Json &body,
+                                   const QString &message = nothingDoneMessage())
+{
+    if (envelope.succeeded)
+        envelope.data = flagSaysDone(body);
+    return doneOrFailure(std::move(envelope), message);
+}
+
+// The same for a write whose "data" is the new record's identifier.
+template<typename Id>
+ApiResult<Id> newIdOutcome(ApiResult<Id> envelope, const Json &body, const QString &message = nothingDoneMessage())
+{
+    if (envelope.succeeded) {
+        const std::optional<qint64> id = newIdIn(body);
+        envelope.data = id ? std::optional<Id>(Id(*id)) : std::nullopt;
+    }
+    return newIdOrFailure(std::move(envelope), message);
 }
 
 // A success whose value holds a new identifier (`idOf` reads it) that names

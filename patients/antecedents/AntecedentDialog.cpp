@@ -10,7 +10,6 @@
 #include "frame/ui/controls/CancelEntryButton.h"
 #include "frame/ui/controls/LabeledTextField.h"
 #include "frame/ui/controls/LoadingButton.h"
-#include "frame/net/WriteOutcome.h"
 #include "frame/ui/display/Toast.h"
 #include "patients/antecedents/AntecedentUseCases.h"
 
@@ -229,7 +228,8 @@ QCoro::Task<> AntecedentDialog::save()
             CreateMedicalComponentParams params{antecedent};
             const ApiResult<int> result =
                 co_await serviceLocator().get<CreateMedicalComponentUseCase>().call(std::move(params));
-            succeeded = result.succeeded && result.data && writeoutcome::saysDone(*result.data);
+            // The data source read what the reply says was done.
+            succeeded = result.succeeded && result.data;
             if (succeeded)
                 antecedent.id = *result.data;
             else

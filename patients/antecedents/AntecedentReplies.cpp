@@ -11,17 +11,15 @@ QString replyMessage(const Json &body)
     return json::optionalString(body, "message").value_or(QString());
 }
 
-// The update and delete form: "data" a boolean, false being a refusal told
-// in the back-end's "message", or in `notDone` when it sends none.
+// The update and delete form: "data" true is done; anything else is a
+// refusal told in the back-end's "message", or in `notDone` when it sends none.
 ApiResult<bool> readBooleanReply(const ApiReply &reply, const QString &notDone)
 {
     const Json &body = json::requireObject(reply.body);
-    const Json &data = json::require(body, "data");
-    if (!data.is_boolean())
-        throw JsonError(QStringLiteral("Réponse du serveur invalide\u00a0: «\u00a0data\u00a0» devrait être un booléen."));
-    if (!data.get<bool>())
-        return writeoutcome::refusalWithReason(ApiResult<bool>::failureWithData(replyMessage(body), false), notDone);
-    return ApiResult<bool>::success(true);
+    ApiResult<bool> result = writeoutcome::flagOutcome(ApiResult<bool>::success(), body, notDone);
+    if (!result.succeeded && !replyMessage(body).trimmed().isEmpty())
+        result.messages = {replyMessage(body)};
+    return result;
 }
 
 } // namespace
@@ -44,12 +42,15 @@ ApiResult<MedicalComponentCategories> categories(const ApiReply &reply)
 ApiResult<int> creation(const ApiReply &reply)
 {
     const Json &body = json::requireObject(reply.body);
-    const int id = json::requireInt(body, "data");
-    // 0 and -1 alike name no antecedent: nothing was added.
-    if (!writeoutcome::saysDone(id))
-        return writeoutcome::refusalWithReason(ApiResult<int>::failureWithData(replyMessage(body), 0),
-                                               QStringLiteral("L'antécédent n'a pas été ajouté."));
-    return ApiResult<int>::success(id);
+    // 0 and -1 alike name no antecedent, and neither does no number: nothing
+    // was added. The back-end's "message" says why when it gives one.
+    ApiResult<int> result =
+        writeoutcome::newIdOutcome(ApiResult<int>::success(), body, QStringLiteral("L'antécédent n'a pas été ajouté."));
+    if (!result.succeeded && !replyMessage(body).trimmed().isEmpty())
+        result.messages = {replyMessage(body)};
+    if (!result.succeeded)
+        result.data = 0;
+    return result;
 }
 
 ApiResult<bool> update(const ApiReply &reply)

@@ -148,16 +148,8 @@ void PatientsPage::makeNarrow()
 void PatientsPage::showWideBody()
 {
     if (!m_state.errorMessage().isEmpty()) {
-        // A page that failed over a table already shown leaves that table as
-        // it was; only a first load that failed has nothing to show but why.
-        if (m_state.hasLoaded()) {
-            showToast(this, NotificationVelmorType::error, QStringLiteral("Impossible de charger la page demandée"),
-                      m_state.errorMessage());
-            m_table->refresh();
-            m_wideBody->setCurrentWidget(m_table->parentWidget());
-            m_remote->showLoaded();
-            return;
-        }
+        // A page that failed, first or not, says why where it would be, with
+        // "Réessayer": the page held before is not the one asked for.
         m_remote->showFailed(m_state.errorMessage());
         return;
     }
@@ -177,10 +169,9 @@ QCoro::Task<> PatientsPage::load(int page, bool force)
     // The user may move on before the page arrives: only the latest move
     // shows its outcome.
     const quint64 generation = ++m_loadGeneration;
-    // A page asked for over a table already shown leaves that table, its
-    // pager reading the page it holds, until the new one comes.
-    if (!m_state.hasLoaded())
-        m_remote->showLoading();
+    // The page asked for is on its way: neither the former page nor its
+    // pager stays under it.
+    m_remote->showLoading();
     m_failedPage = page;
     co_await m_state.loadPage(page, force);
     if (!self || generation != m_loadGeneration)

@@ -17,10 +17,9 @@ QCoro::Task<ApiResult<int>> PregnancyRemoteDataSource::send(QString path, Pregna
     attachBearerToken();
     const OrderedJson body = form.toJson();
     const ApiReply reply = co_await client().post(path, body);
-    const int id = replies::raising<int>(reply, [](const Json &data) { return json::toInt(data, "data"); },
-                                         replies::RaiseJoin::Comma);
-    // No pregnancy has the identifier 0: the back-end saved none.
-    if (!writeoutcome::saysDone(id))
-        co_return ApiResult<int>::failure(QStringLiteral("Le suivi de grossesse n'a pas été enregistré."));
-    co_return ApiResult<int>::success(id);
+    // A refusal raises with its words; a success names the pregnancy saved,
+    // or none was (0, -1, no number at all).
+    const Json &saved = writeoutcome::raiseUnlessSucceeded(reply, replies::RaiseJoin::Comma);
+    co_return writeoutcome::newIdOutcome(ApiResult<int>::success(), saved,
+                                         QStringLiteral("Le suivi de grossesse n'a pas été enregistré."));
 }

@@ -22,23 +22,17 @@ ApiResult<int> creation(const ApiReply &reply)
 {
     const Json &object = json::requireObject(reply.body);
     raiseWhenRefused(object);
-    std::optional<int> id;
-    auto data = object.find("data");
-    if (data != object.end() && !data->is_null())
-        id = json::toInt(*data, "data");
-    // No data at all is a done creation the back-end did not number; 0 or -1
-    // numbers no task, so none was created.
-    if (id && !writeoutcome::saysDone(*id))
-        return ApiResult<int>::failure(QStringLiteral("La tâche n'a pas été créée\u00a0: le serveur n'a rien enregistré."));
-    return ApiResult<int>::success(id);
+    // A creation that numbers no task (0, -1, or no number at all) made none.
+    return writeoutcome::newIdOutcome(ApiResult<int>::success(), object,
+                                      QStringLiteral("La tâche n'a pas été créée\u00a0: le serveur n'a rien enregistré."));
 }
 
 ApiResult<bool> removal(const ApiReply &reply)
 {
     const Json &object = json::requireObject(reply.body);
     raiseWhenRefused(object);
-    return writeoutcome::doneOrFailure(ApiResult<bool>::success(writeoutcome::doneFlagOf(object).value_or(true)),
-                                       QStringLiteral("Le serveur n'a supprimé aucune tâche."));
+    return writeoutcome::flagOutcome(ApiResult<bool>::success(), object,
+                                     QStringLiteral("Le serveur n'a supprimé aucune tâche."));
 }
 
 TodoTasks activeTasks(const ApiReply &reply)

@@ -4,6 +4,7 @@
 #include "frame/text/Formats.h"
 #include "frame/theme/Theme.h"
 #include "frame/ui/display/Confirmation.h"
+#include "frame/ui/display/RemoteView.h"
 #include "frame/ui/display/Toast.h"
 #include "patients/record/RecordIcons.h"
 #include "patients/tracking/TrackingChartView.h"
@@ -73,13 +74,23 @@ TrackingDataCard::TrackingDataCard(int patientId, const TrackingDataValues &valu
     header->addWidget(m_addButton);
     layout->addLayout(header);
 
-    m_empty = new QLabel(QStringLiteral("Aucune donnée de suivi pour cette consultation."), this);
+    auto *content = new QWidget(this);
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    m_empty = new QLabel(QStringLiteral("Aucune donnée de suivi pour cette consultation."), content);
     m_empty->setObjectName(QStringLiteral("trackingEmpty"));
     m_empty->setStyleSheet(QStringLiteral("color: #757575; font-size: 13px; border: none;"));
-    layout->addWidget(m_empty);
+    column->addWidget(m_empty);
     m_rows = new QVBoxLayout;
     m_rows->setSpacing(20);
-    layout->addLayout(m_rows);
+    column->addLayout(m_rows);
+    m_view = new RemoteView(content, {QStringLiteral("Chargement des données de suivi…"),
+                                      QStringLiteral("Les données de suivi n'ont pas pu être chargées")},
+                            this);
+    m_view->setObjectName(QStringLiteral("trackingValuesView"));
+    connect(m_view, &RemoteView::retryRequested, this, [] { (void)trackingState().retryProposals(); });
+    layout->addWidget(m_view);
 
     connect(&trackingState(), &StateHolder::changed, this, &TrackingDataCard::refresh);
     (void)trackingState().load(values, patientId);
@@ -108,7 +119,7 @@ TrackingDataCard::Row TrackingDataCard::makeRow(const TrackingDataValue &value)
 {
     Row row;
     const quint64 key = value.rowKey;
-    row.widget = new QWidget(this);
+    row.widget = new QWidget(m_view->content());
     row.widget->setObjectName(QStringLiteral("trackingCardRow"));
     row.widget->setProperty("rowKey", key);
     auto *line = new QHBoxLayout(row.widget);
@@ -177,6 +188,13 @@ void TrackingDataCard::refresh()
         m_order = order;
     }
     m_empty->setVisible(order.isEmpty());
+    // The rows typed meanwhile are shown whatever became of the proposals.
+    if (!order.isEmpty() || state.proposals == RemoteState::loaded)
+        m_view->showLoaded();
+    else if (state.proposals == RemoteState::loading)
+        m_view->showLoading();
+    else
+        m_view->showFailed(state.proposalsFailure);
 }
 
 bool TrackingDataCard::eventFilter(QObject *watched, QEvent *event)

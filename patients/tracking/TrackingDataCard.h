@@ -7,6 +7,7 @@
 #include <QWidget>
 
 class QLabel;
+class RemoteView;
 class QToolButton;
 class QVBoxLayout;
 class TrackingValueField;
@@ -27,6 +28,8 @@ public:
     // The rows in list order (tests read and type into them).
     QList<QWidget *> rows() const;
     TrackingValueField *fieldOf(QWidget *row) const;
+    // The rows, or the proposals still on their way or failed.
+    RemoteView *view() const { return m_view; }
     QToolButton *deleteButtonOf(QWidget *row) const;
 
     void openAddDialog();
@@ -49,6 +52,7 @@ private:
     QCoro::Task<> addFromDialog(TrackingDataDefinitionPtr definition, QString text);
     QCoro::Task<> askToDelete(quint64 rowKey);
 
+    RemoteView *m_view = nullptr;
     QVBoxLayout *m_rows = nullptr;
     QLabel *m_empty = nullptr;
     QToolButton *m_menuButton = nullptr;

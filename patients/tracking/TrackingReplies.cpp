@@ -43,23 +43,23 @@ ApiResult<TrackingDataDefinitions> biologicalDefinitions(const ApiReply &reply)
 
 ApiResult<bool> deletion(const ApiReply &reply)
 {
-    ApiResult<bool> result = readTrackingReply<bool>(reply, [](const Json &data) {
-        if (!data.is_boolean())
-            throw JsonError(QStringLiteral("Réponse du serveur invalide\u00a0: «\u00a0data\u00a0» devrait être un booléen."));
-        return data.get<bool>();
-    });
+    const Json &body = json::requireObject(reply.body);
     // A refusal keeps its own words, or none, as the other tracking replies.
-    if (!result.succeeded)
-        return result;
-    return writeoutcome::doneOrFailure(std::move(result), QStringLiteral("La donnée de suivi n'a pas été supprimée."));
+    if (reply.status != 200 && reply.status != 201)
+        return ApiResult<bool>::emptyFailure();
+    return writeoutcome::flagOutcome(ApiResult<bool>::success(), body,
+                                     QStringLiteral("La donnée de suivi n'a pas été supprimée."));
 }
 
 ApiResult<int> addedDefinition(const ApiReply &reply)
 {
     // No definition has the identifier 0: the back-end created none.
-    return writeoutcome::newIdOrFailure(
-        readTrackingReply<int>(reply, [](const Json &data) { return json::toInt(data, "data"); }),
-        QStringLiteral("La donnée de suivi n'a pas pu être créée"));
+    const Json &body = json::requireObject(reply.body);
+    if (reply.status != 200 && reply.status != 201)
+        return writeoutcome::refusalWithReason(ApiResult<int>::emptyFailure(),
+                                               QStringLiteral("La donnée de suivi n'a pas pu être créée"));
+    return writeoutcome::newIdOutcome(ApiResult<int>::success(), body,
+                                      QStringLiteral("La donnée de suivi n'a pas pu être créée"));
 }
 
 ApiResult<TrackingDataValues> chartValues(const ApiReply &reply)

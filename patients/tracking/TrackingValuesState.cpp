@@ -32,6 +32,8 @@ void TrackingValuesState::reset()
     ++m_generation;
     patientId = 0;
     values = {};
+    proposals = RemoteState::loaded;
+    proposalsFailure.clear();
     notify();
 }
 
@@ -61,19 +63,50 @@ QCoro::Task<> TrackingValuesState::load(TrackingDataValues list, int patient)
     ++m_generation;
     patientId = patient;
     values = std::move(list);
+    proposals = RemoteState::loaded;
+    proposalsFailure.clear();
     keyRows();
     if (!values.isEmpty())
         co_return;
+    co_await askForProposals(patient);
+}
+
+QCoro::Task<> TrackingValuesState::retryProposals()
+{
+    if (proposals != RemoteState::failed || !values.isEmpty())
+        co_return;
+    ++m_generation;
+    co_await askForProposals(patientId);
+}
+
+QCoro::Task<> TrackingValuesState::askForProposals(int patient)
+{
+    proposals = RemoteState::loading;
+    proposalsFailure.clear();
     notify();
     const quint64 generation = m_generation;
     QPointer<TrackingValuesState> self(this);
     QCoro::Task<ApiResult<TrackingDataValues>> asking =
         serviceLocator().get<GetNewConsultationTrackingValuesUseCase>().call(patient);
     const ApiResult<TrackingDataValues> result = co_await std::move(asking);
-    if (!self || generation != m_generation || patientId != patient || !values.isEmpty())
+    if (!self || generation != m_generation || patientId != patient)
         co_return;
-    if (!result.succeeded || !result.data)
+    // A value typed meanwhile is the consultation's own: it is kept, and the
+    // proposals, however they ended, no longer matter.
+    if (!values.isEmpty()) {
+        if (proposals != RemoteState::loaded) {
+            proposals = RemoteState::loaded;
+            notify();
+        }
         co_return;
+    }
+    if (!result.succeeded || !result.data) {
+        proposals = RemoteState::failed;
+        proposalsFailure = result.joinedMessages();
+        notify();
+        co_return;
+    }
+    proposals = RemoteState::loaded;
     values = *result.data;
     keyRows();
     notify();

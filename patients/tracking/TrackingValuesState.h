@@ -2,6 +2,7 @@
 
 #include "frame/net/ApiResult.h"
 #include "frame/state/StateHolder.h"
+#include "frame/ui/display/RemoteView.h"
 #include "patients/tracking/TrackingDataValue.h"
 
 #include <QCoro/QCoroTask>
@@ -17,6 +18,11 @@ class TrackingValuesState : public StateHolder
 public:
     int patientId = 0;
     TrackingDataValues values;
+    // Where the proposals of a new consultation stand: while they are on
+    // their way or failed, an empty list is not "no value" (the card says
+    // which, and asks again through retryProposals).
+    RemoteState proposals = RemoteState::loaded;
+    QString proposalsFailure;
 
     void reset();
     void clearForLogout() override { reset(); }
@@ -25,6 +31,8 @@ public:
     // consultation are kept; an empty list asks for the proposals of a new
     // consultation, which land only while the holder is still empty.
     QCoro::Task<> load(TrackingDataValues list, int patientId);
+    // Asks again for the proposals that failed; nothing when none did.
+    QCoro::Task<> retryProposals();
     // Refuses an empty description and a duplicate; appends the value, then
     // looks up the body-mass index without waiting for it.
     QCoro::Task<ApiResult<bool>> addValue(TrackingDataDefinitionPtr definition, QString text);
@@ -46,6 +54,8 @@ public:
     void keyRows();
 
 private:
+    QCoro::Task<> askForProposals(int patientId);
+
     // Counts every replacement of the list: an answer for a list replaced
     // since is dropped.
     quint64 m_generation = 0;

@@ -43,8 +43,8 @@ ApiResult<bool> lineChange(const ApiReply &reply)
     if (reply.status == 200 && value == true)
         return ApiResult<bool>::success(true);
     const QString message = replyMessage(reply);
-    // A success whose "data" is false did nothing: told in the server's words, or ours.
-    if (value == false && reply.status >= 200 && reply.status < 300)
+    // A success whose "data" is not true did nothing: told in the server's words, or ours.
+    if (value != true && reply.status >= 200 && reply.status < 300)
         return writeoutcome::doneOrFailure(ApiResult<bool>::success(false),
                                            message.isEmpty() ? writeoutcome::nothingDoneMessage() : message);
     return ApiResult<bool>::failureWithData(message, value);

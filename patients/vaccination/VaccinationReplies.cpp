@@ -25,10 +25,8 @@ ApiResult<int> savedInjection(const ApiReply &reply)
 {
     // A creation or an update answers the injection's identifier; 0 or -1
     // names none, so nothing was saved, whichever of the two it was.
-    return writeoutcome::newIdOrFailure(
-        readVaccinationReply<int>(reply, [](const Json &data) -> int { return json::toInt(data, "data"); },
-                                  std::nullopt),
-        QStringLiteral("L'injection n'a pas été enregistrée."));
+    return writeoutcome::newIdOutcome(writeoutcome::envelopeCopyOf<int>(reply), reply.body,
+                                      QStringLiteral("L'injection n'a pas été enregistrée."));
 }
 
 ApiResult<QList<VaccineInjection>> injections(const ApiReply &reply)
@@ -40,16 +38,9 @@ ApiResult<QList<VaccineInjection>> injections(const ApiReply &reply)
 
 ApiResult<bool> deletion(const ApiReply &reply)
 {
-    ApiResult<bool> result = readVaccinationReply<bool>(
-        reply,
-        [](const Json &data) {
-            if (!data.is_boolean())
-                throw JsonError(QStringLiteral("Réponse du serveur invalide\u00a0: «\u00a0data\u00a0» devrait être un booléen."));
-            return data.get<bool>();
-        },
-        false);
-    // "data": false says that nothing was deleted, whatever "succeeded" says.
-    ApiResult<bool> outcome = writeoutcome::doneOrFailure(result, QStringLiteral("L'injection n'a pas été supprimée."));
+    // A "data" other than true says that nothing was deleted.
+    ApiResult<bool> outcome = writeoutcome::flagOutcome(writeoutcome::envelopeCopyOf<bool>(reply), reply.body,
+                                                        QStringLiteral("L'injection n'a pas été supprimée."));
     if (!outcome.succeeded)
         outcome.data = false;
     return outcome;

@@ -46,8 +46,14 @@ ApiResult<MedicationTemplate> medicationTemplate(const ApiReply &reply)
 
 ApiResult<qint64> creation(const ApiReply &reply)
 {
-    return writeoutcome::newIdOrFailure(unlessRefused<qint64>(reply, &readNewTemplateId),
-                                        QStringLiteral("Le serveur n'a pas enregistré le modèle."));
+    const QString notSaved = QStringLiteral("Le serveur n'a pas enregistré le modèle.");
+    // A reply not refused that numbers no template (0, -1, or no number at all) saved none.
+    if (reply.body.is_object()) {
+        const auto succeeded = reply.body.find("succeeded");
+        if (succeeded == reply.body.end() || !succeeded->is_boolean() || succeeded->get<bool>())
+            return writeoutcome::newIdOutcome(ApiResult<qint64>::success(), reply.body, notSaved);
+    }
+    return writeoutcome::newIdOrFailure(unlessRefused<qint64>(reply, &readNewTemplateId), notSaved);
 }
 
 } // namespace medicationtemplatereplies

@@ -4,18 +4,6 @@
 
 #include <nlohmann/json.hpp>
 
-namespace {
-
-bool templateDataFlag(const Json &body)
-{
-    const Json &data = json::require(body, "data");
-    if (!data.is_boolean())
-        throw JsonError(QStringLiteral("Réponse du serveur invalide\u00a0: «\u00a0data\u00a0» devrait être un booléen."));
-    return data.get<bool>();
-}
-
-} // namespace
-
 namespace templatereplies {
 
 bool refused(const Json &body)
@@ -38,9 +26,10 @@ ApiResult<> creation(const ApiReply &reply)
     const Json &body = json::requireObject(reply.body);
     if (refused(body))
         return ApiResult<>::failureWithMessages(replies::messagesOf(body));
-    // The new template's identifier is not needed, but a 0 or a false says none was made.
-    if (const auto data = body.find("data"); data != body.end()
-        && ((data->is_boolean() && !data->get<bool>()) || (json::isInteger(*data) && json::toInt64(*data, "data") <= 0)))
+    // The new template's identifier is not needed, but a reply must say one
+    // was made: its identifier, or true.
+    const std::optional<bool> flag = writeoutcome::doneFlagOf(body);
+    if (flag ? !*flag : !writeoutcome::newIdIn(body))
         return ApiResult<>::failure(QStringLiteral("Le serveur n'a pas enregistré le modèle."));
     return ApiResult<>::success();
 }
@@ -50,8 +39,8 @@ ApiResult<bool> update(const ApiReply &reply)
     const Json &body = json::requireObject(reply.body);
     if (refused(body))
         return ApiResult<bool>::failureWithMessages(replies::messagesOf(body));
-    return writeoutcome::doneOrFailure(ApiResult<bool>::success(templateDataFlag(body)),
-                                       QStringLiteral("Le modèle n'a pas été modifié\u00a0: il n'existe peut-être plus."));
+    return writeoutcome::flagOutcome(ApiResult<bool>::success(), body,
+                                     QStringLiteral("Le modèle n'a pas été modifié\u00a0: il n'existe peut-être plus."));
 }
 
 ApiResult<bool> deletion(const ApiReply &reply)
@@ -59,8 +48,8 @@ ApiResult<bool> deletion(const ApiReply &reply)
     const Json &body = json::requireObject(reply.body);
     if (refused(body))
         return ApiResult<bool>::failureWithMessages(replies::messagesOf(body));
-    return writeoutcome::doneOrFailure(ApiResult<bool>::success(templateDataFlag(body)),
-                                       QStringLiteral("Le modèle n'a pas été supprimé\u00a0: il n'existe peut-être plus."));
+    return writeoutcome::flagOutcome(ApiResult<bool>::success(), body,
+                                     QStringLiteral("Le modèle n'a pas été supprimé\u00a0: il n'existe peut-être plus."));
 }
 
 ApiResult<QList<PrescriptionTemplate>> search(const ApiReply &reply)

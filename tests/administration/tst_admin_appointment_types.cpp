@@ -811,7 +811,8 @@ private Q_SLOTS:
         auto *page = qobject_cast<AppointmentTypesAdminPage *>(admin->section());
         QVERIFY(page);
         QTRY_VERIFY_WITH_TIMEOUT(page->showsError(), waitMs);
-        QCOMPARE(shownToast(), QStringLiteral("Erreur|Impossible de charger les motifs de consultation"));
+        // Said once, where the types would be: no toast besides.
+        QCOMPARE(shownToast(), QString());
         QVERIFY(!page->errorView()->message().isEmpty());
         QVERIFY(!page->showsEmpty());
         QVERIFY(page->emptyTitle()->text() != QStringLiteral("Aucun motif configuré"));

@@ -20,6 +20,8 @@
 #include "standin/AppointmentStore.h"
 #include "tests/agenda/AgendaTestSupport.h"
 #include "tests/support/AppWindow.h"
+#include "frame/ui/display/LoadErrorView.h"
+#include "frame/ui/display/RemoteView.h"
 #include "tests/support/StandinFixture.h"
 #include "tests/support/TestHelpers.h"
 
@@ -286,20 +288,11 @@ private Q_SLOTS:
         QCOMPARE(posts().first().json()["practitionerId"].get<int>(), 4);
     }
 
-    void typesFallBackToTheBuiltInOnes_data()
-    {
-        QTest::addColumn<QByteArray>("body"); // "" for a transport failure
-        QTest::newRow("server error") << QByteArray();
-        QTest::newRow("empty list") << QByteArray(R"({"succeeded":true,"code":200,"messages":[],"data":[]})");
-    }
+    // A practice without types of its own is offered the built-in ones.
     void typesFallBackToTheBuiltInOnes()
     {
-        QFETCH(QByteArray, body);
         Failure failure;
-        if (body.isEmpty())
-            failure.status = 500;
-        else
-            failure.body = OrderedJson::parse(body.toStdString());
+        failure.body = OrderedJson::parse(R"({"succeeded":true,"code":200,"messages":[],"data":[]})");
         server().fail("GET", QStringLiteral("/api/v1/AppointmentTypes/:userId"), failure);
         Appointment a = quickappointment::build(3, QStringLiteral("Tazi Nadia"));
         a.appointmentTypeId = 77; // not among them: the first one shows, the record keeps its own
@@ -311,6 +304,46 @@ private Q_SLOTS:
         QCOMPARE(form->state().appointment.appointmentTypeId, 77);
         QVERIFY(form->saveButton()->isEnabled());
         QVERIFY(form->errorLabel()->text().isEmpty());
+    }
+
+    // Types that could not be read are not the built-in ones: the field
+    // says they failed, once (no toast), the save waits, and "Réessayer"
+    // asks again, keeping what was typed.
+    void failedTypesSaySoAndAreAskedAgain_data()
+    {
+        QTest::addColumn<bool>("refusal");
+        QTest::newRow("server error") << false;
+        QTest::newRow("refusal") << true;
+    }
+    void failedTypesSaySoAndAreAskedAgain()
+    {
+        QFETCH(bool, refusal);
+        Failure failure;
+        if (refusal)
+            failure.body = OrderedJson::parse(R"({"succeeded":false,"code":400,"messages":["Motifs indisponibles"],"data":null})");
+        else
+            failure.status = 500;
+        failure.times = 1;
+        server().fail("GET", QStringLiteral("/api/v1/AppointmentTypes/:userId"), failure);
+        AppointmentForm *form = openCounting(quickappointment::build(3, QStringLiteral("Tazi Nadia")));
+        QVERIFY(form);
+        QTRY_COMPARE(server().requestsTo(QStringLiteral("/api/v1/AppointmentTypes/")).size(), 1);
+        RemoteView *types = nullptr;
+        QTRY_VERIFY((types = form->findChild<RemoteView *>(QStringLiteral("appointmentTypesView")))
+                    && types->state() == RemoteState::failed);
+        QVERIFY(!form->typeDropdown()->isVisible());
+        QVERIFY(types->errorView()->isVisible());
+        QVERIFY(!types->errorView()->message().trimmed().isEmpty());
+        QVERIFY(!form->saveButton()->isEnabled());
+        QVERIFY(!currentToast());
+        QTest::keyClicks(form->notesField()->editor(), QStringLiteral("À jeun"));
+        QTest::mouseClick(types->errorView()->retryButton(), Qt::LeftButton);
+        QTRY_VERIFY(form->state().typesLoaded);
+        QCOMPARE(server().requestsTo(QStringLiteral("/api/v1/AppointmentTypes/")).size(), 2);
+        QVERIFY(form->typeDropdown()->isVisible());
+        QVERIFY(form->state().types != defaultAppointmentTypes());
+        QVERIFY(form->saveButton()->isEnabled());
+        QCOMPARE(form->notesField()->text(), QStringLiteral("À jeun"));
     }
 
     void anAppointmentWithoutPractitionerSaysWhy()

@@ -19,8 +19,12 @@
 #include "patients/record/RecordSectionMenu.h"
 #include "patients/record/RecordSectionTile.h"
 #include "patients/tracking/TrackingChartView.h"
+#include "patients/tracking/TrackingDataCard.h"
+#include "patients/tracking/TrackingValuesState.h"
 #include "frame/routing/RoutePageRegistry.h"
 #include "frame/ui/controls/LoadingButton.h"
+#include "consultations/history/ConsultationHistory.h"
+#include "consultations/history/ConsultationHistorySearch.h"
 #include "consultations/history/MedicationPrescriptionPreview.h"
 #include "consultations/imports/ExternalDocumentViewer.h"
 #include "prescriptions/medication/MedicationLineWidgets.h"
@@ -31,9 +35,11 @@
 #include "standin/PatientStore.h"
 #include "standin/TrackingStore.h"
 #include "tests/support/AppWindow.h"
+#include "tests/support/ClientRequests.h"
 #include "tests/support/StandinFixture.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QTest>
 
 using namespace standin;
@@ -47,6 +53,7 @@ enum class Reach {
     secretaryRoute,
     record,
     recordHistory,
+    recordHistorySearch,
     recordBilling,
     recordVaccination,
     recordAntecedents,
@@ -62,7 +69,7 @@ enum class Reach {
 // page before the filter), so it is held only then.
 bool holdsOnceOpen(Reach reach)
 {
-    return reach == Reach::recordAntecedents || reach == Reach::invoicesFilter;
+    return reach == Reach::recordAntecedents || reach == Reach::invoicesFilter || reach == Reach::recordHistorySearch;
 }
 
 struct ScreenRow
@@ -100,6 +107,8 @@ QList<ScreenRow> screenRows()
          "Chargement des factures…"},
         {"record, history", Reach::recordHistory, QString(), 1280, get,
          "/api/v1/consultations/patient/:patientId/:page/:pageSize", "Chargement de l'historique…"},
+        {"record, history's document search", Reach::recordHistorySearch, QString(), 1280, post,
+         "/api/v1/consultations/search-documents", "Chargement de l'historique…"},
         {"administration, appointment types", Reach::adminTypes, "/administration", 1280, get,
          "/api/v1/AppointmentTypes/:userId", "Chargement des motifs de consultation…"},
         {"administration, users", Reach::adminUsers, "/administration", 1280, get, "/api/v1/users",
@@ -148,6 +157,8 @@ QList<WindowRow> windowRows()
         {"history's prescription preview", "preview", "/api/v1/medicalPrescriptions/:id",
          "Chargement de l'ordonnance…"},
         {"medication notice", "notice", "/api/v1/medications/details/:id", "Chargement de la notice…"},
+        {"new consultation's tracking values", "tracking", "/api/v1/trackingdata/patient/:id/new-consultation",
+         "Chargement des données de suivi…"},
     };
 }
 
@@ -188,8 +199,40 @@ const QList<UnheldRead> readsFeedingAnotherView = {
     {"GET /api/v1/consultations/:id", "a saved consultation read before its card opens, and a creation's read-back"},
     {"GET /api/v1/ModelMedicalPrescriptions/:id", "a chosen template's lines read into the prescription"},
     {"GET /api/v1/TrackingData/biological", "the biology measurements added to the consultation's values"},
-    {"GET /api/v1/trackingdata/patient/:id/new-consultation", "the last values read into a new consultation"},
 };
+
+// Reads made when a person asks for what they bring, and waited on where it
+// was asked (a button that turns, a field that says it works), or made before
+// any screen is there to wait.
+const QList<UnheldRead> readsOnDemand = {
+    {"POST /api/v1/accounts/login", "the sign-in, whose button waits and whose form says why it failed"},
+    {"POST /api/v1/consultations/document/:id/generate-pdf", "a document printed: its print button waits"},
+    {"POST /api/v1/medicalPrescriptions/:id/generate-pdf", "a prescription printed: its print button waits"},
+    {"POST /api/v1/invoices/generate-invoice-file", "an invoice's file: its button waits"},
+    {"POST /api/v1/invoices/generate-health-care-file", "a care sheet's file: its button waits"},
+    {"POST /api/v1/AssistantAi/chat", "the assistant's answer, which its conversation says is coming"},
+    {"POST /api/v1/AssistantAi/generate-document", "a document written by the assistant, its button waiting"},
+    {"POST /api/v1/AssistantAi/analyse-external-document", "an imported document's analysis, its button waiting"},
+    {"POST /api/v1/AudioTranscriptions/transcribe", "a dictation's text, which its recorder says is coming"},
+};
+
+// Every read a row or a name above holds, once each, as "METHOD pattern".
+QStringList listedReads()
+{
+    QStringList listed;
+    const auto add = [&listed](const QString &route) {
+        if (!listed.contains(route))
+            listed << route;
+    };
+    for (const ScreenRow &row : screenRows())
+        add(QString::fromLatin1(row.method) + QLatin1Char(' ') + row.held);
+    for (const WindowRow &row : windowRows())
+        add(QStringLiteral("GET ") + row.held);
+    for (const QList<UnheldRead> *named : {&searchesAsTyped, &readsFeedingAnotherView, &readsOnDemand})
+        for (const UnheldRead &read : *named)
+            add(read.route);
+    return listed;
+}
 
 // The visible empty states in `root`: what a screen must not show while its
 // data is on its way.
@@ -310,12 +353,22 @@ private Q_SLOTS:
             QTRY_VERIFY(app->root->findChild<PatientRecordPage *>());
             if (Reach(reach) != Reach::record)
                 QTRY_VERIFY(!record().isLoading());
+            if (Reach(reach) == Reach::recordHistorySearch) {
+                ConsultationHistory *history = nullptr;
+                QTRY_VERIFY((history = app->root->findChild<ConsultationHistory *>())
+                            && history->list()->view() == ConsultationHistoryList::View::list);
+            }
             if (holdsOnceOpen(Reach(reach)))
                 holdTheReply();
             auto *page = app->root->findChild<PatientRecordPage *>();
             if (Reach(reach) == Reach::recordBilling) {
                 record().selectSection(MenuSectionEnum::facturation);
                 record().setCurrentPanel(RecordPanel::make(recordPanels::billing));
+            } else if (Reach(reach) == Reach::recordHistorySearch) {
+                // The words of a search, asked for with Enter.
+                ConsultationHistorySearchBar *bar = app->root->findChild<ConsultationHistory *>()->searchBar();
+                QTest::keyClicks(bar->field(), QStringLiteral("angine"));
+                QTest::keyClick(bar->field(), Qt::Key_Return);
             } else if (Reach(reach) == Reach::recordVaccination) {
                 QTest::mouseClick(page->menu()->tile(QStringLiteral("CARNET DE VACCINATION")), Qt::LeftButton);
             } else if (Reach(reach) == Reach::recordAntecedents) {
@@ -403,6 +456,11 @@ private Q_SLOTS:
                                               .get<qint64>();
             shown = std::make_unique<MedicationPrescriptionPreview>(prescriptionId);
             shown->resize(560, 800);
+        } else if (window == QLatin1String("tracking")) {
+            // A new consultation's card, whose values are the proposals.
+            RootStates::get<TrackingValuesState>().reset();
+            shown = std::make_unique<TrackingDataCard>(patientId, TrackingDataValues{});
+            shown->resize(560, 500);
         } else if (window == QLatin1String("notice")) {
             // A catalogue medication, as a prescription line's "details" opens it.
             const OrderedJson *drug = server().practice().part<MedicationStore>().medicationNamed(
@@ -432,28 +490,42 @@ private Q_SLOTS:
             QVERIFY(action->isEnabled());
     }
 
-    // Every read the stand-in serves is held by a row above or named with
-    // why no screen waits on it: a screen whose read is added later fails
-    // here until it has its row.
+    // Every read the stand-in serves, GET or POST, is held by a row above or
+    // named with why no screen waits on it: a screen whose read is added
+    // later fails here until it has its row.
     void everyReadIsHeldByARowOrNamed()
     {
-        QStringList listed;
-        for (const ScreenRow &row : screenRows()) {
-            const QString route = QString::fromLatin1(row.method) + QLatin1Char(' ') + row.held;
-            if (row.method == "GET" && !listed.contains(route))
-                listed << route;
-        }
-        for (const WindowRow &row : windowRows())
-            if (const QString route = QStringLiteral("GET ") + row.held; !listed.contains(route))
-                listed << route;
-        for (const QList<UnheldRead> *named : {&searchesAsTyped, &readsFeedingAnotherView})
-            for (const UnheldRead &read : *named) {
+        for (const QList<UnheldRead> *named : {&searchesAsTyped, &readsFeedingAnotherView, &readsOnDemand})
+            for (const UnheldRead &read : *named)
                 QVERIFY2(!read.reason.trimmed().isEmpty(), qPrintable(read.route));
-                listed << read.route;
-            }
-        const QStringList wrong = testing::routeTableMismatches(
-            fixture->server().routeList(), listed, [](const QString &route) { return route.startsWith(QLatin1String("GET ")); });
+        const QStringList wrong =
+            testing::routeTableMismatches(fixture->server().routeList(), listedReads(), [](const QString &route) {
+                return route.startsWith(QLatin1String("GET ")) || testing::readsSentAsWrites().contains(route);
+            });
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
+    }
+
+    // Every read the client's own code makes, whatever its verb, is held by
+    // a row or named, whether the stand-in serves it or not.
+    void everyReadTheClientMakesIsHeldByARowOrNamed()
+    {
+        QList<testing::ClientRequest> made;
+        for (const testing::ClientRequest &request : testing::clientRequests())
+            if (testing::reads(request) || request.path.isEmpty())
+                made << request;
+        // The reads are found in the code, not left empty.
+        QVERIFY(made.size() >= 40);
+        const QStringList wrong = testing::requestTableMismatches(made, listedReads(), fixture->server().routeList());
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
+        // A read without its row is named, served or not: the history's
+        // search, a POST, once its row is taken away.
+        QStringList without = listedReads();
+        QVERIFY(without.removeAll(QStringLiteral("POST /api/v1/consultations/search-documents")) == 1);
+        QStringList named = testing::requestTableMismatches(made, without, {});
+        named = named.filter(QStringLiteral("sent by the client"));
+        QVERIFY2(named.size() == 1 && named.first().contains(QLatin1String("consultations/search-documents"))
+                     && named.first().contains(QLatin1String("ConsultationHistoryRemoteDataSource.cpp")),
+                 qPrintable(named.join(QLatin1Char('\n'))));
     }
 };
 

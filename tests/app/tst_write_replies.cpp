@@ -1,8 +1,9 @@
-// Every write the stand-in serves, answered "done, but nothing": the reply
-// must come back as a failure with a French reason, through the data source
-// (or the use case holding the rule) that the screens call. The table lists
-// each write route; a route the stand-in serves that it does not list fails,
-// so a write added later cannot skip the rule unnoticed.
+// Every write the client sends, answered "done, but nothing" in each shape
+// (a data of none, no data, a null data): the reply must come back as a
+// failure with a French reason, through the data source (or the use case
+// holding the rule) that the screens call. The table lists each write route;
+// a write the client's code sends or the stand-in serves that it does not
+// list fails, so a write added later cannot skip the rule unnoticed.
 #include "administration/office/MedicalOfficeRepository.h"
 #include "administration/office/UpdateMedicalOfficeUseCase.h"
 #include "administration/users/RegisterUserUseCase.h"
@@ -23,6 +24,7 @@
 #include "prescriptions/medication/MedicationTemplateRemoteDataSource.h"
 #include "prescriptions/templates/TemplateRemoteDataSource.h"
 #include "standin/Failures.h"
+#include "tests/support/ClientRequests.h"
 #include "tests/support/StandinFixture.h"
 
 #include <QSet>
@@ -218,23 +220,6 @@ QList<WriteRow> writeRows()
     return rows;
 }
 
-// Routes sent with a write's verb that change nothing on the back-end: a
-// search, a file made on demand, a sign-in, an answer of the assistant.
-const QStringList readsSentAsWrites = {
-    QStringLiteral("POST /api/v1/accounts/login"),
-    QStringLiteral("POST /api/v1/consultations/search-documents"),
-    QStringLiteral("POST /api/v1/consultations/document/:id/generate-pdf"),
-    QStringLiteral("POST /api/v1/medicalPrescriptions/:id/generate-pdf"),
-    QStringLiteral("POST /api/v1/invoices/get-invoices"),
-    QStringLiteral("POST /api/v1/invoices/generate-invoice-file"),
-    QStringLiteral("POST /api/v1/invoices/generate-health-care-file"),
-    QStringLiteral("POST /api/v1/appointments/medical-office/interval"),
-    QStringLiteral("POST /api/v1/AssistantAi/chat"),
-    QStringLiteral("POST /api/v1/AssistantAi/generate-document"),
-    QStringLiteral("POST /api/v1/AssistantAi/analyse-external-document"),
-    QStringLiteral("POST /api/v1/AudioTranscriptions/transcribe"),
-};
-
 bool isWriteVerb(const QString &route)
 {
     for (const char *verb : {"POST ", "PUT ", "DELETE ", "PATCH "})
@@ -264,28 +249,68 @@ private Q_SLOTS:
     // does a row whose route the stand-in no longer serves.
     void everyWriteRouteIsInTheTable()
     {
-        QStringList listed = readsSentAsWrites;
+        QStringList listed = testing::readsSentAsWrites();
         for (const WriteRow &row : writeRows())
             listed << row.route;
         const QStringList wrong = testing::routeTableMismatches(fixture->server().routeList(), listed, isWriteVerb);
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
     }
 
+    // Every write the client's own code sends has its row, whether the
+    // stand-in serves it or not: a row needs the stand-in to answer it, so a
+    // write it does not serve fails here until both are there.
+    void everyWriteTheClientSendsIsInTheTable()
+    {
+        QList<testing::ClientRequest> writes;
+        for (const testing::ClientRequest &request : testing::clientRequests())
+            if (request.method != "GET" && !testing::reads(request))
+                writes << request;
+        // The requests are read from the code, not left empty.
+        QVERIFY(writes.size() >= 30);
+        QStringList listed;
+        for (const WriteRow &row : writeRows())
+            listed << row.route;
+        const QStringList wrong = testing::requestTableMismatches(writes, listed, fixture->server().routeList());
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
+        // A write without its row is named even where no stand-in serves it.
+        QVERIFY(listed.removeAll(QStringLiteral("POST /api/v1/todoTasks/create")) == 1);
+        QStringList named = testing::requestTableMismatches(writes, listed, {});
+        named = named.filter(QStringLiteral("sent by the client"));
+        QVERIFY2(named.size() == 1 && named.first().contains(QLatin1String("POST /api/v1/todoTasks/create"))
+                     && named.first().contains(QLatin1String("TodoTaskRemoteDataSource.cpp")),
+                 qPrintable(named.join(QLatin1Char('\n'))));
+    }
+
+    // Each write, answered with a data that says nothing was done, with no
+    // data at all, and with a null one: none of them is a done write.
     void aWriteThatDidNothingIsAFailure_data()
     {
         QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("shape");
         const QList<WriteRow> rows = writeRows();
         for (int i = 0; i < rows.size(); ++i)
-            QTest::newRow(qPrintable(rows[i].route)) << i;
+            for (const char *shape : {"nothing done", "data absent", "data null"})
+                QTest::newRow(qPrintable(rows[i].route + QStringLiteral(", ") + QLatin1String(shape)))
+                    << i << QString::fromLatin1(shape);
     }
 
     void aWriteThatDidNothingIsAFailure()
     {
         QFETCH(int, row);
+        QFETCH(QString, shape);
         const WriteRow write = writeRows().at(row);
         const auto [method, pattern] = testing::splitRoute(write.route);
-        fixture->server().fail(method, pattern, doneNothing(OrderedJson::parse(write.nothingDone)));
-        const Outcome outcome = write.write();
+        Failure answer = doneNothing(shape == QLatin1String("data null") ? OrderedJson(nullptr)
+                                                                         : OrderedJson::parse(write.nothingDone));
+        if (shape == QLatin1String("data absent"))
+            answer.body->erase("data");
+        fixture->server().fail(method, pattern, answer);
+        Outcome outcome;
+        try {
+            outcome = write.write();
+        } catch (const std::exception &error) {
+            QFAIL(qPrintable(QStringLiteral("the write raised instead of failing: ") + QString::fromUtf8(error.what())));
+        }
         QVERIFY2(!outcome.succeeded, "a reply that did nothing was taken as done");
         QVERIFY2(!outcome.messages.isEmpty() && !outcome.messages.join(QString()).trimmed().isEmpty(),
                  "the failure has no reason to show");

@@ -21,6 +21,7 @@
 #include "standin/PatientStore.h"
 #include "tests/support/AppWindow.h"
 #include "tests/support/LayoutCheck.h"
+#include "frame/ui/display/RemoteView.h"
 #include "tests/support/StandinFixture.h"
 
 #include <QLabel>
@@ -413,7 +414,9 @@ private Q_SLOTS:
                  words);
     }
 
-    void aFailedSearchToastsAndShowsTheHistory()
+    // A failed search is not the whole history: the list says it failed,
+    // once (no toast besides), and "Réessayer" asks again.
+    void aFailedSearchSaysSoWhereTheResultsWere()
     {
         ConsultationHistory *history = shownHistory(firstPatient());
         QTest::keyClicks(history->searchBar()->field(), QStringLiteral("scanner"));
@@ -421,12 +424,58 @@ private Q_SLOTS:
         QTRY_COMPARE(history->list()->view(), ConsultationHistoryList::View::empty);
         Failure failure;
         failure.body = OrderedJson::parse(R"({"succeeded": false, "messages": ["Recherche indisponible"], "data": null})");
+        failure.times = 1;
         fixture->server().fail("POST", QStringLiteral("/api/v1/consultations/search-documents"), failure);
         QTest::keyClick(history->searchBar()->field(), Qt::Key_Return);
-        QTRY_VERIFY(shownToast().contains(QStringLiteral("Erreur lors de la recherche")));
-        QVERIFY(shownToast().contains(QStringLiteral("Recherche indisponible")));
-        QTRY_COMPARE(history->list()->view(), ConsultationHistoryList::View::list);
-        QCOMPARE(history->list()->groups().size(), 1);
+        QTRY_COMPARE(requestsTo(QStringLiteral("/api/v1/consultations/search-documents")).size(), 2);
+        QTRY_VERIFY(!RootStates::get<DocumentSearchState>().isLoading());
+        QTRY_COMPARE(history->list()->view(), ConsultationHistoryList::View::error);
+        QVERIFY(history->list()->errorView()->isVisible());
+        QVERIFY(history->list()->errorView()->message().contains(QStringLiteral("Recherche indisponible")));
+        QVERIFY(history->list()->groups().isEmpty());
+        QVERIFY(!currentToast());
+        QCOMPARE(history->list()->errorView()->retryButton()->text(), QStringLiteral("Réessayer"));
+        QTest::mouseClick(history->list()->errorView()->retryButton(), Qt::LeftButton);
+        QTRY_COMPARE(requestsTo(QStringLiteral("/api/v1/consultations/search-documents")).size(), 3);
+        QCOMPARE(textOf(requestsTo(QStringLiteral("/api/v1/consultations/search-documents")).last().json(), "searchTerm"),
+                 QStringLiteral("scanner"));
+        QTRY_COMPARE(history->list()->view(), ConsultationHistoryList::View::empty);
+        // The whole history was never asked for again.
+        QCOMPARE(requestsTo(QStringLiteral("/api/v1/consultations/patient/")).size(), 1);
+    }
+
+    // While a search, by its words or its kinds, is on its way, the list
+    // shows that it is coming: none of the former rows stays to be pressed.
+    void aSearchOnItsWayShowsNoneOfTheFormerRows_data()
+    {
+        QTest::addColumn<bool>("byChip");
+        QTest::newRow("words") << false;
+        QTest::newRow("kind chip") << true;
+    }
+    void aSearchOnItsWayShowsNoneOfTheFormerRows()
+    {
+        QFETCH(bool, byChip);
+        ConsultationHistory *history = shownHistory(firstPatient());
+        QVERIFY(!history->list()->builtRows().isEmpty());
+        Failure held;
+        held.held = true;
+        fixture->server().fail("POST", QStringLiteral("/api/v1/consultations/search-documents"), held);
+        if (byChip) {
+            QTest::mouseClick(history->searchBar()->filterBar()->chip(QStringLiteral("Courrier")), Qt::LeftButton);
+        } else {
+            QTest::keyClicks(history->searchBar()->field(), QStringLiteral("angine"));
+            QTest::keyClick(history->searchBar()->field(), Qt::Key_Return);
+        }
+        QTRY_COMPARE(fixture->server().heldCount(), 1);
+        QCOMPARE(history->list()->view(), ConsultationHistoryList::View::loading);
+        QCOMPARE(history->list()->remoteView()->state(), RemoteState::loading);
+        QVERIFY(history->list()->remoteView()->pendingView()->isVisible());
+        for (QWidget *row : history->list()->builtRows())
+            QVERIFY2(!row->isVisible(), "a row of the former list is still shown");
+        fixture->server().clearFailures();
+        fixture->server().releaseHeld();
+        QTRY_VERIFY(history->list()->view() != ConsultationHistoryList::View::loading);
+        QCOMPARE(history->list()->remoteView()->state(), RemoteState::loaded);
     }
 
     void effacerEmptiesTheTextAndKeepsTheResults()

@@ -217,6 +217,68 @@ private Q_SLOTS:
         QTRY_COMPARE(server().requestsTo(QStringLiteral("/api/v1/invoices/patient/")).size(), loadsBefore + 2);
     }
 
+    // The invoices behind the dialog stay as they are while a payment is on
+    // its way: nothing of the table goes blank until its answer comes.
+    void theTableStaysWhileAPaymentIsOnItsWay()
+    {
+        StoredInvoice *owed = owedInvoice(15000);
+        PatientInvoicesTab *tab = openBilling(owed->patientId);
+        const int rows = tab->table()->table()->rowCount();
+        QVERIFY(rows > 0);
+        AddPaymentDialog *dialog = payFirstRow(tab);
+        QVERIFY(dialog);
+        Failure held;
+        held.held = true;
+        server().fail("POST", QStringLiteral("/api/v1/invoices/add-payment"), held);
+        typeInto(dialog->amountField(), QStringLiteral("40"));
+        QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+        QTRY_COMPARE(server().heldCount(), 1);
+        QCoreApplication::processEvents();
+        QVERIFY(!tab->table()->isLoading());
+        QVERIFY2(tab->table()->table()->isVisible(), "the table went blank behind the dialog");
+        QCOMPARE(tab->table()->table()->rowCount(), rows);
+        QVERIFY(tab->table()->table()->height() > 0);
+        server().clearFailures();
+        server().releaseHeld();
+        QTRY_VERIFY(!openDialog());
+        QTRY_VERIFY(!tab->table()->isLoading());
+    }
+
+    // The same behind the invoices page's dialog.
+    void theInvoicesPageStaysWhileAPaymentIsOnItsWay()
+    {
+        app = std::make_unique<testing::AppWindow>(QSize(1280, 800));
+        appRouter().go(QStringLiteral("/invoices"));
+        InvoicesPage *page = nullptr;
+        QTRY_VERIFY((page = app->root->findChild<InvoicesPage *>()) && page->table());
+        InvoicesTable *table = page->table();
+        QTRY_VERIFY(!table->isLoading() && table->table()->rowCount() > 0);
+        int row = -1;
+        for (int i = 0; i < table->table()->items().size() && row < 0; ++i)
+            if (table->table()->actionsOf(i)->findChild<PayInvoiceButton *>())
+                row = i;
+        QVERIFY(row >= 0);
+        const int rows = table->table()->rowCount();
+        table->table()->actionsOf(row)->findChild<PayInvoiceButton *>()->click();
+        QTRY_VERIFY(openDialog());
+        auto *dialog = qobject_cast<AddPaymentDialog *>(openDialog()->content());
+        QVERIFY(dialog);
+        Failure held;
+        held.held = true;
+        server().fail("POST", QStringLiteral("/api/v1/invoices/add-payment"), held);
+        typeInto(dialog->amountField(), QStringLiteral("1"));
+        QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+        QTRY_COMPARE(server().heldCount(), 1);
+        QCoreApplication::processEvents();
+        QVERIFY(!table->isLoading());
+        QVERIFY2(table->table()->isVisible(), "the table went blank behind the dialog");
+        QCOMPARE(table->table()->rowCount(), rows);
+        QVERIFY(table->table()->height() > 0);
+        server().clearFailures();
+        server().releaseHeld();
+        QTRY_VERIFY(!openDialog());
+    }
+
     // A success that names the invoice 0 paid nothing: the dialog stays with
     // the amount typed and says so, and the invoice is still owed.
     void aPaymentTheBackEndDidNotRecordKeepsTheDialog()

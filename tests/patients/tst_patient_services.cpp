@@ -183,7 +183,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("data"); // -2 for absent
         QTest::addColumn<int>("status");
         QTest::newRow("id") << R"({"succeeded": true, "code": 200, "messages": [], "data": 57})" << true << 57 << 200;
-        QTest::newRow("no data") << R"({"succeeded": true, "code": 200, "messages": []})" << true << -2 << 200;
+        // A creation that names no patient made none.
+        QTest::newRow("no data") << R"({"succeeded": true, "code": 200, "messages": []})" << false << -2 << 200;
         QTest::newRow("refused") << R"({"succeeded": false, "code": 400, "messages": ["Nom obligatoire"], "data": null})"
                                  << false << -2 << 400;
         QTest::newRow("no code") << R"({"succeeded": true, "messages": [], "data": 57})" << false << -1 << 500;

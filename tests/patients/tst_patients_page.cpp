@@ -13,6 +13,7 @@
 #include "patients/list/PatientsPage.h"
 #include "patients/list/PatientsTable.h"
 #include "standin/PatientStore.h"
+#include "frame/ui/display/RemoteView.h"
 #include "tests/support/StandinFixture.h"
 #include "tests/support/TestHelpers.h"
 
@@ -247,7 +248,8 @@ private Q_SLOTS:
         QTest::mouseClick(table->paginationBar()->nextButton(), Qt::LeftButton);
         QTRY_VERIFY(pagePaths().contains("/api/v1/patients/3/10"));
         QTRY_COMPARE(server().heldCount(), 1);
-        QTest::mouseClick(table->paginationBar()->previousButton(), Qt::LeftButton);
+        // The user moves on while it is on its way (the pager waits with the page).
+        (void)page->goToPage(1);
         QTRY_COMPARE(paginationText(table), QStringLiteral("1 - 3 sur 25"));
         // Page 3 arrives after the user went back to page 1.
         server().releaseHeld();
@@ -259,27 +261,48 @@ private Q_SLOTS:
         QVERIFY(!page->state().isLoading());
     }
 
-    void aFailedPageChangeKeepsTheTableAndSaysSo()
+    // The page asked for is not the one held: while it is on its way the
+    // table says so, with neither the former rows nor their pager.
+    void aPageOnItsWayShowsThatItIsComing()
     {
         store().keepFirst(25);
         PatientsPage *page = openWide();
         PatientsTable *table = page->table();
         QTRY_COMPARE(table->source()->rowCount(), 10);
-        const QStringList shown = column(table, 0);
+        server().fail("GET", QStringLiteral("/api/v1/patients/:page/:size"), Failure{.held = true, .times = 1});
+        QTest::mouseClick(table->paginationBar()->nextButton(), Qt::LeftButton);
+        QTRY_COMPARE(server().heldCount(), 1);
+        auto *remote = page->findChild<RemoteView *>();
+        QVERIFY(remote);
+        QCOMPARE(remote->state(), RemoteState::loading);
+        QVERIFY(remote->pendingView()->isVisible());
+        QVERIFY2(!table->isVisible(), "the former page is still shown");
+        QVERIFY2(!table->paginationBar()->isVisible(), "the former page's pager is still shown");
+        server().releaseHeld();
+        QTRY_COMPARE(paginationText(table), QStringLiteral("2 - 3 sur 25"));
+        QCOMPARE(remote->state(), RemoteState::loaded);
+        QVERIFY(table->isVisible());
+    }
+
+    // A page that failed says so where it would be, once, and "Réessayer"
+    // asks for it again.
+    void aFailedPageChangeSaysSoAndAsksAgain()
+    {
+        store().keepFirst(25);
+        PatientsPage *page = openWide();
+        PatientsTable *table = page->table();
+        QTRY_COMPARE(table->source()->rowCount(), 10);
         server().fail("GET", QStringLiteral("/api/v1/patients/:page/:size"), Failure{.status = 500, .times = 1});
         QTest::mouseClick(table->paginationBar()->nextButton(), Qt::LeftButton);
-        QTRY_VERIFY(currentToast() != nullptr);
-        QStringList texts;
-        for (QLabel *label : currentToast()->findChildren<QLabel *>())
-            texts << label->text();
-        QVERIFY(texts.contains(QStringLiteral("Impossible de charger la page demandée")));
-        QVERIFY(table->isVisible());
-        QVERIFY(!page->errorView()->isVisible());
-        QCOMPARE(column(table, 0), shown);
-        QCOMPARE(paginationText(table), QStringLiteral("1 - 3 sur 25"));
-        // The next try goes through.
-        QTest::mouseClick(table->paginationBar()->nextButton(), Qt::LeftButton);
+        QTRY_VERIFY(page->errorView()->isVisible());
+        QVERIFY(!table->isVisible());
+        QVERIFY(!currentToast());
+        QCOMPARE(page->errorView()->retryButton()->text(), QStringLiteral("Réessayer"));
+        QTest::mouseClick(page->errorView()->retryButton(), Qt::LeftButton);
         QTRY_COMPARE(paginationText(table), QStringLiteral("2 - 3 sur 25"));
+        QVERIFY(table->isVisible());
+        QCOMPARE(pagePaths(), (QList<QByteArray>{"/api/v1/patients/1/10", "/api/v1/patients/2/10",
+                                                 "/api/v1/patients/2/10"}));
     }
 
     void theActionColumnIsPaintedAndOpensOneMenu()

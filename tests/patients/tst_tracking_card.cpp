@@ -195,6 +195,24 @@ private Q_SLOTS:
         QCOMPARE(card->rows().size(), 4);
     }
 
+    // Proposals that could not be read are not a consultation without
+    // values: the card says they failed and asks again when told to.
+    void failedProposalsSaySoAndAreAskedAgain()
+    {
+        const QString route = QStringLiteral("/api/v1/trackingdata/patient/:id/new-consultation");
+        fixture->server().fail("GET", route, Failure{.status = 500, .times = 1});
+        TrackingDataCard *card = showCard();
+        QTRY_COMPARE(fixture->server().requestsTo(QStringLiteral("/api/v1/trackingdata/patient/")).size(), 1);
+        auto *failure = card->findChild<LoadErrorView *>();
+        QTRY_VERIFY2(failure && failure->isVisible(), "the failure is not said");
+        QVERIFY(!card->findChild<QLabel *>(QStringLiteral("trackingEmpty"))->isVisible());
+        QCOMPARE(failure->retryButton()->text(), QStringLiteral("Réessayer"));
+        QTest::mouseClick(failure->retryButton(), Qt::LeftButton);
+        QTRY_COMPARE(card->rows().size(), 4);
+        QVERIFY(!failure->isVisible());
+        QCOMPARE(fixture->server().requestsTo(QStringLiteral("/api/v1/trackingdata/patient/")).size(), 2);
+    }
+
     // The index follows what it comes from: a weight or a height cleared or
     // unreadable leaves it empty, on screen and in what the consultation saves.
     void anIndexThatCannotBeComputedIsEmpty_data()
