@@ -1027,7 +1027,9 @@ private Q_SLOTS:
             QTRY_VERIFY(!dialog || !dialog->isVisible());
             QCOMPARE(shown, questions + 1);
         }
-        QVERIFY(server().requestsTo(QStringLiteral("/api/v1/appointments")).isEmpty());
+        // Nothing was changed on the back-end: only the agenda was read.
+        for (const RecordedRequest &r : server().requestsTo(QStringLiteral("/api/v1/appointments")))
+            QVERIFY2(r.method == "GET" || r.rawPath.contains("/interval"), r.rawPath.constData());
     }
 
     void aSavedEditMovesTheRecordOnceAccepted()

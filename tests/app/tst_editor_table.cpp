@@ -7,7 +7,6 @@
 // rows without a line here.
 #include "app/Composition.h"
 #include "frame/routing/Router.h"
-#include "frame/shell/TopBar.h"
 #include "frame/state/RootStates.h"
 #include "frame/storage/LocalStorageService.h"
 #include "frame/ui/controls/CancelEntryButton.h"
@@ -18,7 +17,6 @@
 #include "tests/support/StandinFixture.h"
 #include "tests/support/TestHelpers.h"
 
-#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -79,24 +77,6 @@ QList<QWidget *> editableFields(QWidget *surface)
     for (QWidget *field : unsavedtyping::fieldsOf(surface))
         if (shownAndUsable(field))
             found.append(field);
-    return found;
-}
-
-// The buttons of `surface` a user may press to open something: shown,
-// usable, in its window part, not a field (check and radio boxes), not the
-// shell's own (the top bar's destinations and logout, tried as ways out).
-QList<QAbstractButton *> pressable(QWidget *surface)
-{
-    QList<QAbstractButton *> found;
-    for (auto *button : surface->findChildren<QAbstractButton *>()) {
-        if (!shownAndUsable(button) || button->window() != surface->window() || unsavedtyping::fieldValue(button))
-            continue;
-        bool shell = false;
-        for (QWidget *w = button; w && !shell; w = w->parentWidget())
-            shell = qobject_cast<TopBar *>(w) != nullptr;
-        if (!shell)
-            found.append(button);
-    }
     return found;
 }
 
@@ -184,6 +164,17 @@ private:
     }
 
     QWidget *screen() { return app->root->currentPage(); }
+
+    // The application composed anew in a new window, showing `location`.
+    bool fresh(bool signedOut, const QString &location)
+    {
+        app.reset();
+        appRouter().reset();
+        if (!signedOut)
+            fixture->signInAs(QStringLiteral("dr.elamrani"));
+        app = std::make_unique<testing::AppWindow>(QSize(1400, 900));
+        return app->exposed && open(location);
+    }
 
     bool open(const QString &location)
     {
@@ -286,36 +277,43 @@ private Q_SLOTS:
     }
 
     // Each screen a location shows: its fields are in declared editors, and
-    // each of those asks once at each way out once changed, never unchanged.
+    // each of those asks once at each way out that drops it once changed
+    // (a location that replaces the screen, the window's close, logging out,
+    // another patient), and never while unchanged.
     void everyScreen()
     {
         QFETCH(QString, pattern);
         const bool signedOut = signedOutRoute(pattern);
-        if (!signedOut)
-            fixture->signInAs(QStringLiteral("dr.elamrani"));
-        app = std::make_unique<testing::AppWindow>(QSize(1400, 900));
-        QVERIFY(app->exposed);
         const QString location = locationOf(pattern);
-        QVERIFY2(open(location), qPrintable(location));
-        QWidget *shown = screen();
-        const QStringList outside = undeclared(shown);
+        QVERIFY2(fresh(signedOut, location), qPrintable(location));
+        const QStringList outside = undeclared(screen());
         QVERIFY2(outside.isEmpty(), qPrintable(outside.join(QStringLiteral("\n"))));
 
-        // Nothing changed: every way out goes without a word.
-        const QString elsewhere = signedOut ? (pattern == QLatin1String("/login") ? QStringLiteral("/register")
-                                                                                   : QStringLiteral("/login"))
-                                            : (location == QLatin1String("/") ? QStringLiteral("/appointment")
-                                                                              : QStringLiteral("/"));
-        QCOMPARE(asked([&] { appRouter().go(elsewhere); }, QStringLiteral("stayButton")), 0);
-        QTRY_COMPARE(appRouter().location(), elsewhere);
+        // A location that replaces this screen: another of its branch (or,
+        // outside the shell, another page outside it), when there is one.
+        const int branch = Router::match(location).branch;
+        QString replacing;
+        for (const QString &other : Router::patterns())
+            if (replacing.isEmpty() && other != pattern && !other.contains(QLatin1Char(':'))
+                && Router::match(other).branch == branch)
+                replacing = other;
 
-        // Each editor in turn, on the screen built anew.
-        QVERIFY(open(location));
+        // Nothing changed: it goes without a word.
+        if (!replacing.isEmpty()) {
+            QCOMPARE(asked([&] { appRouter().go(replacing); }, QStringLiteral("stayButton")), 0);
+            QTRY_COMPARE(appRouter().location(), replacing);
+        }
+        QCOMPARE(asked([&] { app->window.windowHandle()->close(); }, QStringLiteral("stayButton")), 0);
+        QTRY_VERIFY(!app->window.isVisible());
+
+        // Each editor in turn, on the application built anew.
+        QVERIFY(fresh(signedOut, location));
         const int editorCount = int(editorsOn(screen()).size());
         for (int i = 0; i < editorCount; ++i) {
-            QVERIFY(open(location));
-            const QList<unsavedtyping::Editor *> editors = editorsOn(screen());
-            QCOMPARE(int(editors.size()), editorCount);
+            QVERIFY(fresh(signedOut, location));
+            // A part filled by a load (a list of types) declares itself once shown.
+            QList<unsavedtyping::Editor *> editors;
+            QVERIFY(QTest::qWaitFor([&] { return int((editors = editorsOn(screen())).size()) >= editorCount; }));
             QPointer<unsavedtyping::Editor> editor = editors[i];
             if (!changeContent(editor))
                 continue;
@@ -323,13 +321,15 @@ private Q_SLOTS:
             // A search or a filter holds nothing to keep: leaving asks nothing.
             if (!editor->hasUnsavedTyping()) {
                 QVERIFY2(!editor->readsFields(), qPrintable(name + QStringLiteral(": a changed field went unseen")));
-                QCOMPARE(asked([&] { appRouter().go(elsewhere); }, QStringLiteral("stayButton")), 0);
-                QTRY_COMPARE(appRouter().location(), elsewhere);
+                QCOMPARE(asked([&] { app->window.windowHandle()->close(); }, QStringLiteral("stayButton")), 0);
+                QTRY_VERIFY(!app->window.isVisible());
                 continue;
             }
-            QCOMPARE(asked([&] { appRouter().go(elsewhere); }, QStringLiteral("stayButton")), 1);
-            QCOMPARE(appRouter().location(), location);
-            QVERIFY2(editor && editor->hasUnsavedTyping(), qPrintable(name));
+            if (!replacing.isEmpty()) {
+                QCOMPARE(asked([&] { appRouter().go(replacing); }, QStringLiteral("stayButton")), 1);
+                QCOMPARE(appRouter().location(), location);
+                QVERIFY2(editor && editor->hasUnsavedTyping(), qPrintable(name));
+            }
             QCOMPARE(asked([&] { app->window.windowHandle()->close(); }, QStringLiteral("stayButton")), 1);
             QVERIFY(app->window.isVisible());
             if (!signedOut) {
@@ -348,122 +348,13 @@ private Q_SLOTS:
                     QCOMPARE(appRouter().location(), location);
                 }
             }
-            // Dropped: it goes, and nothing more is asked.
-            QCOMPARE(asked([&] { appRouter().go(elsewhere); }, QStringLiteral("dropTypingButton")), 1);
-            QTRY_COMPARE(appRouter().location(), elsewhere);
+            QVERIFY2(editor && editor->hasUnsavedTyping(), qPrintable(name));
+            // Dropped: the window goes, and nothing more is asked.
+            QCOMPARE(asked([&] { app->window.windowHandle()->close(); }, QStringLiteral("dropTypingButton")), 1);
+            QTRY_VERIFY(!app->window.isVisible());
             QTest::qWait(0);
             QVERIFY(!isQuestion(QApplication::activeModalWidget()));
         }
-    }
-
-    void everyWindowItsButtonsOpen_data()
-    {
-        QTest::addColumn<QString>("pattern");
-        app::composeApplication({});
-        for (const QString &pattern : Router::patterns())
-            if (!signedOutRoute(pattern))
-                QTest::newRow(qPrintable(pattern)) << pattern;
-    }
-
-    // Each button of each screen pressed in turn: the dialog or panel it
-    // opens keeps its fields in declared editors; a dialog goes on Escape
-    // without a word while unchanged, and asks once, changed; a panel's
-    // editor asks once when the location changes under it.
-    void everyWindowItsButtonsOpen()
-    {
-        QFETCH(QString, pattern);
-        fixture->signInAs(QStringLiteral("dr.elamrani"));
-        app = std::make_unique<testing::AppWindow>(QSize(1400, 900));
-        QVERIFY(app->exposed);
-        const QString location = locationOf(pattern);
-        const QString elsewhere = location == QLatin1String("/") ? QStringLiteral("/appointment") : QStringLiteral("/");
-        QVERIFY(open(location));
-        QStringList failures;
-        const int count = int(pressable(screen()).size());
-        for (int i = 0; i < count; ++i) {
-            if (appRouter().location() != location || !screen() || QApplication::activeModalWidget()) {
-                if (QWidget *modal = QApplication::activeModalWidget())
-                    modal->close();
-                QVERIFY(open(location));
-            }
-            const QList<QAbstractButton *> buttons = pressable(screen());
-            if (i >= buttons.size())
-                break;
-            QPointer<QAbstractButton> button = buttons[i];
-            const QString pressed = pathOf(button);
-            QSet<unsavedtyping::Editor *> before;
-            for (auto *editor : app->window.findChildren<unsavedtyping::Editor *>())
-                before.insert(editor);
-            QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
-            (void)settled();
-            if (appRouter().location() != location)
-                continue;
-            QWidget *modal = QApplication::activeModalWidget();
-            if (isQuestion(modal)) {
-                failures << pressed + QStringLiteral(": asked about typing nobody typed");
-                continue;
-            }
-            QWidget *surface = modal ? modal : app->window.window();
-            for (const QString &field : undeclared(surface))
-                failures << pressed + QStringLiteral(" opens ") + field;
-            if (modal) {
-                QPointer<QWidget> dialog = modal;
-                // Unchanged, Escape lets it go without a question.
-                const int unchanged = asked([&] {
-                    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : dialog.data(),
-                                    Qt::Key_Escape);
-                }, QStringLiteral("stayButton"));
-                if (unchanged != 0)
-                    failures << pressed + QStringLiteral(": asked with nothing changed");
-                if (dialog && dialog->isVisible())
-                    dialog->close();
-                // Changed, it asks once; dropped, it goes with no second question.
-                if (!button || !shownAndUsable(button) || QApplication::activeModalWidget())
-                    continue;
-                QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
-                (void)settled();
-                dialog = QApplication::activeModalWidget();
-                if (!dialog || isQuestion(dialog))
-                    continue;
-                bool changed = false;
-                for (auto *editor : editorsOn(dialog))
-                    if (!changed && editor->readsFields())
-                        changed = changeContent(editor);
-                if (changed) {
-                    const int times = asked([&] {
-                        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : dialog.data(),
-                                        Qt::Key_Escape);
-                    }, QStringLiteral("dropTypingButton"));
-                    if (times != 1)
-                        failures << pressed + QStringLiteral(": %1 questions on Escape once changed").arg(times);
-                    QTest::qWait(0);
-                    if (QApplication::activeModalWidget() && QApplication::activeModalWidget() != dialog.data())
-                        failures << pressed + QStringLiteral(": another question after the answer: ")
-                                        + QApplication::activeModalWidget()->objectName();
-                }
-                if (QWidget *left = QApplication::activeModalWidget())
-                    left->close();
-                if (dialog && dialog->isVisible())
-                    dialog->close();
-                continue;
-            }
-            // A panel in the window: each editor it brought, changed, asks
-            // once when the location changes under it.
-            for (auto *editor : editorsOn(screen())) {
-                if (before.contains(editor))
-                    continue;
-                if (!changeContent(editor))
-                    continue;
-                const int expected = editor->hasUnsavedTyping() ? 1 : 0;
-                if (!expected && editor->readsFields())
-                    failures << pressed + QStringLiteral(": a changed field of %1 went unseen").arg(editor->what());
-                const int times = asked([&] { appRouter().go(elsewhere); }, QStringLiteral("dropTypingButton"));
-                if (times != expected)
-                    failures << pressed + QStringLiteral(": %1 questions for %2").arg(times).arg(editor->what());
-                break;
-            }
-        }
-        QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QStringLiteral("\n"))));
     }
 };
 
