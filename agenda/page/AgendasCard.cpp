@@ -5,6 +5,7 @@
 #include "frame/ui/display/RemoteView.h"
 #include "frame/theme/Contrast.h"
 #include "frame/ui/controls/BusyIndicator.h"
+#include "frame/ui/display/UnsavedTyping.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -36,6 +37,8 @@ QCheckBox *typeCheck(const AppointmentType &type, QWidget *parent)
 AppointmentTypeChecklist::AppointmentTypeChecklist(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("appointmentTypeChecklist"));
+    // A filter: the types ticked are shown at once.
+    unsavedtyping::declareApplied(this);
     m_rows = new QVBoxLayout(this);
     m_rows->setContentsMargins(0, 0, 0, 0);
     m_rows->setSpacing(6);

@@ -7,6 +7,7 @@
 #include "frame/ui/controls/LabeledTextField.h"
 #include "frame/ui/display/LottieView.h"
 #include "frame/ui/display/SidePanel.h"
+#include "frame/ui/display/UnsavedTyping.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QClipboard>
@@ -290,7 +291,8 @@ AiAssistantChat::AiAssistantChat(AiAssistantChatParams params, QWidget *parent)
         m_close->setCursor(Qt::PointingHandCursor);
         m_close->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 18px; }"
                                               "QToolButton:hover { background: #EEEEEE; }"));
-        connect(m_close, &QToolButton::clicked, this, [this] { closePanel(this); });
+        connect(m_close, &QToolButton::clicked, this,
+                [this] { unsavedtyping::closeWhenMayDrop(this, [this] { closePanel(this); }); });
         header->addWidget(m_close);
     }
     column->addLayout(header);
@@ -376,6 +378,13 @@ AiAssistantChat::AiAssistantChat(AiAssistantChatParams params, QWidget *parent)
     m_snackTimer->setSingleShot(true);
     m_snackTimer->setInterval(4000);
     connect(m_snackTimer, &QTimer::timeout, m_snack, &QWidget::hide);
+    // A question typed and not yet sent is typing: closing the panel, or
+    // what holds it, asks first. Sent, it is in the conversation.
+    unsavedtyping::Options typing;
+    typing.what = QStringLiteral("la question à l'assistant");
+    typing.hasTyping = [this] { return !m_inputText.trimmed().isEmpty(); };
+    typing.fieldsAreContent = false;
+    unsavedtyping::declare(this, std::move(typing));
 }
 
 AiAssistantChat::~AiAssistantChat() = default;

@@ -6,6 +6,8 @@
 #include "frame/theme/Theme.h"
 #include "frame/ui/controls/BusyIndicator.h"
 #include "frame/ui/display/FlowRow.h"
+#include "frame/ui/display/Toast.h"
+#include "frame/ui/display/UnsavedTyping.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
@@ -102,6 +104,8 @@ ConsultationHistorySearchBar::ConsultationHistorySearchBar(int patientId, Result
     auto &state = RootStates::get<DocumentSearchState>();
     // A new bar is a new patient's: nothing of the last search carries over.
     state.startNewSearch();
+    // A search: what is typed finds documents as it is typed.
+    unsavedtyping::declareApplied(this);
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(12, 10, 12, 8);

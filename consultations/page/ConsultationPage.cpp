@@ -102,26 +102,11 @@ QCoro::Task<> askToCloseConsultation(QWidget *context, std::function<void()> onC
     QPointer<QWidget> guard(context);
     if (!co_await settleKeptDictations(context) || !guard)
         co_return;
-    // A consultation that holds what it was opened with closes at once.
-    QPointer<unsavedtyping::Editor> typing = unsavedtyping::of(context);
-    if (typing && !typing->hasUnsavedTyping()) {
-        pageState().reset();
-        if (onClose)
-            onClose();
+    // The one question about what was typed, and none when nothing was; a
+    // save closes the consultation itself.
+    const unsavedtyping::Choice choice = co_await unsavedtyping::settle(context, context);
+    if (!guard || choice != unsavedtyping::Choice::leave)
         co_return;
-    }
-    ConfirmationTexts texts;
-    texts.title = QStringLiteral("Fermer la consultation\u00a0?");
-    texts.text = QStringLiteral("Tous les changements non sauvegardés seront perdus.");
-    bool confirmed = false;
-    try {
-        confirmed = co_await askConfirmation(context, texts);
-    } catch (...) {
-    }
-    if (!guard || !confirmed)
-        co_return;
-    if (typing)
-        typing->release();
     pageState().reset();
     if (onClose)
         onClose();

@@ -56,7 +56,9 @@ private:
 // consultation, or discard it. True when it may close.
 QCoro::Task<bool> settleKeptDictations(QWidget *page);
 
-// "Fermer la consultation ?": confirmed, the care plan comes back and the page closes.
+// The page's close: once the kept dictations and what was typed may go (the
+// typing guard asks when something is unsaved), the care plan comes back and
+// the page closes.
 QCoro::Task<> askToCloseConsultation(QWidget *context, std::function<void()> onClose);
 
 // The body of the side-by-side page: the form on the left, the side panel

@@ -13,6 +13,7 @@
 #include "frame/ui/display/BusyOverlay.h"
 #include "frame/ui/controls/LabeledTextField.h"
 #include "frame/ui/display/Toast.h"
+#include "frame/ui/display/UnsavedTyping.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
@@ -126,6 +127,8 @@ LoginPage::LoginPage(QWidget *parent)
     setFocusProxy(m_userName->editor());
     QWidget::setTabOrder(m_userName->editor(), m_password->editor());
     QWidget::setTabOrder(m_password->editor(), m_button);
+    // What is typed to sign in is used at once and kept nowhere.
+    unsavedtyping::declareApplied(this);
 }
 
 void LoginPage::showEvent(QShowEvent *event)

@@ -12,6 +12,7 @@
 #include "frame/ui/controls/LabeledTextField.h"
 #include "frame/ui/controls/LoadingButton.h"
 #include "frame/ui/display/Toast.h"
+#include "frame/ui/display/UnsavedTyping.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -145,6 +146,11 @@ RegisterPage::RegisterPage(QWidget *parent)
     row->addWidget(m_picture, 4);
     m_overlay = new BusyOverlay(this);
     setStep(0);
+    // Both steps' fields are what the registration is made of: the window's
+    // close and the way back to the sign-in page ask before they go.
+    unsavedtyping::Options typing;
+    typing.what = QStringLiteral("l'inscription");
+    unsavedtyping::declare(this, std::move(typing));
 }
 
 LabeledTextField *RegisterPage::addField(QWidget *parent, const QString &key, const QString &label,
@@ -398,6 +404,7 @@ QCoro::Task<> RegisterPage::signUp()
     m_overlay->setBusy(false);
     if (result.succeeded) {
         // A practice found on the back-end rather than sent again says so.
+        unsavedtyping::release(this);
         showToast(this, NotificationVelmorType::success, MessageCatalogue::registerNotificationSuccessTitle(),
                   result.messages.isEmpty() ? MessageCatalogue::registerNotificationSuccessSubtitle()
                                             : result.joinedMessages());

@@ -5,6 +5,7 @@
 #include "frame/text/MessageCatalogue.h"
 #include "frame/theme/Theme.h"
 #include "frame/ui/display/InfoMessage.h"
+#include "frame/ui/display/UnsavedTyping.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -103,4 +104,8 @@ ProfilePage::ProfilePage(QWidget *parent)
     contentLayout->addStretch();
     scroll->setWidget(content);
     layout->addWidget(scroll, 1);
+    // Typed here, it is saved nowhere: leaving says so.
+    unsavedtyping::Options typing;
+    typing.what = QStringLiteral("le profil");
+    unsavedtyping::declare(this, std::move(typing));
 }

@@ -82,6 +82,17 @@ QString Router::branchInitialLocation(int branch)
     return locations.value(branch, initialLocation);
 }
 
+QStringList Router::patterns()
+{
+    QStringList all;
+    for (const RouteEntry &entry : routeTable())
+        all.append(entry.pattern);
+    for (const RoutePageRegistry::Route &added : RoutePageRegistry::addedRoutes())
+        if (!all.contains(added.pattern))
+            all.append(added.pattern);
+    return all;
+}
+
 RouteState Router::match(const QString &location)
 {
     RouteState state;

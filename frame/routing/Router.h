@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <functional>
@@ -53,6 +54,8 @@ public:
 
     // The route a path matches; pattern "" when none does.
     static RouteState match(const QString &location);
+    // Every route a location can match, the frame's and the subsystems'.
+    static QStringList patterns();
 
     // Where the sign-in rule sends a location instead, or nothing.
     static std::optional<QString> authRedirect(const RouteState &state);

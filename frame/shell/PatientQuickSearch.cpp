@@ -5,6 +5,7 @@
 #include "frame/text/MessageCatalogue.h"
 #include "frame/theme/Theme.h"
 #include "frame/ui/controls/SuggestionList.h"
+#include "frame/ui/display/UnsavedTyping.h"
 
 #include <QAction>
 #include <QApplication>
@@ -123,6 +124,8 @@ PatientQuickSearch::PatientQuickSearch(QWidget *parent)
     layout->addWidget(m_bar);
     layout->addWidget(m_iconButton, 0, Qt::AlignCenter);
     m_iconButton->hide();
+    // A search: what is typed finds patients as it is typed.
+    unsavedtyping::declareApplied(this);
 
     connect(m_iconButton, &QToolButton::clicked, this, &PatientQuickSearch::openView);
     connect(m_bar, &QLineEdit::textEdited, this, &PatientQuickSearch::textChanged);

@@ -7,6 +7,7 @@
 #include "frame/theme/Theme.h"
 #include "frame/ui/display/Confirmation.h"
 #include "frame/ui/display/Toast.h"
+#include "frame/ui/display/UnsavedTyping.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -152,16 +153,24 @@ QCoro::Task<> TopBar::logoutAfterConfirmation()
 {
     QPointer<TopBar> self(this);
     try {
-        ConfirmationTexts texts{QStringLiteral("Déconnexion"),
-                                QStringLiteral("Êtes-vous sûr de vouloir vous déconnecter\u00a0?"),
-                                QStringLiteral("Annuler"), QStringLiteral("Déconnexion")};
-        const bool confirmed = co_await askConfirmation(this, texts);
-        if (!confirmed || !self)
-            co_return;
+        // Logging out clears the token and every root state: what was typed
+        // anywhere in the window is settled first, by the one question that
+        // stands for the confirmation too ("Enregistrer" saves, then logs out).
         QPointer<QWidget> topLevel(window());
+        if (!unsavedtyping::unsavedWithin(topLevel).isEmpty()) {
+            // A save may close the page this bar belongs to: the logout goes on.
+            if (co_await unsavedtyping::settle(topLevel, this) == unsavedtyping::Choice::stay)
+                co_return;
+        } else {
+            ConfirmationTexts texts{QStringLiteral("Déconnexion"),
+                                    QStringLiteral("Êtes-vous sûr de vouloir vous déconnecter\u00a0?"),
+                                    QStringLiteral("Annuler"), QStringLiteral("Déconnexion")};
+            const bool confirmed = co_await askConfirmation(this, texts);
+            if (!confirmed || !self)
+                co_return;
+        }
         const bool deleted = co_await logout();
-        if (self)
-            goToPath(self, QStringLiteral("/login"));
+        goToPath(self, QStringLiteral("/login"));
         if (!deleted && topLevel)
             showToast(topLevel, NotificationVelmorType::warning, QStringLiteral("Déconnexion incomplète"),
                       QStringLiteral("Vous êtes déconnecté, mais le trousseau du système n'a pas pu effacer votre "

@@ -2,7 +2,7 @@
 
 #include "frame/routing/Router.h"
 #include "frame/ui/display/Breadcrumb.h"
-#include "frame/ui/display/Confirmation.h"
+#include "frame/ui/display/UnsavedTyping.h"
 #include "patients/record/RecordIcons.h"
 
 #include <QFrame>
@@ -78,11 +78,9 @@ QCoro::Task<> PatientRecordFrame::askToClose()
         co_return;
     }
     QPointer<PatientRecordFrame> self(this);
-    ConfirmationTexts texts;
-    texts.title = QStringLiteral("Fermer le dossier du patient\u00a0?");
-    texts.text = QStringLiteral("Tous les changements non sauvegardés seront perdus.");
-    const bool confirmed = co_await askConfirmation(this, texts);
-    if (!self || !confirmed)
+    // What was typed in the record is the typing guard's to ask about, once,
+    // and nothing is asked when nothing changed.
+    if (!co_await unsavedtyping::mayDrop(this, this) || !self)
         co_return;
     std::function<void()> confirmedCallback = m_params.onCloseConfirmed;
     if (confirmedCallback)

@@ -1,7 +1,6 @@
 #include "patients/record/RecordPlaceholders.h"
 
 #include "frame/state/RootStates.h"
-#include "frame/ui/display/Confirmation.h"
 #include "patients/record/PatientRecordFrame.h"
 #include "patients/record/PatientRecordState.h"
 #include "patients/record/RecordIcons.h"
@@ -51,7 +50,7 @@ class ConsultationPlaceholder : public PatientRecordFrame
 public:
     ConsultationPlaceholder(const QString &title, QWidget *body, std::function<void()> onClosed)
         : PatientRecordFrame(Params{{QStringLiteral("Patient"), QStringLiteral("Consultation en cours")}, body, {},
-                                    [this] { askToCloseConsultation(); }, {}})
+                                    [this] { closeConsultation(); }, {}})
         , m_onClosed(std::move(onClosed))
     {
         setObjectName(QStringLiteral("consultationPanel"));
@@ -59,21 +58,12 @@ public:
     }
 
 private:
-    QCoro::Task<> askToCloseConsultation()
+    // Nothing is typed here: the consultation closes at once.
+    void closeConsultation()
     {
-        QPointer<ConsultationPlaceholder> self(this);
-        try {
-            ConfirmationTexts texts;
-            texts.title = QStringLiteral("Fermer la consultation\u00a0?");
-            texts.text = QStringLiteral("Tous les changements non sauvegardés seront perdus.");
-            const bool confirmed = co_await askConfirmation(this, texts);
-            if (!self || !confirmed)
-                co_return;
-            std::function<void()> onClosed = m_onClosed;
-            if (onClosed)
-                onClosed();
-        } catch (...) {
-        }
+        std::function<void()> onClosed = m_onClosed;
+        if (onClosed)
+            onClosed();
     }
 
     std::function<void()> m_onClosed;

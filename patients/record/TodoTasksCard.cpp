@@ -4,6 +4,7 @@
 #include "frame/ui/display/Confirmation.h"
 #include "frame/ui/display/ContentFit.h"
 #include "frame/ui/display/Toast.h"
+#include "frame/ui/display/UnsavedTyping.h"
 #include "patients/record/PatientRecordState.h"
 #include "patients/record/TodoTaskUseCases.h"
 #include "frame/ui/display/RemoteView.h"
@@ -74,6 +75,19 @@ TodoTasksCard::TodoTasksCard(int patientId, QWidget *parent) : QWidget(parent), 
     connect(m_input, &QLineEdit::returnPressed, this, [this] { add(); });
     connect(&RootStates::get<PatientRecordState>(), &StateHolder::changed, this, &TodoTasksCard::refresh);
     refresh();
+    // A task typed and not yet added is typing like any form's.
+    unsavedtyping::Options typing;
+    typing.what = QStringLiteral("la nouvelle tâche");
+    typing.save = [this] { return addTyped(); };
+    unsavedtyping::declare(this, std::move(typing));
+}
+
+QCoro::Task<bool> TodoTasksCard::addTyped()
+{
+    QPointer<TodoTasksCard> self(this);
+    co_await add();
+    // Added, its text has left the input.
+    co_return self && m_input->text().isEmpty();
 }
 
 QList<QToolButton *> TodoTasksCard::deleteButtons() const

@@ -29,6 +29,8 @@ private:
     void refresh();
     QWidget *makeRow();
     QCoro::Task<> add();
+    // The typing guard's "Enregistrer": true once the typed task is added.
+    QCoro::Task<bool> addTyped();
     QCoro::Task<> remove(int id);
     QCoro::Task<> retry();
 

@@ -2,67 +2,12 @@
 
 #include "frame/ui/display/UnsavedTyping.h"
 #include "frame/ui/controls/CancelEntryButton.h"
-#include "frame/ui/display/Confirmation.h"
 #include "patients/record/RecordIcons.h"
 
 #include <QBoxLayout>
 #include <QFrame>
 #include <QLabel>
-#include <QPointer>
 #include <QToolButton>
-
-namespace {
-
-// The question behind an editor's discard button; it lives as the button's
-// child, so no answer lands once the editor is gone.
-class DiscardQuestion : public QObject
-{
-public:
-    DiscardQuestion(ConfirmationTexts texts, std::function<void()> onDiscard, QToolButton *button)
-        : QObject(button)
-        , m_button(button)
-        , m_texts(std::move(texts))
-        , m_onDiscard(std::move(onDiscard))
-    {
-        connect(button, &QToolButton::clicked, this, [this] {
-            if (!m_asking)
-                ask();
-        });
-    }
-
-private:
-    QCoro::Task<> ask()
-    {
-        QPointer<DiscardQuestion> self(this);
-        // An editor that holds what it was opened with goes without a question.
-        QPointer<unsavedtyping::Editor> editor = unsavedtyping::of(m_button);
-        if (editor && !editor->hasUnsavedTyping()) {
-            m_onDiscard();
-            co_return;
-        }
-        m_asking = true;
-        bool confirmed = false;
-        try {
-            confirmed = co_await askConfirmation(m_button, m_texts);
-        } catch (...) {
-        }
-        if (!self)
-            co_return;
-        m_asking = false;
-        if (!confirmed)
-            co_return;
-        if (editor)
-            editor->release();
-        m_onDiscard();
-    }
-
-    QToolButton *m_button;
-    ConfirmationTexts m_texts;
-    std::function<void()> m_onDiscard;
-    bool m_asking = false;
-};
-
-} // namespace
 
 namespace editorchrome {
 
@@ -111,11 +56,13 @@ QToolButton *textButton(char16_t glyph, const QString &label, const QColor &colo
     return button;
 }
 
-QToolButton *discardButton(const ConfirmationTexts &texts, std::function<void()> onDiscard, QWidget *parent)
+QToolButton *discardButton(std::function<void()> onDiscard, QWidget *parent)
 {
     QToolButton *button = textButton(0xE5CD, QStringLiteral("Annuler"), QColor(0xD3, 0x2F, 0x2F), parent);
     button->setObjectName(QStringLiteral("discardButton"));
-    new DiscardQuestion(texts, std::move(onDiscard), button);
+    QObject::connect(button, &QToolButton::clicked, button, [button, onDiscard = std::move(onDiscard)] {
+        unsavedtyping::discardWhenMayDrop(button, onDiscard);
+    });
     return button;
 }
 

@@ -7,7 +7,6 @@
 
 #include <functional>
 
-struct ConfirmationTexts;
 class QBoxLayout;
 class QFrame;
 class QLabel;
@@ -23,12 +22,13 @@ QLabel *heading(const QString &text, QWidget *parent);
 QLabel *note(const QString &text, QWidget *parent);
 QToolButton *textButton(char16_t glyph, const QString &label, const QColor &colour, QWidget *parent);
 
-// The red "Annuler" of an editor's header, named "discardButton": a click asks
-// `texts`, one question at a time, and runs `onDiscard` once it is confirmed.
-QToolButton *discardButton(const ConfirmationTexts &texts, std::function<void()> onDiscard, QWidget *parent);
+// The red "Annuler" of an editor's header, named "discardButton": runs
+// `onDiscard` once the typing guard lets what the editor holds go.
+QToolButton *discardButton(std::function<void()> onDiscard, QWidget *parent);
 
 // The foot of an editor added to `column`: "Annuler", which runs `onCancel`
-// once confirmed, then a "Valider" named `validateName` that runs `onValidate`.
+// once the typing guard lets what the editor holds go, then a "Valider"
+// named `validateName` that runs `onValidate`.
 LoadingButton *addValidateRow(QBoxLayout *column, std::function<void()> onCancel, LoadingButton::Action onValidate,
                               const QString &validateName, QWidget *parent);
 

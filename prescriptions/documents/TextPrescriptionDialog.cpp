@@ -8,7 +8,6 @@
 #include "frame/ui/controls/LoadingButton.h"
 #include "frame/ui/controls/RichTextSection.h"
 #include "frame/ui/controls/TemplateSearchField.h"
-#include "frame/ui/display/Confirmation.h"
 #include "frame/ui/display/Toast.h"
 #include "patients/record/PatientRecordState.h"
 #include "prescriptions/documents/DocumentTemplateDialog.h"
@@ -72,12 +71,7 @@ TextPrescriptionDialog::TextPrescriptionDialog(TextPrescriptionState &state, Sea
     connect(m_addTemplate, &QToolButton::clicked, this,
             [this] { DocumentTemplateDialog::open(this, m_state.text, m_state.kind().templateType); });
     header->addWidget(m_addTemplate, 0, Qt::AlignTop);
-    ConfirmationTexts discard;
-    discard.title = kind.discardHeading;
-    discard.text = kind.discardFirstLine + QStringLiteral("\n\nToutes les données saisies seront perdues.");
-    discard.cancelLabel = QStringLiteral("ANNULER");
-    discard.confirmLabel = QStringLiteral("CONFIRMER");
-    m_discard = editorchrome::discardButton(discard, [this] { closeWithoutSaving(); }, this);
+    m_discard = editorchrome::discardButton([this] { closeWithoutSaving(); }, this);
     header->addWidget(m_discard, 0, Qt::AlignTop);
     column->addLayout(header);
 

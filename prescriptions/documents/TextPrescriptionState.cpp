@@ -19,8 +19,6 @@ TextPrescriptionKind biologyKind()
     kind.titlePrefix = QStringLiteral("Ordonnance biologique du ");
     kind.searchHint = QStringLiteral("Rechercher un modèle biologique");
     kind.focusSearch = true;
-    kind.discardHeading = QStringLiteral("Ordonnance biologique");
-    kind.discardFirstLine = QStringLiteral("Êtes-vous sûr de vouloir annuler la prescription biologique\u00a0?");
     kind.failureTitle = QStringLiteral("Erreur lors de la validation de l'ordonnance biologique");
     kind.templateType = DocumentType::biologicalPrescription;
     kind.createsOnBackend = true;
@@ -34,8 +32,6 @@ TextPrescriptionKind imagingKind()
     kind.titlePrefix = QStringLiteral("Ordonnance imagerie du ");
     kind.searchHint = QStringLiteral("Rechercher un modèle imagerie");
     kind.focusSearch = true;
-    kind.discardHeading = QStringLiteral("Ordonnance imagerie");
-    kind.discardFirstLine = QStringLiteral("Êtes-vous sûr de vouloir annuler la prescription d'imagerie\u00a0?");
     kind.failureTitle = QStringLiteral("Erreur lors de la validation de l'ordonnance imagerie");
     kind.templateType = DocumentType::imagingPrescription;
     return kind;
@@ -48,8 +44,6 @@ TextPrescriptionKind paramedicalKind()
     kind.titlePrefix = QStringLiteral("Ordonnance de soins paramédicaux du ");
     kind.searchHint = QStringLiteral("Rechercher un modèle de soins paramédicaux");
     kind.focusSearch = false;
-    kind.discardHeading = QStringLiteral("Ordonnance de soins paramédicaux");
-    kind.discardFirstLine = QStringLiteral("Êtes-vous sûr de vouloir annuler la prescription de soins paramédicaux\u00a0?");
     kind.failureTitle = QStringLiteral("Erreur lors de la validation de l'ordonnance de soins paramédicaux");
     kind.templateType = DocumentType::paramedicalPrescription;
     return kind;

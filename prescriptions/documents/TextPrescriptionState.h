@@ -23,8 +23,6 @@ struct TextPrescriptionKind
     QString titlePrefix;
     QString searchHint;
     bool focusSearch = true;
-    QString discardHeading;
-    QString discardFirstLine;
     QString failureTitle;
     DocumentType templateType = DocumentType::biologicalPrescription;
     bool createsOnBackend = false;

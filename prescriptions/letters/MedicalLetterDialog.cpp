@@ -135,11 +135,7 @@ MedicalLetterDialog::MedicalLetterDialog(MedicalLetterDialogParams params, QWidg
     m_addTemplate->setObjectName(QStringLiteral("addTemplateButton"));
     connect(m_addTemplate, &QToolButton::clicked, this, [this] { new LetterTemplateLayer(window()); });
     header->addWidget(m_addTemplate);
-    ConfirmationTexts discard;
-    discard.title = QStringLiteral("Courrier médical");
-    discard.text = QStringLiteral("Êtes-vous sûr de vouloir annuler ce courrier\u00a0?\n\nToutes les données saisies seront "
-                                  "perdues.");
-    m_discard = editorchrome::discardButton(discard, [this] { closeWithoutSaving(); }, this);
+    m_discard = editorchrome::discardButton([this] { closeWithoutSaving(); }, this);
     header->addWidget(m_discard);
     column->addLayout(header);
 

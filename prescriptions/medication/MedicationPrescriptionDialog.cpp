@@ -271,14 +271,9 @@ QCoro::Task<> MedicationPrescriptionDialog::validate()
 
 QCoro::Task<> MedicationPrescriptionDialog::askCancel()
 {
-    QPointer<MedicationPrescriptionDialog> self(this);
-    ConfirmationTexts texts;
-    texts.title = QStringLiteral("Ordonnance médicamenteuse");
-    texts.text = QStringLiteral("Êtes-vous sûr de vouloir annuler la prescription médicamenteuse\u00a0?\n\n"
-                                "Toutes les données saisies seront perdues.");
-    const bool confirmed = co_await askConfirmation(this, texts);
-    if (self && confirmed)
-        cancelAndClose();
+    // The typing guard's one question, and none when nothing changed.
+    unsavedtyping::discardWhenMayDrop(m_cancel, [this] { cancelAndClose(); });
+    co_return;
 }
 
 void MedicationPrescriptionDialog::cancelAndClose()

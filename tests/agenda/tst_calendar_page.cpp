@@ -1151,13 +1151,103 @@ private Q_SLOTS:
         QCOMPARE(page->dataSource()->at(0), before); // the form edits a copy
         server().clearRequests();
         form->cancelButton()->click();
-        QDialog *confirmation = nullptr;
-        QTRY_VERIFY((confirmation = app->window.findChild<QDialog *>(QStringLiteral("confirmationDialog"))));
-        confirmation->findChild<QPushButton *>(QStringLiteral("confirmButton"))->click();
+        QDialog *question = nullptr;
+        QTRY_VERIFY((question = app->window.findChild<QDialog *>(QStringLiteral("unsavedTypingQuestion"))));
+        question->findChild<QPushButton *>(QStringLiteral("dropTypingButton"))->click();
         QTRY_VERIFY(!AppointmentFormDialog::current());
         QCOMPARE(page->dataSource()->count(), 1);
         QCOMPARE(page->dataSource()->at(0), before);
         QVERIFY(server().requestsTo(QStringLiteral("/api/v1/appointments")).isEmpty());
+    }
+
+    // One question, asked once, and only when something changed, however the
+    // user leaves the form; Enter on it keeps what was typed.
+    void theAppointmentFormAsksOnceOnlyWhenChanged_data()
+    {
+        QTest::addColumn<bool>("changed");
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<int>("questions");
+        QTest::addColumn<bool>("closes");
+        for (const QString way : {QStringLiteral("Annuler"), QStringLiteral("Escape"), QStringLiteral("close")}) {
+            QTest::addRow("unchanged, %s", qPrintable(way)) << false << way << QString() << 0 << true;
+            QTest::addRow("changed, %s, dropped", qPrintable(way))
+                << true << way << QStringLiteral("dropTypingButton") << 1 << true;
+            QTest::addRow("changed, %s, stays", qPrintable(way))
+                << true << way << QStringLiteral("stayButton") << 1 << false;
+            QTest::addRow("changed, %s, Enter", qPrintable(way)) << true << way << QStringLiteral("Enter") << 1 << false;
+        }
+    }
+    void theAppointmentFormAsksOnceOnlyWhenChanged()
+    {
+        QFETCH(bool, changed);
+        QFETCH(QString, way);
+        QFETCH(QString, answer);
+        QFETCH(int, questions);
+        QFETCH(bool, closes);
+        emptyAgenda();
+        addAppointment(server(), 2, QDateTime(today, QTime(9, 0)), 30, 3, QStringLiteral("Tazi Nadia"));
+        CalendarPage *page = openLoaded();
+        QVERIFY(page);
+        TimeGridView *grid = page->calendar()->timeGrid();
+        QTRY_VERIFY(grid->tileRect(0).isValid());
+        const Appointment before = page->dataSource()->at(0);
+        click(grid->canvas(), grid->tileRect(0).center());
+        QTRY_VERIFY(AppointmentFormDialog::current());
+        QPointer<AppointmentFormDialog> dialog = AppointmentFormDialog::current();
+        AppointmentForm *form = dialog->form();
+        QTRY_VERIFY(form->state().typesLoaded);
+        auto *time = qobject_cast<QLineEdit *>(form->timeField()->editor());
+        if (changed) {
+            time->setFocus();
+            time->selectAll();
+            QTest::keyClicks(time, QStringLiteral("1530"));
+        }
+        const QString typed = time->text();
+        // Every modal window shown from here on, whatever it asks.
+        int shown = 0;
+        testing::ShownDialogs counter([&shown, &dialog](QDialog *d) {
+            if (d != dialog.data())
+                ++shown;
+        });
+        if (way == QLatin1String("Annuler"))
+            QTest::mouseClick(form->cancelButton(), Qt::LeftButton);
+        else if (way == QLatin1String("Escape"))
+            QTest::keyClick(time, Qt::Key_Escape);
+        else
+            dialog->close();
+        if (questions > 0) {
+            QWidget *asked = nullptr;
+            QTRY_VERIFY((asked = QApplication::activeModalWidget()) && asked != dialog.data());
+            QCOMPARE(asked->objectName(), QStringLiteral("unsavedTypingQuestion"));
+            if (answer == QLatin1String("Enter"))
+                QTest::keyClick(asked, Qt::Key_Return);
+            else
+                QTest::mouseClick(asked->findChild<QPushButton *>(answer), Qt::LeftButton);
+        }
+        if (closes) {
+            QTRY_VERIFY(!dialog || !dialog->isVisible());
+            QCOMPARE(page->dataSource()->at(0), before);
+        } else {
+            QTRY_COMPARE(QApplication::activeModalWidget(), dialog.data());
+            QCOMPARE(time->text(), typed);
+        }
+        // Nothing else comes up once answered.
+        QTest::qWait(50);
+        QVERIFY(!QApplication::activeModalWidget() || QApplication::activeModalWidget() == dialog.data());
+        QCOMPARE(shown, questions);
+        if (dialog && dialog->isVisible()) {
+            // The question is asked again, once, at the next way out.
+            QTest::mouseClick(form->cancelButton(), Qt::LeftButton);
+            QWidget *asked = nullptr;
+            QTRY_VERIFY((asked = QApplication::activeModalWidget()) && asked != dialog.data());
+            QTest::mouseClick(asked->findChild<QPushButton *>(QStringLiteral("dropTypingButton")), Qt::LeftButton);
+            QTRY_VERIFY(!dialog || !dialog->isVisible());
+            QCOMPARE(shown, questions + 1);
+        }
+        // Nothing was changed on the back-end: only the agenda was read.
+        for (const RecordedRequest &r : server().requestsTo(QStringLiteral("/api/v1/appointments")))
+            QVERIFY2(r.method == "GET" || r.rawPath.contains("/interval"), r.rawPath.constData());
     }
 
     void aSavedEditMovesTheRecordOnceAccepted()

@@ -10,6 +10,7 @@
 #include "frame/shell/ScaffoldWithNestedNavigation.h"
 #include "frame/shell/TopBar.h"
 #include "frame/state/RootStates.h"
+#include "frame/storage/LocalStorageService.h"
 #include "frame/ui/controls/HtmlEditor.h"
 #include "patients/record/PatientHistoryTab.h"
 #include "patients/record/PatientRecordPage.h"
@@ -25,6 +26,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QToolButton>
 #include <QTest>
 #include <QWindow>
 
@@ -202,6 +204,80 @@ private Q_SLOTS:
             const auto body = fixture->server().requestsTo(createPath).first().json();
             QVERIFY(QString::fromStdString(body.dump()).contains(QStringLiteral("Toux")));
         }
+    }
+
+    // "Déconnexion" asks about a typed consultation before the token and the
+    // root states are cleared, and each answer does what it says.
+    void loggingOutWithAConsultationTyped_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("loggedOut");
+        QTest::addColumn<int>("saved");
+        const QString typed = QStringLiteral("Céphalées matinales.");
+        QTest::newRow("nothing typed: the usual confirmation") << QString() << QStringLiteral("confirmButton") << true
+                                                               << 0;
+        QTest::newRow("typed, stays") << typed << QStringLiteral("stayButton") << false << 0;
+        QTest::newRow("typed, dropped") << typed << QStringLiteral("dropTypingButton") << true << 0;
+        QTest::newRow("typed, saved, then logged out") << typed << QStringLiteral("saveTypingButton") << true << 1;
+        QTest::newRow("typed, Enter saves") << typed << QStringLiteral("Enter") << true << 1;
+    }
+
+    void loggingOutWithAConsultationTyped()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, answer);
+        QFETCH(bool, loggedOut);
+        QFETCH(int, saved);
+        QVERIFY(app->exposed);
+        InProgressConsultation *page = consultationOfFirstPatient(typed);
+        QVERIFY(page);
+        const QString token = fixture->storage().getString(LocalStorageService::tokenKey);
+        QVERIFY(!token.isEmpty());
+        fixture->server().fail("POST", createPath, standin::Failure{.held = true, .times = 1});
+        int asked = 0;
+        testing::ShownDialogs counter([&asked](QDialog *) { ++asked; });
+        QToolButton *logout = nullptr;
+        for (auto *button : app->window.findChildren<QToolButton *>(QStringLiteral("logoutButton")))
+            if (button->isVisible())
+                logout = button;
+        QVERIFY(logout);
+        QTest::mouseClick(logout, Qt::LeftButton);
+
+        QWidget *modal = nullptr;
+        QTRY_VERIFY((modal = QApplication::activeModalWidget()));
+        QCOMPARE(modal->objectName(), typed.isEmpty() ? QStringLiteral("confirmationDialog")
+                                                      : QStringLiteral("unsavedTypingQuestion"));
+        // Nothing is cleared while the user is asked.
+        QCOMPARE(fixture->storage().getString(LocalStorageService::tokenKey), token);
+        QCOMPARE(record().patientId.value_or(0), patient(0).id);
+        QCOMPARE(appRouter().location(), recordOf(0));
+        QVERIFY(page->isVisible());
+        if (answer == QLatin1String("Enter"))
+            QTest::keyClick(modal, Qt::Key_Return);
+        else
+            QTest::mouseClick(modal->findChild<QPushButton *>(answer), Qt::LeftButton);
+        if (saved) {
+            // Still signed in until the consultation is saved.
+            QTRY_COMPARE(fixture->server().heldCount(), 1);
+            QCOMPARE(fixture->storage().getString(LocalStorageService::tokenKey), token);
+            QCOMPARE(appRouter().location(), recordOf(0));
+            fixture->server().releaseHeld();
+        }
+        if (loggedOut) {
+            QTRY_COMPARE(appRouter().location(), QStringLiteral("/login"));
+            QVERIFY(fixture->storage().getString(LocalStorageService::tokenKey).isEmpty());
+        } else {
+            QTest::qWait(0);
+            QCOMPARE(appRouter().location(), recordOf(0));
+            QCOMPARE(fixture->storage().getString(LocalStorageService::tokenKey), token);
+            QCOMPARE(qobject_cast<InProgressConsultation *>(currentPanel()), page);
+            QVERIFY(page->consultationBody()->form()->examinationEditor()->textEdit()->toPlainText().contains(typed));
+        }
+        QTRY_COMPARE(fixture->server().requestsTo(createPath).size(), saved);
+        // One question, never a second one after the answer.
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(asked, 1);
     }
 
     void closingTheWindow_data()

@@ -8,10 +8,12 @@
 #include "frame/ui/controls/SuggestionList.h"
 #include "frame/ui/controls/TemplateSearchField.h"
 #include "frame/ui/controls/UserAvatar.h"
+#include "frame/ui/display/UnsavedTyping.h"
 #include "tests/support/TestHelpers.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QCoro/QCoroTimer>
 #include <QLabel>
 #include <QLineEdit>
@@ -157,39 +159,57 @@ private Q_SLOTS:
         QCOMPARE(runs, 0);
     }
 
+    // "Annuler" of a declared form asks the typing guard's one question, and
+    // only when something typed there is not saved; Enter on it stays.
     void cancelEntryDiscardsOnlyOnConfirmation_data()
     {
+        QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("answer");
+        QTest::addColumn<int>("questions");
         QTest::addColumn<int>("discarded");
-        QTest::newRow("ANNULER keeps the entry") << "cancelButton" << 0;
-        QTest::newRow("CONFIRMER discards it") << "confirmButton" << 1;
+        QTest::newRow("nothing typed: discarded at once") << QString() << QString() << 0 << 1;
+        QTest::newRow("typed, Rester keeps the entry") << "Note" << "stayButton" << 1 << 0;
+        QTest::newRow("typed, Enter keeps the entry") << "Note" << "Enter" << 1 << 0;
+        QTest::newRow("typed, Quitter sans enregistrer discards it") << "Note" << "dropTypingButton" << 1 << 1;
     }
 
     void cancelEntryDiscardsOnlyOnConfirmation()
     {
+        QFETCH(QString, typed);
         QFETCH(QString, answer);
+        QFETCH(int, questions);
         QFETCH(int, discarded);
         Form form;
+        auto *field = form.add(new QLineEdit);
         int confirmed = 0;
         auto *button = form.add(new CancelEntryButton([&confirmed] { ++confirmed; }));
         QCOMPARE(button->text(), QStringLiteral("ANNULER"));
+        unsavedtyping::declare(&form.window, {QStringLiteral("la note"), {}, {}});
+        if (!typed.isEmpty())
+            QTest::keyClicks(field, typed);
+        int asked = 0;
         QString title;
-        QStringList texts;
-        bool answered = false;
-        testing::onNextModal([&](QWidget *dialog) {
+        testing::ShownDialogs counter([&](QDialog *dialog) {
+            ++asked;
             title = dialog->windowTitle();
-            for (QLabel *label : dialog->findChildren<QLabel *>())
-                texts << label->text();
-            dialog->findChild<QPushButton *>(answer)->click();
-            answered = true;
         });
+        bool answered = answer.isEmpty();
+        if (!answer.isEmpty())
+            testing::onNextModal([&](QWidget *dialog) {
+                if (answer == QLatin1String("Enter"))
+                    QTest::keyClick(dialog, Qt::Key_Return);
+                else
+                    dialog->findChild<QPushButton *>(answer)->click();
+                answered = true;
+            });
         QTest::mouseClick(button, Qt::LeftButton, {}, centreOf(button));
         QTRY_VERIFY(answered);
-        QCOMPARE(title, QStringLiteral("Annuler la saisie\u00a0?"));
-        QVERIFY(texts.contains(QStringLiteral("Toutes les informations saisies seront perdues.")));
         QTRY_COMPARE(confirmed, discarded);
-        QTest::qWait(30);
-        QCOMPARE(confirmed, discarded);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(asked, questions);
+        if (questions)
+            QCOMPARE(title, QStringLiteral("Modifications non enregistrées"));
+        QCOMPARE(field->text(), typed);
     }
 
     void durationLabels_data()

@@ -437,9 +437,7 @@ private Q_SLOTS:
         PatientCreationPage *page = open(QStringLiteral("jean dupont"));
         auto *cancel = page->findChild<QAbstractButton *>(QStringLiteral("cancelEntryButton"));
         QVERIFY(cancel);
-        testing::onNextModal([](QWidget *dialog) {
-            QTest::mouseClick(dialog->findChild<QAbstractButton *>(QStringLiteral("confirmButton")), Qt::LeftButton);
-        });
+        testing::answerNextQuestion(true);
         QTest::mouseClick(cancel, Qt::LeftButton);
         QTRY_COMPARE(appRouter().location(), QStringLiteral("/patients"));
         QVERIFY(creations().isEmpty());

@@ -39,10 +39,8 @@ namespace {
 
 void confirmNextQuestion()
 {
-    testing::onNextModal([](QWidget *dialog) {
-        if (auto *button = dialog->findChild<QPushButton *>("confirmButton"))
-            button->click();
-    });
+    // Typing dropped, when the question is the typing guard's.
+    testing::answerNextQuestion(true);
 }
 
 QLineEdit *lineOf(PatientIdentityForm *form, const char *name)

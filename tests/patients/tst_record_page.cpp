@@ -578,12 +578,13 @@ private Q_SLOTS:
         QCOMPARE(historyTab()->consultationButton()->text(), QStringLiteral("Reprendre la consultation"));
         QTest::mouseClick(historyTab()->consultationButton(), Qt::LeftButton);
         QCOMPARE(record->panelHost()->currentView()->objectName(), QStringLiteral("consultationPanel"));
-        // Closing the consultation asks, then goes back to the history and reloads the lists.
-        answerNextQuestion(true);
+        // Closing the consultation, which holds nothing typed here, asks
+        // nothing and goes back to the history.
         auto *frame = qobject_cast<PatientRecordFrame *>(record->panelHost()->currentView());
         QVERIFY(frame);
         QTest::mouseClick(static_cast<QToolButton *>(frame->closeButton()), Qt::LeftButton);
         QTRY_VERIFY(!state().hasConsultationInProgress);
+        QVERIFY(!QApplication::activeModalWidget());
         QTRY_VERIFY(!tile->isVisible());
         QCOMPARE(state().currentPanel, state().homePanel);
     }
@@ -727,7 +728,6 @@ private Q_SLOTS:
             return count;
         };
         const qsizetype requests = recordRequests();
-        answerNextQuestion(true);
         // The consultation's own close button, whichever view the consultations give.
         QWidget *sheet = frame->bottomSheet();
         QVERIFY(sheet);

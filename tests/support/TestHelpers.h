@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QColor>
+#include <QDialog>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
@@ -122,5 +123,30 @@ inline double strongestContrast(const QImage &image, const QColor &background, Q
             best = std::max(best, contrastOf(image.pixelColor(x, y), background));
     return best;
 }
+
+// Tells `onShown` of every dialog shown while it lives (a question, a
+// window), so a test counts how many times the user was asked.
+class ShownDialogs : public QObject
+{
+public:
+    explicit ShownDialogs(std::function<void(QDialog *)> onShown)
+        : m_onShown(std::move(onShown))
+    {
+        qApp->installEventFilter(this);
+    }
+    ~ShownDialogs() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show)
+            if (auto *dialog = qobject_cast<QDialog *>(watched))
+                m_onShown(dialog);
+        return false;
+    }
+
+private:
+    std::function<void(QDialog *)> m_onShown;
+};
 
 } // namespace testing

@@ -2,13 +2,13 @@
 
 #include "frame/ui/controls/FormButton.h"
 
-#include <QCoro/QCoroTask>
+#include <QPointer>
 
 #include <functional>
 
-// "ANNULER" of the forms: asks "Annuler la saisie ?" and discards only when
-// the user confirms. In a declared editor (unsavedtyping) it asks only when
-// something typed is not saved.
+// "Annuler" of the forms: drops what the form holds, asking the typing
+// guard's one question first when something typed there is not saved
+// (unsavedtyping), and nothing when the form holds what it was opened with.
 class CancelEntryButton : public FormButton
 {
     Q_OBJECT
@@ -16,10 +16,12 @@ class CancelEntryButton : public FormButton
 public:
     explicit CancelEntryButton(std::function<void()> onConfirm, QWidget *parent = nullptr);
 
+    // The form the button was made for, wherever it was placed since.
+    QWidget *owner() const { return m_owner; }
+
 private:
-    QCoro::Task<> ask();
     void confirm();
 
+    QPointer<QWidget> m_owner;
     std::function<void()> m_onConfirm;
-    bool m_asking = false;
 };

@@ -178,16 +178,21 @@ QCoro::Task<int> askChoice(QWidget *context, ChoiceTexts texts)
     dialog->cancel->hide();
     dialog->confirm->hide();
     auto chosen = std::make_shared<int>(-1);
+    const qsizetype defaultChoice = texts.defaultChoice >= 0 && texts.defaultChoice < texts.choices.size()
+                                        ? texts.defaultChoice
+                                        : texts.choices.size() - 1;
+    QPushButton *defaultButton = nullptr;
     for (qsizetype i = 0; i < texts.choices.size(); ++i) {
         auto *button = new QPushButton(texts.choices[i].second, dialog->confirm->parentWidget());
         button->setObjectName(texts.choices[i].first);
         button->setCursor(Qt::PointingHandCursor);
-        const bool last = i == texts.choices.size() - 1;
-        button->setAutoDefault(last);
-        button->setDefault(last);
+        button->setAutoDefault(i == defaultChoice);
+        button->setDefault(i == defaultChoice);
+        if (i == defaultChoice)
+            defaultButton = button;
         button->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: %2; border: %3; }")
                                   .arg(theme::primary.name(), QStringLiteral("white"),
-                                       last ? QStringLiteral("1px solid ") + theme::primary.name()
+                                       i == defaultChoice ? QStringLiteral("1px solid ") + theme::primary.name()
                                             : QStringLiteral("none")));
         if (row)
             row->addWidget(button);
@@ -197,6 +202,9 @@ QCoro::Task<int> askChoice(QWidget *context, ChoiceTexts texts)
         });
     }
     dialog->open();
+    // Enter presses the default answer, wherever the focus first lands.
+    if (defaultButton)
+        defaultButton->setFocus();
     const auto finished = co_await dialogResult(dialog.data());
     if (dialog)
         dialog->deleteLater();

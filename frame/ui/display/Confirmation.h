@@ -32,8 +32,10 @@ struct ChoiceTexts
     QString name; // the dialog's object name
     QString title;
     QString text;
-    // The buttons from left to right, as (object name, label); the last is the default.
+    // The buttons from left to right, as (object name, label).
     QList<QPair<QString, QString>> choices;
+    // The index of the button Enter presses; the last one when out of range.
+    int defaultChoice = -1;
 };
 
 // A modal question with several answers over the window of `context`: the

@@ -165,12 +165,29 @@ bool Editor::hasUnsavedTyping() const
         return false;
     if (m_options.hasTyping && m_options.hasTyping())
         return true;
-    for (QWidget *field : fieldsOf(editor())) {
+    if (!readsFields())
+        return false;
+    for (QWidget *field : contentFields()) {
         const auto known = m_baseline.constFind(field);
         if (known != m_baseline.constEnd() && fieldValue(field) != *known)
             return true;
     }
     return false;
+}
+
+QList<QWidget *> Editor::contentFields() const
+{
+    QList<QWidget *> fields;
+    for (QWidget *field : fieldsOf(editor())) {
+        bool another = false;
+        for (QWidget *w = field; w && w != editor() && !another; w = w->parentWidget())
+            for (QObject *child : w->children())
+                if (auto *inner = qobject_cast<Editor *>(child); inner && !inner->readsFields())
+                    another = true;
+        if (!another)
+            fields.append(field);
+    }
+    return fields;
 }
 
 void Editor::touched(QWidget *field)
@@ -200,8 +217,10 @@ void Editor::rebase()
 {
     m_released = false;
     m_baseline.clear();
-    for (QWidget *field : fieldsOf(editor()))
+    for (QWidget *field : contentFields())
         m_baseline.insert(field, *fieldValue(field));
+    if (m_options.rebased)
+        m_options.rebased();
 }
 
 Editor *declare(QWidget *editor, Options options)
@@ -212,6 +231,14 @@ Editor *declare(QWidget *editor, Options options)
         if (auto *former = qobject_cast<Editor *>(child))
             former->deleteLater(), former->setParent(nullptr);
     return new Editor(editor, std::move(options));
+}
+
+Editor *declareApplied(QWidget *finder)
+{
+    Options applied;
+    applied.hasTyping = [] { return false; };
+    applied.fieldsAreContent = false;
+    return declare(finder, std::move(applied));
 }
 
 Editor *of(QWidget *widget)
@@ -323,8 +350,12 @@ QCoro::Task<Choice> ask(QWidget *context, QList<Editor *> editors)
                            .arg(names);
     texts.choices = {{QStringLiteral("stayButton"), QStringLiteral("Rester")},
                      {QStringLiteral("dropTypingButton"), QStringLiteral("Quitter sans enregistrer")}};
-    if (canSave)
+    // Enter keeps what was typed: it saves, or it stays.
+    texts.defaultChoice = 0;
+    if (canSave) {
         texts.choices.append({QStringLiteral("saveTypingButton"), QStringLiteral("Enregistrer")});
+        texts.defaultChoice = 2;
+    }
     int chosen = -1;
     try {
         chosen = co_await askChoice(context, texts);
@@ -395,6 +426,20 @@ QCoro::Task<> closeAfterDrop(QPointer<QWidget> scope, std::function<void()> clos
 void closeWhenMayDrop(QWidget *scope, std::function<void()> close)
 {
     (void)closeAfterDrop(scope, std::move(close));
+}
+
+void discardWhenMayDrop(QWidget *control, std::function<void()> discard, QWidget *owner)
+{
+    Editor *editor = of(control);
+    if (!editor)
+        editor = of(owner);
+    // Nothing declared around it holds typing: a filter's "Annuler", say.
+    if (!editor || !editor->editor()) {
+        if (discard)
+            discard();
+        return;
+    }
+    closeWhenMayDrop(editor->editor(), std::move(discard));
 }
 
 bool asking()

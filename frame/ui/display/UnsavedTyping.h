@@ -24,10 +24,19 @@ struct Options
 {
     // What the question names, e.g. "la consultation".
     QString what;
-    // Whether something was typed that is not saved. Without it the editor
-    // compares its fields with what they held when it was declared (or last
-    // rebased); with it, both count.
+    // Whether what the editor's own state holds (its model, its documents,
+    // its rows, its teeth) differs from what it was opened with or last
+    // saved. Without it the editor compares its fields with what they held
+    // when it was declared (or last rebased); with it, both count unless
+    // `fieldsAreContent` says the fields are not where the content lives.
     std::function<bool()> hasTyping;
+    // False when the fields only show the state that hasTyping reads: then
+    // hasTyping alone tells, and a field rebuilt or hidden counts for nothing.
+    bool fieldsAreContent = true;
+    // Told when what the editor holds now becomes its starting point (a load
+    // came in, a save succeeded), so that its state's hasTyping starts again
+    // from there.
+    std::function<void()> rebased;
     // Saves what was typed; true once it is saved. Without it the question
     // offers no "Enregistrer".
     std::function<QCoro::Task<bool>()> save;
@@ -45,6 +54,8 @@ public:
     QString what() const { return m_options.what; }
     bool hasUnsavedTyping() const;
     bool canSave() const { return bool(m_options.save); }
+    // Whether its fields are its content (otherwise its state alone tells).
+    bool readsFields() const { return !m_options.hasTyping || m_options.fieldsAreContent; }
     // Never raises: a save that raises counts as not saved.
     QCoro::Task<bool> save();
 
@@ -63,6 +74,10 @@ public:
     bool isReleased() const { return m_released; }
 
 private:
+    // The fields that are this editor's content: not those of an editor
+    // inside it whose own state tells (a search, a chat's question).
+    QList<QWidget *> contentFields() const;
+
     Options m_options;
     QHash<const QWidget *, QString> m_baseline;
     bool m_released = false;
@@ -71,6 +86,11 @@ private:
 // Declares `editor`, taking what its fields hold now as untouched. A second
 // declaration of the same widget replaces the first.
 Editor *declare(QWidget *editor, Options options = {});
+
+// Declares a search or a filter: what it holds takes effect as it is typed
+// or chosen and is kept nowhere, so nothing there is ever unsaved. Its
+// fields are accounted for, and leaving it asks nothing.
+Editor *declareApplied(QWidget *finder);
 
 // The declaration of `widget` or of its nearest declared ancestor, or nullptr.
 Editor *of(QWidget *widget);
@@ -118,6 +138,13 @@ QCoro::Task<bool> mayDrop(QWidget *scope, QWidget *context);
 // A close button's own close: runs `close` once what lives in `scope` may
 // go (at once when nothing there is unsaved). Returns at once.
 void closeWhenMayDrop(QWidget *scope, std::function<void()> close);
+
+// A form's "Annuler" (`control`): runs `discard` at once when the editor that
+// holds it (or `owner`, for a control placed outside its editor's widgets)
+// holds what it was opened with, or holds none; otherwise asks the one
+// question first: `discard` runs when the user drops what was typed, a save
+// leaves it to the editor, staying runs nothing. Returns at once.
+void discardWhenMayDrop(QWidget *control, std::function<void()> discard, QWidget *owner = nullptr);
 
 // Whether a question is on screen (a second one is never stacked on it).
 bool asking();
