@@ -224,19 +224,22 @@ private Q_SLOTS:
 
     void posologySuggestionsAskOnlyFromTwoCharacters()
     {
-        QVERIFY(await(state().posologySuggestions(QStringLiteral("1"), 3021)).isEmpty());
+        const AutocompleteAnswer tooShort = await(state().posologySuggestions(QStringLiteral("1"), 3021));
+        QVERIFY(tooShort.options.isEmpty() && !tooShort.failed);
         QVERIFY(requestsTo(QStringLiteral("/api/v1/medicalPrescriptions/autocomplete-posology")).isEmpty());
-        const QList<AutocompleteOption> options = await(state().posologySuggestions(QStringLiteral("1 cp/j"), 3021));
+        const QList<AutocompleteOption> options = await(state().posologySuggestions(QStringLiteral("1 cp/j"), 3021)).options;
         const QList<RecordedRequest> sent = requestsTo(QStringLiteral("/api/v1/medicalPrescriptions/autocomplete-posology"));
         QCOMPARE(sent.size(), 1);
         QCOMPARE(sent[0].method, QByteArray("GET"));
         QCOMPARE(sent[0].rawPath, QByteArray("/api/v1/medicalPrescriptions/autocomplete-posology/1%20cp%2Fj/3021"));
         for (const AutocompleteOption &o : options)
             QCOMPARE(o.value.toString(), o.label);
-        // A failure on the way gives no suggestions, never an error.
+        // A failure on the way gives no suggestions and says that it failed.
         fixture->server().fail("GET", QStringLiteral("/api/v1/medicalPrescriptions/autocomplete-posology/:text/:medicationId"),
                                Failure{.status = 500});
-        QVERIFY(await(state().posologySuggestions(QStringLiteral("1 comprimé"), 3021)).isEmpty());
+        const AutocompleteAnswer failed = await(state().posologySuggestions(QStringLiteral("1 comprimé"), 3021));
+        QVERIFY(failed.options.isEmpty());
+        QVERIFY(failed.failed);
     }
 
     void anUnsavedLineGoesWithoutARequest()
