@@ -26,7 +26,7 @@ ApiResult<InvoiceCreationResult> creation(const ApiReply &reply)
     // back-end created nothing.
     if (writeoutcome::saysNothing(reply.body) && replies::succeeded(json::requireObject(reply.body)))
         return ApiResult<InvoiceCreationResult>::failure(
-            QStringLiteral("La facture n'a pas été créée : le serveur n'a rien enregistré."));
+            QStringLiteral("La facture n'a pas été créée\u00a0: le serveur n'a rien enregistré."));
     return writeoutcome::newRecordOrFailure(
         replies::envelope<InvoiceCreationResult>(reply, InvoiceCreationResult::fromJson),
         [](const InvoiceCreationResult &created) { return created.invoiceId; },
@@ -51,7 +51,7 @@ ApiResult<PaymentResult> payment(const ApiReply &reply)
     if (writeoutcome::saysNothing(reply.body)
         && !(refused != reply.body.end() && refused->is_boolean() && !refused->get<bool>()))
         return ApiResult<PaymentResult>::failure(
-            QStringLiteral("Le paiement n'a pas été enregistré : le serveur n'a rien enregistré."));
+            QStringLiteral("Le paiement n'a pas été enregistré\u00a0: le serveur n'a rien enregistré."));
     return writeoutcome::newRecordOrFailure(
         dataOrRefusal<PaymentResult>(reply, PaymentResult::fromJson),
         [](const PaymentResult &paid) { return paid.invoiceId; },

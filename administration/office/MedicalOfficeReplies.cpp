@@ -32,7 +32,7 @@ int officeUpdate(const ApiReply &reply)
 {
     // The office's identifier, or 0 when the reply names none (nothing was saved).
     const Json &body = writeoutcome::raiseUnlessSucceeded(reply, replies::RaiseJoin::AsList);
-    return int(writeoutcome::newIdIn(body).value_or(0));
+    return writeoutcome::newIntIdIn(body).value_or(0);
 }
 
 QList<UserSummary> users(const ApiReply &reply)

@@ -40,9 +40,9 @@ QCoro::Task<creation::ReadBack<int>> RegisterUserUseCase::findArrived(UserAccoun
 const creation::Wording &RegisterUserUseCase::wording()
 {
     static const creation::Wording texts{
-        QStringLiteral("Le compte a peut-être déjà été enregistré : le serveur n'a pas répondu à temps. Avant tout nouvel "
+        QStringLiteral("Le compte a peut-être déjà été enregistré\u00a0: le serveur n'a pas répondu à temps. Avant tout nouvel "
                        "envoi, l'application vérifiera s'il est arrivé, sans en créer un second."),
-        QStringLiteral("Le compte envoyé plus tôt était bien arrivé : il a été repris, sans en créer un second."),
+        QStringLiteral("Le compte envoyé plus tôt était bien arrivé\u00a0: il a été repris, sans en créer un second."),
         QStringLiteral("Le compte a peut-être déjà été enregistré"),
     };
     return texts;

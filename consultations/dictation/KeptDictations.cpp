@@ -160,7 +160,7 @@ QCoro::Task<> KeptDictationRow::send()
     if (!result.succeeded) {
         // Kept as it was, for another try or for the patient's next consultation.
         m_status->setStyleSheet(QStringLiteral("color: #C62828;"));
-        m_status->setText(QStringLiteral("Échec de la transcription : ") + result.joinedMessages());
+        m_status->setText(QStringLiteral("Échec de la transcription\u00a0: ") + result.joinedMessages());
         setBusy(false);
         co_return;
     }
@@ -168,7 +168,7 @@ QCoro::Task<> KeptDictationRow::send()
     m_settled = true;
     m_send->hide();
     m_discard->hide();
-    m_status->setText(QStringLiteral("Transcrite : copiez le texte dans le dossier du patient."));
+    m_status->setText(QStringLiteral("Transcrite\u00a0: copiez le texte dans le dossier du patient."));
     m_text->setPlainText(result.data.value_or(QString()));
     m_holdsText = !m_text->toPlainText().trimmed().isEmpty();
     m_text->show();

@@ -51,9 +51,9 @@ QCoro::Task<creation::ReadBack<bool>> CreateMedicalOfficeWithOwner::findArrived(
 const creation::Wording &CreateMedicalOfficeWithOwner::wording()
 {
     static const creation::Wording texts{
-        QStringLiteral("Le cabinet médical a peut-être déjà été enregistré : le serveur n'a pas répondu à temps. Avant tout "
+        QStringLiteral("Le cabinet médical a peut-être déjà été enregistré\u00a0: le serveur n'a pas répondu à temps. Avant tout "
                        "nouvel envoi, l'application vérifiera s'il est arrivé, sans en créer un second."),
-        QStringLiteral("Le cabinet médical envoyé plus tôt était bien arrivé : il a été repris, sans en créer un "
+        QStringLiteral("Le cabinet médical envoyé plus tôt était bien arrivé\u00a0: il a été repris, sans en créer un "
                        "second. Vous pouvez vous connecter."),
         QStringLiteral("Le cabinet médical a peut-être déjà été enregistré"),
     };

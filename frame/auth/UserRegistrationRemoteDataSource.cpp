@@ -16,6 +16,5 @@ QCoro::Task<ApiResult<int>> UserRegistrationRemoteDataSource::registerUser(UserA
         co_return ApiResult<int>::failureWithMessages(replies::messagesOf(body));
     // The new account's identifier, or none: the use case holds a reply
     // that names none to be an account not made.
-    const std::optional<qint64> id = writeoutcome::newIdIn(body);
-    co_return ApiResult<int>::success(id ? std::optional<int>(int(*id)) : std::nullopt);
+    co_return ApiResult<int>::success(writeoutcome::newIntIdIn(body));
 }

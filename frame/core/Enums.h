@@ -96,7 +96,7 @@ E requireIndex(qint64 index)
 {
     if (auto value = fromIndex<E>(index))
         return *value;
-    throw AppError(QStringLiteral("Valeur inconnue pour %1 : %2").arg(QString::fromLatin1(EnumInfo<E>::name)).arg(index));
+    throw AppError(QStringLiteral("Valeur inconnue pour %1\u00a0: %2").arg(QString::fromLatin1(EnumInfo<E>::name)).arg(index));
 }
 
 template<typename E>

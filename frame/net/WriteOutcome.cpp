@@ -28,7 +28,7 @@ bool flagSaysDone(const Json &body)
         return false;
     const Json &data = body["data"];
     if (!data.is_boolean())
-        throw JsonError(QStringLiteral("Réponse du serveur invalide : « data » devrait être un booléen."));
+        throw JsonError(QStringLiteral("Réponse du serveur invalide\u00a0: «\u00a0data\u00a0» devrait être un booléen."));
     return data.get<bool>();
 }
 
@@ -41,6 +41,13 @@ std::optional<qint64> newIdIn(const Json &body)
     if (!saysDone(id))
         return std::nullopt;
     return id;
+}
+
+std::optional<int> newIntIdIn(const Json &body)
+{
+    if (!newIdIn(body))
+        return std::nullopt;
+    return json::toInt(body.at("data"), "data");
 }
 
 } // namespace writeoutcome

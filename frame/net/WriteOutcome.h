@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <concepts>
+#include <type_traits>
 
 // A write the back-end answered with success but whose "data" says that
 // nothing was done (false, or 0 where a new identifier was expected) is a
@@ -47,6 +48,9 @@ std::optional<bool> doneFlagOf(const Json &body);
 // reader does.
 bool flagSaysDone(const Json &body);
 std::optional<qint64> newIdIn(const Json &body);
+// The same for an identifier kept as an int: one beyond that range raises,
+// as the readers do, rather than being cut to another record's number.
+std::optional<int> newIntIdIn(const Json &body);
 
 // Whether a write's reply carries no "data" at all (absent or null): read
 // before a reader that needs one, it is a write that says nothing of what
@@ -146,8 +150,12 @@ template<typename Id>
 ApiResult<Id> newIdOutcome(ApiResult<Id> envelope, const Json &body, const QString &message = nothingDoneMessage())
 {
     if (envelope.succeeded) {
-        const std::optional<qint64> id = newIdIn(body);
-        envelope.data = id ? std::optional<Id>(Id(*id)) : std::nullopt;
+        if constexpr (std::is_same_v<Id, int>) {
+            envelope.data = newIntIdIn(body);
+        } else {
+            const std::optional<qint64> id = newIdIn(body);
+            envelope.data = id ? std::optional<Id>(Id(*id)) : std::nullopt;
+        }
     }
     return newIdOrFailure(std::move(envelope), message);
 }

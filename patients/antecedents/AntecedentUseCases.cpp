@@ -36,9 +36,9 @@ QCoro::Task<creation::ReadBack<int>> CreateMedicalComponentUseCase::findArrived(
 const creation::Wording &CreateMedicalComponentUseCase::wording()
 {
     static const creation::Wording texts{
-        QStringLiteral("L'antécédent a peut-être déjà été enregistré : le serveur n'a pas répondu à temps. Avant tout "
+        QStringLiteral("L'antécédent a peut-être déjà été enregistré\u00a0: le serveur n'a pas répondu à temps. Avant tout "
                        "nouvel envoi, l'application vérifiera s'il est arrivé, sans en créer un second."),
-        QStringLiteral("L'antécédent envoyé plus tôt était bien arrivé : il a été repris, sans en créer un second."),
+        QStringLiteral("L'antécédent envoyé plus tôt était bien arrivé\u00a0: il a été repris, sans en créer un second."),
         QStringLiteral("L'antécédent a peut-être déjà été enregistré"),
     };
     return texts;

@@ -29,9 +29,9 @@ QCoro::Task<creation::ReadBack<int>> CreatePregnancyUseCase::findArrived(Pregnan
 const creation::Wording &CreatePregnancyUseCase::wording()
 {
     static const creation::Wording texts{
-        QStringLiteral("Le suivi de grossesse a peut-être déjà été enregistré : le serveur n'a pas répondu à temps. "
+        QStringLiteral("Le suivi de grossesse a peut-être déjà été enregistré\u00a0: le serveur n'a pas répondu à temps. "
                        "Avant tout nouvel envoi, l'application vérifiera s'il est arrivé, sans en créer un second."),
-        QStringLiteral("Le suivi de grossesse envoyé plus tôt était bien arrivé : il a été repris, sans en créer un "
+        QStringLiteral("Le suivi de grossesse envoyé plus tôt était bien arrivé\u00a0: il a été repris, sans en créer un "
                        "second."),
         QStringLiteral("Le suivi de grossesse a peut-être déjà été enregistré"),
     };

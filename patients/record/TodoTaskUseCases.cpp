@@ -21,9 +21,9 @@ QCoro::Task<creation::ReadBack<int>> CreateTodoTaskUseCase::findArrived(TodoTask
 const creation::Wording &CreateTodoTaskUseCase::wording()
 {
     static const creation::Wording texts{
-        QStringLiteral("La tâche a peut-être déjà été enregistrée : le serveur n'a pas répondu à temps. Avant tout "
+        QStringLiteral("La tâche a peut-être déjà été enregistrée\u00a0: le serveur n'a pas répondu à temps. Avant tout "
                        "nouvel envoi, l'application vérifiera si elle est arrivée, sans en créer une seconde."),
-        QStringLiteral("La tâche envoyée plus tôt était bien arrivée : elle a été reprise, sans en créer une seconde."),
+        QStringLiteral("La tâche envoyée plus tôt était bien arrivée\u00a0: elle a été reprise, sans en créer une seconde."),
         QStringLiteral("La tâche a peut-être déjà été enregistrée"),
     };
     return texts;

@@ -30,9 +30,9 @@ QCoro::Task<creation::ReadBack<int>> AddTrackingDataUseCase::findArrived(Trackin
 const creation::Wording &AddTrackingDataUseCase::wording()
 {
     static const creation::Wording texts{
-        QStringLiteral("La donnée de suivi a peut-être déjà été enregistrée : le serveur n'a pas répondu à temps. Avant tout "
+        QStringLiteral("La donnée de suivi a peut-être déjà été enregistrée\u00a0: le serveur n'a pas répondu à temps. Avant tout "
                        "nouvel envoi, l'application vérifiera si elle est arrivée, sans en créer une seconde."),
-        QStringLiteral("La donnée de suivi envoyée plus tôt était bien arrivée : elle a été reprise, sans en créer une "
+        QStringLiteral("La donnée de suivi envoyée plus tôt était bien arrivée\u00a0: elle a été reprise, sans en créer une "
                        "seconde."),
         QStringLiteral("La donnée de suivi a peut-être déjà été enregistrée"),
     };

@@ -29,9 +29,9 @@ QCoro::Task<creation::ReadBack<int>> CreateVaccineInjectionUseCase::findArrived(
 const creation::Wording &CreateVaccineInjectionUseCase::wording()
 {
     static const creation::Wording texts{
-        QStringLiteral("L'injection a peut-être déjà été enregistrée : le serveur n'a pas répondu à temps. Avant tout "
+        QStringLiteral("L'injection a peut-être déjà été enregistrée\u00a0: le serveur n'a pas répondu à temps. Avant tout "
                        "nouvel envoi, l'application vérifiera si elle est arrivée, sans en créer une seconde."),
-        QStringLiteral("L'injection envoyée plus tôt était bien arrivée : elle a été reprise, sans en créer une seconde."),
+        QStringLiteral("L'injection envoyée plus tôt était bien arrivée\u00a0: elle a été reprise, sans en créer une seconde."),
         QStringLiteral("L'injection a peut-être déjà été enregistrée"),
     };
     return texts;

@@ -60,9 +60,9 @@ QCoro::Task<creation::ReadBack<NoValue>> CreatePrescriptionTemplateUseCase::find
 const creation::Wording &CreatePrescriptionTemplateUseCase::wording()
 {
     static const creation::Wording texts{
-        QStringLiteral("Le modèle a peut-être déjà été enregistré : le serveur n'a pas répondu à temps. Avant tout "
+        QStringLiteral("Le modèle a peut-être déjà été enregistré\u00a0: le serveur n'a pas répondu à temps. Avant tout "
                        "nouvel envoi, l'application vérifiera s'il est arrivé, sans en créer un second."),
-        QStringLiteral("Le modèle envoyé plus tôt était bien arrivé : il a été repris, sans en créer un second."),
+        QStringLiteral("Le modèle envoyé plus tôt était bien arrivé\u00a0: il a été repris, sans en créer un second."),
         QStringLiteral("Le modèle a peut-être déjà été enregistré"),
     };
     return texts;

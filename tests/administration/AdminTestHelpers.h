@@ -41,12 +41,11 @@ inline QString messageOf(LabeledTextField *field)
 }
 
 // Presses the confirm button of the next question that opens.
+// Says yes to the next question: a confirmation's "confirm", or the typing
+// guard's "Quitter sans enregistrer".
 inline void confirmNextQuestion()
 {
-    testing::onNextModal([](QWidget *dialog) {
-        if (auto *button = dialog->findChild<QPushButton *>(QStringLiteral("confirmButton")))
-            button->click();
-    });
+    testing::answerNextQuestion(true);
 }
 
 inline QStringList keysInOrder(const QByteArray &raw, std::initializer_list<const char *> keys)

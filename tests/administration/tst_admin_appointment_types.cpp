@@ -531,8 +531,9 @@ private Q_SLOTS:
             QTRY_COMPARE(namesOf(page).size(), 1);
             overlay = openFilter(page);
             QCOMPARE(overlay->searchField()->text(), QStringLiteral("suivi"));
-            confirmNextQuestion();
+            // A filter holds nothing to keep: its "Annuler" asks nothing.
             QTest::mouseClick(overlay->cancelButton(), Qt::LeftButton);
+            QVERIFY(!QApplication::activeModalWidget());
             QTRY_VERIFY(!page->filterButton()->overlay());
             QTRY_COMPARE(namesOf(page), all);
             QVERIFY(!page->filterButton()->showsBadge());
@@ -874,7 +875,7 @@ private Q_SLOTS:
         QVERIFY(remove && remove->isEnabled());
         remove->trigger();
         QTRY_VERIFY(!question.isEmpty());
-        QCOMPARE(question, QStringLiteral("Êtes-vous sûr de vouloir supprimer le motif 'certificat médical' ?"));
+        QCOMPARE(question, QStringLiteral("Êtes-vous sûr de vouloir supprimer le motif «\u00a0certificat médical\u00a0»\u00a0?"));
 
         if (scenario == QLatin1String("cancelled")) {
             QTRY_VERIFY(!QApplication::activeModalWidget());

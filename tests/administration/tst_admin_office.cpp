@@ -214,7 +214,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("fault");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("no office") << "null" << "Erreur: Aucun cabinet médical trouvé";
+        QTest::newRow("no office") << "null" << "Erreur\u00a0: Aucun cabinet médical trouvé";
         QTest::newRow("mistyped key") << "mistype" << "Erreur\u00a0: Réponse du serveur invalide\u00a0: «\u00a0city\u00a0» devrait être un texte.";
     }
     void loadFailuresShowInPlace()
@@ -232,7 +232,7 @@ private Q_SLOTS:
         auto *form = qobject_cast<MedicalOfficeForm *>(page()->section());
         QTRY_COMPARE(form->errorLabel()->text(), shown);
         QTRY_VERIFY(toastText().contains(QStringLiteral("Erreur lors de la récupération du cabinet médical")));
-        QVERIFY(toastText().contains(shown.mid(8)));
+        QVERIFY(toastText().contains(shown.mid(QStringLiteral("Erreur\u00a0: ").size())));
         QVERIFY(!form->isLoaded());
         QVERIFY(!form->saveButton());
     }

@@ -148,7 +148,7 @@ private Q_SLOTS:
         retype(page->nameField(), QStringLiteral("Bilan"));
         retype(page->categoryField(), QStringLiteral("Sang"));
         QTest::mouseClick(page->saveButton(), Qt::LeftButton);
-        QTRY_VERIFY(toastShows(QStringLiteral("Modèle créé avec succès"), QStringLiteral("Le modèle 'Bilan' a été créé")));
+        QTRY_VERIFY(toastShows(QStringLiteral("Modèle créé avec succès"), QStringLiteral("Le modèle «\u00a0Bilan\u00a0» a été créé")));
         const auto created = sent(QStringLiteral("/api/v1/ModelBiologicalPrescriptions/create"));
         QCOMPARE(created.size(), 1);
         QCOMPARE(created[0].method, QByteArray("POST"));
@@ -239,7 +239,7 @@ private Q_SLOTS:
         QCOMPARE(page->contentHtml(), stored);
         QTest::mouseClick(page->saveButton(), Qt::LeftButton);
         QTRY_VERIFY(toastShows(QStringLiteral("Modèle mis à jour"),
-                               QStringLiteral("Le modèle '") + title + QStringLiteral("' a été mis à jour avec succès")));
+                               QStringLiteral("Le modèle «\u00a0") + title + QStringLiteral("\u00a0» a été mis à jour avec succès")));
         const auto updates = sent(QStringLiteral("/api/v1/ModelBiologicalPrescriptions/update"));
         QCOMPARE(updates.size(), 1);
         QCOMPARE(updates[0].method, QByteArray("PUT"));

@@ -346,13 +346,13 @@ private Q_SLOTS:
         });
         QTest::mouseClick(section.rowButton(QStringLiteral("Bilan"), QStringLiteral("deleteButton")), Qt::LeftButton);
         QTRY_VERIFY(!question.isEmpty());
-        QCOMPARE(question, QStringLiteral("Confirmer la suppression|Êtes-vous sûr de vouloir supprimer le modèle \"Bilan\" ?|"));
+        QCOMPARE(question, QStringLiteral("Confirmer la suppression|Êtes-vous sûr de vouloir supprimer le modèle «\u00a0Bilan\u00a0»\u00a0?|"));
         QTRY_VERIFY(!QApplication::activeModalWidget());
         QVERIFY(server().requestsTo(QStringLiteral("/api/v1/ModelBiologicalPrescriptions/delete")).isEmpty());
 
         confirmNextQuestion();
         QTest::mouseClick(section.rowButton(QStringLiteral("Bilan"), QStringLiteral("deleteButton")), Qt::LeftButton);
-        QTRY_VERIFY(toastShows(QStringLiteral("Modèle \"Bilan\" supprimé"), QStringLiteral("Le modèle a été supprimé avec succès")));
+        QTRY_VERIFY(toastShows(QStringLiteral("Modèle «\u00a0Bilan\u00a0» supprimé"), QStringLiteral("Le modèle a été supprimé avec succès")));
         const auto deletions = server().requestsTo(QStringLiteral("/api/v1/ModelBiologicalPrescriptions/delete/"));
         QCOMPARE(deletions.size(), 1);
         QCOMPARE(deletions[0].method, QByteArray("DELETE"));
@@ -408,7 +408,7 @@ private Q_SLOTS:
         confirmNextQuestion();
         QTest::mouseClick(section.rowButton(title, QStringLiteral("deleteButton")), Qt::LeftButton);
         QTRY_VERIFY(toastShows(QStringLiteral("Erreur inattendue"),
-                               QStringLiteral("Une erreur est survenue lors de la suppression du modèle: ")));
+                               QStringLiteral("Une erreur est survenue lors de la suppression du modèle\u00a0: ")));
         QCOMPARE(listLoads(), 1);
         QCOMPARE(section.rowOf(title), 0);
     }

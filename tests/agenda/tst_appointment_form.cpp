@@ -72,7 +72,9 @@ private:
         AppointmentForm *form = AppointmentFormDialog::current()->form();
         if (!QTest::qWaitForWindowExposed(AppointmentFormDialog::current()))
             return nullptr;
-        if (!QTest::qWaitFor([form] { return form->state().typesLoaded; }, 5000))
+        // The types' load has ended, come or failed.
+        if (!QTest::qWaitFor([form] { return form->state().typesLoaded || !form->state().typesFailure.isEmpty(); },
+                             5000))
             return nullptr;
         return form;
     }

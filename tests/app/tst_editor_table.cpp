@@ -194,7 +194,9 @@ private:
         if (QTest::qWaitFor([&] { return isQuestion(question = QApplication::activeModalWidget()); }, 2000)) {
             if (auto *button = question->findChild<QPushButton *>(answer))
                 QTest::mouseClick(button, Qt::LeftButton);
-            (void)QTest::qWaitFor([&] { return !isQuestion(QApplication::activeModalWidget()); });
+            // A question still on screen counts as one more asked.
+            if (!QTest::qWaitFor([&] { return !isQuestion(QApplication::activeModalWidget()); }))
+                ++questions;
         }
         QCoreApplication::processEvents();
         return questions - before;

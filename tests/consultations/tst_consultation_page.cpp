@@ -718,7 +718,7 @@ private Q_SLOTS:
         typeValue(card, 0, QStringLiteral("84"));
         typeValue(card, 1, QStringLiteral("175"));
         type(page->consultationBody()->form()->examinationEditor(), QStringLiteral("Controle du poids"));
-        QTRY_COMPARE(shownTracking(card).at(2), QStringLiteral("IMC=27.43 kg/m² (calculé)"));
+        QTRY_COMPARE(shownTracking(card).at(2), QStringLiteral("IMC=27,43 kg/m² (calculé)"));
         QTest::mouseClick(page->actions()->saveButton(), Qt::LeftButton);
         QTRY_VERIFY(!record().hasConsultationInProgress);
         QTRY_VERIFY(historyTab() && historyTab()->isVisible());
@@ -748,7 +748,7 @@ private Q_SLOTS:
         auto *reopened = again->findChild<TrackingDataCard *>();
         QTRY_COMPARE(reopened->rows().size(), 3);
         QCOMPARE(shownTracking(reopened), (QStringList{QStringLiteral("Poids=84 kg"), QStringLiteral("Taille=175 cm"),
-                                                       QStringLiteral("IMC=27.43 kg/m² (calculé)")}));
+                                                       QStringLiteral("IMC=27,43 kg/m² (calculé)")}));
     }
 
     void resumingWritesIntoTheResumedConsultationOnly()

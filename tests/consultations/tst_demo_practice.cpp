@@ -229,7 +229,7 @@ private Q_SLOTS:
 
         // "Traitements en cours": the line still running, named as the database names it.
         QCOMPARE(treatments(patientId),
-                 treatmentsBefore + QStringList{ongoingName + QStringLiteral(" : 1 comprimé matin et soir pendant 10 jours")});
+                 treatmentsBefore + QStringList{ongoingName + QStringLiteral("\u00a0: 1 comprimé matin et soir pendant 10 jours")});
         QVERIFY(!treatments(patientId).join(QLatin1Char('|')).contains(endedName));
         // The consultation read back names its drugs too.
         QCOMPARE(saved.medicalPrescriptions.size(), 1);

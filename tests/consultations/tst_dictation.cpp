@@ -153,7 +153,8 @@ class TestDictation : public QObject
         m_window->layout()->addWidget(page);
         m_window->resize(1280, 800);
         m_window->show();
-        [[maybe_unused]] const bool exposed = QTest::qWaitForWindowExposed(m_window.get());
+        if (!QTest::qWaitForWindowExposed(m_window.get()))
+            QTest::qFail("the window was never shown", __FILE__, __LINE__);
         return page;
     }
 
@@ -204,7 +205,7 @@ private Q_SLOTS:
         QTest::newRow("one second") << 1 << "00:01";
         QTest::newRow("65 s") << 65 << "01:05";
         QTest::newRow("600 s") << 600 << "10:00";
-        QTest::newRow("6000 s") << 6000 << "100 : 00";
+        QTest::newRow("6000 s") << 6000 << "100:00";
     }
 
     void elapsedTimeReadsMinutesAndSeconds()
@@ -274,8 +275,8 @@ private Q_SLOTS:
         QVERIFY(!asked.autoGain && !asked.echoCancel && !asked.noiseSuppress);
         QVERIFY(QRegularExpression(QStringLiteral("^audio_\\d{13}\\.wav$")).match(recordingsOnDisk().value(0)).hasMatch());
         QVERIFY(b->clockLabel()->isVisible());
-        QCOMPARE(b->clockLabel()->text(), QStringLiteral("00 : 00"));
-        QTRY_COMPARE_WITH_TIMEOUT(b->clockLabel()->text(), QStringLiteral("00 : 01"), 3000);
+        QCOMPARE(b->clockLabel()->text(), QStringLiteral("00:00"));
+        QTRY_COMPARE_WITH_TIMEOUT(b->clockLabel()->text(), QStringLiteral("00:01"), 3000);
 
         recorderOf(b)->interrupt();
         QCOMPARE(b->recorderState(), RecorderState::paused);
@@ -574,7 +575,10 @@ private Q_SLOTS:
         QCOMPARE(before.size(), 1);
         delete b.data();
         if (stays) {
-            // The held upload ends with the stand-in; the file is still there after it.
+            // The held upload ends with the stand-in; the file is still there
+            // after it. The window goes first: the stand-in's fixture counts
+            // every window still open when it ends.
+            m_window.reset();
             m_fixture.reset();
             QTRY_VERIFY(ApiClient::network()->findChildren<QNetworkReply *>().isEmpty());
             QCoreApplication::processEvents();

@@ -114,7 +114,7 @@ private Q_SLOTS:
         PatientInvoicesTab *tab = openBilling(owed->patientId);
         AddPaymentDialog *dialog = payFirstRow(tab);
         QVERIFY(dialog);
-        QCOMPARE(openDialog()->title(), QStringLiteral("Ajouter un paiement (Montant restant à payer : 150,00 DH)"));
+        QCOMPARE(openDialog()->title(), QStringLiteral("Ajouter un paiement (Montant restant à payer\u00a0: 150,00 DH)"));
         QCOMPARE(shown(dialog->amountField()), QStringLiteral("150,00"));
         QCOMPARE(choice(dialog->methodDropdown()), QStringLiteral("Espèces"));
         const int loadsBefore = int(server().requestsTo(QStringLiteral("/api/v1/invoices/patient/")).size());

@@ -374,7 +374,8 @@ private Q_SLOTS:
         QTest::newRow("refused") << QByteArray(R"({"succeeded":false,"messages":["Note vide","Refus"]})") << false
                                  << "Exception: Note vide,Refus";
         QTest::newRow("no id") << QByteArray(R"({"succeeded":true,"messages":[]})") << false
-                               << "Impossible d'ajouter la tâche. Le serveur n'a pas donné son identifiant.";
+                               << QStringLiteral("Impossible d'ajouter la tâche. La tâche n'a pas été créée\u00a0: le "
+                                                 "serveur n'a rien enregistré.");
         QTest::newRow("no succeeded") << QByteArray(R"({"messages":[],"data":77})") << true << "";
     }
     void refusedOrIncompleteCreations()

@@ -801,7 +801,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         QTest::newRow("none") << R"({"success": true, "data": []})" << "Aucune prescription médicale trouvée";
         QTest::newRow("refused") << R"({"success": false, "message": "Dossier verrouillé", "data": null})"
-                                 << "Erreur: Dossier verrouillé";
+                                 << QStringLiteral("Erreur\u00a0: Dossier verrouillé");
     }
     void theRenewalSaysWhenThereIsNothingOrAFailure()
     {
