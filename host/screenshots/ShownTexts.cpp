@@ -1,5 +1,7 @@
 #include "host/screenshots/ShownTexts.h"
 
+#include "tests/support/PaintedText.h"
+
 #include <hunspell.hxx>
 
 #include <QAbstractButton>
@@ -15,8 +17,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPaintDevice>
-#include <QPaintEngine>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -30,70 +30,6 @@
 #include <algorithm>
 
 namespace {
-
-// A device that draws nothing and keeps every text painted on it.
-class TextRecorderEngine : public QPaintEngine
-{
-public:
-    TextRecorderEngine() : QPaintEngine(QPaintEngine::AllFeatures) {}
-    bool begin(QPaintDevice *) override { return true; }
-    bool end() override { return true; }
-    void updateState(const QPaintEngineState &) override {}
-    void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
-    void drawImage(const QRectF &, const QImage &, const QRectF &, Qt::ImageConversionFlags) override {}
-    void drawTiledPixmap(const QRectF &, const QPixmap &, const QPointF &) override {}
-    void drawPath(const QPainterPath &) override {}
-    void drawPolygon(const QPointF *, int, PolygonDrawMode) override {}
-    void drawPolygon(const QPoint *, int, PolygonDrawMode) override {}
-    void drawRects(const QRectF *, int) override {}
-    void drawRects(const QRect *, int) override {}
-    void drawLines(const QLineF *, int) override {}
-    void drawLines(const QLine *, int) override {}
-    void drawEllipse(const QRectF &) override {}
-    void drawEllipse(const QRect &) override {}
-    void drawPoints(const QPointF *, int) override {}
-    void drawPoints(const QPoint *, int) override {}
-    void drawTextItem(const QPointF &, const QTextItem &item) override { texts << item.text(); }
-    Type type() const override { return QPaintEngine::User; }
-
-    QStringList texts;
-};
-
-class TextRecorder : public QPaintDevice
-{
-public:
-    explicit TextRecorder(QSize size) : m_size(size.expandedTo(QSize(1, 1))) {}
-    ~TextRecorder() override
-    {
-        // QPaintDevice asserts that no painter is still active on it.
-    }
-    QPaintEngine *paintEngine() const override { return &m_engine; }
-    QStringList texts() const { return m_engine.texts; }
-
-protected:
-    int metric(PaintDeviceMetric metric) const override
-    {
-        switch (metric) {
-        case PdmWidth: return m_size.width();
-        case PdmHeight: return m_size.height();
-        case PdmWidthMM: return m_size.width() * 254 / 960;
-        case PdmHeightMM: return m_size.height() * 254 / 960;
-        case PdmNumColors: return 0x7fffffff;
-        case PdmDepth: return 32;
-        case PdmDpiX:
-        case PdmDpiY:
-        case PdmPhysicalDpiX:
-        case PdmPhysicalDpiY: return 96;
-        case PdmDevicePixelRatio: return 1;
-        case PdmDevicePixelRatioScaled: return int(devicePixelRatioFScale());
-        default: return 0;
-        }
-    }
-
-private:
-    QSize m_size;
-    mutable TextRecorderEngine m_engine;
-};
 
 QString describe(const QObject *object)
 {
@@ -266,11 +202,10 @@ void ShownTextCollector::readOne(QWidget *w)
     // What the widget itself paints, its children apart.
     if (holdsTyping(w) || w->size().isEmpty())
         return;
-    TextRecorder recorder(w->size());
-    w->render(&recorder, QPoint(), QRegion(), QWidget::RenderFlags());
     // A word cut at its hyphen at the end of a line is read whole.
     QString carried;
-    for (const QString &text : recorder.texts()) {
+    for (const paintedtext::Text &painted : paintedtext::read(w, {}, QWidget::RenderFlags())) {
+        const QString &text = painted.text;
         if (text.endsWith(QLatin1Char('-')) && text.size() > 1 && isLetter(text[text.size() - 2])) {
             carried += text;
             continue;

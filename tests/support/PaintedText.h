@@ -104,14 +104,15 @@ private:
 
 } // namespace detail
 
-// Every text `widget` paints inside `area` (its whole rect when empty).
-inline QList<Text> read(QWidget *widget, QRect area = {})
+// Every text `widget` paints inside `area` (its whole rect when empty), its
+// children's too unless `flags` leaves them out.
+inline QList<Text> read(QWidget *widget, QRect area = {}, QWidget::RenderFlags flags = QWidget::DrawChildren)
 {
     if (area.isEmpty())
         area = widget->rect();
     detail::RecordingDevice device(widget->size());
     // Drawn where it stands in the widget: the rects read in its coordinates.
-    widget->render(&device, area.topLeft(), QRegion(area), QWidget::DrawChildren);
+    widget->render(&device, area.topLeft(), QRegion(area), flags);
     return device.engine().texts;
 }
 
