@@ -445,6 +445,11 @@ private Q_SLOTS:
         const int todoId = recordOf(id).todos.first().id;
         const int before = int(card->notes().size());
         answerNextQuestion(true);
+        // The notes sit in a scroll area of their own: a button is pressed once it is shown at its size.
+        QVERIFY(QTest::qWaitFor([card] {
+            const QList<QToolButton *> buttons = card->deleteButtons();
+            return !buttons.isEmpty() && buttons.first()->isVisible() && !buttons.first()->size().isEmpty();
+        }));
         QTest::mouseClick(card->deleteButtons().first(), Qt::LeftButton);
         QTRY_COMPARE(card->notes().size(), before - 1);
         const RecordedRequest sent = fixture->server().requests().last();
@@ -463,6 +468,11 @@ private Q_SLOTS:
         fixture->server().fail("DELETE", QStringLiteral("/api/v1/todoTasks/delete/:id"),
                                Failure{.body = ok(false).body});
         answerNextQuestion(true);
+        // The notes sit in a scroll area of their own: a button is pressed once it is shown at its size.
+        QVERIFY(QTest::qWaitFor([card] {
+            const QList<QToolButton *> buttons = card->deleteButtons();
+            return !buttons.isEmpty() && buttons.first()->isVisible() && !buttons.first()->size().isEmpty();
+        }));
         QTest::mouseClick(card->deleteButtons().first(), Qt::LeftButton);
         QTRY_VERIFY(toastText().contains(QStringLiteral("Impossible de supprimer la tâche.")));
         QVERIFY2(toastText().contains(QStringLiteral("Le serveur n'a supprimé aucune tâche.")), qPrintable(toastText()));
