@@ -11,6 +11,40 @@
 #include <QHeaderView>
 #include <QVBoxLayout>
 
+#include <memory>
+
+namespace {
+
+// Each cell's inner space on the left, a cell widget's included.
+constexpr int cellPadding = 12;
+
+QWidget *statusCell(PaymentStatus status)
+{
+    auto *cell = new QWidget;
+    auto *layout = new QHBoxLayout(cell);
+    layout->setContentsMargins(10, 0, 8, 0);
+    layout->addWidget(new PaymentStatusChip(status, cell), 0, Qt::AlignVCenter);
+    layout->addStretch();
+    return cell;
+}
+
+// Wide enough for the longest status to read whole in its chip, whatever the
+// font makes of "Partiellement payée".
+int statusColumnWidth()
+{
+    int widest = 170;
+    for (int status = 0; status < enums::count<PaymentStatus>(); ++status) {
+        std::unique_ptr<QWidget> cell(statusCell(PaymentStatus(status)));
+        cell->ensurePolished();
+        for (QWidget *child : cell->findChildren<QWidget *>())
+            child->ensurePolished();
+        widest = std::max(widest, cellPadding + cell->sizeHint().width());
+    }
+    return widest;
+}
+
+} // namespace
+
 InvoiceTableView::InvoiceTableView(bool withPatient, QWidget *parent)
     : QTableWidget(parent)
     , m_withPatient(withPatient)
@@ -40,17 +74,19 @@ InvoiceTableView::InvoiceTableView(bool withPatient, QWidget *parent)
     header->setSectionResizeMode(int(headings.size()) - 1, QHeaderView::Fixed);
     header->resizeSection(int(headings.size()) - 1, 140);
     header->setSectionResizeMode(int(headings.size()) - 2, QHeaderView::Fixed);
-    header->resizeSection(int(headings.size()) - 2, 170);
+    const int statusWidth = statusColumnWidth();
+    header->resizeSection(int(headings.size()) - 2, statusWidth);
     setStyleSheet(QStringLiteral("QTableWidget { background: white; border: none; }"
-                                 "QTableWidget::item { border-bottom: 1px solid %1; padding-left: 12px;"
+                                 "QTableWidget::item { border-bottom: 1px solid %1; padding-left: %2px;"
                                  " color: rgba(0,0,0,222); }"
                                  "QHeaderView::section { background: #F5F7FA; border: none; border-bottom: 1px solid %1;"
-                                 " padding-left: 12px; font-weight: 600; color: #424242; }")
-                      .arg(theme::divider.name()));
+                                 " padding-left: %2px; font-weight: 600; color: #424242; }")
+                      .arg(theme::divider.name())
+                      .arg(cellPadding));
     // As narrow as its columns can be: every stretched one at its least, the
     // status and the actions whole. No wider, or a 900 px window scrolls sideways.
     const int stretched = int(headings.size()) - 2;
-    setMinimumWidth(stretched * header->minimumSectionSize() + 170 + 140 + 2 * frameWidth());
+    setMinimumWidth(stretched * header->minimumSectionSize() + statusWidth + 140 + 2 * frameWidth());
 }
 
 void InvoiceTableView::setRows(const QList<InvoiceListItem> &items, std::function<void()> onPaid)
@@ -73,12 +109,7 @@ void InvoiceTableView::setRows(const QList<InvoiceListItem> &items, std::functio
             text(item.patientFullName);
         text(InvoiceListItem::amountText(item.amount) + QLatin1Char(' ') + MessageCatalogue::currency());
 
-        auto *statusCell = new QWidget;
-        auto *statusLayout = new QHBoxLayout(statusCell);
-        statusLayout->setContentsMargins(10, 0, 8, 0);
-        statusLayout->addWidget(new PaymentStatusChip(item.paymentStatus, statusCell), 0, Qt::AlignVCenter);
-        statusLayout->addStretch();
-        setCellWidget(row, statusColumn, statusCell);
+        setCellWidget(row, statusColumn, statusCell(item.paymentStatus));
 
         auto *actions = new QWidget;
         actions->setObjectName(QStringLiteral("rowActions"));

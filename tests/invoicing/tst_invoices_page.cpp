@@ -13,6 +13,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 using namespace standin;
 using namespace invoicetest;
@@ -188,6 +189,46 @@ private Q_SLOTS:
         QCOMPARE(look.background, QColor(0xCF, 0xD8, 0xDC));
         QCOMPARE(PaymentStatusChip::lookOf(PaymentStatus::NotPaid).text, QStringLiteral("Impayée"));
         QCOMPARE(PaymentStatusChip::lookOf(PaymentStatus::Paid).text, QStringLiteral("Payée"));
+    }
+
+    // Each status reads whole in its chip, the longest ("Partiellement
+    // payée") too, in a table as narrow as a 900 px window leaves it.
+    void everyStatusReadsWholeInItsChip_data()
+    {
+        QTest::addColumn<bool>("withPatient");
+        QTest::newRow("invoices page") << true;
+        QTest::newRow("patient's billing") << false;
+    }
+    void everyStatusReadsWholeInItsChip()
+    {
+        QFETCH(bool, withPatient);
+        QWidget window;
+        auto *column = new QVBoxLayout(&window);
+        auto *table = new InvoiceTableView(withPatient);
+        column->addWidget(table);
+        QList<InvoiceListItem> items;
+        for (int status = 0; status < enums::count<PaymentStatus>(); ++status) {
+            InvoiceListItem item;
+            item.id = int(items.size()) + 1;
+            item.patientFullName = QStringLiteral("EL MANSOURI Hugo");
+            item.amount = 150;
+            item.remainingAmount = 50;
+            item.dueDate = QStringLiteral("17/06/2026");
+            item.paymentStatus = PaymentStatus(status);
+            items << item;
+        }
+        table->setRows(items, {});
+        window.resize(table->minimumWidth() + 2 * column->contentsMargins().left(), 600);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QList<PaymentStatusChip *> chips = table->findChildren<PaymentStatusChip *>();
+        QCOMPARE(chips.size(), items.size());
+        for (PaymentStatusChip *chip : chips) {
+            QVERIFY2(chip->width() >= chip->sizeHint().width(),
+                     qPrintable(QStringLiteral("« %1 » in %2 px, needs %3")
+                                    .arg(chip->text()).arg(chip->width()).arg(chip->sizeHint().width())));
+            QVERIFY(chip->parentWidget()->rect().contains(chip->geometry()));
+        }
     }
 
     void aFailedLoadShowsTheErrorAndRetries()
