@@ -26,6 +26,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 // A holder that keeps patient data: logout must empty it.
@@ -392,11 +394,14 @@ private Q_SLOTS:
         return rows;
     }
 
+    // In the order of the texts: the requests travel side by side, so the
+    // stand-in may take them in another order than they were sent.
     QList<QByteArray> searchPaths()
     {
         QList<QByteArray> paths;
         for (const auto &request : m_fixture->server().requestsTo(QStringLiteral("/api/v1/patients/search")))
             paths << request.rawPath;
+        std::sort(paths.begin(), paths.end());
         return paths;
     }
 
