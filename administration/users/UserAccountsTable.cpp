@@ -8,6 +8,7 @@
 #include "frame/text/PlainText.h"
 #include "frame/theme/Theme.h"
 #include "frame/ui/controls/LoadingButton.h"
+#include "frame/ui/display/ElidedLabel.h"
 #include "frame/ui/display/SidePanel.h"
 #include "frame/ui/display/LoadErrorView.h"
 #include "frame/ui/display/RemoteView.h"
@@ -29,33 +30,6 @@
 namespace {
 
 const QColor danger(0xF4, 0x43, 0x36);
-
-// One line of text cut with an ellipsis when it does not fit.
-class ElidedLabel : public QLabel
-{
-public:
-    ElidedLabel(const QString &text, QWidget *parent) : QLabel(parent), m_full(text)
-    {
-        setTextFormat(Qt::PlainText);
-        setToolTip(plainToolTip(text));
-        setMinimumWidth(40);
-        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        setText(text);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setPen(palette().color(foregroundRole()));
-        painter.setFont(font());
-        const QString shown = fontMetrics().elidedText(m_full, Qt::ElideRight, width());
-        painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, shown);
-    }
-
-private:
-    QString m_full;
-};
 
 QToolButton *iconButton(char16_t glyph, const QColor &colour, int size, const QString &tip, QWidget *parent)
 {

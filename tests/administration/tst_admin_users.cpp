@@ -49,8 +49,8 @@ standin::User staff(int id, const char *name, const char *email, const char *rol
 
 QString rowName(QWidget *row)
 {
-    auto *label = row->findChild<QLabel *>(QStringLiteral("userNameText"));
-    return label ? label->text() : QString();
+    auto *label = row->findChild<ElidedLabel *>(QStringLiteral("userNameText"));
+    return label ? label->fullText() : QString();
 }
 
 } // namespace
@@ -166,8 +166,9 @@ private Q_SLOTS:
                      qPrintable(QStringLiteral("\"%1\" %2 px wide, needs %3").arg(heading->text()).arg(heading->width())
                                     .arg(heading->sizeHint().width())));
         }
-        QWidget *row = rowOf(table, QStringLiteral("dr.benabdeljalil"));
-        QVERIFY(row);
+        // Rows built anew show once the event loop has laid them out.
+        QWidget *row = nullptr;
+        QTRY_VERIFY((row = rowOf(table, QStringLiteral("dr.benabdeljalil"))) && row->isVisible());
         auto *name = row->findChild<ElidedLabel *>(QStringLiteral("userNameText"));
         QVERIFY(name);
         QVERIFY2(!name->isElided(), qPrintable(name->text()));

@@ -10,6 +10,8 @@
 // its own: empty while the text shows whole.
 class ElidedLabel : public QLabel
 {
+    Q_OBJECT
+
 public:
     explicit ElidedLabel(QWidget *parent = nullptr);
     explicit ElidedLabel(const QString &text, QWidget *parent = nullptr);
