@@ -32,6 +32,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <memory>
+
 namespace {
 
 QCoro::Task<> waitAnHour()
@@ -93,8 +95,10 @@ LabeledTextField *textField(LabeledTextFieldParams params)
 
 SceneRegistrar controls("controls-gallery", [](SceneContext &c) -> QWidget * {
     c.signInAs(QStringLiteral("dr.elamrani"));
-    auto *dialogs = new ScriptedFileDialogs;
-    serviceLocator().registerLazySingleton<FileDialogs>([dialogs] { return std::unique_ptr<FileDialogs>(dialogs); });
+    // Handed to the locator when first asked for, and freed with it otherwise.
+    auto held = std::make_shared<std::unique_ptr<ScriptedFileDialogs>>(std::make_unique<ScriptedFileDialogs>());
+    ScriptedFileDialogs *dialogs = held->get();
+    serviceLocator().registerLazySingleton<FileDialogs>([held] { return std::unique_ptr<FileDialogs>(std::move(*held)); });
 
     // Deleted with the scene's events once it has been saved.
     auto *g = new QWidget;

@@ -77,6 +77,13 @@ SceneContext::SceneContext()
 
 SceneContext::~SceneContext()
 {
+    // What the scene left behind goes with it: a picture it composed, a
+    // dialog or a toast still open. Each scene starts from nothing, and the
+    // sanitizer run sees only what the application itself keeps.
+    for (QWidget *left : QApplication::topLevelWidgets())
+        if (left != m_window && !left->parentWidget())
+            left->deleteLater();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     delete m_window;
     QApplication::processEvents();
     RootStates::reset();
