@@ -12,6 +12,8 @@
 #include "consultations/dictation/AudioRecorder.h"
 #include "consultations/dictation/DictationButton.h"
 #include "consultations/dictation/WavWriter.h"
+#include "patients/dental/DentalChart.h"
+#include "patients/dental/ToothShapes.h"
 #include "frame/services/ServiceLocator.h"
 #include "frame/routing/Router.h"
 #include "frame/state/RootStates.h"
@@ -110,6 +112,9 @@ const QHash<QString, Opener> &openers()
     static const QStringList record = {QStringLiteral("go /patient/{patient}/details")};
     static const QStringList consultation = record + QStringList{QStringLiteral("click consultationButton")};
     static const QStringList administration = {QStringLiteral("go /administration")};
+    // The first patient's last consultation, reopened with its documents.
+    static const QStringList reopened =
+        record + QStringList{QStringLiteral("click historyRowHeader"), QStringLiteral("click editConsultationButton")};
     static const QHash<QString, Opener> table = {
         // The screens and what they always show.
         {QStringLiteral("LoginPage"), opens({QStringLiteral("signed out"), QStringLiteral("go /login")})},
@@ -140,8 +145,7 @@ const QHash<QString, Opener> &openers()
         {QStringLiteral("TrackingValueDialog"), opens(consultation + QStringList{QStringLiteral("click addTrackingButton")})},
         {QStringLiteral("DictationButton"), opens(consultation)},
         {QStringLiteral("ExternalDocumentViewer"),
-         opens(record + QStringList{QStringLiteral("click historyRowHeader"), QStringLiteral("click editConsultationButton"),
-                                    QStringLiteral("beside Résultats HbA1c.pdf editDocumentButton")})},
+         opens(reopened + QStringList{QStringLiteral("beside Résultats HbA1c.pdf editDocumentButton")})},
         {QStringLiteral("KeptDictationsNotice"),
          opens({QStringLiteral("signed out"), QStringLiteral("kept dictation"), QStringLiteral("go /login"),
                 QStringLiteral("type userNameField dr.elamrani"), QStringLiteral("type passwordField Atlas-Docteur-2026"),
@@ -189,18 +193,31 @@ const QHash<QString, Opener> &openers()
                       {QStringLiteral("go /patients"), QStringLiteral("click logoutButton")})},
         {QStringLiteral("confirmationDialog"),
          holdsNothing(QStringLiteral("builds the questions"), {QStringLiteral("go /patients"), QStringLiteral("click logoutButton")})},
-        {QStringLiteral("DeletionQuestion"), holdsNothing(QStringLiteral("a question: whether to take a document out of the care plan"))},
-        {QStringLiteral("CarePlanDocumentTile"), holdsNothing(QStringLiteral("asks whether to take its document out of the care plan"))},
-        {QStringLiteral("DocumentDialog"), holdsNothing(QStringLiteral("a frame around a document shown to read or print"))},
-        {QStringLiteral("PrintDocumentButton"), holdsNothing(QStringLiteral("shows the document to print, to read"))},
+        {QStringLiteral("DeletionQuestion"),
+         holdsNothing(QStringLiteral("a question: whether to take a document out of the care plan"), reopened + QStringList{
+                          QStringLiteral("beside Résultats HbA1c.pdf deleteDocumentButton")})},
+        {QStringLiteral("CarePlanDocumentTile"),
+         holdsNothing(QStringLiteral("asks whether to take its document out of the care plan"), reopened + QStringList{
+                          QStringLiteral("beside Résultats HbA1c.pdf deleteDocumentButton")})},
+        {QStringLiteral("DocumentDialog"),
+         holdsNothing(QStringLiteral("a frame around a document shown to read or print"),
+                      record + QStringList{QStringLiteral("click printDocumentButton")})},
+        {QStringLiteral("PrintDocumentButton"),
+         holdsNothing(QStringLiteral("shows the document to print, to read"),
+                      record + QStringList{QStringLiteral("click printDocumentButton")})},
         {QStringLiteral("openExternalDocument"), holdsNothing(QStringLiteral("shows an imported document, to read"))},
-        {QStringLiteral("openDocumentDialog"), holdsNothing(QStringLiteral("shows an invoice's file, to read or print"))},
-        {QStringLiteral("TrackingChartButton"), holdsNothing(QStringLiteral("shows a measurement's chart, to read"))},
+        {QStringLiteral("openDocumentDialog"),
+         holdsNothing(QStringLiteral("shows an invoice's file, to read or print"),
+                      {QStringLiteral("go /invoices"), QStringLiteral("click printInvoiceButton")})},
+        {QStringLiteral("TrackingChartButton"),
+         holdsNothing(QStringLiteral("shows a measurement's chart, to read"),
+                      record + QStringList{QStringLiteral("click trackingChartButton")})},
         {QStringLiteral("openBusyDialog"),
          holdsNothing(QStringLiteral("says a file is being chosen while the system's picker is open"))},
         {QStringLiteral("pickerDialog"),
-         holdsNothing(QStringLiteral("a date or a time picked goes at once into the field it was opened from, "
-                                     "which that field's editor holds"))},
+         holdsNothing(QStringLiteral("a day or an hour to pick: once confirmed it goes into the field it was "
+                                     "opened from, which that field's editor holds"),
+                      {QStringLiteral("go /patients/creer"), QStringLiteral("click pickerButton")})},
     };
     return table;
 }
@@ -322,6 +339,31 @@ bool pressAndHold(QWidget *editor, const QString &name)
     return QTest::qWaitFor([&] { return unsavedtyping::hasUnsavedTyping(editor); });
 }
 
+// The kinds of content an editor holds beside the field the table changes in
+// it, each changed as a user does, by the editor's class.
+const QHash<QString, QList<QPair<QString, testing::ChangeStep>>> &otherKinds()
+{
+    static const QHash<QString, QList<QPair<QString, testing::ChangeStep>>> kinds = {
+        {QStringLiteral("DentalCareForm"),
+         {{QStringLiteral("a tooth"),
+           [](QWidget *editor) {
+               auto *chart = editor->findChild<DentalChart *>();
+               if (!chart || !QTest::qWaitFor([&] { return chart->isLoaded(); }))
+                   return false;
+               const std::optional<int> tooth = fdiToToothId(36);
+               if (!tooth)
+                   return false;
+               QTest::mouseClick(chart, Qt::LeftButton, {},
+                                 chart->toothOutline(*tooth).boundingRect().center().toPoint());
+               return QTest::qWaitFor([&] { return unsavedtyping::hasUnsavedTyping(editor); });
+           }}}},
+        {QStringLiteral("QuestionnaireBuilder"),
+         {{QStringLiteral("a card"),
+           [](QWidget *editor) { return pressAndHold(editor, QStringLiteral("addQuestionToolButton")); }}}},
+    };
+    return kinds;
+}
+
 const testing::FoundEditor *foundNamed(const QString &name)
 {
     static const QList<testing::FoundEditor> found = testing::foundEditors();
@@ -415,7 +457,14 @@ private:
                         qInfo().noquote() << step << "->" << testing::pathOf(target) << target->geometry();
                     // A label's click is its tile's, where the label sits.
                     QWidget *pressed = qobject_cast<QLabel *>(target) ? target->parentWidget() : target;
-                    QTest::mouseClick(pressed, Qt::LeftButton, {}, target->mapTo(pressed, target->rect().center()));
+                    // A frame around its button is pressed on the button.
+                    if (auto *inner = qobject_cast<QAbstractButton *>(target->childAt(target->rect().center()));
+                        inner && !qobject_cast<QAbstractButton *>(target))
+                        pressed = inner;
+                    const QPoint centre = target->rect().center();
+                    QTest::mouseClick(pressed, Qt::LeftButton, {},
+                                      target->isAncestorOf(pressed) ? pressed->mapFrom(target, centre)
+                                                                    : target->mapTo(pressed, centre));
                 }
             } else if (verb == QLatin1String("type")) {
                 QWidget *target = nullptr;
@@ -717,14 +766,33 @@ private Q_SLOTS:
     void everyDialogAndPanel_data()
     {
         QTest::addColumn<QString>("name");
-        for (auto it = openers().cbegin(); it != openers().cend(); ++it)
-            if (it.value().reason.isEmpty() && !it.value().steps.isEmpty())
-                QTest::newRow(qPrintable(it.key())) << it.key();
+        QTest::addColumn<QString>("kind");
+        for (auto it = openers().cbegin(); it != openers().cend(); ++it) {
+            if (!it.value().reason.isEmpty() || it.value().steps.isEmpty())
+                continue;
+            QTest::newRow(qPrintable(it.key())) << it.key() << QString();
+            const QString editorClass = it.value().editor.isEmpty() ? it.key() : it.value().editor;
+            for (const auto &kind : otherKinds().value(editorClass))
+                QTest::newRow(qPrintable(it.key() + QStringLiteral(", ") + kind.first)) << it.key() << kind.first;
+        }
     }
 
     void everyDialogAndPanel()
     {
         QFETCH(QString, name);
+        QFETCH(QString, kind);
+        const Opener opener = openers().value(name);
+        const QString editorClass = opener.editor.isEmpty() ? name : opener.editor;
+        // The content changed: a field (or what the editor holds instead), or
+        // the other kind this row names.
+        const auto changed = [&](unsavedtyping::Editor *editor) {
+            if (kind.isEmpty())
+                return changeContent(editor);
+            for (const auto &other : otherKinds().value(editorClass))
+                if (other.first == kind)
+                    return other.second(editor->editor());
+            return false;
+        };
         QPointer<unsavedtyping::Editor> editor = openRow(name);
         QVERIFY2(editor, qPrintable(failure));
         QWidget *surface = editor->editor();
@@ -741,8 +809,8 @@ private Q_SLOTS:
                              qPrintable(it.key() + QStringLiteral(" is not ")
                                         + QString::fromLatin1(surface->window()->metaObject()->className())));
 
-        // Nothing changed: each way out goes without a word.
-        const int wayCount = int(waysOut(editor, true).size());
+        // Nothing changed: each way out goes without a word (once per editor).
+        const int wayCount = kind.isEmpty() ? int(waysOut(editor, true).size()) : 0;
         for (int i = 0; i < wayCount; ++i) {
             if (i > 0)
                 QVERIFY2((editor = openRow(name)), qPrintable(failure));
@@ -754,7 +822,8 @@ private Q_SLOTS:
 
         // Changed: each way out asks once, and staying keeps what it holds.
         QVERIFY2((editor = openRow(name)), qPrintable(failure));
-        QVERIFY2(changeContent(editor), qPrintable(name + QStringLiteral(": nothing to change")));
+        // A list its load fills in is changed once it is shown.
+        QVERIFY2(QTest::qWaitFor([&] { return changed(editor); }), qPrintable(name + QStringLiteral(": nothing to change")));
         if (!editor->hasUnsavedTyping()) {
             // A search or a filter holds nothing to keep: leaving asks nothing.
             QVERIFY2(!editor->readsFields(), qPrintable(name + QStringLiteral(": a changed field went unseen")));
@@ -772,7 +841,7 @@ private Q_SLOTS:
         for (int i = 0; i < changedWays; ++i) {
             if (!editor) {
                 QVERIFY2((editor = openRow(name)), qPrintable(failure));
-                QVERIFY(changeContent(editor));
+                QVERIFY(QTest::qWaitFor([&] { return changed(editor); }));
                 ways = waysOut(editor, false);
             }
             const Way way = ways.value(i);
@@ -793,7 +862,7 @@ private Q_SLOTS:
         // Dropped: it goes, and nothing more is asked.
         if (!editor) {
             QVERIFY2((editor = openRow(name)), qPrintable(failure));
-            QVERIFY(changeContent(editor));
+            QVERIFY(QTest::qWaitFor([&] { return changed(editor); }));
         }
         Way drop;
         for (const Way &way : waysOut(editor, false))
