@@ -1,10 +1,10 @@
-// Every editor the composed application builds, found from what it builds:
-// each screen a location shows, and each window or panel its buttons open,
-// is walked; whatever holds a field the user edits lies in an editor declared
-// to the typing guard, and each declared editor, once changed, asks exactly
-// one question at each way out that applies to it, and none when nothing
-// changed. A screen, a dialog or a panel added later falls under the same
-// rows without a line here.
+// Every screen the composed application shows, found from its routes: each
+// screen a location shows is walked; whatever holds a field the user edits
+// lies in an editor declared to the typing guard, and each declared editor,
+// once changed, asks exactly one question at each way out that applies to
+// it, and none when nothing changed. A screen added later falls under the
+// same rows without a line here; the dialogs and panels the screens open are
+// the rows of tst_editor_table_dialogs, found from the sources.
 #include "app/Composition.h"
 #include "frame/routing/Router.h"
 #include "frame/state/RootStates.h"

@@ -845,7 +845,11 @@ private Q_SLOTS:
                 ways = waysOut(editor, false);
             }
             const Way way = ways.value(i);
-            const int count = asked(way.run, way.done, QStringLiteral("stayButton"));
+            int count = asked(way.run, way.done, QStringLiteral("stayButton"));
+            // The field being typed in may take the first press (an Escape
+            // that closes its list of suggestions): the next one is the way out.
+            if (count == 0 && !way.done() && !way.lost())
+                count = asked(way.run, way.done, QStringLiteral("stayButton"));
             QVERIFY2(count <= 1, qPrintable(way.name + QStringLiteral(": %1 questions").arg(count)));
             QVERIFY2(!way.lost(), qPrintable(way.name + (count ? QStringLiteral(": lost once the user stayed")
                                                                : QStringLiteral(": lost without a question"))));
@@ -855,6 +859,8 @@ private Q_SLOTS:
                          qPrintable(way.name + QStringLiteral(": the content went once the user stayed")));
                 asking << way.name;
             } else {
+                // Said, so that a way that stopped asking shows in the log.
+                qInfo().noquote() << way.name << "keeps what it holds without a question";
                 editor = nullptr;
             }
         }
