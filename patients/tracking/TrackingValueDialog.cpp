@@ -8,6 +8,7 @@
 #include "frame/ui/controls/AppDropdown.h"
 #include "frame/ui/controls/AutocompleteField.h"
 #include "frame/ui/controls/AutocompleteOption.h"
+#include "frame/ui/controls/CancelEntryButton.h"
 #include "frame/ui/controls/LoadingButton.h"
 #include "frame/ui/display/Toast.h"
 #include "patients/tracking/TrackingDataUseCases.h"
@@ -97,17 +98,14 @@ TrackingValueDialog::TrackingValueDialog(SaveCallback onSave, QWidget *context)
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    m_cancel = new QPushButton(QStringLiteral("Annuler"), this);
+    // What was typed goes only once the user said so, as at every other way out.
+    m_cancel = new CancelEntryButton(
+        [this] {
+            formState().reset();
+            close();
+        },
+        this);
     m_cancel->setObjectName(QStringLiteral("cancelTrackingButton"));
-    m_cancel->setCursor(Qt::PointingHandCursor);
-    m_cancel->setFlat(true);
-    m_cancel->setStyleSheet(QStringLiteral("QPushButton { color: #107ACA; font-weight: 600; padding: 8px 16px; }"));
-    connect(m_cancel, &QPushButton::clicked, this, [this] {
-        formState().reset();
-        // "Annuler" is the user's own choice to drop what was typed.
-        unsavedtyping::release(this);
-        close();
-    });
     buttons->addWidget(m_cancel);
     m_save = new LoadingButton(QStringLiteral("Enregistrer"), [this] { return save(); }, this);
     m_save->setObjectName(QStringLiteral("saveTrackingButton"));

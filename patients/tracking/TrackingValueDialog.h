@@ -11,6 +11,7 @@
 
 class AppDropdown;
 class AutocompleteField;
+class CancelEntryButton;
 class LoadingButton;
 class QLabel;
 class QPushButton;
@@ -32,7 +33,7 @@ public:
     TrackingValueField *valueField() const { return m_value; }
     AppDropdown *unitDropdown() const { return m_unit; }
     LoadingButton *saveButton() const { return m_save; }
-    QPushButton *cancelButton() const { return m_cancel; }
+    CancelEntryButton *cancelButton() const { return m_cancel; }
     QLabel *errorLabel() const { return m_error; }
     // The content's width: the window's, or 45 % of it from 600 px.
     static int contentWidth(int windowWidth);
@@ -51,7 +52,7 @@ private:
     TrackingValueField *m_value = nullptr;
     AppDropdown *m_unit = nullptr;
     QLabel *m_error = nullptr;
-    QPushButton *m_cancel = nullptr;
+    CancelEntryButton *m_cancel = nullptr;
     LoadingButton *m_save = nullptr;
     QHash<int, TrackingDataDefinitionPtr> m_suggested;
 };

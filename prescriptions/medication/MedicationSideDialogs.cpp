@@ -241,6 +241,13 @@ PrescriptionRenewalDialog::PrescriptionRenewalDialog(qint64 patientId, Medicatio
     connect(m_remote, &RemoteView::stateChanged, this,
             [this](RemoteState state) { m_renew->setEnabled(state == RemoteState::loaded); });
     m_renew->setEnabled(false);
+    // The lines ticked for renewal are what the user chose here; the boxes
+    // only show them.
+    unsavedtyping::Options typing;
+    typing.what = QStringLiteral("le renouvellement");
+    typing.hasTyping = [] { return !RootStates::get<PrescriptionRenewalState>().selectedLines().isEmpty(); };
+    typing.fieldsAreContent = false;
+    unsavedtyping::declare(this, std::move(typing));
     load();
 }
 

@@ -1,10 +1,10 @@
-// Every editor the composed application builds, found from what it builds:
-// each screen a location shows, and each window or panel its buttons open,
-// is walked; whatever holds a field the user edits lies in an editor declared
-// to the typing guard, and each declared editor, once changed, asks exactly
-// one question at each way out that applies to it, and none when nothing
-// changed. A screen, a dialog or a panel added later falls under the same
-// rows without a line here.
+// Every screen the composed application shows, found from its routes: each
+// screen a location shows is walked; whatever holds a field the user edits
+// lies in an editor declared to the typing guard, and each declared editor,
+// once changed, asks exactly one question at each way out that applies to
+// it, and none when nothing changed. A screen added later falls under the
+// same rows without a line here; the dialogs and panels the screens open are
+// the rows of tst_editor_table_dialogs, found from the sources.
 #include "app/Composition.h"
 #include "frame/routing/Router.h"
 #include "frame/state/RootStates.h"
@@ -14,6 +14,7 @@
 #include "standin/InvoiceStore.h"
 #include "standin/PatientStore.h"
 #include "tests/support/AppWindow.h"
+#include "tests/support/EditorChecks.h"
 #include "tests/support/StandinFixture.h"
 #include "tests/support/TestHelpers.h"
 
@@ -36,88 +37,15 @@
 
 using namespace standin;
 
+using testing::changeContent;
+using testing::editorOf;
+using testing::undeclared;
+
 namespace {
 
 bool isQuestion(const QWidget *w)
 {
-    return w && w->objectName() == QStringLiteral("unsavedTypingQuestion");
-}
-
-// Where a widget sits, for a failure message.
-QString pathOf(const QWidget *widget)
-{
-    QStringList chain;
-    for (const QWidget *w = widget; w; w = w->parentWidget())
-        chain.prepend(w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className())
-                                                : w->objectName());
-    return chain.join(QLatin1Char('/'));
-}
-
-bool shownAndUsable(const QWidget *w)
-{
-    return w->isVisible() && w->isEnabled();
-}
-
-// The declared editor that holds `field`, through the form a control was
-// made for when the form placed it elsewhere (a dialog's action row).
-unsavedtyping::Editor *editorOf(QWidget *widget)
-{
-    if (unsavedtyping::Editor *editor = unsavedtyping::of(widget))
-        return editor;
-    for (QWidget *w = widget; w; w = w->parentWidget())
-        if (auto *cancel = qobject_cast<CancelEntryButton *>(w))
-            return unsavedtyping::of(cancel->owner());
-    return nullptr;
-}
-
-// The fields the user can edit on `surface` (its own window part), shown.
-QList<QWidget *> editableFields(QWidget *surface)
-{
-    QList<QWidget *> found;
-    for (QWidget *field : unsavedtyping::fieldsOf(surface))
-        if (shownAndUsable(field))
-            found.append(field);
-    return found;
-}
-
-// Changes what `field` holds as a user would; false when it cannot.
-bool change(QWidget *field)
-{
-    field->setFocus();
-    if (auto *line = qobject_cast<QLineEdit *>(field)) {
-        QTest::mouseClick(line, Qt::LeftButton);
-        line->end(false);
-        QTest::keyClicks(line, QStringLiteral("7"));
-        return true;
-    }
-    if (auto *text = qobject_cast<QTextEdit *>(field)) {
-        text->moveCursor(QTextCursor::End);
-        QTest::keyClicks(text, QStringLiteral("x"));
-        return true;
-    }
-    if (auto *plain = qobject_cast<QPlainTextEdit *>(field)) {
-        plain->moveCursor(QTextCursor::End);
-        QTest::keyClicks(plain, QStringLiteral("x"));
-        return true;
-    }
-    if (auto *spin = qobject_cast<QAbstractSpinBox *>(field)) {
-        QTest::keyClick(spin, Qt::Key_Up);
-        return true;
-    }
-    if (auto *combo = qobject_cast<QComboBox *>(field)) {
-        if (combo->count() < 2)
-            return false;
-        QTest::mouseClick(combo, Qt::LeftButton);
-        combo->setCurrentIndex((combo->currentIndex() + 1) % combo->count());
-        if (QWidget *popup = combo->view() ? combo->view()->window() : nullptr)
-            popup->hide();
-        return true;
-    }
-    if (auto *box = qobject_cast<QAbstractButton *>(field)) {
-        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
-        return true;
-    }
-    return false;
+    return testing::isTypingQuestion(w);
 }
 
 } // namespace
@@ -200,42 +128,6 @@ private:
         }
         QCoreApplication::processEvents();
         return questions - before;
-    }
-
-    // How to change what an editor holds when its content is not a field (a
-    // document added, a tooth, a row, a card), by the editor widget's class.
-    // An editor whose content is its fields needs no row: one of them is changed.
-    static const QHash<QString, std::function<bool(QWidget *)>> &changeSteps()
-    {
-        static const QHash<QString, std::function<bool(QWidget *)>> steps;
-        return steps;
-    }
-
-    // Changes one kind of content `editor` holds; false when it holds none.
-    static bool changeContent(unsavedtyping::Editor *editor)
-    {
-        QWidget *widget = editor->editor();
-        const auto step = changeSteps().constFind(QString::fromLatin1(widget->metaObject()->className()));
-        if (step != changeSteps().constEnd())
-            return (*step)(widget);
-        for (QWidget *field : editableFields(widget))
-            if (editorOf(field) == editor && change(field))
-                return true;
-        return false;
-    }
-
-    // What `surface` holds outside any declared editor: its fields, and its
-    // "Annuler" that would drop them.
-    QStringList undeclared(QWidget *surface)
-    {
-        QStringList found;
-        for (QWidget *field : editableFields(surface))
-            if (!editorOf(field))
-                found << pathOf(field);
-        for (auto *cancel : surface->findChildren<CancelEntryButton *>())
-            if (shownAndUsable(cancel) && !editorOf(cancel) && !editableFields(cancel->window()).isEmpty())
-                found << pathOf(cancel);
-        return found;
     }
 
     // The declared editors shown on `surface` that hold a field to change.

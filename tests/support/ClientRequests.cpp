@@ -434,4 +434,12 @@ QStringList requestTableMismatches(const QList<ClientRequest> &requests, const Q
     return wrong;
 }
 
+QList<CodeSource> codeSources()
+{
+    QList<CodeSource> found;
+    for (const Source &source : sources())
+        found.append({source.name, source.text});
+    return found;
+}
+
 } // namespace testing

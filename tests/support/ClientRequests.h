@@ -45,4 +45,14 @@ bool reads(const ClientRequest &request);
 QStringList requestTableMismatches(const QList<ClientRequest> &requests, const QStringList &listed,
                                    const QStringList &served);
 
+// A source of the code the application runs, as the tables read it: named
+// from the checkout ("patients/record/TodoTasksCard.cpp"), its comments
+// blanked with its lines kept.
+struct CodeSource
+{
+    QString name;
+    QString text;
+};
+QList<CodeSource> codeSources();
+
 } // namespace testing
