@@ -746,7 +746,11 @@ private Q_SLOTS:
             testing::QuestionCount questions(testing::QuestionCount::Answer::leave);
             QTest::mouseClick(form->cancelButton(), Qt::LeftButton);
             QTRY_VERIFY(!currentSidePanel());
+            QTRY_VERIFY(questions.settled());
             QCOMPARE(questions.count(), 1);
+            // The page hears that its panel ended through the event queue; a
+            // press sent straight to its button would come first.
+            QCoreApplication::processEvents();
             form = openTyped();
             QVERIFY(form);
         }

@@ -212,6 +212,7 @@ private Q_SLOTS:
             testing::QuestionCount questions(testing::QuestionCount::Answer::leave);
             QTest::mouseClick(page->cancelButton(), Qt::LeftButton);
             QTRY_VERIFY(!section.pushed());
+            QTRY_VERIFY(questions.settled());
             QCOMPARE(questions.count(), 1);
             section.list()->newTemplateMenu()->menu()->actions().at(0)->trigger();
             QTRY_VERIFY(section.pushed() && section.pushed()->isVisible());

@@ -572,6 +572,7 @@ private Q_SLOTS:
             testing::QuestionCount questions(testing::QuestionCount::Answer::leave);
             QTest::mouseClick(form->cancelButton(), Qt::LeftButton);
             QTRY_VERIFY(!currentSidePanel());
+            QTRY_VERIFY(questions.settled());
             QCOMPARE(questions.count(), 1);
             // The panel gone, the table reads its list again.
             QTRY_VERIFY(listReads() > reads && !table->state().isLoading);

@@ -28,6 +28,7 @@
 #include "tests/patients/PatientTestSupport.h"
 #include "tests/support/AppWindow.h"
 #include "tests/support/LayoutCheck.h"
+#include "tests/support/QuestionCount.h"
 #include "tests/support/ReopenedRows.h"
 #include "tests/support/StandinFixture.h"
 #include "tests/support/TestHelpers.h"
@@ -419,9 +420,11 @@ private Q_SLOTS:
         if (reopened) {
             // Closed by "Annuler", the typing dropped as the question offers,
             // and the record left and opened again: it now reads what arrived.
-            answerNextQuestion(true);
+            testing::QuestionCount questions(testing::QuestionCount::Answer::leave);
             QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
             QTRY_VERIFY(!shownDialog<AntecedentDialog>());
+            QTRY_VERIFY(questions.settled());
+            QCOMPARE(questions.count(), 1);
             appRouter().go(QStringLiteral("/patients"));
             QTRY_VERIFY(app->root->findChildren<PatientRecordPage *>().isEmpty());
             appRouter().go(QStringLiteral("/patient/%1/details").arg(id));

@@ -19,6 +19,7 @@
 #include "tests/patients/PatientTestSupport.h"
 #include "tests/support/AppWindow.h"
 #include "tests/support/LayoutCheck.h"
+#include "tests/support/QuestionCount.h"
 #include "tests/support/ReopenedRows.h"
 #include "tests/support/StandinFixture.h"
 
@@ -435,9 +436,11 @@ private Q_SLOTS:
         QCOMPARE(first > 0, arrived);
         if (reopened) {
             // Closed by "Annuler", the typing dropped as the question offers.
-            answerNextQuestion(true);
+            testing::QuestionCount questions(testing::QuestionCount::Answer::leave);
             QTest::mouseClick(dialog->findChild<CancelEntryButton *>(), Qt::LeftButton);
             QTRY_VERIFY(!shownPregnancyDialog());
+            QTRY_VERIFY(questions.settled());
+            QCOMPARE(questions.count(), 1);
             dialog = openCreation();
             typeIntoPregnancyField(dialog->lastPeriodField(), QStringLiteral("01/02/2024"));
         }

@@ -470,6 +470,7 @@ private Q_SLOTS:
             testing::QuestionCount questions(testing::QuestionCount::Answer::leave);
             appRouter().go(QStringLiteral("/patients"));
             QTRY_VERIFY(app->root->findChildren<PatientRecordPage *>().isEmpty());
+            QTRY_VERIFY(questions.settled());
             QCOMPARE(questions.count(), 1);
             card = openTyped();
             QVERIFY(card);

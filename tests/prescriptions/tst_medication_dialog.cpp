@@ -607,6 +607,7 @@ private Q_SLOTS:
             testing::QuestionCount questions(testing::QuestionCount::Answer::leave);
             QTest::mouseClick(templates->findChild<CancelEntryButton *>(), Qt::LeftButton);
             QTRY_VERIFY(!templates || !templates->isVisible());
+            QTRY_VERIFY(questions.settled());
             QCOMPARE(questions.count(), 1);
             templates = openTyped();
             QVERIFY(templates);

@@ -15,6 +15,7 @@
 #include "standin/ConsultationStore.h"
 #include "standin/TemplateStore.h"
 #include "tests/prescriptions/PrescriptionTestSupport.h"
+#include "tests/support/QuestionCount.h"
 #include "tests/support/ReopenedRows.h"
 
 #include <QLineEdit>
@@ -439,9 +440,11 @@ private Q_SLOTS:
         QCOMPARE(stored(), arrived ? 1 : 0);
         if (reopened) {
             // Closed by "Annuler", the typing dropped as the question offers.
-            answerNextQuestion(true);
+            testing::QuestionCount questions(testing::QuestionCount::Answer::leave);
             QTest::mouseClick(templates->findChild<CancelEntryButton *>(), Qt::LeftButton);
             QTRY_VERIFY(!templates || !templates->isVisible());
+            QTRY_VERIFY(questions.settled());
+            QCOMPARE(questions.count(), 1);
             templates = openTyped();
             QVERIFY(templates);
         }
