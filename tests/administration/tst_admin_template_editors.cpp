@@ -176,7 +176,10 @@ private Q_SLOTS:
     // pressed again on the same page, or on one closed and opened again for
     // the same template: the practice has it once, and what was shown in
     // between said its outcome was unknown.
-    void aTimedOutTemplateCreatedAgainIsStoredOnce_data() { testing::addArrivalAndReopenRows(); }
+    void aTimedOutTemplateCreatedAgainIsStoredOnce_data()
+    {
+        testing::addArrivalAndReopenRows(QStringLiteral("page closed and opened again"));
+    }
     void aTimedOutTemplateCreatedAgainIsStoredOnce()
     {
         QFETCH(bool, arrived);

@@ -382,7 +382,10 @@ private Q_SLOTS:
     // record was left and opened again for the same patient: the record
     // holds the antecedent once, and what was shown in between said its
     // outcome was unknown.
-    void aTimedOutAntecedentPressedAgainIsRecordedOnce_data() { testing::addArrivalAndReopenRows(); }
+    void aTimedOutAntecedentPressedAgainIsRecordedOnce_data()
+    {
+        testing::addArrivalAndReopenRows(QStringLiteral("dialog closed, record left and opened again"));
+    }
     void aTimedOutAntecedentPressedAgainIsRecordedOnce()
     {
         QFETCH(bool, arrived);

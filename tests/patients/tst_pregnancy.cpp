@@ -410,7 +410,10 @@ private Q_SLOTS:
     // presses again, in the same dialog or in one closed and opened again for
     // the same patient: one follow-up is created, and what was shown in
     // between said its outcome was unknown.
-    void aTimedOutPregnancyPressedAgainIsCreatedOnce_data() { testing::addArrivalAndReopenRows(); }
+    void aTimedOutPregnancyPressedAgainIsCreatedOnce_data()
+    {
+        testing::addArrivalAndReopenRows(QStringLiteral("dialog closed and opened again"));
+    }
     void aTimedOutPregnancyPressedAgainIsCreatedOnce()
     {
         QFETCH(bool, arrived);

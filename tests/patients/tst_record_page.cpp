@@ -433,7 +433,10 @@ private Q_SLOTS:
     // added again from the same card, or from the record left and opened
     // again for the same patient: the patient has the note once, and what was
     // shown in between said its outcome was unknown.
-    void aTimedOutNoteAddedAgainIsRecordedOnce_data() { testing::addArrivalAndReopenRows(); }
+    void aTimedOutNoteAddedAgainIsRecordedOnce_data()
+    {
+        testing::addArrivalAndReopenRows(QStringLiteral("record left and opened again"));
+    }
     void aTimedOutNoteAddedAgainIsRecordedOnce()
     {
         QFETCH(bool, arrived);

@@ -401,7 +401,10 @@ private Q_SLOTS:
     // it is saved again from the same dialog, or from one closed and opened
     // again: the practice has the definition once, the consultation the value
     // once, and what was shown in between said the outcome was unknown.
-    void aTimedOutDefinitionSavedAgainIsCreatedOnce_data() { testing::addArrivalAndReopenRows(); }
+    void aTimedOutDefinitionSavedAgainIsCreatedOnce_data()
+    {
+        testing::addArrivalAndReopenRows(QStringLiteral("dialog closed and opened again"));
+    }
     void aTimedOutDefinitionSavedAgainIsCreatedOnce()
     {
         QFETCH(bool, arrived);

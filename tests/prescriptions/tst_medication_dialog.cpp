@@ -566,7 +566,10 @@ private Q_SLOTS:
     // is validated again in the same dialog, or in one closed and opened
     // again over the same prescription: the practice has the template once,
     // and what was shown in between said its outcome was unknown.
-    void aTimedOutTemplateValidatedAgainIsStoredOnce_data() { testing::addArrivalAndReopenRows(); }
+    void aTimedOutTemplateValidatedAgainIsStoredOnce_data()
+    {
+        testing::addArrivalAndReopenRows(QStringLiteral("dialog closed and opened again"));
+    }
     void aTimedOutTemplateValidatedAgainIsStoredOnce()
     {
         QFETCH(bool, arrived);
