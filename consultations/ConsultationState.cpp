@@ -191,6 +191,57 @@ const creation::Wording consultationWording{
     QStringLiteral("La consultation a peut-être déjà été enregistrée"),
 };
 
+// How one sending of a consultation is known to the session and to the
+// back-end: the memory it is kept in while unanswered, how what arrived is
+// found, and what sends it.
+struct Sending
+{
+    QString route;
+    QString owner;
+    std::function<QCoro::Task<creation::ReadBack<Consultation>>(Consultation sent)> findArrived;
+    std::function<QCoro::Task<ApiResult<int>>(Consultation consultation)> send;
+};
+
+// Sends the consultation, a creation or an update that adds documents, which
+// the back-end creates: one left unanswered is read back before it is sent
+// again, so that nothing is made twice. What arrived is this consultation
+// from now on; what was typed since it was sent goes to it as an update.
+QCoro::Task<ApiResult<int>> sendOnce(ConsultationPtr target, Sending sending)
+{
+    auto arrived = std::make_shared<std::optional<Consultation>>();
+    auto earlier = std::make_shared<std::optional<Consultation>>();
+    creation::Steps<Consultation, int> steps;
+    steps.findArrived = [arrived, earlier, find = sending.findArrived](
+                            Consultation sent) -> QCoro::Task<creation::ReadBack<int>> {
+        *earlier = sent;
+        const creation::ReadBack<Consultation> found = co_await find(std::move(sent));
+        if (!found.read)
+            co_return creation::ReadBack<int>::failed();
+        if (!found.arrived)
+            co_return creation::ReadBack<int>::nothing();
+        *arrived = found.arrived;
+        co_return creation::ReadBack<int>::found(found.arrived->id);
+    };
+    steps.create = sending.send;
+    steps.wording = consultationWording;
+    QCoro::Task<ApiResult<int>> sendingTask = creation::createOnce(
+        creation::memoryFor<Consultation>(sending.route, sending.owner), snapshot(*target), std::move(steps));
+    ApiResult<int> result = co_await std::move(sendingTask);
+    if (!result.succeeded || !*arrived)
+        co_return result;
+    const bool changedSince = !*earlier || (*earlier)->toJson() != target->toJson();
+    target->id = (*arrived)->id;
+    adoptDocuments(*target, **arrived);
+    if (!changedSince)
+        co_return result;
+    QCoro::Task<ApiResult<int>> update =
+        serviceLocator().get<UpdateConsultationUseCase>().call(UpdateConsultationParams{*target});
+    ApiResult<int> updated = co_await std::move(update);
+    if (updated.succeeded)
+        updated.messages = result.messages;
+    co_return updated;
+}
+
 } // namespace
 
 ConsultationState::ConsultationState() : consultation(std::make_shared<Consultation>(Consultation::withDefaults())) {}
@@ -534,101 +585,29 @@ QCoro::Task<ApiResult<int>> ConsultationState::runSave(ConsultationPtr target)
     // Each request is made into a task before it is awaited: GCC 12 destroys
     // a temporary holding the consultation twice inside a co_await.
     if (creating) {
-        QCoro::Task<ApiResult<int>> creating = create(target);
+        Sending creation{QStringLiteral("POST /api/v1/consultations/create"), QString::number(target->patientId),
+                         findArrivedConsultation, [](Consultation consultation) {
+                             return serviceLocator().get<CreateConsultationUseCase>().call(
+                                 CreateConsultationParams{std::move(consultation)});
+                         }};
+        QCoro::Task<ApiResult<int>> creating = sendOnce(target, std::move(creation));
         co_return co_await std::move(creating);
     }
     const std::optional<QString> failure = co_await loadImportedContents(target);
     if (failure)
         co_return ApiResult<int>::failure(*failure);
     if (addsDocuments(*target)) {
-        QCoro::Task<ApiResult<int>> updating = updateAddingDocuments(target);
+        Sending adding{QStringLiteral("PUT /api/v1/consultations/update"), QString::number(target->id), findArrivedUpdate,
+                       [](Consultation consultation) {
+                           return serviceLocator().get<UpdateConsultationUseCase>().call(
+                               UpdateConsultationParams{std::move(consultation)});
+                       }};
+        QCoro::Task<ApiResult<int>> updating = sendOnce(target, std::move(adding));
         co_return co_await std::move(updating);
     }
     QCoro::Task<ApiResult<int>> update =
         serviceLocator().get<UpdateConsultationUseCase>().call(UpdateConsultationParams{*target});
     co_return co_await std::move(update);
-}
-
-QCoro::Task<ApiResult<int>> ConsultationState::updateAddingDocuments(ConsultationPtr target)
-{
-    // The documents an update adds are created by the back-end: an update
-    // left unanswered is read back before it is sent again, so that they are
-    // never made twice.
-    auto arrived = std::make_shared<std::optional<Consultation>>();
-    auto earlier = std::make_shared<std::optional<Consultation>>();
-    creation::Steps<Consultation, int> steps;
-    steps.findArrived = [arrived, earlier](Consultation sent) -> QCoro::Task<creation::ReadBack<int>> {
-        *earlier = sent;
-        const creation::ReadBack<Consultation> found = co_await findArrivedUpdate(std::move(sent));
-        if (!found.read)
-            co_return creation::ReadBack<int>::failed();
-        if (!found.arrived)
-            co_return creation::ReadBack<int>::nothing();
-        *arrived = found.arrived;
-        co_return creation::ReadBack<int>::found(found.arrived->id);
-    };
-    steps.create = [](Consultation consultation) {
-        return serviceLocator().get<UpdateConsultationUseCase>().call(UpdateConsultationParams{std::move(consultation)});
-    };
-    steps.wording = consultationWording;
-    QCoro::Task<ApiResult<int>> updating = creation::createOnce(
-        creation::memoryFor<Consultation>(QStringLiteral("PUT /api/v1/consultations/update"), QString::number(target->id)),
-        snapshot(*target), std::move(steps));
-    ApiResult<int> result = co_await std::move(updating);
-    if (!result.succeeded || !*arrived)
-        co_return result;
-    // What arrived is adopted; what was typed since goes as an update of it.
-    const bool changedSince = !*earlier || (*earlier)->toJson() != target->toJson();
-    adoptDocuments(*target, **arrived);
-    if (!changedSince)
-        co_return result;
-    QCoro::Task<ApiResult<int>> update =
-        serviceLocator().get<UpdateConsultationUseCase>().call(UpdateConsultationParams{*target});
-    ApiResult<int> updated = co_await std::move(update);
-    if (updated.succeeded)
-        updated.messages = result.messages;
-    co_return updated;
-}
-
-QCoro::Task<ApiResult<int>> ConsultationState::create(ConsultationPtr target)
-{
-    auto arrived = std::make_shared<std::optional<Consultation>>();
-    auto earlier = std::make_shared<std::optional<Consultation>>();
-    creation::Steps<Consultation, int> steps;
-    steps.findArrived = [arrived, earlier](Consultation sent) -> QCoro::Task<creation::ReadBack<int>> {
-        *earlier = sent;
-        const creation::ReadBack<Consultation> found = co_await findArrivedConsultation(std::move(sent));
-        if (!found.read)
-            co_return creation::ReadBack<int>::failed();
-        if (!found.arrived)
-            co_return creation::ReadBack<int>::nothing();
-        *arrived = found.arrived;
-        co_return creation::ReadBack<int>::found(found.arrived->id);
-    };
-    steps.create = [](Consultation consultation) {
-        return serviceLocator().get<CreateConsultationUseCase>().call(CreateConsultationParams{std::move(consultation)});
-    };
-    steps.wording = consultationWording;
-    QCoro::Task<ApiResult<int>> creating = creation::createOnce(
-        creation::memoryFor<Consultation>(QStringLiteral("POST /api/v1/consultations/create"),
-                                          QString::number(target->patientId)),
-        snapshot(*target), std::move(steps));
-    ApiResult<int> result = co_await std::move(creating);
-    if (!result.succeeded || !*arrived)
-        co_return result;
-    // The consultation that arrived is this one from now on; what was typed
-    // since it was sent goes to it as an update, never as a second creation.
-    const bool changedSince = !*earlier || (*earlier)->toJson() != target->toJson();
-    target->id = (*arrived)->id;
-    adoptDocuments(*target, **arrived);
-    if (!changedSince)
-        co_return result;
-    QCoro::Task<ApiResult<int>> update =
-        serviceLocator().get<UpdateConsultationUseCase>().call(UpdateConsultationParams{*target});
-    ApiResult<int> updated = co_await std::move(update);
-    if (updated.succeeded)
-        updated.messages = result.messages;
-    co_return updated;
 }
 
 void ConsultationState::clearForLogout()

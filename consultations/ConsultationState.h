@@ -100,8 +100,6 @@ Q_SIGNALS:
 
 private:
     QCoro::Task<ApiResult<int>> runSave(ConsultationPtr target);
-    QCoro::Task<ApiResult<int>> create(ConsultationPtr target);
-    QCoro::Task<ApiResult<int>> updateAddingDocuments(ConsultationPtr target);
     QCoro::Task<std::optional<QString>> loadImportedContents(ConsultationPtr target);
     void keepTrackingValues();
 

@@ -1,6 +1,7 @@
 #include "administration/appointmenttypes/AppointmentTypesAdminState.h"
 
 #include "frame/core/AppError.h"
+#include "frame/net/AdoptedRecord.h"
 #include "frame/services/ServiceLocator.h"
 #include "frame/storage/LocalStorageService.h"
 
@@ -149,11 +150,7 @@ QCoro::Task<ApiResult<qint64>> AppointmentTypesAdminState::create(AppointmentTyp
         co_return result;
     if (result.succeeded && result.data) {
         type.id = *result.data;
-        // One adopted may be listed already, by a load since it was sent.
-        const bool listed = std::any_of(types.cbegin(), types.cend(),
-                                        [&type](const AppointmentType &shown) { return shown.id == type.id; });
-        if (!listed)
-            types.append(type);
+        creation::listOnce(types, type, [](const AppointmentType &shown) { return shown.id; });
         Q_EMIT changed();
     } else if (result.succeeded) {
         result = ApiResult<qint64>::failure(QStringLiteral("Aucun identifiant reçu du serveur."));

@@ -8,6 +8,7 @@
 #include "frame/state/RootStates.h"
 #include "frame/storage/LocalStorageService.h"
 #include "frame/core/Clock.h"
+#include "frame/net/AdoptedRecord.h"
 #include "patients/PatientRequests.h"
 #include "patients/PatientUseCases.h"
 #include "patients/antecedents/GetPatientMedicalComponentsUseCase.h"
@@ -503,8 +504,9 @@ bool PatientRecordState::addAntecedent(int categoryId, const MedicalComponent &a
 {
     for (const auto &category : antecedentCategories) {
         if (category->id == categoryId) {
-            category->components.append(std::make_shared<MedicalComponent>(antecedent));
-            notify();
+            if (creation::listOnce(category->components, std::make_shared<MedicalComponent>(antecedent),
+                                   [](const std::shared_ptr<MedicalComponent> &listed) { return listed->id; }))
+                notify();
             return true;
         }
     }
@@ -604,7 +606,7 @@ QCoro::Task<ApiResult<>> PatientRecordState::addTodoTask(CreateTodoTaskRequest r
             QStringLiteral("Impossible d'ajouter la tâche. Le serveur n'a pas donné son identifiant."));
     // A note created for a record that has been left since is not shown in another one.
     if (stillCurrent(self, generation))
-        todoTasks.append(TodoTask{*result.data, request.notes});
+        creation::listOnce(todoTasks, TodoTask{*result.data, request.notes}, [](const TodoTask &task) { return task.id; });
     co_return ApiResult<>::success();
 }
 

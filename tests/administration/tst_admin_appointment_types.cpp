@@ -14,6 +14,7 @@
 #include "frame/text/PlainText.h"
 #include "frame/ui/controls/AppDropdown.h"
 #include "frame/ui/controls/AutocompleteField.h"
+#include "frame/ui/controls/CancelEntryButton.h"
 #include "frame/ui/controls/HoverTile.h"
 #include "frame/ui/controls/LoadingButton.h"
 #include "frame/ui/display/ElidedLabel.h"
@@ -25,6 +26,8 @@
 #include "tests/administration/AdminTestHelpers.h"
 #include "tests/support/AppWindow.h"
 #include "tests/support/LayoutCheck.h"
+#include "tests/support/QuestionCount.h"
+#include "tests/support/ReopenedRows.h"
 #include "tests/support/StandinFixture.h"
 
 #include <QCheckBox>
@@ -692,6 +695,73 @@ private Q_SLOTS:
             QCOMPARE(textAt(sent, "name"), QStringLiteral("Petite chirurgie"));
             QCOMPARE(sent["duration"].get<int>(), 50);
         }
+    }
+
+    // The type's creation is answered only after the client gave up; it is
+    // saved again from the same form, or from one closed and opened again for
+    // the same type: the agenda has it once, and what was shown in between
+    // said its outcome was unknown.
+    void aTimedOutTypeSavedAgainIsCreatedOnce_data() { testing::addArrivalAndReopenRows(); }
+    void aTimedOutTypeSavedAgainIsCreatedOnce()
+    {
+        QFETCH(bool, arrived);
+        QFETCH(bool, reopened);
+        const QString name = QStringLiteral("Téléconsultation");
+        const auto stored = [&] {
+            int count = 0;
+            for (const standin::StoredAppointmentType &type : store().types)
+                count += type.name == name;
+            return count;
+        };
+        const auto shown = [&](AppointmentTypesAdminPage *page) {
+            int count = 0;
+            for (const AppointmentType &type : page->state().types)
+                count += type.name == name;
+            return count;
+        };
+        AppointmentTypesAdminPage *page = openSection();
+        QVERIFY(page);
+        const auto openTyped = [&]() -> AppointmentTypeForm * {
+            QTest::mouseClick(page->newTypeButton(), Qt::LeftButton);
+            AppointmentTypeForm *form = openForm();
+            if (!form)
+                return nullptr;
+            retypeName(form, name);
+            chooseIn(form->durationDropdown(), QStringLiteral("15 min"));
+            chooseIn(form->colorDropdown(), QStringLiteral("Vert"));
+            return form;
+        };
+        QPointer<AppointmentTypeForm> form = openTyped();
+        QVERIFY(form);
+        testing::answerNextTooLate(server(), "POST", typesPath, arrived);
+        QTest::mouseClick(form->saveButton(), Qt::LeftButton);
+        QVERIFY(form->saveButton()->isBusy());
+        QTRY_VERIFY_WITH_TIMEOUT(!form->saveButton()->isBusy(), 30000);
+        const QString said = shownToast();
+        QVERIFY(form && currentSidePanel());
+        QCOMPARE(form->nameField()->text(), name);
+        QCOMPARE(stored(), arrived ? 1 : 0);
+        if (reopened) {
+            // Closed by "Annuler", the typing dropped as the question offers.
+            testing::QuestionCount questions(testing::QuestionCount::Answer::leave);
+            QTest::mouseClick(form->cancelButton(), Qt::LeftButton);
+            QTRY_VERIFY(!currentSidePanel());
+            QTRY_VERIFY(questions.settled());
+            QCOMPARE(questions.count(), 1);
+            // The page hears that its panel ended through the event queue; a
+            // press sent straight to its button would come first.
+            QCoreApplication::processEvents();
+            form = openTyped();
+            QVERIFY(form);
+        }
+        QTest::mouseClick(form->saveButton(), Qt::LeftButton);
+        QTRY_VERIFY(!currentSidePanel());
+        QCOMPARE(stored(), 1);
+        QCOMPARE(typeRequests(server(), "POST").size(), arrived ? 1 : 2);
+        QTRY_COMPARE(shown(page), 1);
+        QVERIFY2(said.startsWith(QStringLiteral("Le motif a peut-être déjà été enregistré|")), qPrintable(said));
+        QVERIFY2(!said.contains(QStringLiteral("Impossible de créer le motif")), qPrintable(said));
+        server().releaseHeld();
     }
 
     void editForm_data()

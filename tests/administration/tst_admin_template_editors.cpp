@@ -9,6 +9,8 @@
 #include "frame/ui/controls/LoadingButton.h"
 #include "frame/ui/display/SidePanel.h"
 #include "tests/administration/TemplateTestHelpers.h"
+#include "tests/support/QuestionCount.h"
+#include "tests/support/ReopenedRows.h"
 
 #include <nlohmann/json.hpp>
 
@@ -168,6 +170,66 @@ private Q_SLOTS:
         QTRY_VERIFY(section.list()->pager() && section.list()->pager()->text() == QStringLiteral("3 - 3 sur 26"));
         QCOMPARE(section.titles().last(), QStringLiteral("Bilan"));
         QCOMPARE(section.list()->table()->item(5, 1)->text(), QStringLiteral("Ordonnance biologique"));
+    }
+
+    // The creation's answer comes only after the client gave up; it is
+    // pressed again on the same page, or on one closed and opened again for
+    // the same template: the practice has it once, and what was shown in
+    // between said its outcome was unknown.
+    void aTimedOutTemplateCreatedAgainIsStoredOnce_data()
+    {
+        testing::addArrivalAndReopenRows(QStringLiteral("page closed and opened again"));
+    }
+    void aTimedOutTemplateCreatedAgainIsStoredOnce()
+    {
+        QFETCH(bool, arrived);
+        QFETCH(bool, reopened);
+        const QString name = QStringLiteral("Bilan du sportif");
+        const QString creations = QStringLiteral("/api/v1/ModelBiologicalPrescriptions/create");
+        const auto stored = [&] {
+            int count = 0;
+            for (const standin::StoredTemplate &item : store(server()).templates)
+                count += item.title == name;
+            return count;
+        };
+        const auto typeAll = [&](DocumentTemplateCreatePage *page) {
+            retype(page->nameField(), name);
+            retype(page->categoryField(), QStringLiteral("Thyroïde"));
+            QTextEdit *edit = page->editor()->textEdit();
+            edit->setFocus();
+            typeText(edit, QStringLiteral("TSH, T4 libre"));
+        };
+        DocumentTemplateCreatePage *page = openCreation(0);
+        QVERIFY(page);
+        typeAll(page);
+        testing::answerNextTooLate(server(), "POST", creations, arrived);
+        QTest::mouseClick(page->saveButton(), Qt::LeftButton);
+        QVERIFY(page->isBusy());
+        QTRY_VERIFY_WITH_TIMEOUT(!page->isBusy(), 30000);
+        const QString said = toastText();
+        QVERIFY(section.pushed() == page);
+        QCOMPARE(page->nameField()->text(), name);
+        QCOMPARE(stored(), arrived ? 1 : 0);
+        if (reopened) {
+            // Closed by "Annuler", the typing dropped as the question offers.
+            testing::QuestionCount questions(testing::QuestionCount::Answer::leave);
+            QTest::mouseClick(page->cancelButton(), Qt::LeftButton);
+            QTRY_VERIFY(!section.pushed());
+            QTRY_VERIFY(questions.settled());
+            QCOMPARE(questions.count(), 1);
+            section.list()->newTemplateMenu()->menu()->actions().at(0)->trigger();
+            QTRY_VERIFY(section.pushed() && section.pushed()->isVisible());
+            page = qobject_cast<DocumentTemplateCreatePage *>(section.pushed());
+            QVERIFY(page);
+            typeAll(page);
+        }
+        QTest::mouseClick(page->saveButton(), Qt::LeftButton);
+        QTRY_VERIFY(!section.pushed());
+        QCOMPARE(stored(), 1);
+        QCOMPARE(sent(creations).size(), arrived ? 1 : 2);
+        QVERIFY2(said.contains(QStringLiteral("Le modèle a peut-être déjà été enregistré")), qPrintable(said));
+        QVERIFY2(!said.contains(QStringLiteral("Erreur lors de la création")), qPrintable(said));
+        server().releaseHeld();
     }
 
     void aVariableGoesInAtTheSelection_data()

@@ -9,6 +9,7 @@
 #include "frame/routing/Router.h"
 #include "frame/shell/ScaffoldWithNestedNavigation.h"
 #include "frame/ui/controls/AppDropdown.h"
+#include "frame/ui/controls/CancelEntryButton.h"
 #include "frame/ui/controls/FieldBox.h"
 #include "frame/ui/controls/LoadingButton.h"
 #include "frame/ui/display/ElidedLabel.h"
@@ -17,6 +18,8 @@
 #include "tests/administration/AdminTestHelpers.h"
 #include "tests/support/AppWindow.h"
 #include "tests/support/LayoutCheck.h"
+#include "tests/support/QuestionCount.h"
+#include "tests/support/ReopenedRows.h"
 #include "standin/Failures.h"
 #include "tests/support/StandinFixture.h"
 
@@ -517,6 +520,75 @@ private Q_SLOTS:
         QCOMPARE(currentSidePanel() ? currentSidePanel()->findChild<UserCreationForm *>() : nullptr, form);
         QCOMPARE(form->field(QStringLiteral("userNameField"))->text(), QStringLiteral("accueil2"));
         QCOMPARE(form->field(QStringLiteral("emailField"))->text(), QStringLiteral("r.sqalli@cabinet-atlas.ma"));
+    }
+
+    // The account's creation is answered only after the client gave up; it
+    // is pressed again in the same form, or in one closed and opened again
+    // for the same account: the practice has it once, and what was shown in
+    // between said its outcome was unknown.
+    void aTimedOutAccountCreatedAgainIsRegisteredOnce_data() { testing::addArrivalAndReopenRows(); }
+    void aTimedOutAccountCreatedAgainIsRegisteredOnce()
+    {
+        QFETCH(bool, arrived);
+        QFETCH(bool, reopened);
+        const QString registrations = QStringLiteral("/api/v1/accounts/register");
+        const auto stored = [&] {
+            int count = 0;
+            for (const standin::User &user : fixture->server().practice().users)
+                count += user.userName == QStringLiteral("r.sqalli");
+            return count;
+        };
+        UserAccountsTable *table = openTable();
+        const auto openTyped = [&]() -> UserCreationForm * {
+            UserCreationForm *form = openCreation(table);
+            if (!form)
+                return nullptr;
+            chooseRole(form, 3);
+            retype(form->field(QStringLiteral("userNameField")), QStringLiteral("r.sqalli"));
+            retype(form->field(QStringLiteral("passwordField")), QStringLiteral("secret123"));
+            retype(form->field(QStringLiteral("lastNameField")), QStringLiteral("sqalli"));
+            retype(form->field(QStringLiteral("firstNameField")), QStringLiteral("rim"));
+            retype(form->field(QStringLiteral("emailField")), QStringLiteral("r.sqalli@cabinet-atlas.ma"));
+            return form;
+        };
+        QPointer<UserCreationForm> form = openTyped();
+        QVERIFY(form);
+        testing::answerNextTooLate(fixture->server(), "POST", registrations, arrived);
+        QTest::mouseClick(form->createButton(), Qt::LeftButton);
+        QVERIFY(form->createButton()->isBusy());
+        QTRY_VERIFY_WITH_TIMEOUT(!form->createButton()->isBusy(), 30000);
+        const QString said = toastText();
+        QCOMPARE(currentSidePanel() ? currentSidePanel()->findChild<UserCreationForm *>() : nullptr, form.data());
+        QCOMPARE(form->field(QStringLiteral("userNameField"))->text(), QStringLiteral("r.sqalli"));
+        QCOMPARE(stored(), arrived ? 1 : 0);
+        if (reopened) {
+            // Closed by "Annuler", the typing dropped as the question offers.
+            const auto listReads = [this] {
+                int count = 0;
+                for (const RecordedRequest &request : fixture->server().requestsTo(QStringLiteral("/api/v1/users")))
+                    count += request.rawPath == "/api/v1/users";
+                return count;
+            };
+            const int reads = listReads();
+            testing::QuestionCount questions(testing::QuestionCount::Answer::leave);
+            QTest::mouseClick(form->cancelButton(), Qt::LeftButton);
+            QTRY_VERIFY(!currentSidePanel());
+            QTRY_VERIFY(questions.settled());
+            QCOMPARE(questions.count(), 1);
+            // The panel gone, the table reads its list again.
+            QTRY_VERIFY(listReads() > reads && !table->state().isLoading);
+            form = openTyped();
+            QVERIFY(form);
+        }
+        QTest::mouseClick(form->createButton(), Qt::LeftButton);
+        QTRY_VERIFY(!currentSidePanel());
+        QVERIFY(toastText().contains(QStringLiteral("L'utilisateur a bien été créé")));
+        QCOMPARE(stored(), 1);
+        QCOMPARE(fixture->server().requestsTo(registrations).size(), arrived ? 1 : 2);
+        QTRY_VERIFY(rowOf(table, QStringLiteral("r.sqalli")) != nullptr);
+        QVERIFY2(said.contains(QStringLiteral("Le compte a peut-être déjà été enregistré")), qPrintable(said));
+        QVERIFY2(!said.contains(QStringLiteral("Impossible de créer l'utilisateur")), qPrintable(said));
+        fixture->server().releaseHeld();
     }
 };
 

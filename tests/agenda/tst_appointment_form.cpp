@@ -22,6 +22,7 @@
 #include "tests/support/AppWindow.h"
 #include "frame/ui/display/LoadErrorView.h"
 #include "frame/ui/display/RemoteView.h"
+#include "tests/support/ReopenedRows.h"
 #include "tests/support/StandinFixture.h"
 #include "tests/support/TestHelpers.h"
 
@@ -429,16 +430,7 @@ private Q_SLOTS:
     // The answer to a booking comes only after the client gave up. When the
     // appointment had arrived the second press adopts it; when it had not,
     // the second press sends it. Either way the agenda holds it once.
-    void aTimedOutBookingPressedAgainMakesOnlyOne_data()
-    {
-        QTest::addColumn<bool>("arrived");
-        QTest::addColumn<bool>("reopened");
-        for (bool reopened : {false, true}) {
-            const QString how = reopened ? QStringLiteral(", form closed and opened again") : QString();
-            QTest::newRow(qPrintable(QStringLiteral("stored, answer late") + how)) << true << reopened;
-            QTest::newRow(qPrintable(QStringLiteral("never reached the back-end") + how)) << false << reopened;
-        }
-    }
+    void aTimedOutBookingPressedAgainMakesOnlyOne_data() { testing::addArrivalAndReopenRows(); }
     void aTimedOutBookingPressedAgainMakesOnlyOne()
     {
         QFETCH(bool, arrived);

@@ -10,6 +10,7 @@
 #include "frame/ui/controls/LoadingButton.h"
 #include "frame/ui/display/Toast.h"
 #include "standin/Failures.h"
+#include "tests/support/ReopenedRows.h"
 #include "tests/support/StandinFixture.h"
 
 #include <QComboBox>
@@ -247,13 +248,7 @@ private Q_SLOTS:
     // refused as a name already taken.
     void aTimedOutSignUpPressedAgainMakesOnePractice_data()
     {
-        QTest::addColumn<bool>("arrived");
-        QTest::addColumn<bool>("reopened");
-        for (bool reopened : {false, true}) {
-            const QString how = reopened ? QStringLiteral(", page left and opened again") : QString();
-            QTest::newRow(qPrintable(QStringLiteral("stored, answer late") + how)) << true << reopened;
-            QTest::newRow(qPrintable(QStringLiteral("never reached the back-end") + how)) << false << reopened;
-        }
+        testing::addArrivalAndReopenRows(QStringLiteral("page left and opened again"));
     }
     void aTimedOutSignUpPressedAgainMakesOnePractice()
     {

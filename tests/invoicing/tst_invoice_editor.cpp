@@ -16,6 +16,7 @@
 #include "patients/record/RecordPlaceholders.h"
 #include "standin/Failures.h"
 #include "tests/invoicing/InvoiceTestSupport.h"
+#include "tests/support/ReopenedRows.h"
 
 #include <QPointer>
 #include <QToolButton>
@@ -257,13 +258,7 @@ private Q_SLOTS:
     // the second press sends it. Either way one invoice exists.
     void aTimedOutCreationPressedAgainMakesOnlyOne_data()
     {
-        QTest::addColumn<bool>("arrived");
-        QTest::addColumn<bool>("reopened");
-        for (bool reopened : {false, true}) {
-            const QString how = reopened ? QStringLiteral(", editor closed and opened again") : QString();
-            QTest::newRow(qPrintable(QStringLiteral("stored, answer late") + how)) << true << reopened;
-            QTest::newRow(qPrintable(QStringLiteral("never reached the back-end") + how)) << false << reopened;
-        }
+        testing::addArrivalAndReopenRows(QStringLiteral("editor closed and opened again"));
     }
     void aTimedOutCreationPressedAgainMakesOnlyOne()
     {

@@ -8,6 +8,7 @@
 #include "invoicing/editor/InvoiceEditorParts.h"
 #include "standin/Failures.h"
 #include "tests/invoicing/InvoiceTestSupport.h"
+#include "tests/support/ReopenedRows.h"
 #include "tests/support/LayoutCheck.h"
 
 #include <QLabel>
@@ -312,13 +313,7 @@ private Q_SLOTS:
     // second press sends it. Either way the invoice holds one payment more.
     void aTimedOutPaymentPressedAgainAddsOnlyOne_data()
     {
-        QTest::addColumn<bool>("arrived");
-        QTest::addColumn<bool>("reopened");
-        for (bool reopened : {false, true}) {
-            const QString how = reopened ? QStringLiteral(", dialog closed and opened again") : QString();
-            QTest::newRow(qPrintable(QStringLiteral("stored, answer late") + how)) << true << reopened;
-            QTest::newRow(qPrintable(QStringLiteral("never reached the back-end") + how)) << false << reopened;
-        }
+        testing::addArrivalAndReopenRows(QStringLiteral("dialog closed and opened again"));
     }
     void aTimedOutPaymentPressedAgainAddsOnlyOne()
     {

@@ -28,6 +28,8 @@
 #include "tests/patients/PatientTestSupport.h"
 #include "tests/support/AppWindow.h"
 #include "tests/support/LayoutCheck.h"
+#include "tests/support/QuestionCount.h"
+#include "tests/support/ReopenedRows.h"
 #include "tests/support/StandinFixture.h"
 #include "tests/support/TestHelpers.h"
 
@@ -373,6 +375,76 @@ private Q_SLOTS:
         answerNextQuestion(true);
         QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
         QTRY_VERIFY(!shownDialog<AntecedentDialog>());
+    }
+
+    // The creation's answer comes only after the client gave up; the doctor
+    // presses again, in the same dialog or in one opened again once the
+    // record was left and opened again for the same patient: the record
+    // holds the antecedent once, and what was shown in between said its
+    // outcome was unknown.
+    void aTimedOutAntecedentPressedAgainIsRecordedOnce_data()
+    {
+        testing::addArrivalAndReopenRows(QStringLiteral("dialog closed, record left and opened again"));
+    }
+    void aTimedOutAntecedentPressedAgainIsRecordedOnce()
+    {
+        QFETCH(bool, arrived);
+        QFETCH(bool, reopened);
+        const int id = patientWithAntecedents();
+        const QString typed = QStringLiteral("Rhinite allergique saisonnière");
+        PatientRecordPage *page = openRecord(id);
+        AntecedentsMenuCard *card = menuCard(page);
+        const auto stored = [&] {
+            int count = 0;
+            for (const StoredAntecedentCategory &category : recordOf(id).antecedents)
+                for (const StoredAntecedent &antecedent : category.components)
+                    count += antecedent.description == typed;
+            return count;
+        };
+        const auto openTyped = [&]() -> AntecedentDialog * {
+            QTest::mouseClick(card->addButtons().first(), Qt::LeftButton);
+            AntecedentDialog *dialog = nullptr;
+            if (!QTest::qWaitFor([&] { return (dialog = shownDialog<AntecedentDialog>()) != nullptr; }))
+                return nullptr;
+            typeIntoEditor(dialog->pathologyField()->editor(), typed);
+            typeIntoEditor(dialog->startField()->editor(), QStringLiteral("02/04/2019"));
+            return dialog;
+        };
+        AntecedentDialog *dialog = openTyped();
+        QVERIFY(dialog);
+        testing::answerNextTooLate(fixture->server(), "POST", QStringLiteral("/api/v1/medicalComponents/create"), arrived);
+        QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+        QVERIFY(dialog->saveButton()->isBusy());
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog->saveButton()->isBusy(), 30000);
+        const QString said = toastText();
+        QVERIFY(shownDialog<AntecedentDialog>() == dialog);
+        QCOMPARE(dialog->pathologyField()->text(), typed);
+        QCOMPARE(stored(), arrived ? 1 : 0);
+        if (reopened) {
+            // Closed by "Annuler", the typing dropped as the question offers,
+            // and the record left and opened again: it now reads what arrived.
+            testing::QuestionCount questions(testing::QuestionCount::Answer::leave);
+            QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
+            QTRY_VERIFY(!shownDialog<AntecedentDialog>());
+            QTRY_VERIFY(questions.settled());
+            QCOMPARE(questions.count(), 1);
+            appRouter().go(QStringLiteral("/patients"));
+            QTRY_VERIFY(app->root->findChildren<PatientRecordPage *>().isEmpty());
+            appRouter().go(QStringLiteral("/patient/%1/details").arg(id));
+            QTRY_VERIFY((page = app->root->findChild<PatientRecordPage *>()) && !state().isLoading());
+            QCOMPARE(descriptionsOf(state().antecedentCategories).count(typed), arrived ? 1 : 0);
+            card = menuCard(page);
+            dialog = openTyped();
+            QVERIFY(dialog);
+        }
+        QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+        QTRY_VERIFY(!shownDialog<AntecedentDialog>());
+        QCOMPARE(stored(), 1);
+        QCOMPARE(fixture->server().requestsTo(QStringLiteral("/api/v1/medicalComponents/create")).size(), arrived ? 1 : 2);
+        QCOMPARE(descriptionsOf(state().antecedentCategories).count(typed), 1);
+        QVERIFY2(said.contains(QStringLiteral("L'antécédent a peut-être déjà été enregistré")), qPrintable(said));
+        QVERIFY2(!said.contains(QStringLiteral("Erreur lors de l'ajout")), qPrintable(said));
+        fixture->server().releaseHeld();
     }
 
     void localChecksSendNothing_data()

@@ -3,6 +3,7 @@
 #include "frame/core/Clock.h"
 #include "frame/routing/Router.h"
 #include "frame/state/RootStates.h"
+#include "frame/ui/controls/CancelEntryButton.h"
 #include "frame/ui/controls/LabeledTextField.h"
 #include "frame/ui/controls/LoadingButton.h"
 #include "frame/ui/display/Toast.h"
@@ -18,6 +19,8 @@
 #include "tests/patients/PatientTestSupport.h"
 #include "tests/support/AppWindow.h"
 #include "tests/support/LayoutCheck.h"
+#include "tests/support/QuestionCount.h"
+#include "tests/support/ReopenedRows.h"
 #include "tests/support/StandinFixture.h"
 
 #include <QLabel>
@@ -401,6 +404,61 @@ private Q_SLOTS:
                  QStringLiteral("Début de grossesse\u00a0: 15/03/2024 Estimation du terme\u00a0: 20/12/2024"));
         // What was saved comes back with the next details.
         QVERIFY(patients().find(id)->isPregnant);
+    }
+
+    // The creation's answer comes only after the client gave up; the doctor
+    // presses again, in the same dialog or in one closed and opened again for
+    // the same patient: one follow-up is created, and what was shown in
+    // between said its outcome was unknown.
+    void aTimedOutPregnancyPressedAgainIsCreatedOnce_data()
+    {
+        testing::addArrivalAndReopenRows(QStringLiteral("dialog closed and opened again"));
+    }
+    void aTimedOutPregnancyPressedAgainIsCreatedOnce()
+    {
+        QFETCH(bool, arrived);
+        QFETCH(bool, reopened);
+        const int id = womanNotFollowed();
+        openRecord(id);
+        RecordStore &records = fixture->server().practice().part<RecordStore>();
+        const auto storedId = [&]() -> int {
+            const StoredRecord &record = records.recordOf(id, patients().find(id)->isPregnant);
+            return record.pregnancy ? (*record.pregnancy)["id"].get<int>() : 0;
+        };
+        PregnancyDialog *dialog = openCreation();
+        typeIntoPregnancyField(dialog->lastPeriodField(), QStringLiteral("01/02/2024"));
+        testing::answerNextTooLate(fixture->server(), "POST", QStringLiteral("/api/v1/pregnancies/create"), arrived);
+        QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+        QVERIFY(dialog->saveButton()->isBusy());
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog->saveButton()->isBusy(), 30000);
+        const QString said = toastText();
+        QVERIFY(shownPregnancyDialog() == dialog);
+        QCOMPARE(dialog->lastPeriodField()->text(), QStringLiteral("01/02/2024"));
+        QVERIFY(!state().pregnancy);
+        const int first = storedId();
+        QCOMPARE(first > 0, arrived);
+        if (reopened) {
+            // Closed by "Annuler", the typing dropped as the question offers.
+            testing::QuestionCount questions(testing::QuestionCount::Answer::leave);
+            QTest::mouseClick(dialog->findChild<CancelEntryButton *>(), Qt::LeftButton);
+            QTRY_VERIFY(!shownPregnancyDialog());
+            QTRY_VERIFY(questions.settled());
+            QCOMPARE(questions.count(), 1);
+            dialog = openCreation();
+            typeIntoPregnancyField(dialog->lastPeriodField(), QStringLiteral("01/02/2024"));
+        }
+        QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+        QTRY_VERIFY(!shownPregnancyDialog());
+        QCOMPARE(fixture->server().requestsTo(QStringLiteral("/api/v1/pregnancies/create")).size(), arrived ? 1 : 2);
+        QVERIFY(storedId() > 0);
+        // Adopted, it is the one stored first: no second follow-up replaced it.
+        if (arrived)
+            QCOMPARE(storedId(), first);
+        QVERIFY(state().pregnancy);
+        QCOMPARE(state().pregnancy->id, storedId());
+        QVERIFY2(said.contains(QStringLiteral("Le suivi de grossesse a peut-être déjà été enregistré")), qPrintable(said));
+        QVERIFY2(!said.contains(QStringLiteral("Erreur lors de la création")), qPrintable(said));
+        fixture->server().releaseHeld();
     }
 
     void theDatesWrapInANarrowColumn_data()

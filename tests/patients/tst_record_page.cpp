@@ -25,6 +25,8 @@
 #include "patients/record/TodoTasksCard.h"
 #include "standin/PatientStore.h"
 #include "standin/RecordStore.h"
+#include "tests/support/QuestionCount.h"
+#include "tests/support/ReopenedRows.h"
 #include "tests/support/StandinFixture.h"
 #include "tests/support/TestHelpers.h"
 
@@ -425,6 +427,65 @@ private Q_SLOTS:
         QCOMPARE(card->input()->text(), QStringLiteral("Bilan thyroïdien"));
         QCOMPARE(card->notes().size(), before);
         QVERIFY(card->addButton()->isEnabled());
+    }
+
+    // The note's creation is answered only after the client gave up; it is
+    // added again from the same card, or from the record left and opened
+    // again for the same patient: the patient has the note once, and what was
+    // shown in between said its outcome was unknown.
+    void aTimedOutNoteAddedAgainIsRecordedOnce_data()
+    {
+        testing::addArrivalAndReopenRows(QStringLiteral("record left and opened again"));
+    }
+    void aTimedOutNoteAddedAgainIsRecordedOnce()
+    {
+        QFETCH(bool, arrived);
+        QFETCH(bool, reopened);
+        const int id = patientWithTreatmentsAndNotes();
+        const QString typed = QStringLiteral("Rappeler pour le résultat du frottis");
+        const auto stored = [&] {
+            int count = 0;
+            for (const StoredTodo &todo : recordOf(id).todos)
+                count += todo.notes == typed;
+            return count;
+        };
+        const auto openTyped = [&]() -> TodoTasksCard * {
+            open(id);
+            if (!QTest::qWaitFor([&] { return historyTab() != nullptr; }))
+                return nullptr;
+            TodoTasksCard *card = historyTab()->todoCard();
+            card->input()->setFocus();
+            testing::typeFrench(card->input(), typed);
+            return card;
+        };
+        TodoTasksCard *card = openTyped();
+        QVERIFY(card);
+        testing::answerNextTooLate(fixture->server(), "POST", QStringLiteral("/api/v1/todoTasks/create"), arrived);
+        QTest::mouseClick(card->addButton(), Qt::LeftButton);
+        QVERIFY(card->isSaving());
+        QTRY_VERIFY_WITH_TIMEOUT(!card->isSaving(), 30000);
+        const QString said = toastText();
+        QCOMPARE(card->input()->text(), typed);
+        QVERIFY(!card->notes().contains(typed));
+        QCOMPARE(stored(), arrived ? 1 : 0);
+        if (reopened) {
+            // Left for the patients list, the typing dropped as the question offers.
+            testing::QuestionCount questions(testing::QuestionCount::Answer::leave);
+            appRouter().go(QStringLiteral("/patients"));
+            QTRY_VERIFY(app->root->findChildren<PatientRecordPage *>().isEmpty());
+            QTRY_VERIFY(questions.settled());
+            QCOMPARE(questions.count(), 1);
+            card = openTyped();
+            QVERIFY(card);
+        }
+        QTest::mouseClick(card->addButton(), Qt::LeftButton);
+        QTRY_VERIFY(card->input()->text().isEmpty());
+        QCOMPARE(card->notes().count(typed), 1);
+        QCOMPARE(stored(), 1);
+        QCOMPARE(fixture->server().requestsTo(QStringLiteral("/api/v1/todoTasks/create")).size(), arrived ? 1 : 2);
+        QVERIFY2(said.contains(QStringLiteral("La tâche a peut-être déjà été enregistrée")), qPrintable(said));
+        QVERIFY2(!said.contains(QStringLiteral("Impossible d'ajouter la tâche.")), qPrintable(said));
+        fixture->server().releaseHeld();
     }
 
     void anEmptyNoteSendsNothing()

@@ -17,6 +17,7 @@
 #include "standin/PatientStore.h"
 #include "standin/TrackingStore.h"
 #include "tests/patients/PatientTestSupport.h"
+#include "tests/support/ReopenedRows.h"
 #include "tests/support/StandinFixture.h"
 #include "tests/support/TestHelpers.h"
 
@@ -394,6 +395,61 @@ private Q_SLOTS:
         QCOMPARE(fixture->server().requestsTo(QStringLiteral("/api/v1/TrackingData/add-trackingdata")).size(), 1);
         QCOMPARE(store().definitions.last().unit, enums::index(TrackingDataType::Percent));
         QCOMPARE(card->rows().last()->findChild<QLabel *>("trackingUnit")->text(), QStringLiteral("%"));
+    }
+
+    // A new definition's creation is answered only after the client gave up;
+    // it is saved again from the same dialog, or from one closed and opened
+    // again: the practice has the definition once, the consultation the value
+    // once, and what was shown in between said the outcome was unknown.
+    void aTimedOutDefinitionSavedAgainIsCreatedOnce_data()
+    {
+        testing::addArrivalAndReopenRows(QStringLiteral("dialog closed and opened again"));
+    }
+    void aTimedOutDefinitionSavedAgainIsCreatedOnce()
+    {
+        QFETCH(bool, arrived);
+        QFETCH(bool, reopened);
+        const QString typed = QStringLiteral("Tour de taille");
+        const auto stored = [&] {
+            int count = 0;
+            for (const auto &definition : store().definitions)
+                count += definition.description == typed;
+            return count;
+        };
+        TrackingDataCard *card = showProposals();
+        const auto openTyped = [&] {
+            TrackingValueDialog *dialog = openDialog(card);
+            typeInto(dialog->descriptionField()->editor(), typed);
+            typeInto(dialog->valueField()->editor(), QStringLiteral("88"));
+            return dialog;
+        };
+        TrackingValueDialog *dialog = openTyped();
+        testing::answerNextTooLate(fixture->server(), "POST", QStringLiteral("/api/v1/TrackingData/add-trackingdata"),
+                                   arrived);
+        QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+        QVERIFY(dialog->saveButton()->isBusy());
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog->saveButton()->isBusy(), 30000);
+        const QString said = toastText();
+        QVERIFY(TrackingValueDialog::current() == dialog);
+        QCOMPARE(dialog->descriptionField()->text(), typed);
+        QCOMPARE(card->rows().size(), 4);
+        QCOMPARE(stored(), arrived ? 1 : 0);
+        if (reopened) {
+            QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
+            QTRY_VERIFY(!TrackingValueDialog::current());
+            dialog = openTyped();
+        }
+        QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+        QTRY_VERIFY(!TrackingValueDialog::current());
+        QCOMPARE(stored(), 1);
+        QCOMPARE(fixture->server().requestsTo(QStringLiteral("/api/v1/TrackingData/add-trackingdata")).size(),
+                 arrived ? 1 : 2);
+        QTRY_COMPARE(card->rows().size(), 5);
+        QCOMPARE(shownDescriptions(card).count(typed), 1);
+        QCOMPARE(store().findDefinition(state().values.last().trackingDataId)->description, typed);
+        QVERIFY2(said.contains(QStringLiteral("La donnée de suivi a peut-être déjà été enregistrée")), qPrintable(said));
+        QVERIFY2(!said.contains(QStringLiteral("Erreur lors de l'ajout")), qPrintable(said));
+        fixture->server().releaseHeld();
     }
 
     void biologicalTwiceAppendsNothingMore()

@@ -23,6 +23,7 @@
 #include "tests/patients/PatientTestSupport.h"
 #include "tests/support/AppWindow.h"
 #include "tests/support/LayoutCheck.h"
+#include "tests/support/ReopenedRows.h"
 #include "tests/support/StandinFixture.h"
 #include "tests/support/TestHelpers.h"
 
@@ -429,16 +430,7 @@ private Q_SLOTS:
     // The answer to a new injection comes only after the client gave up.
     // Pressed again, in the same form or in one closed and opened again for
     // the child, the dose is recorded once.
-    void aTimedOutInjectionPressedAgainIsRecordedOnce_data()
-    {
-        QTest::addColumn<bool>("arrived");
-        QTest::addColumn<bool>("reopened");
-        for (bool reopened : {false, true}) {
-            const QString how = reopened ? QStringLiteral(", form closed and opened again") : QString();
-            QTest::newRow(qPrintable(QStringLiteral("stored, answer late") + how)) << true << reopened;
-            QTest::newRow(qPrintable(QStringLiteral("never reached the back-end") + how)) << false << reopened;
-        }
-    }
+    void aTimedOutInjectionPressedAgainIsRecordedOnce_data() { testing::addArrivalAndReopenRows(); }
     void aTimedOutInjectionPressedAgainIsRecordedOnce()
     {
         QFETCH(bool, arrived);

@@ -23,6 +23,7 @@
 #include "standin/MedicationStore.h"
 #include "tests/prescriptions/PrescriptionTestSupport.h"
 #include "tests/support/QuestionCount.h"
+#include "tests/support/ReopenedRows.h"
 #include "frame/ui/controls/CancelEntryButton.h"
 #include "tests/support/StandinFixture.h"
 #include "tests/support/TestHelpers.h"
@@ -559,6 +560,68 @@ private Q_SLOTS:
         QCOMPARE(body["lines"][1]["endDate"].get<std::string>(), std::string("2025-03-10"));
         QCOMPARE(body["lines"][0]["medication"]["denomination"].get<std::string>(), names[0].toStdString());
         QCOMPARE(body["lines"][1]["medicationId"].get<qint64>(), body["lines"][1]["medication"]["id"].get<qint64>());
+    }
+
+    // The template's creation is answered only after the client gave up; it
+    // is validated again in the same dialog, or in one closed and opened
+    // again over the same prescription: the practice has the template once,
+    // and what was shown in between said its outcome was unknown.
+    void aTimedOutTemplateValidatedAgainIsStoredOnce_data()
+    {
+        testing::addArrivalAndReopenRows(QStringLiteral("dialog closed and opened again"));
+    }
+    void aTimedOutTemplateValidatedAgainIsStoredOnce()
+    {
+        QFETCH(bool, arrived);
+        QFETCH(bool, reopened);
+        const QString model = QStringLiteral("Entorse de la cheville");
+        const QString creations = QStringLiteral("/api/v1/ModelMedicalPrescriptions/create");
+        const auto stored = [&] {
+            int count = 0;
+            for (const StoredMedicationTemplate &item : fixture->server().practice().part<MedicationStore>().templates)
+                count += item.title == model;
+            return count;
+        };
+        open();
+        const int line = state().addMedication(
+            Medication::fromJson(Json::parse(medicationsJson(QStringLiteral("Paracétamol 1 g, comprimé effervescent")))));
+        state().setPosology(line, QStringLiteral("1 comprimé 3 fois par jour pendant 3 jours"));
+        state().saveLine(line);
+        const auto openTyped = [&]() -> MedicationTemplateDialog * {
+            QTest::mouseClick(dialog->findChild<QToolButton *>("addTemplateButton"), Qt::LeftButton);
+            if (!QTest::qWaitFor([] { return qobject_cast<MedicationTemplateDialog *>(QApplication::activeModalWidget()); }))
+                return nullptr;
+            auto *templates = qobject_cast<MedicationTemplateDialog *>(QApplication::activeModalWidget());
+            typeText(templates->nameField()->editor(), model);
+            return templates;
+        };
+        QPointer<MedicationTemplateDialog> templates = openTyped();
+        QVERIFY(templates);
+        testing::answerNextTooLate(fixture->server(), "POST", creations, arrived);
+        QTest::mouseClick(templates->validateButton(), Qt::LeftButton);
+        QVERIFY(templates->validateButton()->isBusy());
+        QTRY_VERIFY_WITH_TIMEOUT(!templates->validateButton()->isBusy(), 30000);
+        const QString said = toastText();
+        QVERIFY(templates && templates->isVisible());
+        QCOMPARE(templates->nameField()->text(), model);
+        QCOMPARE(stored(), arrived ? 1 : 0);
+        if (reopened) {
+            // Closed by "Annuler", the typing dropped as the question offers.
+            testing::QuestionCount questions(testing::QuestionCount::Answer::leave);
+            QTest::mouseClick(templates->findChild<CancelEntryButton *>(), Qt::LeftButton);
+            QTRY_VERIFY(!templates || !templates->isVisible());
+            QTRY_VERIFY(questions.settled());
+            QCOMPARE(questions.count(), 1);
+            templates = openTyped();
+            QVERIFY(templates);
+        }
+        QTest::mouseClick(templates->validateButton(), Qt::LeftButton);
+        QTRY_VERIFY(!templates || !templates->isVisible());
+        QCOMPARE(stored(), 1);
+        QCOMPARE(requestsTo(creations).size(), arrived ? 1 : 2);
+        QVERIFY2(said.contains(QStringLiteral("Le modèle a peut-être déjà été enregistré")), qPrintable(said));
+        QVERIFY2(!said.contains(QStringLiteral("Erreur lors de la création")), qPrintable(said));
+        fixture->server().releaseHeld();
     }
 
     void earlierLinesAreRenewedOnce()

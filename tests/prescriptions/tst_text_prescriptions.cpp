@@ -15,6 +15,8 @@
 #include "standin/ConsultationStore.h"
 #include "standin/TemplateStore.h"
 #include "tests/prescriptions/PrescriptionTestSupport.h"
+#include "tests/support/QuestionCount.h"
+#include "tests/support/ReopenedRows.h"
 
 #include <QLineEdit>
 #include <QTextEdit>
@@ -393,6 +395,69 @@ private Q_SLOTS:
         QCOMPARE(store.templates.last().documentType, 6);
         // Kept: the next opening starts with what was typed last.
         QCOMPARE(RootStates::get<DocumentTemplateFormState>().title, QStringLiteral("Écho thyroïde"));
+    }
+
+    // The template's creation is answered only after the client gave up; it
+    // is validated again in the same dialog, or in one closed and opened
+    // again over the same prescription: the practice has the template once,
+    // and what was shown in between said its outcome was unknown.
+    void aTimedOutTemplateValidatedAgainIsStoredOnce_data()
+    {
+        testing::addArrivalAndReopenRows(QStringLiteral("dialog closed and opened again"));
+    }
+    void aTimedOutTemplateValidatedAgainIsStoredOnce()
+    {
+        QFETCH(bool, arrived);
+        QFETCH(bool, reopened);
+        const QString title = QStringLiteral("Écho rénale");
+        const QString creations = QStringLiteral("/api/v1/ModelImagingPrescriptions/create");
+        const auto stored = [&] {
+            int count = 0;
+            for (const StoredTemplate &item : server().practice().part<TemplateStore>().templates)
+                count += item.title == title;
+            return count;
+        };
+        auto *dialog = open<ImagingPrescriptionDialog>(std::nullopt, 0);
+        type(dialog, QStringLiteral("Échographie rénale et vésicale"));
+        const auto openTyped = [&]() -> DocumentTemplateDialog * {
+            QTest::mouseClick(dialog->addTemplateButton(), Qt::LeftButton);
+            DocumentTemplateDialog *templates = nullptr;
+            if (!QTest::qWaitFor([&] {
+                    templates = host->window.findChild<DocumentTemplateDialog *>();
+                    return templates && templates->isVisible();
+                }))
+                return nullptr;
+            typeText(templates->titleField()->editor(), title);
+            typeText(templates->modelField()->editor(), QStringLiteral("Échographie"));
+            return templates;
+        };
+        QPointer<DocumentTemplateDialog> templates = openTyped();
+        QVERIFY(templates);
+        testing::answerNextTooLate(server(), "POST", creations, arrived);
+        QTest::mouseClick(templates->validateButton(), Qt::LeftButton);
+        QVERIFY(templates->validateButton()->isBusy());
+        QTRY_VERIFY_WITH_TIMEOUT(!templates->validateButton()->isBusy(), 30000);
+        const QString said = toastText();
+        QVERIFY(templates->isVisible());
+        QCOMPARE(templates->titleField()->text(), title);
+        QCOMPARE(stored(), arrived ? 1 : 0);
+        if (reopened) {
+            // Closed by "Annuler", the typing dropped as the question offers.
+            testing::QuestionCount questions(testing::QuestionCount::Answer::leave);
+            QTest::mouseClick(templates->findChild<CancelEntryButton *>(), Qt::LeftButton);
+            QTRY_VERIFY(!templates || !templates->isVisible());
+            QTRY_VERIFY(questions.settled());
+            QCOMPARE(questions.count(), 1);
+            templates = openTyped();
+            QVERIFY(templates);
+        }
+        QTest::mouseClick(templates->validateButton(), Qt::LeftButton);
+        QTRY_VERIFY(!templates || !templates->isVisible());
+        QCOMPARE(stored(), 1);
+        QCOMPARE(server().requestsTo(creations).size(), arrived ? 1 : 2);
+        QVERIFY2(said.contains(QStringLiteral("Le modèle a peut-être déjà été enregistré")), qPrintable(said));
+        QVERIFY2(!said.contains(QStringLiteral("Erreur lors de la création du modèle")), qPrintable(said));
+        server().releaseHeld();
     }
 
     void anEmptyPrescriptionMakesNoTemplate()
