@@ -3,6 +3,7 @@
 #include "frame/state/RootStates.h"
 #include "frame/ui/controls/AppDropdown.h"
 #include "frame/ui/controls/AutocompleteField.h"
+#include "frame/ui/controls/CancelEntryButton.h"
 #include "frame/ui/controls/LoadingButton.h"
 #include "frame/ui/controls/SuggestionList.h"
 #include "frame/ui/display/LoadErrorView.h"
@@ -435,6 +436,8 @@ private Q_SLOTS:
         QCOMPARE(card->rows().size(), 4);
         QCOMPARE(stored(), arrived ? 1 : 0);
         if (reopened) {
+            // Closed by "Annuler", the typing dropped as the question offers.
+            testing::answerNextQuestion(true);
             QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
             QTRY_VERIFY(!TrackingValueDialog::current());
             dialog = openTyped();
