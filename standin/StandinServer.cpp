@@ -394,7 +394,7 @@ bool StandinServer::handleRequest(const QHttpServerRequest &request, QTcpSocket 
     const QString key = QString::fromLatin1(route->method) + QLatin1Char(' ') + route->pattern;
     std::optional<Failure> failure;
     for (auto &[failureKey, f] : m_failures) {
-        if (failureKey == key && f.times != 0) {
+        if (failureKey == key && f.times != 0 && (f.onlyPath.isEmpty() || f.onlyPath == req.path)) {
             if (f.times > 0)
                 --f.times;
             failure = f;

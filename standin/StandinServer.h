@@ -74,6 +74,7 @@ struct Failure
     int delayMs = 0;             // answer after this delay
     bool held = false;           // answer only when the test releases it (releaseHeld)
     int times = -1;              // how many requests it applies to; -1 for all
+    QString onlyPath;            // applies only to requests for this path (decoded); empty for all
 };
 
 enum class Access { Public, SignedIn };

@@ -428,9 +428,10 @@ private Q_SLOTS:
         testing::AppWindow app({1280, 800});
         go(QStringLiteral("/"));
         PatientQuickSearch *search = quickSearchOf(app);
-        // The answer to "a" arrives after the answer to "al".
+        // The answer to "a" arrives after the answer to "al", whichever of the
+        // two side-by-side requests the stand-in takes first.
         m_fixture->server().fail("GET", QStringLiteral("/api/v1/patients/search/:text"),
-                                 standin::Failure{.held = true, .times = 1});
+                                 standin::Failure{.held = true, .onlyPath = QStringLiteral("/api/v1/patients/search/a")});
         testing::FinishedReplies answered(QStringLiteral("/api/v1/patients/search/"));
         QTest::keyClicks(search->bar(), QStringLiteral("al"));
         QTRY_VERIFY(!search->isSearching() && search->results()->count() > 0);
