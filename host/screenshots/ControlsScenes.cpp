@@ -21,6 +21,7 @@
 #include "frame/ui/controls/UserAvatar.h"
 
 #include <QApplication>
+#include <QCoro/QCoroSignal>
 #include <QCoro/QCoroTimer>
 #include <QDragEnterEvent>
 #include <QGridLayout>
@@ -28,6 +29,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPointer>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -36,12 +38,12 @@
 
 namespace {
 
-QCoro::Task<> waitAnHour()
+// Busy for as long as the scene shows: the wait ends when `scene` goes, so
+// that no task outlives the gallery.
+QCoro::Task<> busyWhileShown(QPointer<QObject> scene)
 {
-    QTimer timer;
-    timer.setSingleShot(true);
-    timer.start(3'600'000);
-    co_await timer;
+    if (scene)
+        co_await qCoro(scene.data(), &QObject::destroyed);
 }
 
 QCoro::Task<AutocompleteAnswer> cities(QString text)
@@ -207,22 +209,24 @@ SceneRegistrar controls("controls-gallery", [](SceneContext &c) -> QWidget * {
     // Buttons, rows and avatars.
     QVBoxLayout *buttons = nullptr;
     grid->addWidget(card(QStringLiteral("Boutons"), g, &buttons), 2, 1);
+    // Gone first when the gallery goes, ending the buttons' waits.
+    auto *ended = new QObject(g);
     LoadingButton *busy = nullptr;
     {
         auto *row = new QHBoxLayout;
         row->setSpacing(0);
-        auto *save = new LoadingButton(QStringLiteral("Enregistrer"), [] { return waitAnHour(); });
+        auto *save = new LoadingButton(QStringLiteral("Enregistrer"), [ended] { return busyWhileShown(ended); });
         row->addWidget(save);
-        busy = new LoadingButton(QStringLiteral("Envoyer"), [] { return waitAnHour(); });
+        busy = new LoadingButton(QStringLiteral("Envoyer"), [ended] { return busyWhileShown(ended); });
         row->addWidget(busy);
-        auto *disabled = new LoadingButton(QStringLiteral("Créer"), [] { return waitAnHour(); });
+        auto *disabled = new LoadingButton(QStringLiteral("Créer"), [ended] { return busyWhileShown(ended); });
         disabled->setDisabledFlag(true);
         row->addWidget(disabled);
         row->addStretch();
         buttons->addLayout(row);
         auto *row2 = new QHBoxLayout;
         row2->setSpacing(0);
-        auto *withIcon = new LoadingButton(QStringLiteral("Importer"), [] { return waitAnHour(); });
+        auto *withIcon = new LoadingButton(QStringLiteral("Importer"), [ended] { return busyWhileShown(ended); });
         withIcon->setIcon(controlicons::icon(controlicons::Glyph::Upload, Qt::white));
         row2->addWidget(withIcon);
         row2->addWidget(new CancelEntryButton([] {}));
