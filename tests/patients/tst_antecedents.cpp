@@ -712,8 +712,11 @@ private Q_SLOTS:
         QTRY_COMPARE(fixture->server().requestsTo(QStringLiteral("/api/v1/pathologies/autocomplete/")).size(), 6);
         for (const RecordedRequest &r : fixture->server().requestsTo(QStringLiteral("/api/v1/pathologies/autocomplete/")))
             QVERIFY2(!r.rawPath.endsWith("/.") && !r.rawPath.endsWith("/.."), r.rawPath.constData());
-        QCOMPARE(fixture->server().requestsTo(QStringLiteral("/api/v1/pathologies/autocomplete/")).last().rawPath,
-                 QByteArray("/api/v1/pathologies/autocomplete/diab%2F2"));
+        // The searches travel side by side: the whole text's may not be the last to arrive.
+        QList<QByteArray> paths;
+        for (const RecordedRequest &r : fixture->server().requestsTo(QStringLiteral("/api/v1/pathologies/autocomplete/")))
+            paths << r.rawPath;
+        QVERIFY2(paths.contains(QByteArray("/api/v1/pathologies/autocomplete/diab%2F2")), paths.join(' ').constData());
     }
 
     void lifestyleEditsACopy_data()

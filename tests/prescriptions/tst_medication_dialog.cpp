@@ -43,6 +43,8 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <algorithm>
+
 using namespace prescriptiontests;
 using namespace standin;
 
@@ -403,8 +405,14 @@ private Q_SLOTS:
         fixture->server().clearRequests();
         testing::typeFrench(posology, QStringLiteral(".5 comprimé"));
         const QString asked = QStringLiteral("/api/v1/medicalPrescriptions/autocomplete-posology");
-        QTRY_VERIFY(!requestsTo(asked).isEmpty()
-                    && requestsTo(asked).last().rawPath.contains("/autocomplete-posology/.5%20comprim%C3%A9/"));
+        // The searches travel side by side: the whole text's may not be the last to arrive.
+        const auto askedWhole = [&] {
+            const QList<RecordedRequest> sent = requestsTo(asked);
+            return std::any_of(sent.begin(), sent.end(), [](const RecordedRequest &r) {
+                return r.rawPath.contains("/autocomplete-posology/.5%20comprim%C3%A9/");
+            });
+        };
+        QTRY_VERIFY(askedWhole());
         for (const RecordedRequest &request : requestsTo(asked))
             QVERIFY2(!request.rawPath.contains("/autocomplete-posology//"), request.rawPath.constData());
         QCOMPARE(posology->text(), QStringLiteral(".5 comprimé"));

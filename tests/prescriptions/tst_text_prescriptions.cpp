@@ -22,6 +22,8 @@
 #include <QTextEdit>
 #include <QToolButton>
 
+#include <algorithm>
+
 using namespace standin;
 using namespace prescriptiontests;
 
@@ -341,8 +343,10 @@ private Q_SLOTS:
         QVERIFY(validated.first().prescription.contains(QStringLiteral("Ferritine")));
         const QList<RecordedRequest> searches =
             server().requestsTo(QStringLiteral("/api/v1/ModelBiologicalPrescriptions/search/"));
-        QVERIFY(!searches.isEmpty());
-        QCOMPARE(searches.last().rawPath, QByteArray("/api/v1/ModelBiologicalPrescriptions/search/martial"));
+        // The searches travel side by side: the whole word's may not be the last to arrive.
+        QVERIFY(std::any_of(searches.begin(), searches.end(), [](const RecordedRequest &r) {
+            return r.rawPath == QByteArray("/api/v1/ModelBiologicalPrescriptions/search/martial");
+        }));
     }
 
     void confirmingTheDiscardLeavesTheGivenPrescription()
