@@ -273,7 +273,9 @@ private Q_SLOTS:
     {
         const int a = store().active().at(0)->id;
         const int b = store().active().at(1)->id;
-        fixture->server().fail("GET", QStringLiteral("/api/v1/patients/:id/details"), Failure{.held = true, .times = 1});
+        // A's answer is held, whichever of the two reaches the stand-in first.
+        fixture->server().fail("GET", QStringLiteral("/api/v1/patients/:id/details"),
+                               Failure{.held = true, .times = 1, .onlyPath = QStringLiteral("/api/v1/patients/%1/details").arg(a)});
         testing::FinishedReplies details(QStringLiteral("/api/v1/patients/%1/details").arg(a));
         app = std::make_unique<testing::AppWindow>(QSize(1280, 800));
         appRouter().go(QStringLiteral("/patient/%1/details").arg(a));
