@@ -21,8 +21,6 @@
 #include "frame/ui/controls/UserAvatar.h"
 
 #include <QApplication>
-#include <QCoro/QCoroSignal>
-#include <QCoro/QCoroTimer>
 #include <QDragEnterEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -30,20 +28,34 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPointer>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <coroutine>
 #include <memory>
 
 namespace {
+
+// Resumes its coroutine while `object` is being destroyed. QCoro's signal
+// awaiter queues its resumption to the sender, and a call queued to an object
+// that is gone is dropped: awaiting `destroyed` through it never resumes, and
+// the suspended frames are still there when the program ends.
+struct UntilDestroyed {
+    QObject *object;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<> waiting) const
+    {
+        QObject::connect(object, &QObject::destroyed, [waiting] { waiting.resume(); });
+    }
+    void await_resume() const noexcept {}
+};
 
 // Busy for as long as the scene shows: the wait ends when `scene` goes, so
 // that no task outlives the gallery.
 QCoro::Task<> busyWhileShown(QPointer<QObject> scene)
 {
     if (scene)
-        co_await qCoro(scene.data(), &QObject::destroyed);
+        co_await UntilDestroyed{scene.data()};
 }
 
 QCoro::Task<AutocompleteAnswer> cities(QString text)
