@@ -743,11 +743,8 @@ private Q_SLOTS:
         QCOMPARE(stored(), arrived ? 1 : 0);
         if (reopened) {
             // Closed by "Annuler", the typing dropped as the question offers.
-            testing::QuestionCount questions(testing::QuestionCount::Answer::leave);
-            QTest::mouseClick(form->cancelButton(), Qt::LeftButton);
-            QTRY_VERIFY(!currentSidePanel());
-            QTRY_VERIFY(questions.settled());
-            QCOMPARE(questions.count(), 1);
+            const QString cancelled = testing::cancelDroppingTyping(form->cancelButton(), [&] { return !currentSidePanel(); });
+            QVERIFY2(cancelled.isEmpty(), qPrintable(cancelled));
             // The page hears that its panel ended through the event queue; a
             // press sent straight to its button would come first.
             QCoreApplication::processEvents();

@@ -212,11 +212,8 @@ private Q_SLOTS:
         QCOMPARE(stored(), arrived ? 1 : 0);
         if (reopened) {
             // Closed by "Annuler", the typing dropped as the question offers.
-            testing::QuestionCount questions(testing::QuestionCount::Answer::leave);
-            QTest::mouseClick(page->cancelButton(), Qt::LeftButton);
-            QTRY_VERIFY(!section.pushed());
-            QTRY_VERIFY(questions.settled());
-            QCOMPARE(questions.count(), 1);
+            const QString cancelled = testing::cancelDroppingTyping(page->cancelButton(), [&] { return !section.pushed(); });
+            QVERIFY2(cancelled.isEmpty(), qPrintable(cancelled));
             section.list()->newTemplateMenu()->menu()->actions().at(0)->trigger();
             QTRY_VERIFY(section.pushed() && section.pushed()->isVisible());
             page = qobject_cast<DocumentTemplateCreatePage *>(section.pushed());

@@ -570,11 +570,8 @@ private Q_SLOTS:
                 return count;
             };
             const int reads = listReads();
-            testing::QuestionCount questions(testing::QuestionCount::Answer::leave);
-            QTest::mouseClick(form->cancelButton(), Qt::LeftButton);
-            QTRY_VERIFY(!currentSidePanel());
-            QTRY_VERIFY(questions.settled());
-            QCOMPARE(questions.count(), 1);
+            const QString cancelled = testing::cancelDroppingTyping(form->cancelButton(), [&] { return !currentSidePanel(); });
+            QVERIFY2(cancelled.isEmpty(), qPrintable(cancelled));
             // The panel gone, the table reads its list again.
             QTRY_VERIFY(listReads() > reads && !table->state().isLoading);
             form = openTyped();

@@ -11,7 +11,6 @@
 #include "app/Composition.h"
 #include "consultations/dictation/AudioRecorder.h"
 #include "consultations/dictation/DictationButton.h"
-#include "consultations/dictation/WavWriter.h"
 #include "patients/dental/DentalChart.h"
 #include "patients/dental/ToothShapes.h"
 #include "frame/services/ServiceLocator.h"
@@ -26,6 +25,7 @@
 #include "tests/support/AppWindow.h"
 #include "tests/support/EditorChecks.h"
 #include "tests/support/EditorSources.h"
+#include "tests/support/ShelvedRecording.h"
 #include "tests/support/StandinFixture.h"
 #include "tests/support/TestHelpers.h"
 
@@ -408,15 +408,7 @@ private:
     QString keptRecording()
     {
         const int userId = fixture->server().practice().findUser(QStringLiteral("dr.elamrani"))->id;
-        const QString folder = dictationShelf::folder(userId, patients()[0].id, QStringLiteral("examinationEditor"));
-        QDir().mkpath(folder);
-        const QString path = QDir(folder).filePath(QStringLiteral("audio_1773049320000.wav"));
-        WavFormat format;
-        WavFileWriter writer;
-        if (!writer.open(path, format) || !writer.append(QByteArray(4410 * format.bytesPerFrame(), '\0'))
-            || !writer.finish())
-            return {};
-        return path;
+        return testing::shelvedRecording(userId, patients()[0].id, 1773049320000);
     }
 
     // Every reply asked for has landed, and what it shows was laid out.

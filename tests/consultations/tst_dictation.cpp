@@ -21,6 +21,7 @@
 #include "standin/PatientStore.h"
 #include "tests/support/AppWindow.h"
 #include "tests/support/QuestionCount.h"
+#include "tests/support/ShelvedRecording.h"
 #include "tests/support/StandinFixture.h"
 #include "tests/support/TestHelpers.h"
 
@@ -80,20 +81,6 @@ QStringList recordingsOnDisk()
 {
     return QDir(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation))
         .entryList({QStringLiteral("audio_*.wav")}, QDir::Files);
-}
-
-// A short real recording kept on the shelf of a practitioner and patient.
-QString shelvedRecording(int userId, int patientId, qint64 recordedAtMs)
-{
-    const QString folder = dictationShelf::folder(userId, patientId, QStringLiteral("examinationEditor"));
-    QDir().mkpath(folder);
-    const QString path = QDir(folder).filePath(QStringLiteral("audio_%1.wav").arg(recordedAtMs));
-    WavFormat format;
-    WavFileWriter writer;
-    if (!writer.open(path, format) || !writer.append(QByteArray(4410 * format.bytesPerFrame(), '\0'))
-        || !writer.finish())
-        return {};
-    return path;
 }
 
 QString toastText(const char *name)
@@ -708,8 +695,8 @@ private Q_SLOTS:
         QFETCH(QString, answer);
         const standin::StoredPatient &patient = firstPatient();
         const QDateTime recorded(QDate(2026, 3, 9), QTime(10, 42));
-        const QString mine = shelvedRecording(2, patient.id, recorded.toMSecsSinceEpoch());
-        const QString others = shelvedRecording(3, patient.id, recorded.toMSecsSinceEpoch());
+        const QString mine = testing::shelvedRecording(2, patient.id, recorded.toMSecsSinceEpoch());
+        const QString others = testing::shelvedRecording(3, patient.id, recorded.toMSecsSinceEpoch());
         QVERIFY(QFile::exists(mine) && QFile::exists(others));
 
         appRouter().reset();
@@ -759,7 +746,7 @@ private Q_SLOTS:
     // A failed sending keeps the recording and says why; it can be sent again.
     void aKeptDictationWhoseSendingFailsStaysForAnotherTry()
     {
-        const QString kept = shelvedRecording(2, firstPatient().id, QDateTime::currentMSecsSinceEpoch());
+        const QString kept = testing::shelvedRecording(2, firstPatient().id, QDateTime::currentMSecsSinceEpoch());
         QList<KeptDictation> found = dictationShelf::keptBy(2);
         QCOMPARE(found.size(), 1);
         QCOMPARE(found.first().patientId, firstPatient().id);

@@ -423,11 +423,8 @@ private Q_SLOTS:
         if (reopened) {
             // Closed by "Annuler", the typing dropped as the question offers,
             // and the record left and opened again: it now reads what arrived.
-            testing::QuestionCount questions(testing::QuestionCount::Answer::leave);
-            QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
-            QTRY_VERIFY(!shownDialog<AntecedentDialog>());
-            QTRY_VERIFY(questions.settled());
-            QCOMPARE(questions.count(), 1);
+            const QString cancelled = testing::cancelDroppingTyping(dialog->cancelButton(), [&] { return !shownDialog<AntecedentDialog>(); });
+            QVERIFY2(cancelled.isEmpty(), qPrintable(cancelled));
             appRouter().go(QStringLiteral("/patients"));
             QTRY_VERIFY(app->root->findChildren<PatientRecordPage *>().isEmpty());
             appRouter().go(QStringLiteral("/patient/%1/details").arg(id));

@@ -439,11 +439,8 @@ private Q_SLOTS:
         QCOMPARE(first > 0, arrived);
         if (reopened) {
             // Closed by "Annuler", the typing dropped as the question offers.
-            testing::QuestionCount questions(testing::QuestionCount::Answer::leave);
-            QTest::mouseClick(dialog->findChild<CancelEntryButton *>(), Qt::LeftButton);
-            QTRY_VERIFY(!shownPregnancyDialog());
-            QTRY_VERIFY(questions.settled());
-            QCOMPARE(questions.count(), 1);
+            const QString cancelled = testing::cancelDroppingTyping(dialog->findChild<CancelEntryButton *>(), [&] { return !shownPregnancyDialog(); });
+            QVERIFY2(cancelled.isEmpty(), qPrintable(cancelled));
             dialog = openCreation();
             typeIntoPregnancyField(dialog->lastPeriodField(), QStringLiteral("01/02/2024"));
         }

@@ -615,11 +615,8 @@ private Q_SLOTS:
         QCOMPARE(stored(), arrived ? 1 : 0);
         if (reopened) {
             // Closed by "Annuler", the typing dropped as the question offers.
-            testing::QuestionCount questions(testing::QuestionCount::Answer::leave);
-            QTest::mouseClick(templates->findChild<CancelEntryButton *>(), Qt::LeftButton);
-            QTRY_VERIFY(!templates || !templates->isVisible());
-            QTRY_VERIFY(questions.settled());
-            QCOMPARE(questions.count(), 1);
+            const QString cancelled = testing::cancelDroppingTyping(templates->findChild<CancelEntryButton *>(), [&] { return !templates || !templates->isVisible(); });
+            QVERIFY2(cancelled.isEmpty(), qPrintable(cancelled));
             templates = openTyped();
             QVERIFY(templates);
         }

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QPointer>
 #include <QPushButton>
 #include <QSet>
 #include <QStringList>
+#include <QTest>
 #include <QTimer>
 
 namespace testing {
@@ -81,5 +83,22 @@ private:
     QList<QPointer<QDialog>> m_questions;
     QStringList m_names;
 };
+
+// Presses the "Annuler" of a form holding typing and drops the typing, as the
+// question offers. Says what went wrong, or nothing when the question came
+// once and, answered, left the form `closed`.
+template<typename Closed>
+QString cancelDroppingTyping(QAbstractButton *cancel, Closed closed)
+{
+    QuestionCount questions(QuestionCount::Answer::leave);
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    if (!QTest::qWaitFor(closed))
+        return QStringLiteral("the form is still open after its question");
+    if (!QTest::qWaitFor([&questions] { return questions.settled(); }))
+        return QStringLiteral("the question is still open");
+    if (questions.count() != 1)
+        return QStringLiteral("%1 questions asked where one was expected").arg(questions.count());
+    return {};
+}
 
 } // namespace testing
