@@ -5,12 +5,13 @@
 #include "consultations/dictation/DictationButton.h"
 #include "consultations/page/ConsultationForm.h"
 #include "frame/state/RootStates.h"
-#include "frame/ui/controls/CancelEntryButton.h"
+#include "frame/ui/controls/FormButton.h"
 #include "frame/ui/controls/LoadingButton.h"
 #include "frame/ui/display/Confirmation.h"
 #include "frame/ui/display/Toast.h"
 #include "frame/ui/display/UnsavedTyping.h"
 #include "patients/tracking/TrackingDataCard.h"
+#include "patients/tracking/TrackingValuesState.h"
 
 #include <QBoxLayout>
 #include <QEvent>
@@ -45,17 +46,52 @@ std::string documentsOf(const Consultation &consultation)
     return documents.dump();
 }
 
+// The measurements as the consultation would send them: those with a value,
+// in list order.
+QStringList measurementsOf(const TrackingDataValues &values)
+{
+    QStringList out;
+    for (const TrackingDataValue &value : values)
+        if (!value.value.isEmpty())
+            out << (value.trackingData ? value.trackingData->description : QString::number(value.trackingDataId))
+                       + QLatin1Char('=') + value.value;
+    return out;
+}
+
+// Those of the tracking card while it works on this consultation's patient,
+// else those the consultation kept when another one took the card.
+QStringList measurementsNow(const ConsultationPtr &consultation)
+{
+    const auto &tracking = RootStates::get<TrackingValuesState>();
+    const bool onCard = pageState().targets(consultation) && tracking.patientId == consultation->patientId;
+    return measurementsOf(onCard ? tracking.values : consultation->trackingDataValues);
+}
+
+// Where the measurements started: the consultation's own, or for a new one
+// what the back-end proposed for it (they are not the user's).
+QStringList measurementsAtStart(const ConsultationPtr &consultation, const QStringList &opened)
+{
+    if (!opened.isEmpty() || consultation->id > 0)
+        return opened;
+    const auto &tracking = RootStates::get<TrackingValuesState>();
+    if (tracking.patientId != consultation->patientId)
+        return opened;
+    return measurementsOf(tracking.proposed);
+}
+
 } // namespace
 
 QCoro::Task<bool> settleKeptDictations(QWidget *page)
 {
     QPointer<QWidget> guard(page);
-    const QList<DictationButton *> keeping = DictationButton::keepingIn(page);
-    if (keeping.isEmpty())
-        co_return true;
     QList<QPointer<DictationButton>> buttons;
-    for (DictationButton *button : keeping)
-        buttons.append(button);
+    for (DictationButton *button : DictationButton::keepingIn(page))
+        // One the user already answered for (kept, or dropped with the
+        // consultation's typing) is not asked about again.
+        if (auto *declared = unsavedtyping::of(button); !declared || !declared->isReleased())
+            buttons.append(button);
+    if (buttons.isEmpty())
+        co_return true;
     ChoiceTexts texts;
     texts.name = QStringLiteral("keptDictationQuestion");
     texts.title = QStringLiteral("Dictée non transcrite");
@@ -97,15 +133,123 @@ QCoro::Task<bool> settleKeptDictations(QWidget *page)
     }
 }
 
+namespace {
+
+enum class Outcome { close, saved, stay };
+
+// What the consultation holds besides its kept dictations, when something.
+QList<QPointer<unsavedtyping::Editor>> typingBesideDictations(QWidget *page)
+{
+    QList<QPointer<unsavedtyping::Editor>> found;
+    for (unsavedtyping::Editor *editor : unsavedtyping::unsavedWithin(page))
+        if (!qobject_cast<DictationButton *>(editor->editor()))
+            found.append(editor);
+    return found;
+}
+
+// The one question of a consultation that holds typing and a dictation not
+// transcribed: both are named, and each answer settles both. Saved, the
+// dictation waits on its shelf for the patient's next consultation; left, it
+// goes with the typing; sent again, the consultation stays open for its text.
+QCoro::Task<Outcome> askAboutTypingAndDictation(QWidget *page, QList<QPointer<unsavedtyping::Editor>> typing,
+                                                QList<QPointer<DictationButton>> dictations)
+{
+    QPointer<QWidget> guard(page);
+    bool canSave = true;
+    for (const QPointer<unsavedtyping::Editor> &editor : typing)
+        canSave = canSave && editor && editor->canSave();
+    ChoiceTexts texts;
+    texts.name = QStringLiteral("unsavedTypingQuestion");
+    texts.title = QStringLiteral("Modifications non enregistrées");
+    texts.text = QStringLiteral("Ce que vous avez saisi dans la consultation n'est pas enregistré et une dictée n'a "
+                                "pas été transcrite. Si vous quittez sans enregistrer, la dictée est supprimée avec "
+                                "le reste\u00a0; si vous enregistrez, elle est gardée pour la prochaine consultation "
+                                "de ce patient.");
+    texts.choices = {{QStringLiteral("stayButton"), QStringLiteral("Rester")},
+                     {QStringLiteral("resendDictationChoice"), QStringLiteral("Renvoyer la dictée")},
+                     {QStringLiteral("dropTypingButton"), QStringLiteral("Quitter sans enregistrer")}};
+    // Enter keeps everything: it saves, or it stays.
+    texts.defaultChoice = 0;
+    if (canSave) {
+        texts.choices.append({QStringLiteral("saveTypingButton"), QStringLiteral("Enregistrer")});
+        texts.defaultChoice = 3;
+    }
+    int chosen = -1;
+    try {
+        chosen = co_await askChoice(page, texts);
+    } catch (...) {
+        chosen = -1;
+    }
+    if (!guard)
+        co_return Outcome::stay;
+    if (chosen == 1) {
+        for (const QPointer<DictationButton> &button : dictations)
+            if (button)
+                button->resendKept();
+        co_return Outcome::stay;
+    }
+    if (chosen == 2) {
+        for (const QPointer<DictationButton> &button : dictations)
+            if (button)
+                button->discardKept();
+        for (const QPointer<unsavedtyping::Editor> &editor : typing)
+            if (editor)
+                editor->release();
+        co_return Outcome::close;
+    }
+    if (chosen != 3)
+        co_return Outcome::stay;
+    // Kept on its shelf before the save closes the page; asked about again
+    // if the save is refused and the consultation stays.
+    for (const QPointer<DictationButton> &button : dictations)
+        if (button)
+            unsavedtyping::release(button);
+    for (const QPointer<unsavedtyping::Editor> &editor : typing) {
+        if (!editor)
+            continue;
+        if (!co_await editor->save()) {
+            for (const QPointer<DictationButton> &button : dictations)
+                if (auto *declared = button ? unsavedtyping::of(button) : nullptr)
+                    declared->reopen();
+            co_return Outcome::stay;
+        }
+        if (editor)
+            editor->release();
+    }
+    co_return Outcome::saved;
+}
+
+// The way out of a consultation, by its cross or its "Annuler": one question
+// about all it holds, and none when it holds nothing.
+QCoro::Task<Outcome> settleConsultation(QWidget *page)
+{
+    QPointer<QWidget> guard(page);
+    if (!page || unsavedtyping::asking())
+        co_return Outcome::stay;
+    QList<QPointer<DictationButton>> dictations;
+    for (DictationButton *button : DictationButton::keepingIn(page))
+        if (auto *declared = unsavedtyping::of(button); !declared || !declared->isReleased())
+            dictations.append(button);
+    const QList<QPointer<unsavedtyping::Editor>> typing = typingBesideDictations(page);
+    if (dictations.isEmpty() || typing.isEmpty()) {
+        if (!dictations.isEmpty())
+            co_return co_await settleKeptDictations(page) ? Outcome::close : Outcome::stay;
+        const unsavedtyping::Choice choice = co_await unsavedtyping::settle(page, page);
+        if (choice == unsavedtyping::Choice::leave)
+            co_return Outcome::close;
+        co_return choice == unsavedtyping::Choice::save ? Outcome::saved : Outcome::stay;
+    }
+    co_return co_await askAboutTypingAndDictation(page, typing, dictations);
+}
+
+} // namespace
+
 QCoro::Task<> askToCloseConsultation(QWidget *context, std::function<void()> onClose)
 {
     QPointer<QWidget> guard(context);
-    if (!co_await settleKeptDictations(context) || !guard)
-        co_return;
-    // The one question about what was typed, and none when nothing was; a
-    // save closes the consultation itself.
-    const unsavedtyping::Choice choice = co_await unsavedtyping::settle(context, context);
-    if (!guard || choice != unsavedtyping::Choice::leave)
+    // A save closes the consultation itself.
+    const Outcome outcome = co_await settleConsultation(context);
+    if (!guard || outcome != Outcome::close)
         co_return;
     pageState().reset();
     if (onClose)
@@ -115,7 +259,11 @@ QCoro::Task<> askToCloseConsultation(QWidget *context, std::function<void()> onC
 ConsultationActions::ConsultationActions(ConsultationPtr consultation, std::function<void()> onClose, QObject *parent)
     : QObject(parent), m_consultation(std::move(consultation)), m_onClose(std::move(onClose))
 {
-    m_cancel = new CancelEntryButton([this] { (void)cancel(); });
+    // Not a CancelEntryButton: the consultation asks its own one question,
+    // which names its kept dictations beside its typing.
+    m_cancel = new FormButton(QStringLiteral("Annuler"), FormButton::Look::Outlined);
+    m_cancel->setButtonWidth(150);
+    connect(m_cancel, &QAbstractButton::clicked, this, [this] { (void)cancel(); });
     m_cancel->setObjectName(QStringLiteral("cancelConsultationButton"));
     m_save = new LoadingButton(saveLabel(0), [this] { return save(); });
     m_save->setObjectName(QStringLiteral("saveConsultationButton"));
@@ -131,8 +279,12 @@ void ConsultationActions::attach(QWidget *page)
         // consultation has some already), are the consultation's typing.
         unsavedtyping::Options typing;
         typing.what = QStringLiteral("la consultation");
-        typing.hasTyping = [consultation = m_consultation, opened = documentsOf(*m_consultation)] {
-            return documentsOf(*consultation) != opened;
+        // A measurement added, removed or changed on the tracking card is
+        // the consultation's draft too.
+        typing.hasTyping = [consultation = m_consultation, opened = documentsOf(*m_consultation),
+                            measured = measurementsOf(m_consultation->trackingDataValues)] {
+            return documentsOf(*consultation) != opened
+                || measurementsNow(consultation) != measurementsAtStart(consultation, measured);
         };
         typing.save = [this] { return saveNow(); };
         unsavedtyping::declare(page, std::move(typing));
@@ -176,15 +328,10 @@ void ConsultationActions::refresh()
 QCoro::Task<> ConsultationActions::cancel()
 {
     QPointer<ConsultationActions> self(this);
-    const bool closes = co_await settleKeptDictations(m_page);
-    if (!self)
+    // The same one question as the page's cross.
+    const Outcome outcome = co_await settleConsultation(m_page);
+    if (!self || outcome != Outcome::close)
         co_return;
-    if (!closes) {
-        // It stays open: what was typed in it is asked about again.
-        if (auto *typing = unsavedtyping::of(m_page))
-            typing->reopen();
-        co_return;
-    }
     pageState().retarget(m_consultation);
     pageState().reset();
     if (m_onClose)

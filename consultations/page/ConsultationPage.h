@@ -9,7 +9,7 @@
 
 #include <functional>
 
-class CancelEntryButton;
+class FormButton;
 class CarePlanPanel;
 class ConsultationForm;
 class LoadingButton;
@@ -27,7 +27,7 @@ public:
     // The page whose window decides the label and which reports a failed save.
     void attach(QWidget *page);
 
-    CancelEntryButton *cancelButton() const { return m_cancel; }
+    FormButton *cancelButton() const { return m_cancel; }
     LoadingButton *saveButton() const { return m_save; }
     QList<QWidget *> widgets() const;
     // Shown only while the care plan stands beside the form.
@@ -47,7 +47,7 @@ private:
     std::function<void()> m_onClose;
     QPointer<QWidget> m_page;
     QPointer<QWidget> m_window;
-    CancelEntryButton *m_cancel = nullptr;
+    FormButton *m_cancel = nullptr;
     LoadingButton *m_save = nullptr;
 };
 
@@ -56,9 +56,10 @@ private:
 // consultation, or discard it. True when it may close.
 QCoro::Task<bool> settleKeptDictations(QWidget *page);
 
-// The page's close: once the kept dictations and what was typed may go (the
-// typing guard asks when something is unsaved), the care plan comes back and
-// the page closes.
+// The page's close, by its cross as by its "Annuler": one question about all
+// it holds (what was typed, its measurements and documents, a dictation not
+// transcribed), none when it holds nothing; once it may go, the care plan
+// comes back and the page closes.
 QCoro::Task<> askToCloseConsultation(QWidget *context, std::function<void()> onClose);
 
 // The body of the side-by-side page: the form on the left, the side panel

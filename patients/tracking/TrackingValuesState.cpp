@@ -32,6 +32,7 @@ void TrackingValuesState::reset()
     ++m_generation;
     patientId = 0;
     values = {};
+    proposed = {};
     proposals = RemoteState::loaded;
     proposalsFailure.clear();
     notify();
@@ -63,6 +64,7 @@ QCoro::Task<> TrackingValuesState::load(TrackingDataValues list, int patient)
     ++m_generation;
     patientId = patient;
     values = std::move(list);
+    proposed = {};
     proposals = RemoteState::loaded;
     proposalsFailure.clear();
     keyRows();
@@ -108,6 +110,7 @@ QCoro::Task<> TrackingValuesState::askForProposals(int patient)
     }
     proposals = RemoteState::loaded;
     values = *result.data;
+    proposed = values;
     keyRows();
     notify();
 }

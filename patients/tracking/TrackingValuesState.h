@@ -23,6 +23,10 @@ public:
     // which, and asks again through retryProposals).
     RemoteState proposals = RemoteState::loaded;
     QString proposalsFailure;
+    // The list as the back-end proposed it for a new consultation, while it
+    // is this patient's: the values there are where the consultation starts,
+    // not what the user typed. Empty when nothing was proposed.
+    TrackingDataValues proposed;
 
     void reset();
     void clearForLogout() override { reset(); }

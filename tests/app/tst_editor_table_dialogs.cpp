@@ -13,11 +13,17 @@
 #include "consultations/dictation/DictationButton.h"
 #include "patients/dental/DentalChart.h"
 #include "patients/dental/ToothShapes.h"
+#include "patients/tracking/TrackingDataCard.h"
+#include "patients/tracking/TrackingValueDialog.h"
+#include "patients/tracking/TrackingValueField.h"
 #include "frame/services/ServiceLocator.h"
 #include "frame/routing/Router.h"
 #include "frame/state/RootStates.h"
 #include "frame/storage/LocalStorageService.h"
+#include "frame/ui/controls/AutocompleteField.h"
 #include "frame/ui/controls/CancelEntryButton.h"
+#include "frame/ui/controls/LoadingButton.h"
+#include "frame/ui/controls/SuggestionList.h"
 #include "frame/ui/display/UnsavedTyping.h"
 #include "standin/ConsultationStore.h"
 #include "standin/InvoiceStore.h"
@@ -341,6 +347,34 @@ bool pressAndHold(QWidget *editor, const QString &name)
 
 // The kinds of content an editor holds beside the field the table changes in
 // it, each changed as a user does, by the editor's class.
+// A temperature added with the tracking card's "+", as the doctor adds one
+// (the weight is among the rows a new consultation is offered).
+bool addMeasurement(QWidget *editor)
+{
+    auto *card = editor->findChild<TrackingDataCard *>();
+    if (!card || !card->isVisible())
+        return false;
+    QTest::mouseClick(card->addButton(), Qt::LeftButton);
+    TrackingValueDialog *dialog = nullptr;
+    if (!QTest::qWaitFor([&] { return (dialog = TrackingValueDialog::current()) && dialog->isVisible(); }))
+        return false;
+    auto *description = qobject_cast<QLineEdit *>(dialog->descriptionField()->editor());
+    auto *value = qobject_cast<QLineEdit *>(dialog->valueField()->editor());
+    if (!description || !value)
+        return false;
+    description->setFocus();
+    QTest::keyClicks(description, QStringLiteral("Temp"));
+    SuggestionList *list = nullptr;
+    if (!QTest::qWaitFor([&] { return (list = dialog->descriptionField()->suggestions()) && !list->rows().isEmpty(); }))
+        return false;
+    QTest::mouseClick(list->rows().first(), Qt::LeftButton);
+    value->setFocus();
+    QTest::keyClicks(value, QStringLiteral("38"));
+    QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+    return QTest::qWaitFor([] { return !TrackingValueDialog::current(); })
+        && QTest::qWaitFor([&] { return unsavedtyping::hasUnsavedTyping(editor); });
+}
+
 const QHash<QString, QList<QPair<QString, testing::ChangeStep>>> &otherKinds()
 {
     static const QHash<QString, QList<QPair<QString, testing::ChangeStep>>> kinds = {
@@ -360,6 +394,7 @@ const QHash<QString, QList<QPair<QString, testing::ChangeStep>>> &otherKinds()
         {QStringLiteral("QuestionnaireBuilder"),
          {{QStringLiteral("a card"),
            [](QWidget *editor) { return pressAndHold(editor, QStringLiteral("addQuestionToolButton")); }}}},
+        {QStringLiteral("ConsultationPage"), {{QStringLiteral("a measurement"), addMeasurement}}},
     };
     return kinds;
 }

@@ -13,6 +13,9 @@
 #include "consultations/history/ConsultationHistoryList.h"
 #include "frame/ui/controls/FieldBox.h"
 #include "patients/tracking/TrackingDataCard.h"
+#include "patients/tracking/TrackingValueDialog.h"
+#include "patients/tracking/TrackingValueFormState.h"
+#include "patients/tracking/TrackingValuesState.h"
 #include "patients/tracking/TrackingValueField.h"
 #include "frame/net/ApiSettings.h"
 #include "frame/routing/Router.h"
@@ -43,6 +46,7 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QApplication>
 #include <QMenu>
 #include <QTest>
@@ -483,6 +487,88 @@ private Q_SLOTS:
         QCOMPARE(questions.count(), added ? 1 : 0);
         for (const RecordedRequest &r : requestsTo(QStringLiteral("/api/v1/consultations/")))
             QVERIFY2(r.method == "GET", r.rawPath.constData());
+    }
+
+    // A measurement added with the tracking card's "+" is the consultation's
+    // draft like its observations: every way out asks about it, "Rester"
+    // keeps it, and leaving drops it once answered.
+    void anAddedMeasurementIsAskedAbout_data()
+    {
+        QTest::addColumn<QString>("consultation");
+        QTest::addColumn<QString>("way");
+        for (const char *consultation : {"new", "reopened"})
+            for (const char *way : {"cross", "Annuler", "another patient"})
+                QTest::addRow("%s, %s", consultation, way) << QString::fromLatin1(consultation)
+                                                           << QString::fromLatin1(way);
+    }
+    void anAddedMeasurementIsAskedAbout()
+    {
+        QFETCH(QString, consultation);
+        QFETCH(QString, way);
+        InProgressConsultation *page = consultation == QStringLiteral("new") ? startInPlace() : openSaved();
+        QVERIFY(page);
+        QPointer<InProgressConsultation> shown(page);
+        auto *card = page->findChild<TrackingDataCard *>();
+        QVERIFY(card);
+        QTRY_VERIFY(card->isVisible());
+        QTest::mouseClick(card->addButton(), Qt::LeftButton);
+        TrackingValueDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = TrackingValueDialog::current()) && dialog->isVisible());
+        auto *description = qobject_cast<QLineEdit *>(dialog->descriptionField()->editor());
+        QVERIFY(description);
+        description->setFocus();
+        QTest::keyClicks(description, QStringLiteral("Temp"));
+        QTRY_VERIFY(dialog->descriptionField()->suggestions()
+                    && !dialog->descriptionField()->suggestions()->rows().isEmpty());
+        QTest::mouseClick(dialog->descriptionField()->suggestions()->rows().first(), Qt::LeftButton);
+        QTRY_VERIFY(RootStates::get<TrackingValueFormState>().definition->id > 0);
+        auto *value = qobject_cast<QLineEdit *>(dialog->valueField()->editor());
+        QVERIFY(value);
+        value->setFocus();
+        QTest::keyClicks(value, QStringLiteral("38"));
+        QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+        QTRY_VERIFY(!TrackingValueDialog::current());
+        auto weighed = [] {
+            for (const TrackingDataValue &v : RootStates::get<TrackingValuesState>().values)
+                if (v.trackingData && v.trackingData->description == QStringLiteral("Température") && v.value == "38")
+                    return true;
+            return false;
+        };
+        QTRY_VERIFY(weighed());
+        const int other = fixture->server().practice().part<PatientStore>().active().at(1)->id;
+        auto leave = [&] {
+            if (way == QStringLiteral("cross"))
+                QTest::mouseClick(static_cast<QToolButton *>(page->closeButton()), Qt::LeftButton);
+            else if (way == QStringLiteral("Annuler"))
+                QTest::mouseClick(page->actions()->cancelButton(), Qt::LeftButton);
+            else
+                appRouter().go(QStringLiteral("/patient/%1/details").arg(other));
+        };
+        {
+            testing::QuestionCount questions(testing::QuestionCount::Answer::stay);
+            leave();
+            QTRY_COMPARE(questions.count(), 1);
+            QTRY_VERIFY(questions.settled());
+            QCOMPARE(questions.names(), QStringList{QStringLiteral("unsavedTypingQuestion")});
+        }
+        QVERIFY(shown);
+        QCOMPARE(currentPanel(), page);
+        QVERIFY(record().hasConsultationInProgress);
+        QVERIFY(weighed());
+        QCOMPARE(record().patientId, std::optional<int>(firstPatient()));
+        testing::QuestionCount questions(testing::QuestionCount::Answer::leave);
+        leave();
+        if (way == QStringLiteral("another patient"))
+            QTRY_COMPARE(record().patientId, std::optional<int>(other));
+        else
+            QTRY_VERIFY(!record().hasConsultationInProgress);
+        QTRY_VERIFY(questions.settled());
+        QCOMPARE(questions.count(), 1);
+        // The other patient's record starts with no measurement of this one.
+        if (way == QStringLiteral("another patient"))
+            QVERIFY(!weighed());
+        QVERIFY(requestsTo(QStringLiteral("/api/v1/consultations/create")).isEmpty());
+        QVERIFY(requestsTo(QStringLiteral("/api/v1/consultations/update")).isEmpty());
     }
 
     void cancellingTheCloseQuestionChangesNothing()

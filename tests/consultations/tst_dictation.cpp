@@ -680,6 +680,85 @@ private Q_SLOTS:
         RootStates::get<ConsultationState>().setConsultation(std::make_shared<Consultation>());
     }
 
+    // Observations typed beside a kept dictation: the cross and "Annuler"
+    // ask the same one question, which names both, and each answer settles
+    // both. Saved, the consultation goes and the dictation waits for the
+    // patient's next one; left, both go; sent again, the consultation stays
+    // for the text; "Rester" keeps everything.
+    void typingAndAKeptDictationAreOneQuestion_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<QString>("answer");
+        for (const char *way : {"cross", "Annuler"})
+            for (const char *answer :
+                 {"stayButton", "resendDictationChoice", "dropTypingButton", "saveTypingButton"})
+                QTest::addRow("%s, %s", way, answer) << QString::fromLatin1(way) << QString::fromLatin1(answer);
+    }
+    void typingAndAKeptDictationAreOneQuestion()
+    {
+        QFETCH(QString, way);
+        QFETCH(QString, answer);
+        int closed = 0;
+        ConsultationPage *page = consultationPage(&closed);
+        HtmlEditor *examination = page->consultationBody()->form()->examinationEditor();
+        auto *b = examination->findChild<DictationButton *>();
+        QVERIFY(b);
+        QTRY_VERIFY(b->isVisible());
+        keepAFailedDictation(b);
+        const QString kept = b->keptRecordings().first();
+        examination->textEdit()->setFocus();
+        examination->textEdit()->moveCursor(QTextCursor::End);
+        QTest::keyClicks(examination->textEdit(), QStringLiteral("Toux depuis trois jours"));
+        const QString createPath = QStringLiteral("/api/v1/consultations/create");
+        QStringList asked;
+        QString text;
+        // Only the first question is answered: a second one, about a part
+        // the first did not settle, would stay open.
+        testing::QuestionCount questions(testing::QuestionCount::Answer::byTheTest);
+        testing::onNextModal([&asked, &text, answer](QWidget *dialog) {
+            asked << dialog->objectName();
+            for (QLabel *label : dialog->findChildren<QLabel *>())
+                text += label->text() + QLatin1Char(' ');
+            if (auto *button = dialog->findChild<QPushButton *>(answer))
+                button->click();
+        });
+        if (way == QStringLiteral("cross"))
+            QTest::mouseClick(static_cast<QToolButton *>(page->closeButton()), Qt::LeftButton);
+        else
+            QTest::mouseClick(page->actions()->cancelButton(), Qt::LeftButton);
+        QTRY_COMPARE(asked, QStringList{QStringLiteral("unsavedTypingQuestion")});
+        QVERIFY2(text.contains(QStringLiteral("consultation")) && text.contains(QStringLiteral("dictée")),
+                 qPrintable(text));
+        if (answer == QStringLiteral("saveTypingButton")) {
+            QTRY_COMPARE(closed, 1);
+            QTRY_COMPARE(server().requestsTo(createPath).size(), 1);
+            QVERIFY(QFile::exists(kept));
+        } else if (answer == QStringLiteral("dropTypingButton")) {
+            QTRY_COMPARE(closed, 1);
+            QTRY_VERIFY(!QFile::exists(kept));
+        } else if (answer == QStringLiteral("resendDictationChoice")) {
+            QTRY_COMPARE(server().requestsTo(transcribePath).size(), 2);
+            QTRY_VERIFY(page->consultation()->examination.contains(QStringLiteral("Patiente de 54 ans")));
+            QTRY_VERIFY(!QFile::exists(kept));
+        } else {
+            QTRY_VERIFY(questions.settled());
+            QVERIFY(QFile::exists(kept));
+            QVERIFY(b->keptRecordings().contains(kept));
+        }
+        if (answer != QStringLiteral("saveTypingButton") && answer != QStringLiteral("dropTypingButton")) {
+            QCOMPARE(closed, 0);
+            QVERIFY(page->consultation()->examination.contains(QStringLiteral("Toux depuis trois jours")));
+        }
+        if (answer != QStringLiteral("saveTypingButton"))
+            QVERIFY(server().requestsTo(createPath).isEmpty());
+        QTRY_VERIFY(questions.settled());
+        QCOMPARE(questions.count(), 1);
+        QVERIFY(!QApplication::activeModalWidget());
+        m_window.reset();
+        QDir(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation)).removeRecursively();
+        RootStates::get<ConsultationState>().setConsultation(std::make_shared<Consultation>());
+    }
+
     // A dictation kept for a patient who is not seen again is told of at the
     // next sign-in, with its patient and date, and sent, discarded or kept
     // from there; another practitioner's is not shown.

@@ -16,11 +16,12 @@ namespace testing {
 // question about unsaved typing, a confirmation, a choice), and answers each
 // one as it shows: "Rester" / cancel when told to stay, "Quitter sans
 // enregistrer" / confirm when told to leave (a question with neither is left
-// for the test to answer). A question stacked on an answered one counts again.
+// for the test to answer), none when told to let the test answer. A question
+// stacked on an answered one counts again.
 class QuestionCount : public QObject
 {
 public:
-    enum class Answer { stay, leave };
+    enum class Answer { stay, leave, byTheTest };
 
     explicit QuestionCount(Answer answer)
         : m_answer(answer)
@@ -55,6 +56,8 @@ protected:
         m_names.append(dialog->objectName());
         QPointer<QDialog> shown(dialog);
         const Answer answer = m_answer;
+        if (answer == Answer::byTheTest)
+            return false;
         // Answered once it is up, as a user would.
         QTimer::singleShot(0, qApp, [shown, answer] {
             if (!shown)
