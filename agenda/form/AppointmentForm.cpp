@@ -244,8 +244,13 @@ AppointmentForm::AppointmentForm(Appointment appointment, AppointmentFormActions
     }
     refreshTypes();
     refresh();
+    m_opened = m_state.appointment;
     unsavedtyping::Options typing;
     typing.what = QStringLiteral("le rendez-vous");
+    // The appointment the form would save is its content; a date or time
+    // typed that does not exist changes nothing there, so the fields count too.
+    typing.hasTyping = [this] { return m_state.appointment != m_opened; };
+    typing.rebased = [this] { m_opened = m_state.appointment; };
     unsavedtyping::declare(this, std::move(typing));
 }
 

@@ -85,6 +85,10 @@ private:
     void refreshTypes();
 
     AppointmentFormState m_state;
+    // What the form's state held when it showed what it was opened with (or
+    // once the types it fills in came): the practitioner chosen, which is no
+    // field, counts from there.
+    Appointment m_opened;
     AppointmentFormActions m_actions;
     QWidget *m_titleRow = nullptr;
     BusyIndicator *m_busy = nullptr;

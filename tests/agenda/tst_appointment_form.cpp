@@ -22,6 +22,7 @@
 #include "tests/support/AppWindow.h"
 #include "frame/ui/display/LoadErrorView.h"
 #include "frame/ui/display/RemoteView.h"
+#include "tests/support/QuestionCount.h"
 #include "tests/support/ReopenedRows.h"
 #include "tests/support/StandinFixture.h"
 #include "tests/support/TestHelpers.h"
@@ -291,6 +292,65 @@ private Q_SLOTS:
         QCOMPARE(posts().first().json()["practitionerId"].get<int>(), 4);
     }
 
+    // The practitioner a secretary chose is no field: it is the form's state,
+    // and leaving with it changed asks first, by Escape as by "Annuler";
+    // with the practitioners listed and none chosen, nothing is asked.
+    void aChosenPractitionerIsAskedAboutBeforeTheFormCloses_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<bool>("asks");
+        for (const char *way : {"Escape", "Annuler"}) {
+            QTest::addRow("%s, dr.moreau chosen", way) << QString::fromLatin1(way) << true;
+            QTest::addRow("%s, none chosen", way) << QString::fromLatin1(way) << false;
+        }
+    }
+    void aChosenPractitionerIsAskedAboutBeforeTheFormCloses()
+    {
+        QFETCH(QString, way);
+        QFETCH(bool, asks);
+        fixture->signInAs(QStringLiteral("secretariat"));
+        AppointmentForm *form = openQuick();
+        QVERIFY(form);
+        PractitionerPicker *picker = form->practitionerPicker();
+        QVERIFY(picker);
+        QTRY_COMPARE(picker->phase(), PractitionerPicker::Phase::Loaded);
+        if (asks) {
+            QTest::mouseClick(picker->findChild<QWidget *>(QStringLiteral("pickerHeader")), Qt::LeftButton);
+            const QList<QWidget *> rows = picker->findChildren<QWidget *>(QStringLiteral("practitionerRow"));
+            QCOMPARE(rows.size(), 6);
+            QTest::mouseClick(rows[2], Qt::LeftButton); // dr.moreau
+            QCOMPARE(form->state().appointment.practitionerId, std::optional<qint64>(4));
+        }
+        auto leave = [&] {
+            if (way == QStringLiteral("Escape"))
+                QTest::keyClick(AppointmentFormDialog::current(), Qt::Key_Escape);
+            else
+                QTest::mouseClick(form->cancelButton(), Qt::LeftButton);
+        };
+        {
+            // "Rester" keeps the form and the choice.
+            testing::QuestionCount questions(testing::QuestionCount::Answer::stay);
+            leave();
+            if (asks) {
+                QTRY_COMPARE(questions.count(), 1);
+                QTRY_VERIFY(questions.settled());
+                QCOMPARE(questions.names(), QStringList{QStringLiteral("unsavedTypingQuestion")});
+                QCOMPARE(AppointmentFormDialog::current() ? AppointmentFormDialog::current()->form() : nullptr, form);
+                QCOMPARE(form->state().appointment.practitionerId, std::optional<qint64>(4));
+            } else {
+                QTRY_VERIFY(!AppointmentFormDialog::current());
+                QCOMPARE(questions.count(), 0);
+                return;
+            }
+        }
+        testing::QuestionCount questions(testing::QuestionCount::Answer::leave);
+        leave();
+        QTRY_VERIFY(!AppointmentFormDialog::current());
+        QTRY_VERIFY(questions.settled());
+        QCOMPARE(questions.count(), 1);
+        QVERIFY(posts().isEmpty());
+    }
+
     // A practice without types of its own is offered the built-in ones.
     void typesFallBackToTheBuiltInOnes()
     {
@@ -456,11 +516,12 @@ private Q_SLOTS:
         QCOMPARE(notes->toPlainText(), QStringLiteral("Apporter les radiographies"));
         QCOMPARE(ofTazi().size(), arrived ? 1 : 0);
         if (reopened) {
-            // Closed (as "Quitter sans enregistrer" closes it), then opened
-            // again for the same patient: what went unanswered is the
-            // session's, not the form's.
-            AppointmentFormDialog::current()->done(QDialog::Rejected);
-            QTRY_VERIFY(!AppointmentFormDialog::current());
+            // Closed by its "Annuler", the typing dropped as the question
+            // offers, then opened again for the same patient: what went
+            // unanswered is the session's, not the form's.
+            const QString cancelled = testing::cancelDroppingTyping(
+                form->cancelButton(), [] { return !AppointmentFormDialog::current(); });
+            QVERIFY2(cancelled.isEmpty(), qPrintable(cancelled));
             form = openQuick();
             QVERIFY(form);
             notes = qobject_cast<QPlainTextEdit *>(form->notesField()->editor());
