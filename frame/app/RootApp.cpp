@@ -1,5 +1,6 @@
 #include "frame/app/RootApp.h"
 
+#include "frame/auth/SignInNotices.h"
 #include "frame/routing/Router.h"
 #include "frame/shell/ScaffoldWithNestedNavigation.h"
 #include "frame/ui/display/UnsavedTyping.h"
@@ -14,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QStackedLayout>
 #include <QTextEdit>
+#include <QTimer>
 
 RootApp::RootApp(QWidget *parent)
     : QWidget(parent)
@@ -91,6 +93,7 @@ QCoro::Task<> RootApp::askThenGo(QList<QPointer<QWidget>> replaced, RouteState n
 void RootApp::showLocation()
 {
     const RouteState &state = m_router.state();
+    noticeSessionStart(state);
     if (state.branch >= 0) {
         if (m_page) {
             m_page->deleteLater();
@@ -118,6 +121,26 @@ void RootApp::showLocation()
         m_layout->addWidget(page);
         m_layout->setCurrentWidget(page);
     }
+}
+
+void RootApp::noticeSessionStart(const RouteState &state)
+{
+    // The router lets no location but these two through without a token:
+    // every other one is a signed-in session's, whether it began with the
+    // password or with the session the keychain kept.
+    const bool signedIn = state.pattern != QLatin1String("/login") && state.pattern != QLatin1String("/register");
+    if (!signedIn) {
+        m_sessionNoticed = false;
+        return;
+    }
+    if (m_sessionNoticed)
+        return;
+    m_sessionNoticed = true;
+    // Once the first page of the session is on screen.
+    QTimer::singleShot(0, this, [self = QPointer<RootApp>(this)] {
+        if (self && self->window())
+            signInNotices::showAll(self->window());
+    });
 }
 
 bool RootApp::eventFilter(QObject *watched, QEvent *event)

@@ -33,6 +33,9 @@ protected:
 
 private:
     void showLocation();
+    // What this computer kept for the user is told at the start of every
+    // signed-in session, once.
+    void noticeSessionStart(const RouteState &state);
     // Whether a navigation to `next` may go at once; otherwise it asks about
     // the typing on the page it would replace and goes on once answered.
     bool mayLeaveFor(const RouteState &next);
@@ -43,4 +46,5 @@ private:
     QPointer<ScaffoldWithNestedNavigation> m_shell;
     QPointer<QWidget> m_page;
     bool m_askingToLeave = false;
+    bool m_sessionNoticed = false;
 };

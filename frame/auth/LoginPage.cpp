@@ -2,7 +2,6 @@
 
 #include "frame/auth/CoverPicture.h"
 #include "frame/auth/LoginState.h"
-#include "frame/auth/SignInNotices.h"
 #include "frame/routing/Router.h"
 #include "frame/services/ServiceLocator.h"
 #include "frame/state/RootStates.h"
@@ -187,9 +186,8 @@ QCoro::Task<> LoginPage::attempt(QString userName, QString password)
                           QStringLiteral("Aucun trousseau sécurisé n'est disponible sur cet ordinateur\u00a0: votre "
                                          "connexion est gardée en mémoire jusqu'à la fermeture de Velmor. Au "
                                          "prochain démarrage, il faudra vous reconnecter."));
-            // What this computer kept for the user is told once they are in.
-            if (topLevel)
-                signInNotices::showAll(topLevel);
+            // What this computer kept for the user is told by the session
+            // that starts now (RootApp), as for one the keychain kept.
             co_return;
         }
         // The refusal is said whether the attempt came from the button or

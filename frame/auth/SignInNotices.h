@@ -11,9 +11,10 @@ class QWidget;
 //
 //     signInNotices::add([](QWidget *window) { … });
 //
-// Every notice is called with the application's window once a sign-in has
-// succeeded and the first page is on its way; it shows itself only when it
-// has something to tell.
+// Every notice is called with the application's window at the start of each
+// signed-in session (a sign-in, or a start on the session the keychain kept)
+// once its first page is on its way; it shows itself only when it has
+// something to tell.
 namespace signInNotices {
 
 using Notice = std::function<void(QWidget *window)>;

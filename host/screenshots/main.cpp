@@ -50,6 +50,11 @@ QTemporaryDir &tempDir()
     return dir;
 }
 
+void dropKeptFiles()
+{
+    QDir(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation)).removeRecursively();
+}
+
 } // namespace
 
 SceneRegistrar::SceneRegistrar(const char *name, SceneFunction function)
@@ -68,6 +73,9 @@ SceneContext::SceneContext()
     serviceLocator().reset();
     RootStates::reset();
     appRouter().reset();
+    // Each scene starts on a computer that kept nothing from the one before:
+    // a dictation a scene left unsent would be told of at the next start.
+    dropKeptFiles();
     static int counter = 0;
     m_settingsPath = tempDir().filePath(QStringLiteral("scene%1.ini").arg(++counter));
     auto storage = std::make_unique<LocalStorageService>(
@@ -86,6 +94,7 @@ SceneContext::~SceneContext()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     delete m_window;
     QApplication::processEvents();
+    dropKeptFiles();
     RootStates::reset();
     serviceLocator().reset();
     appRouter().reset();
@@ -173,7 +182,10 @@ int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Velmor"));
-    QApplication::setApplicationName(QStringLiteral("Velmor screenshots"));
+    // A place of its own for what the program keeps on the computer (a
+    // dictation left unsent): the runs side by side share none of it.
+    QApplication::setApplicationName(
+        QStringLiteral("Velmor screenshots %1").arg(QCoreApplication::applicationPid()));
     QStandardPaths::setTestModeEnabled(true);
     theme::apply(application);
 

@@ -15,6 +15,7 @@
 #include "frame/ui/controls/LabeledTextField.h"
 #include "frame/ui/controls/LoadingButton.h"
 #include "frame/services/ServiceLocator.h"
+#include "frame/storage/LocalStorageService.h"
 #include "frame/state/RootStates.h"
 #include "frame/ui/controls/HtmlEditor.h"
 #include "frame/ui/display/Toast.h"
@@ -778,9 +779,12 @@ private Q_SLOTS:
         const QString others = testing::shelvedRecording(3, patient.id, recorded.toMSecsSinceEpoch());
         QVERIFY(QFile::exists(mine) && QFile::exists(others));
 
+        // Signed out: this start is on the sign-in page.
+        QVERIFY(await(m_fixture->storage().setString(LocalStorageService::tokenKey, QString())));
         appRouter().reset();
         auto app = std::make_unique<testing::AppWindow>(QSize(1280, 800));
         appRouter().go(QStringLiteral("/login"));
+        QVERIFY(!app->window.findChild<KeptDictationsNotice *>());
         auto *login = qobject_cast<LoginPage *>(app->root->currentPage());
         QVERIFY(login);
         QTest::keyClicks(qobject_cast<QLineEdit *>(login->userNameField()->editor()), QStringLiteral("dr.elamrani"));
@@ -817,6 +821,55 @@ private Q_SLOTS:
         QTRY_VERIFY(!shown);
         QCOMPARE(QFile::exists(mine), answer == QStringLiteral("keep"));
         QVERIFY(QFile::exists(others));
+        app.reset();
+        appRouter().reset();
+        QDir(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation)).removeRecursively();
+    }
+
+    // Started on the session the keychain kept, as most starts are, the
+    // kept dictation is told of as at a sign-in; once per session, not at
+    // each page; and again at the next session.
+    void keptDictationsAreToldOfOnASessionTheKeychainKept()
+    {
+        const standin::StoredPatient &patient = firstPatient();
+        const QString mine = testing::shelvedRecording(2, patient.id, QDateTime::currentMSecsSinceEpoch());
+        QVERIFY(QFile::exists(mine));
+        appRouter().reset();
+        auto app = std::make_unique<testing::AppWindow>(QSize(1280, 800));
+        QVERIFY(app->exposed);
+        QCOMPARE(appRouter().location(), QStringLiteral("/"));
+        KeptDictationsNotice *notice = nullptr;
+        QTRY_VERIFY((notice = app->window.findChild<KeptDictationsNotice *>()) && notice->isVisible());
+        QCOMPARE(notice->rows().size(), 1);
+        QCOMPARE(notice->rows().first()->dictation().path, mine);
+        QPointer<KeptDictationsNotice> shown(notice);
+        QTest::mouseClick(notice->closeButton(), Qt::LeftButton);
+        QTRY_VERIFY(!shown);
+        QVERIFY(QFile::exists(mine));
+
+        // Another page of the same session tells nothing more.
+        appRouter().go(QStringLiteral("/patients"));
+        QTRY_COMPARE(appRouter().location(), QStringLiteral("/patients"));
+        QCoreApplication::processEvents();
+        QVERIFY(!app->window.findChild<KeptDictationsNotice *>());
+
+        // Signed out, then in again: a new session, told again.
+        QVERIFY(await(m_fixture->storage().setString(LocalStorageService::tokenKey, QString())));
+        appRouter().go(QStringLiteral("/login"));
+        auto *login = qobject_cast<LoginPage *>(app->root->currentPage());
+        QVERIFY(login);
+        QCoreApplication::processEvents();
+        QVERIFY(!app->window.findChild<KeptDictationsNotice *>());
+        QTest::keyClicks(qobject_cast<QLineEdit *>(login->userNameField()->editor()), QStringLiteral("dr.elamrani"));
+        QTest::keyClicks(qobject_cast<QLineEdit *>(login->passwordField()->editor()),
+                         QStringLiteral("Atlas-Docteur-2026"));
+        QTest::mouseClick(login->connectButton(), Qt::LeftButton);
+        QTRY_COMPARE(appRouter().location(), QStringLiteral("/"));
+        QTRY_VERIFY((notice = app->window.findChild<KeptDictationsNotice *>()) && notice->isVisible());
+        QCOMPARE(app->window.findChildren<KeptDictationsNotice *>().size(), 1);
+        shown = notice;
+        QTest::mouseClick(notice->closeButton(), Qt::LeftButton);
+        QTRY_VERIFY(!shown);
         app.reset();
         appRouter().reset();
         QDir(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation)).removeRecursively();
