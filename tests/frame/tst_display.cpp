@@ -18,6 +18,7 @@
 #include "tests/support/StandinFixture.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
@@ -217,6 +218,59 @@ private Q_SLOTS:
         QCOMPARE(card.left(), left);
         QCOMPARE(w->width() - card.right() - 1, right);
         QCOMPARE(w->height() - card.bottom() - 1, 20);
+    }
+
+    // An error toast over a dialog whose buttons stand at its foot: the first
+    // click on "Annuler" or "Enregistrer" reaches the button, at every width
+    // the toast takes a margin for, with its message open or not.
+    void aToastLeavesTheButtonsOfItsWindowFree_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QString>("message");
+        const QString explained = QStringLiteral("Le serveur n'a pas répondu à temps. Vos saisies sont gardées\u00a0: "
+                                                 "vous pouvez enregistrer de nouveau.");
+        for (const QSize size : {QSize(480, 360), QSize(700, 420), QSize(1000, 560)}) {
+            const QByteArray name = QByteArray::number(size.width()) + "x" + QByteArray::number(size.height());
+            QTest::newRow((name + ", titre seul").constData()) << size << QString();
+            QTest::newRow((name + ", avec message").constData()) << size << explained;
+        }
+    }
+    void aToastLeavesTheButtonsOfItsWindowFree()
+    {
+        QFETCH(QSize, size);
+        QFETCH(QString, message);
+        window({1280, 800});
+        QDialog dialog(m_window.get());
+        dialog.resize(size);
+        auto *column = new QVBoxLayout(&dialog);
+        auto *note = new QLabel(QStringLiteral("Nouveau patient"), &dialog);
+        column->addWidget(note);
+        column->addStretch();
+        auto *row = new QHBoxLayout;
+        row->addStretch();
+        auto *cancel = new QPushButton(QStringLiteral("Annuler"), &dialog);
+        auto *save = new QPushButton(QStringLiteral("Enregistrer"), &dialog);
+        row->addWidget(cancel);
+        row->addWidget(save);
+        column->addLayout(row);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QTRY_COMPARE(dialog.size(), size);
+        showToast(save, NotificationVelmorType::error, QStringLiteral("Erreur lors de l'enregistrement"), message);
+        QWidget *toast = currentToast();
+        QVERIFY(toast && toast->window() == &dialog);
+        QTRY_VERIFY(toast->isVisible());
+        for (QPushButton *button : {cancel, save}) {
+            const QRect place(button->mapTo(&dialog, QPoint(0, 0)), button->size());
+            QVERIFY2(!toast->geometry().intersects(place),
+                     qPrintable(button->text() + QStringLiteral(" is under the toast")));
+            QSignalSpy clicked(button, &QPushButton::clicked);
+            QWidget *hit = dialog.childAt(place.center());
+            QVERIFY(hit);
+            QTest::mouseClick(hit, Qt::LeftButton, {}, hit->mapFrom(&dialog, place.center()));
+            QCOMPARE(clicked.count(), 1);
+        }
+        QVERIFY(currentToast());
     }
 
     void sidePanelSlidesInFromTheRightAndGivesBackItsValue()

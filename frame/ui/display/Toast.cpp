@@ -2,6 +2,7 @@
 
 #include "frame/theme/Theme.h"
 
+#include <QAbstractButton>
 #include <QEvent>
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
@@ -182,8 +183,41 @@ public:
         const int width = qMax(80, window->width() - left - right);
         const int height = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width)
                                                          : layout()->totalSizeHint().height();
-        setGeometry(left, window->height() - 20 - height, width, height);
+        setGeometry(left, topClearOfButtons(window, QRect(left, window->height() - 20 - height, width, height)), width,
+                    height);
         raise();
+    }
+
+    // The top of `card`, moved up as far as it takes for it to cover none of
+    // the buttons of the window it speaks of: a first click on "Annuler" or
+    // "Enregistrer" must reach the button, not dismiss the toast. At the top
+    // when no place below is free.
+    int topClearOfButtons(QWidget *window, QRect card) const
+    {
+        QList<QRect> buttons;
+        for (QAbstractButton *button : window->findChildren<QAbstractButton *>()) {
+            if (button->window() != window || !button->isVisible() || isAncestorOf(button))
+                continue;
+            // What shows of it: a button scrolled out of its view covers nothing.
+            QRect shown(button->mapTo(window, QPoint(0, 0)), button->size());
+            for (QWidget *up = button->parentWidget(); up && up != window; up = up->parentWidget())
+                shown &= QRect(up->mapTo(window, QPoint(0, 0)), up->size());
+            if (!shown.isEmpty())
+                buttons.append(shown);
+        }
+        const int highest = 8;
+        for (int tries = 0; tries <= buttons.size(); ++tries) {
+            int above = card.top();
+            for (const QRect &button : std::as_const(buttons))
+                if (button.intersects(card))
+                    above = qMin(above, button.top() - 8 - card.height());
+            if (above == card.top())
+                return card.top();
+            if (above < highest)
+                return highest;
+            card.moveTop(above);
+        }
+        return card.top();
     }
 
 protected:
@@ -198,7 +232,10 @@ protected:
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == parentWidget() && event->type() == QEvent::Resize)
+        // The window's buttons may move or appear after the toast came.
+        if (watched == parentWidget()
+            && (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest
+                || event->type() == QEvent::Show))
             reposition();
         return QWidget::eventFilter(watched, event);
     }
