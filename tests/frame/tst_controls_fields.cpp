@@ -192,6 +192,8 @@ private Q_SLOTS:
         QTest::newRow("hours get their colon") << int(FieldKind::Time) << "14" << "14:";
         QTest::newRow("minutes 75 are cut back") << int(FieldKind::Time) << "1475" << "14:";
         QTest::newRow("minutes 30 stay") << int(FieldKind::Time) << "1430" << "14:30";
+        QTest::newRow("a typed colon is not doubled") << int(FieldKind::Time) << "16:00" << "16:00";
+        QTest::newRow("one-digit hour and its colon") << int(FieldKind::Time) << "9:30" << "9:30";
         QTest::newRow("plain text is untouched") << int(FieldKind::Text) << "12" << "12";
     }
 

@@ -311,6 +311,8 @@ QString LabeledTextField::typingHelp(const QString &text) const
             if (isNumber && minutes >= 60)
                 result = result.left(3);
         }
+        // The colon typed after the one put in for the user is the same one.
+        result.replace(QStringLiteral("::"), QStringLiteral(":"));
     }
     return result;
 }
