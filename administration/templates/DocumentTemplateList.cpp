@@ -13,6 +13,7 @@
 #include "frame/ui/controls/HtmlFragmentWriter.h"
 #include "frame/ui/display/Breadcrumb.h"
 #include "frame/ui/display/Confirmation.h"
+#include "frame/ui/display/ElidedLabel.h"
 #include "frame/ui/display/LoadErrorView.h"
 #include "frame/ui/display/PaginationBar.h"
 #include "frame/ui/display/RemoteView.h"
@@ -314,10 +315,11 @@ DocumentTemplateList::DocumentTemplateList(int firstPage, int pageSize, QWidget 
     outer->setSpacing(16);
 
     auto *header = new QHBoxLayout;
-    auto *heading = new QLabel(QStringLiteral("Modèles de documents"), this);
+    // Cut with "…", and whole in its tooltip, where the window is narrow.
+    auto *heading = new ElidedLabel(QStringLiteral("Modèles de documents"), this);
+    heading->setObjectName(QStringLiteral("templatesHeading"));
     heading->setStyleSheet(QStringLiteral("font-size: 22px; font-weight: 500; color: rgba(0,0,0,222);"));
-    header->addWidget(heading);
-    header->addStretch();
+    header->addWidget(heading, 1);
     m_menu = new NewTemplateMenu([this](DocumentType kind) {
         QCoro::Task<> running = createTemplate(kind);
         (void)running;
@@ -354,6 +356,9 @@ DocumentTemplateList::DocumentTemplateList(int firstPage, int pageSize, QWidget 
     m_table = new QTableWidget(0, 4, m_card);
     m_table->setObjectName(QStringLiteral("templateTable"));
     m_table->setHorizontalHeaderLabels(templateListHeadings());
+    // A heading the window cuts ends with "…" and reads whole here.
+    for (int column = 0; column < m_table->columnCount(); ++column)
+        m_table->horizontalHeaderItem(column)->setToolTip(templateListHeadings()[column]);
     m_table->verticalHeader()->hide();
     m_table->setShowGrid(false);
     m_table->setWordWrap(true);
@@ -423,10 +428,14 @@ void DocumentTemplateList::fitColumns()
         m_table->setColumnWidth(1, kind);
         return;
     }
+    // The headings stay whole: the preview gives way first.
     const double share = qBound(0.0, room / 800.0, 1.0);
-    m_table->setColumnWidth(0, qMax(50, int(200 * share)));
-    m_table->setColumnWidth(1, qMax(50, int(200 * share)));
-    m_table->setColumnWidth(2, qMax(60, int(400 * share)));
+    QHeaderView *header = m_table->horizontalHeader();
+    const int name = qMax(header->sectionSizeHint(0), int(200 * share));
+    const int kind = qMax(header->sectionSizeHint(1), int(200 * share));
+    m_table->setColumnWidth(0, name);
+    m_table->setColumnWidth(1, kind);
+    m_table->setColumnWidth(2, qMax(qMax(60, header->sectionSizeHint(2)), qMin(int(400 * share), room - name - kind)));
 }
 
 void DocumentTemplateList::refreshDocumentTemplates()

@@ -4,6 +4,7 @@
 #include "frame/storage/LocalStorageService.h"
 #include "frame/text/Formats.h"
 #include "frame/ui/display/Confirmation.h"
+#include "frame/ui/display/ElidedLabel.h"
 #include "frame/ui/display/Toast.h"
 #include "patients/antecedents/AntecedentDialog.h"
 #include "patients/antecedents/AntecedentUseCases.h"
@@ -94,14 +95,17 @@ AntecedentTile::AntecedentTile(Params params, QWidget *parent) : QFrame(parent),
     auto *titleRow = new QHBoxLayout;
     titleRow->setSpacing(10);
     const QString name = m_params.antecedent.description + QLatin1Char(' ') + m_params.antecedent.codeCIM;
-    QLabel *title = tileLabel(name, this);
+    // At most three lines, the rest cut with "…" and the whole title as its
+    // tooltip; it takes the pointer for that tooltip and leaves the clicks
+    // to the tile.
+    auto *title = new ElidedLabel(name, this);
     title->setObjectName(QStringLiteral("antecedentTitle"));
     QFont bold = title->font();
     bold.setBold(true);
     bold.setPixelSize(14);
     title->setFont(bold);
-    // At most three lines.
-    title->setMaximumHeight(QFontMetrics(bold).lineSpacing() * 3 + 2);
+    title->setMaximumLines(3);
+    title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     titleRow->addWidget(title, 1);
     QLabel *dates = tileLabel(antecedentDatesText(m_params.antecedent), this);
     dates->setObjectName(QStringLiteral("antecedentDates"));

@@ -4,6 +4,7 @@
 #include "frame/services/ServiceLocator.h"
 #include "frame/state/RootStates.h"
 #include "frame/ui/display/Confirmation.h"
+#include "frame/ui/display/ElidedLabel.h"
 #include "frame/ui/display/Toast.h"
 #include "patients/PatientUseCases.h"
 #include "patients/record/PatientRecordState.h"
@@ -58,6 +59,22 @@ QCoro::Task<bool> archiveOpenPatient(QPointer<QWidget> context)
     co_return result.succeeded;
 }
 
+// A name of any length in the header's column: wrapped on two lines, the
+// rest cut with "…" and the whole name as its tooltip.
+ElidedLabel *nameLabel(QWidget *parent, const QString &name)
+{
+    auto *label = new ElidedLabel(parent);
+    label->setObjectName(name);
+    label->setMaximumLines(2);
+    QFont font = label->font();
+    font.setPixelSize(20);
+    font.setBold(true);
+    label->setFont(font);
+    label->setStyleSheet(QStringLiteral("color: #3E2723; background: transparent;"));
+    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    return label;
+}
+
 } // namespace
 
 PatientRecordHeader::PatientRecordHeader(QWidget *parent) : QWidget(parent)
@@ -78,8 +95,8 @@ PatientRecordHeader::PatientRecordHeader(QWidget *parent) : QWidget(parent)
     sexRow->addWidget(m_gender);
     sexRow->addStretch(1);
     identity->addLayout(sexRow);
-    m_lastName = textLabel(this, 20, true, QStringLiteral("recordLastName"));
-    m_firstName = textLabel(this, 20, true, QStringLiteral("recordFirstName"));
+    m_lastName = nameLabel(this, QStringLiteral("recordLastName"));
+    m_firstName = nameLabel(this, QStringLiteral("recordFirstName"));
     m_birthday = textLabel(this, 13, false, QStringLiteral("recordBirthday"));
     m_age = textLabel(this, 13, false, QStringLiteral("recordAge"));
     identity->addWidget(m_lastName);
@@ -122,8 +139,8 @@ void PatientRecordHeader::refresh()
         colour = QColor(0xFF, 0x40, 0x81);
     }
     recordicons::setGlyph(m_gender, glyph, colour, 18);
-    m_lastName->setText(patient.lastName);
-    m_firstName->setText(patient.firstName);
+    m_lastName->setFullText(patient.lastName);
+    m_firstName->setFullText(patient.firstName);
     m_birthday->setText(patient.birthday);
     // No birth date, no age: an empty pair of brackets would say nothing.
     const QString age = patientAgeText(patient);

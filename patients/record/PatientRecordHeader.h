@@ -1,5 +1,7 @@
 #pragma once
 
+#include "frame/ui/display/ElidedLabel.h"
+
 #include <QCoro/QCoroTask>
 #include <QWidget>
 
@@ -30,8 +32,8 @@ private:
     QCoro::Task<> archive();
 
     QLabel *m_gender = nullptr;
-    QLabel *m_lastName = nullptr;
-    QLabel *m_firstName = nullptr;
+    ElidedLabel *m_lastName = nullptr;
+    ElidedLabel *m_firstName = nullptr;
     QLabel *m_birthday = nullptr;
     QLabel *m_age = nullptr;
     QLabel *m_debt = nullptr;

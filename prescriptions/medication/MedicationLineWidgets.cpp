@@ -5,6 +5,7 @@
 #include "frame/ui/controls/AppDropdown.h"
 #include "frame/ui/controls/AutocompleteField.h"
 #include "frame/ui/display/Confirmation.h"
+#include "frame/ui/display/ElidedLabel.h"
 #include "frame/ui/display/RemoteView.h"
 #include "frame/ui/display/SidePanel.h"
 #include "frame/ui/display/Toast.h"
@@ -58,6 +59,22 @@ QVariant shownValue(int value, int last)
     return value >= 0 && value <= last ? QVariant(value) : QVariant();
 }
 
+// A medication's name on at most two lines, the rest cut with "…" and the
+// whole name as its tooltip.
+ElidedLabel *nameLabel(int pixelSize, const QString &colour, QWidget *parent)
+{
+    auto *label = new ElidedLabel(parent);
+    label->setObjectName(QStringLiteral("medicationName"));
+    label->setMaximumLines(2);
+    QFont font = label->font();
+    font.setPixelSize(pixelSize);
+    font.setBold(true);
+    label->setFont(font);
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(colour));
+    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    return label;
+}
+
 QLabel *plainLabel(const QString &text, const QString &style, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
@@ -97,8 +114,7 @@ MedicationLineCard::MedicationLineCard(int index, const PrescriptionLine &line, 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(14, 10, 14, 10);
     column->setSpacing(2);
-    m_name = plainLabel(QString(), QStringLiteral("font-weight: bold; font-size: 14px; color: #263238;"), this);
-    m_name->setMaximumHeight(m_name->fontMetrics().lineSpacing() * 2 + 6);
+    m_name = nameLabel(14, QStringLiteral("#263238"), this);
     m_posology = plainLabel(QString(), QStringLiteral("font-size: 12px; color: #607D8B;"), this);
     column->addWidget(m_name);
     column->addWidget(m_posology);
@@ -109,7 +125,7 @@ void MedicationLineCard::update(int index, const PrescriptionLine &line)
 {
     m_index = index;
     setProperty("lineIndex", index);
-    m_name->setText(line.medication.denomination.value_or(QString()));
+    m_name->setFullText(line.medication.denomination.value_or(QString()));
     m_posology->setText(line.posology);
 }
 
@@ -138,8 +154,7 @@ MedicationLineEditor::MedicationLineEditor(int index, const PrescriptionLine &li
     column->setSpacing(10);
 
     auto *header = new QHBoxLayout;
-    m_name = plainLabel(QString(), QStringLiteral("font-weight: bold; font-size: 16px; color: #1A237E;"), this);
-    m_name->setMaximumHeight(m_name->fontMetrics().lineSpacing() * 2 + 8);
+    m_name = nameLabel(16, QStringLiteral("#1A237E"), this);
     header->addWidget(m_name, 1);
     m_ald = new QToolButton(this);
     m_ald->setObjectName(QStringLiteral("aldChip"));
@@ -224,7 +239,7 @@ void MedicationLineEditor::update(int index, const PrescriptionLine &line)
 {
     m_index = index;
     setProperty("lineIndex", index);
-    m_name->setText(line.medication.denomination.value_or(QString()));
+    m_name->setFullText(line.medication.denomination.value_or(QString()));
     {
         const QSignalBlocker quiet(m_ald);
         m_ald->setChecked(line.longTermIllness);

@@ -6,6 +6,7 @@
 
 class AppDropdown;
 class AutocompleteField;
+class ElidedLabel;
 class MedicationPrescriptionState;
 class QLabel;
 class QToolButton;
@@ -27,7 +28,7 @@ protected:
 private:
     int m_index;
     std::function<void(int)> m_onTap;
-    QLabel *m_name;
+    ElidedLabel *m_name;
     QLabel *m_posology;
 };
 
@@ -61,7 +62,7 @@ private:
     int m_index;
     Medication m_medication;
     MedicationPrescriptionState &m_state;
-    QLabel *m_name;
+    ElidedLabel *m_name;
     QToolButton *m_ald;
     AutocompleteField *m_posology;
     AppDropdown *m_boxes;

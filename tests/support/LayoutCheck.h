@@ -1,6 +1,10 @@
 #pragma once
 
+#include "frame/text/PlainText.h"
+#include "frame/ui/display/ElidedLabel.h"
+
 #include <QAbstractTextDocumentLayout>
+#include <QLabel>
 #include <QLayout>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -14,7 +18,7 @@
 // What a person would see squeezed on a screen: a shown widget smaller than
 // the least its content needs, a laid-out child running past its parent's
 // edge, a text view shorter than its document that offers no way to scroll
-// to the rest. Used by the widget tests and by the
+// to the rest, a text cut with no "…" or no tooltip that gives it whole. Used by the widget tests and by the
 // screenshots program, so that a scene fails as the screen would.
 namespace layoutcheck {
 
@@ -68,6 +72,38 @@ inline bool places(const QLayout *layout, const QWidget *widget)
             return true;
     }
     return false;
+}
+
+// How a label cuts its text where it shows it cut with no "…" or no tooltip
+// giving the whole of it; empty when it shows whole, or cut as it should be.
+// An elided label must say the whole text in its tooltip; any other label
+// must hold its text: each line within its width, no word wider than it
+// when it wraps (a wrapping label's height is read from its least size).
+inline QString cutText(const QLabel *label)
+{
+    if (label->text().isEmpty() || !label->pixmap().isNull())
+        return {};
+    if (auto *elided = qobject_cast<const ElidedLabel *>(label)) {
+        if (elided->isElided() && elided->toolTip() != plainToolTip(elided->fullText()))
+            return QStringLiteral("cuts \"%1\" with no tooltip giving it whole").arg(elided->fullText().left(40));
+        return {};
+    }
+    if (label->textFormat() == Qt::RichText
+        || (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text())))
+        return {};
+    const QFontMetrics metrics(label->font());
+    const int room = label->contentsRect().width() - 2 * label->margin() - qMax(0, label->indent());
+    if (room <= 0)
+        return {};
+    const QStringList lines = label->text().split(QLatin1Char('\n'));
+    for (const QString &line : lines) {
+        const QStringList pieces = label->wordWrap() ? line.split(QLatin1Char(' '), Qt::SkipEmptyParts) : QStringList{line};
+        for (const QString &piece : pieces)
+            if (metrics.horizontalAdvance(piece) > room + 1)
+                return QStringLiteral("cuts \"%1\" (%2 px in %3) with no \u2026").arg(piece.left(40))
+                    .arg(metrics.horizontalAdvance(piece)).arg(room);
+    }
+    return {};
 }
 
 // Every fault under `root` (itself included), one line each; empty when the
@@ -124,6 +160,9 @@ inline QStringList faults(QWidget *root)
                 found << QStringLiteral("%1 runs %2 px past the right edge of its parent").arg(describe(widget))
                              .arg(at.right() + 1 - parent->width());
         }
+        if (auto *label = qobject_cast<QLabel *>(widget))
+            if (const QString cut = cutText(label); !cut.isEmpty())
+                found << describe(widget) + QLatin1Char(' ') + cut;
         if (auto *view = qobject_cast<QAbstractScrollArea *>(widget))
             if ((qobject_cast<QTextEdit *>(view) || qobject_cast<QPlainTextEdit *>(view)) && textViewCutsItsDocument(view))
                 found << QStringLiteral("%1 shows %2 px of a %3 px text").arg(describe(widget))
