@@ -6,6 +6,7 @@
 #include "administration/users/UserCreationForm.h"
 #include "administration/users/UserFilterPanel.h"
 #include "frame/text/PlainText.h"
+#include "frame/theme/Contrast.h"
 #include "frame/theme/Theme.h"
 #include "frame/ui/controls/LoadingButton.h"
 #include "frame/ui/display/ElidedLabel.h"
@@ -359,9 +360,12 @@ QWidget *UserAccountsTable::buildRow(const UserSummary &user)
     auto *chip = new QLabel(UserAccountsState::roleLabel(user.role), roleCell);
     chip->setObjectName(QStringLiteral("roleChip"));
     chip->setTextFormat(Qt::PlainText);
+    // The role's own colour as the chip's tint; its text that colour
+    // darkened until it reads at 4.5:1 on the tint.
+    const QColor ink = theme::inkOn(colour, theme::blend(colour, 0.1));
     chip->setStyleSheet(QStringLiteral("color: %1; background: %2; border: 1px solid %3; border-radius: 12px;"
                                        " padding: 3px 10px; font-size: 12px; font-weight: 500;")
-                            .arg(colour.name(), admintable::rgba(colour, 0.1), admintable::rgba(colour, 0.3)));
+                            .arg(ink.name(), admintable::rgba(colour, 0.1), admintable::rgba(colour, 0.3)));
     roleLayout->addWidget(chip);
     roleLayout->addStretch();
 

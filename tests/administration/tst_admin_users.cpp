@@ -8,6 +8,7 @@
 #include "frame/app/RootApp.h"
 #include "frame/routing/Router.h"
 #include "frame/shell/ScaffoldWithNestedNavigation.h"
+#include "frame/theme/Contrast.h"
 #include "frame/ui/controls/AppDropdown.h"
 #include "frame/ui/controls/CancelEntryButton.h"
 #include "frame/ui/controls/FieldBox.h"
@@ -180,6 +181,38 @@ private Q_SLOTS:
         QCOMPARE(under->isVisible(), narrow);
         QCOMPARE(email->isVisible(), !narrow);
         QTRY_VERIFY2(layoutcheck::faults(table).isEmpty(), qPrintable(layoutcheck::faults(table).join(QLatin1Char('\n'))));
+    }
+
+    // A role's chip reads at 4.5:1 at least, its text on its tint as they
+    // are painted, for each role and for one the application does not know.
+    void roleChipsReadAtFourPointFiveToOne_data()
+    {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("role");
+        QTest::newRow("Administrateur") << "Zoé" << "Administrateur";
+        QTest::newRow("Docteur") << "dr.martin" << "Docteur";
+        QTest::newRow("Remplaçant") << "h.benali" << "Remplaçant";
+        QTest::newRow("Secrétaire") << "accueil" << "Secrétaire";
+        QTest::newRow("a role of its own") << "stagiaire" << "Stagiaire";
+    }
+    void roleChipsReadAtFourPointFiveToOne()
+    {
+        QFETCH(QString, user);
+        QFETCH(QString, role);
+        fixture->server().practice().users.append(staff(28, "stagiaire", "stage@cabinet-atlas.ma", "Stagiaire"));
+        UserAccountsTable *table = openTable();
+        QVERIFY(table);
+        QWidget *row = nullptr;
+        QTRY_VERIFY((row = rowOf(table, user)) && row->isVisible());
+        auto *chip = row->findChild<QLabel *>(QStringLiteral("roleChip"));
+        QVERIFY(chip);
+        QCOMPARE(chip->text(), role);
+        chip->ensurePolished();
+        const QColor text = chip->palette().color(chip->foregroundRole());
+        const QColor tint = theme::shownOver(chip->palette().color(chip->backgroundRole()));
+        const double ratio = theme::contrastRatio(text, tint);
+        QVERIFY2(ratio >= 4.5, qPrintable(QStringLiteral("%1 on %2 reads at %3:1")
+                                              .arg(text.name(), tint.name()).arg(ratio, 0, 'f', 2)));
     }
 
     void filtersSortsAndSelects_data()
