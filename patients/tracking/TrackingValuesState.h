@@ -23,6 +23,14 @@ public:
     // which, and asks again through retryProposals).
     RemoteState proposals = RemoteState::loaded;
     QString proposalsFailure;
+    // Where the two additions read from the back-end stand, the biological
+    // measurements and the body-mass index's definition: on their way, the
+    // card says so; failed, it says why and asks again through
+    // addBiologicalDefinitions or addMissingBmi.
+    RemoteState biological = RemoteState::loaded;
+    QString biologicalFailure;
+    RemoteState bmiLookup = RemoteState::loaded;
+    QString bmiFailure;
 
     void reset();
     void clearForLogout() override { reset(); }
@@ -55,9 +63,13 @@ public:
 
 private:
     QCoro::Task<> askForProposals(int patientId);
+    // A new list: what was on its way or failed for the former one is over.
+    void settleAdditions();
 
     // Counts every replacement of the list: an answer for a list replaced
     // since is dropped.
     quint64 m_generation = 0;
-    bool m_bmiLookup = false;
+    // Counts the lookups of each addition: only the last one settles its state.
+    quint64 m_biologicalSerial = 0;
+    quint64 m_bmiSerial = 0;
 };
