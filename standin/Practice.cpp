@@ -76,9 +76,17 @@ const User *Practice::findUser(int id) const
     return nullptr;
 }
 
+bool Practice::printedByIdAlone(const QString &kind)
+{
+    static const QStringList kinds{QStringLiteral("biologicalPrescription"), QStringLiteral("imagingPrescription"),
+                                   QStringLiteral("paramedicalPrescription"), QStringLiteral("medicalLetter"),
+                                   QStringLiteral("dentalCare")};
+    return kinds.contains(kind);
+}
+
 int Practice::nextId(const QString &kind)
 {
-    int &next = m_nextIds[kind];
+    int &next = m_nextIds[printedByIdAlone(kind) ? QStringLiteral("consultationDocument") : kind];
     if (next == 0)
         next = 1000;
     return ++next;

@@ -50,7 +50,13 @@ public:
     const User *findUser(const QString &userName) const;
     const User *findUser(int id) const;
 
+    // A new identifier of its kind. The documents one PDF route prints by
+    // their identifier alone (letters, biology, imaging and paramedical
+    // prescriptions, dental cares) are numbered in one sequence, as the
+    // back-end's one table of documents numbers them: an identifier names
+    // one of them only.
     int nextId(const QString &kind);
+    static bool printedByIdAlone(const QString &kind);
 
     // Deterministic sample data: every run seeds the same practice.
     QRandomGenerator &random() { return m_random; }

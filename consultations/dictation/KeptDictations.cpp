@@ -1,6 +1,9 @@
 #include "consultations/dictation/KeptDictations.h"
 
+#include "frame/ui/display/RemoteView.h"
+
 #include "consultations/dictation/DictationRemoteDataSource.h"
+#include "frame/core/AppError.h"
 #include "frame/services/ServiceLocator.h"
 #include "frame/storage/LocalStorageService.h"
 #include "frame/ui/controls/FormButton.h"
@@ -132,8 +135,10 @@ KeptDictationRow::KeptDictationRow(KeptDictation dictation, QWidget *parent)
 
 void KeptDictationRow::setPatientName(const QString &name)
 {
-    if (!name.trimmed().isEmpty())
-        m_patient->setText(name);
+    if (name.trimmed().isEmpty())
+        return;
+    m_patient->setText(name);
+    m_named = true;
 }
 
 void KeptDictationRow::setBusy(bool busy)
@@ -217,6 +222,14 @@ KeptDictationsNotice::KeptDictationsNotice(QList<KeptDictation> kept, QWidget *p
     intro->setWordWrap(true);
     intro->setStyleSheet(QStringLiteral("color: #37474F;"));
     column->addWidget(intro);
+    // The rows name their patient once the names are read: while they are on
+    // their way a row shows its patient's number, and a failed read says so.
+    m_names = new RemoteView(nullptr, {QStringLiteral("Chargement des noms des patients…"),
+                                       QStringLiteral("Les noms des patients n'ont pas pu être chargés")},
+                             this);
+    m_names->setObjectName(QStringLiteral("keptDictationNames"));
+    connect(m_names, &RemoteView::retryRequested, this, [this] { (void)namePatients(); });
+    column->addWidget(m_names);
     auto *scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -263,27 +276,61 @@ QCoro::Task<> KeptDictationsNotice::namePatients()
     QPointer<KeptDictationsNotice> self(this);
     QList<int> patients;
     for (KeptDictationRow *row : m_rows)
-        if (!patients.contains(row->dictation().patientId))
+        if (!row->isNamed() && !patients.contains(row->dictation().patientId))
             patients.append(row->dictation().patientId);
+    // One reading at a time; none when every row is named.
+    if (m_naming)
+        co_return;
+    if (patients.isEmpty()) {
+        showNames(RemoteState::loaded);
+        co_return;
+    }
+    m_naming = true;
+    showNames(RemoteState::loading);
+    QStringList failures;
     for (int patientId : patients) {
         ApiResult<PatientDetails> found;
         // A local, not a braced temporary: GCC 12 destroys one inside co_await twice.
         GetPatientDetailsParams params{patientId};
         try {
             found = co_await serviceLocator().get<GetPatientDetailsUseCase>().call(std::move(params));
+        } catch (const std::exception &error) {
+            found = ApiResult<PatientDetails>::failure(errorText(error));
         } catch (...) {
-            found = ApiResult<PatientDetails>{};
+            found = ApiResult<PatientDetails>::emptyFailure();
         }
         if (!self)
             co_return;
-        // Unknown or unreachable, the patient keeps its number.
-        if (!found.succeeded || !found.data)
+        // Unknown or unreachable, the patient keeps its number, and the notice says why.
+        if (!found.succeeded || !found.data) {
+            const QString reason = found.joinedMessages(QStringLiteral(" ")).trimmed();
+            if (!reason.isEmpty() && !failures.contains(reason))
+                failures << reason;
+            if (failures.isEmpty())
+                failures << QString();
             continue;
+        }
         const QString name = (found.data->lastName + QLatin1Char(' ') + found.data->firstName).trimmed();
         for (KeptDictationRow *row : m_rows)
             if (row->dictation().patientId == patientId)
                 row->setPatientName(name);
     }
+    m_naming = false;
+    if (failures.isEmpty())
+        showNames(RemoteState::loaded);
+    else
+        showNames(RemoteState::failed, failures.join(QLatin1Char('\n')).trimmed());
+}
+
+void KeptDictationsNotice::showNames(RemoteState state, const QString &failure)
+{
+    if (state == RemoteState::loading)
+        m_names->showLoading();
+    else if (state == RemoteState::failed)
+        m_names->showFailed(failure);
+    else
+        m_names->showLoaded();
+    m_names->setVisible(state != RemoteState::loaded);
 }
 
 void offerKeptDictations(QWidget *window)

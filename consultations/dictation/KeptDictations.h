@@ -1,5 +1,7 @@
 #pragma once
 
+#include "frame/ui/display/RemoteView.h"
+
 #include <QCoro/QCoroTask>
 #include <QDateTime>
 #include <QDialog>
@@ -48,6 +50,7 @@ public:
     bool holdsText() const { return m_holdsText; }
 
     void setPatientName(const QString &name);
+    bool isNamed() const { return m_named; }
 
 Q_SIGNALS:
     void settled();
@@ -66,6 +69,7 @@ private:
     FormButton *m_copy = nullptr;
     bool m_settled = false;
     bool m_holdsText = false;
+    bool m_named = false;
 };
 
 // "Dictées non transcrites": every dictation kept for the practitioner,
@@ -82,13 +86,18 @@ public:
 
     QList<KeptDictationRow *> rows() const { return m_rows; }
     FormButton *closeButton() const { return m_close; }
+    // The patients' names, while on their way or after they failed.
+    RemoteView *namesView() const { return m_names; }
 
 private:
     QCoro::Task<> namePatients();
+    void showNames(RemoteState state, const QString &failure = QString());
     void refresh();
 
     QList<KeptDictationRow *> m_rows;
     FormButton *m_close = nullptr;
+    RemoteView *m_names = nullptr;
+    bool m_naming = false;
 };
 
 // The sign-in notice: shows KeptDictationsNotice over `window` when the

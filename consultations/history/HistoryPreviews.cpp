@@ -5,15 +5,15 @@
 #include "consultations/history/TextPrescriptionPreview.h"
 #include "consultations/imports/FilePreview.h"
 #include "consultations/printing/DocumentDialog.h"
+#include "frame/core/AppError.h"
 #include "frame/services/ServiceLocator.h"
-#include "frame/ui/controls/BusyIndicator.h"
+#include "frame/ui/display/RemoteView.h"
 #include "frame/ui/display/SheetDrag.h"
 #include "frame/ui/display/SidePanel.h"
 #include "consultations/history/MedicationPrescriptionPreview.h"
 
 #include <QLabel>
 #include <QPointer>
-#include <QStackedLayout>
 #include <QVBoxLayout>
 
 #include <optional>
@@ -51,50 +51,54 @@ void openHistoryPreview(QWidget *context, std::function<QWidget *()> build, Shee
     }, context);
 }
 
-class ExternalDocumentLoader : public QWidget
+// An imported document of the history, read when its dialog opens: on its
+// way, failed with "Réessayer", then shown.
+class ExternalDocumentLoader : public RemoteView
 {
 public:
-    ExternalDocumentLoader(int id, QWidget *parent = nullptr) : QWidget(parent)
+    explicit ExternalDocumentLoader(int id, QWidget *parent = nullptr)
+        : RemoteView(new QWidget, {QStringLiteral("Chargement du document…"),
+                                   QStringLiteral("Erreur lors du chargement du document externe")},
+                     parent)
+        , m_id(id)
     {
         setObjectName(QStringLiteral("externalDocumentLoader"));
-        m_stack = new QStackedLayout(this);
-        auto *busyBox = new QWidget(this);
-        auto *busyColumn = new QVBoxLayout(busyBox);
-        busyColumn->addWidget(new BusyIndicator(32, QColor(0x10, 0x7A, 0xCA), busyBox), 0, Qt::AlignCenter);
-        m_stack->addWidget(busyBox);
-        (void)load(id);
+        m_page = new QVBoxLayout(content());
+        m_page->setContentsMargins(0, 0, 0, 0);
+        connect(this, &RemoteView::retryRequested, this, [this] { (void)load(); });
+        (void)load();
     }
 
 private:
-    QCoro::Task<> load(int id)
+    QCoro::Task<> load()
     {
         QPointer<ExternalDocumentLoader> self(this);
-        std::optional<ExternalDocument> document;
+        showLoading();
+        ApiResult<ExternalDocument> result;
         try {
             QCoro::Task<ApiResult<ExternalDocument>> fetching =
-                serviceLocator().get<FetchExternalDocumentUseCase>().call(ExternalDocumentIdParams{id});
-            const ApiResult<ExternalDocument> result = co_await std::move(fetching);
-            if (result.succeeded && result.data)
-                document = *result.data;
+                serviceLocator().get<FetchExternalDocumentUseCase>().call(ExternalDocumentIdParams{m_id});
+            result = co_await std::move(fetching);
+        } catch (const std::exception &error) {
+            result = ApiResult<ExternalDocument>::failure(errorText(error));
         } catch (...) {
+            result = ApiResult<ExternalDocument>::emptyFailure();
         }
         if (!self)
             co_return;
-        if (!document) {
-            auto *error = new QLabel(QStringLiteral("Erreur lors du chargement du document externe"), this);
-            error->setObjectName(QStringLiteral("externalDocumentError"));
-            error->setAlignment(Qt::AlignCenter);
-            error->setStyleSheet(QStringLiteral("color: #C62828; font-size: 14px;"));
-            m_stack->addWidget(error);
-            m_stack->setCurrentWidget(error);
+        if (!result.succeeded || !result.data) {
+            showFailed(result.joinedMessages());
             co_return;
         }
-        auto *preview = new FilePreview(*document, this);
-        m_stack->addWidget(preview);
-        m_stack->setCurrentWidget(preview);
+        delete m_preview;
+        m_preview = new FilePreview(*result.data, content());
+        m_page->addWidget(m_preview);
+        showLoaded();
     }
 
-    QStackedLayout *m_stack;
+    int m_id;
+    QVBoxLayout *m_page = nullptr;
+    QPointer<FilePreview> m_preview;
 };
 
 } // namespace

@@ -1,7 +1,9 @@
 #include "invoicing/editor/InvoiceEditorParts.h"
 
+#include "frame/core/AppError.h"
 #include "frame/services/ServiceLocator.h"
 #include "frame/theme/Theme.h"
+#include "frame/ui/display/RemoteView.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -125,17 +127,32 @@ MedicalOfficeHeader::MedicalOfficeHeader(QWidget *parent)
     row->setContentsMargins(16, 12, 16, 12);
     row->setSpacing(12);
     row->addWidget(iconLabel(businessGlyph, 24, this), 0, Qt::AlignTop);
-    auto *column = new QVBoxLayout;
+    auto *office = new QWidget;
+    auto *column = new QVBoxLayout(office);
+    column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
-    m_title = plain(QStringLiteral("Chargement"), QStringLiteral("font-size: 15px; font-weight: bold; color: #9E9E9E;"), this);
+    m_title = plain(QString(), QStringLiteral("font-size: 15px; font-weight: bold; color: rgba(0,0,0,222);"), office);
     m_title->setObjectName(QStringLiteral("officeTitle"));
-    m_detail = plain(QString(), QStringLiteral("font-size: 13px; color: #616161;"), this);
+    m_detail = plain(QString(), QStringLiteral("font-size: 13px; color: #616161;"), office);
     m_detail->setObjectName(QStringLiteral("officeDetail"));
-    m_detail->hide();
     column->addWidget(m_title);
     column->addWidget(m_detail);
     column->addStretch();
-    row->addLayout(column, 1);
+    // Waiting, the card says "Chargement" under its shimmer; failed, why,
+    // and "Réessayer".
+    m_view = new RemoteView(office, {QStringLiteral("Chargement"), failureText}, this);
+    m_view->setObjectName(QStringLiteral("officeView"));
+    auto *pending = new QWidget;
+    auto *pendingColumn = new QVBoxLayout(pending);
+    pendingColumn->setContentsMargins(0, 0, 0, 0);
+    auto *word = plain(QStringLiteral("Chargement"), QStringLiteral("font-size: 15px; font-weight: bold; color: #9E9E9E;"),
+                       pending);
+    word->setObjectName(QStringLiteral("officeLoading"));
+    pendingColumn->addWidget(word);
+    pendingColumn->addStretch();
+    m_view->setPendingView(pending);
+    connect(m_view, &RemoteView::retryRequested, this, [this] { (void)load(); });
+    row->addWidget(m_view, 1);
 
     m_sweep = new QVariantAnimation(this);
     m_sweep->setStartValue(0.0);
@@ -146,26 +163,39 @@ MedicalOfficeHeader::MedicalOfficeHeader(QWidget *parent)
         m_shimmer = v.toReal();
         update();
     });
-    m_sweep->start();
     (void)load();
 }
 
 QString MedicalOfficeHeader::titleText() const
 {
+    switch (m_view->state()) {
+    case RemoteState::loading:
+        return QStringLiteral("Chargement");
+    case RemoteState::failed:
+        return failureText;
+    case RemoteState::loaded:
+        break;
+    }
     return textOf(m_title);
 }
 
 QString MedicalOfficeHeader::detailText() const
 {
-    return m_detail->isHidden() ? QString() : textOf(m_detail);
+    return m_view->isLoaded() ? textOf(m_detail) : QString();
 }
 
 QCoro::Task<> MedicalOfficeHeader::load()
 {
     QPointer<MedicalOfficeHeader> self(this);
+    m_loading = true;
+    m_view->showLoading();
+    m_sweep->start();
+    update();
     ApiResult<OfficeCard> result;
     try {
         result = co_await serviceLocator().get<InvoiceOfficeSource>().load();
+    } catch (const std::exception &error) {
+        result = ApiResult<OfficeCard>::failure(errorText(error));
     } catch (...) {
         result = ApiResult<OfficeCard>::emptyFailure();
     }
@@ -175,13 +205,10 @@ QCoro::Task<> MedicalOfficeHeader::load()
     m_sweep->stop();
     if (result.succeeded && result.data) {
         m_title->setText(result.data->name);
-        m_title->setStyleSheet(QStringLiteral("font-size: 15px; font-weight: bold; color: rgba(0,0,0,222);"));
         m_detail->setText(result.data->address + QLatin1Char('\n') + result.data->phoneNumber);
-        m_detail->show();
+        m_view->showLoaded();
     } else {
-        m_title->setText(failureText);
-        m_title->setStyleSheet(QStringLiteral("font-size: 13px; color: #757575;"));
-        m_detail->hide();
+        m_view->showFailed(result.joinedMessages());
     }
     update();
 }

@@ -12,6 +12,7 @@
 #include <functional>
 
 class QLabel;
+class RemoteView;
 class QVariantAnimation;
 
 // "Contexte de facturation": Maladie, Hospitalisation, Accident, Maternité.
@@ -72,6 +73,8 @@ public:
     bool isLoading() const { return m_loading; }
     QString titleText() const;
     QString detailText() const;
+    // The office, on its way ("Chargement"), failed ("Réessayer") or shown.
+    RemoteView *view() const { return m_view; }
 
     static inline const QString failureText = QStringLiteral("Impossible de récupérer les informations du cabinet…");
 
@@ -83,6 +86,7 @@ private:
 
     QLabel *m_title = nullptr;
     QLabel *m_detail = nullptr;
+    RemoteView *m_view = nullptr;
     QVariantAnimation *m_sweep = nullptr;
     bool m_loading = true;
     qreal m_shimmer = 0;

@@ -173,10 +173,17 @@ PatientRecordPage::PatientRecordPage(int patientId, QWidget *parent) : QWidget(p
     notFound->addWidget(notFoundText);
     notFound->addStretch(1);
     main->addWidget(m_notFound);
-    m_error = new LoadErrorView(QStringLiteral("Impossible d'ouvrir le dossier du patient"), main);
+    // The details that could not be read: why, and "Réessayer", in place of
+    // the record, as the record's other reads say theirs.
+    m_failed = new RemoteView(nullptr,
+                              {QStringLiteral("Chargement du dossier du patient…"),
+                               QStringLiteral("Impossible d'ouvrir le dossier du patient")},
+                              main);
+    m_failed->setObjectName(QStringLiteral("recordLoadFailure"));
+    m_error = m_failed->errorView();
     m_error->setObjectName(QStringLiteral("recordLoadError"));
-    connect(m_error, &LoadErrorView::retryRequested, this, &PatientRecordPage::retry);
-    main->addWidget(m_error);
+    connect(m_failed, &RemoteView::retryRequested, this, &PatientRecordPage::retry);
+    main->addWidget(m_failed);
     row->addWidget(main, 1);
 
     // Over the whole record while its details and lists are on their way:
@@ -237,12 +244,14 @@ void PatientRecordPage::refresh()
     const bool failed = !found && state.detailsFailure() == PatientRecordState::DetailsFailure::failed;
     auto *main = static_cast<QStackedWidget *>(m_panels->parentWidget());
     if (failed)
-        m_error->setMessage(state.detailsFailureText());
+        m_failed->showFailed(state.detailsFailureText());
+    else
+        m_failed->showLoaded();
     QWidget *shown = m_notFound;
     if (found)
         shown = m_panels;
     else if (failed)
-        shown = m_error;
+        shown = m_failed;
     main->setCurrentWidget(shown);
     placeNotFoundPicture();
     // The not-found view stands alone; in the drawer the column is always there.

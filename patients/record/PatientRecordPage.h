@@ -80,6 +80,7 @@ private:
     QLabel *m_notFoundImage = nullptr;
     int m_notFoundImageHeight = 0;
     LoadErrorView *m_error = nullptr;
+    RemoteView *m_failed = nullptr;
     int m_patientId = 0;
     RemoteView *m_overlay = nullptr;
     bool m_wide = true;

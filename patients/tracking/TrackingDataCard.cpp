@@ -64,6 +64,7 @@ TrackingDataCard::TrackingDataCard(int patientId, const TrackingDataValues &valu
     QAction *biological = menu->addAction(QStringLiteral("Données biologiques"));
     biological->setObjectName(QStringLiteral("biologicalAction"));
     connect(biological, &QAction::triggered, this, &TrackingDataCard::addBiological);
+    m_biologicalAction = biological;
     QAction *biomechanical = menu->addAction(QStringLiteral("Données biométriques"));
     biomechanical->setObjectName(QStringLiteral("biomechanicalAction"));
     m_menuButton->setMenu(menu);
@@ -91,6 +92,20 @@ TrackingDataCard::TrackingDataCard(int patientId, const TrackingDataValues &valu
     m_view->setObjectName(QStringLiteral("trackingValuesView"));
     connect(m_view, &RemoteView::retryRequested, this, [] { (void)trackingState().retryProposals(); });
     layout->addWidget(m_view);
+    // What the menu and the index add: said while on its way, and when it
+    // failed, under the rows, which stay as they were.
+    m_biologicalView = new RemoteView(nullptr, {QStringLiteral("Chargement des données biologiques…"),
+                                                QStringLiteral("Les données biologiques n'ont pas pu être chargées")},
+                                      this);
+    m_biologicalView->setObjectName(QStringLiteral("biologicalView"));
+    connect(m_biologicalView, &RemoteView::retryRequested, this, [] { (void)trackingState().addBiologicalDefinitions(); });
+    layout->addWidget(m_biologicalView);
+    m_bmiView = new RemoteView(nullptr, {QStringLiteral("Recherche de l'indice de masse corporelle…"),
+                                         QStringLiteral("L'indice de masse corporelle n'a pas pu être ajouté")},
+                               this);
+    m_bmiView->setObjectName(QStringLiteral("bmiView"));
+    connect(m_bmiView, &RemoteView::retryRequested, this, [] { (void)trackingState().addMissingBmi(); });
+    layout->addWidget(m_bmiView);
 
     connect(&trackingState(), &StateHolder::changed, this, &TrackingDataCard::refresh);
     (void)trackingState().load(values, patientId);
@@ -195,6 +210,20 @@ void TrackingDataCard::refresh()
         m_view->showLoading();
     else
         m_view->showFailed(state.proposalsFailure);
+    showAddition(m_biologicalView, state.biological, state.biologicalFailure);
+    showAddition(m_bmiView, state.bmiLookup, state.bmiFailure);
+    m_biologicalAction->setEnabled(state.biological != RemoteState::loading);
+}
+
+void TrackingDataCard::showAddition(RemoteView *view, RemoteState state, const QString &failure)
+{
+    if (state == RemoteState::loading)
+        view->showLoading();
+    else if (state == RemoteState::failed)
+        view->showFailed(failure);
+    else
+        view->showLoaded();
+    view->setVisible(state != RemoteState::loaded);
 }
 
 bool TrackingDataCard::eventFilter(QObject *watched, QEvent *event)

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "frame/ui/display/RemoteView.h"
 #include "patients/tracking/TrackingDataValue.h"
 
 #include <QCoro/QCoroTask>
 #include <QHash>
 #include <QWidget>
 
+class QAction;
 class QLabel;
 class RemoteView;
 class QToolButton;
@@ -30,6 +32,10 @@ public:
     TrackingValueField *fieldOf(QWidget *row) const;
     // The rows, or the proposals still on their way or failed.
     RemoteView *view() const { return m_view; }
+    // The biological measurements and the body-mass index, while their read
+    // is on its way or after it failed; hidden otherwise.
+    RemoteView *biologicalView() const { return m_biologicalView; }
+    RemoteView *bmiView() const { return m_bmiView; }
     QToolButton *deleteButtonOf(QWidget *row) const;
 
     void openAddDialog();
@@ -48,11 +54,15 @@ private:
     };
 
     void refresh();
+    static void showAddition(RemoteView *view, RemoteState state, const QString &failure);
     Row makeRow(const TrackingDataValue &value);
     QCoro::Task<> addFromDialog(TrackingDataDefinitionPtr definition, QString text);
     QCoro::Task<> askToDelete(quint64 rowKey);
 
     RemoteView *m_view = nullptr;
+    RemoteView *m_biologicalView = nullptr;
+    RemoteView *m_bmiView = nullptr;
+    QAction *m_biologicalAction = nullptr;
     QVBoxLayout *m_rows = nullptr;
     QLabel *m_empty = nullptr;
     QToolButton *m_menuButton = nullptr;

@@ -35,7 +35,18 @@ void TrackingValuesState::reset()
     proposed = {};
     proposals = RemoteState::loaded;
     proposalsFailure.clear();
+    settleAdditions();
     notify();
+}
+
+void TrackingValuesState::settleAdditions()
+{
+    ++m_biologicalSerial;
+    ++m_bmiSerial;
+    biological = RemoteState::loaded;
+    biologicalFailure.clear();
+    bmiLookup = RemoteState::loaded;
+    bmiFailure.clear();
 }
 
 void TrackingValuesState::keyRows()
@@ -67,6 +78,7 @@ QCoro::Task<> TrackingValuesState::load(TrackingDataValues list, int patient)
     proposed = {};
     proposals = RemoteState::loaded;
     proposalsFailure.clear();
+    settleAdditions();
     keyRows();
     if (!values.isEmpty())
         co_return;
@@ -182,28 +194,47 @@ void TrackingValuesState::refreshBmi()
 
 QCoro::Task<> TrackingValuesState::addMissingBmi()
 {
-    if (tracking::bmiRow(values) >= 0 || !tracking::bmiTextOf(values))
+    if (tracking::bmiRow(values) >= 0 || !tracking::bmiTextOf(values)) {
+        // Nothing to add any more: a failure said before no longer holds.
+        if (bmiLookup == RemoteState::failed) {
+            bmiLookup = RemoteState::loaded;
+            bmiFailure.clear();
+            notify();
+        }
         co_return;
+    }
     // One lookup at a time: a second add while it runs is served by the
     // answer of the first, which tests again when it arrives.
-    if (m_bmiLookup)
+    if (bmiLookup == RemoteState::loading)
         co_return;
-    m_bmiLookup = true;
+    bmiLookup = RemoteState::loading;
+    bmiFailure.clear();
+    notify();
+    const quint64 serial = ++m_bmiSerial;
     const quint64 generation = m_generation;
     QPointer<TrackingValuesState> self(this);
     QCoro::Task<ApiResult<TrackingDataDefinitions>> lookup =
         serviceLocator().get<AutocompleteTrackingDataUseCase>().call(QStringLiteral("IMC"));
     const ApiResult<TrackingDataDefinitions> result = co_await std::move(lookup);
-    if (!self)
+    if (!self || serial != m_bmiSerial)
         co_return;
-    m_bmiLookup = false;
-    if (generation != m_generation || !result.succeeded || !result.data || result.data->isEmpty())
+    if (generation != m_generation) {
+        bmiLookup = RemoteState::loaded;
+        notify();
         co_return;
+    }
+    if (!result.succeeded || !result.data || result.data->isEmpty()) {
+        bmiLookup = RemoteState::failed;
+        bmiFailure = !result.succeeded ? result.joinedMessages()
+                                       : QStringLiteral("Le serveur ne connaît pas l'indice de masse corporelle (IMC).");
+        notify();
+        co_return;
+    }
+    bmiLookup = RemoteState::loaded;
     // The rows may have changed while the lookup ran: test again, from the texts as they are now.
     const auto text = tracking::bmiTextOf(values);
-    if (tracking::bmiRow(values) >= 0 || !text)
-        co_return;
-    values.append(newValue(result.data->first(), *text));
+    if (tracking::bmiRow(values) < 0 && text)
+        values.append(newValue(result.data->first(), *text));
     notify();
 }
 
@@ -211,6 +242,13 @@ void TrackingValuesState::dropOrphanBmi()
 {
     if (tracking::weightRow(values) >= 0 && tracking::heightRow(values) >= 0)
         return;
+    // Without a weight or a height no index is wanted: a lookup that failed
+    // for one is no longer worth a word.
+    if (bmiLookup == RemoteState::failed) {
+        bmiLookup = RemoteState::loaded;
+        bmiFailure.clear();
+        notify();
+    }
     const int bmi = tracking::bmiRow(values);
     if (bmi < 0)
         return;
@@ -220,13 +258,33 @@ void TrackingValuesState::dropOrphanBmi()
 
 QCoro::Task<> TrackingValuesState::addBiologicalDefinitions()
 {
+    // One reading at a time: the menu waits for it.
+    if (biological == RemoteState::loading)
+        co_return;
+    biological = RemoteState::loading;
+    biologicalFailure.clear();
+    notify();
+    const quint64 serial = ++m_biologicalSerial;
     const quint64 generation = m_generation;
     QPointer<TrackingValuesState> self(this);
     QCoro::Task<ApiResult<TrackingDataDefinitions>> asking =
         serviceLocator().get<GetBiologicalTrackingDataUseCase>().call();
     const ApiResult<TrackingDataDefinitions> result = co_await std::move(asking);
-    if (!self || generation != m_generation || !result.succeeded || !result.data)
+    if (!self || serial != m_biologicalSerial)
         co_return;
+    // A list replaced meanwhile is another consultation's: nothing is added to it.
+    if (generation != m_generation) {
+        biological = RemoteState::loaded;
+        notify();
+        co_return;
+    }
+    if (!result.succeeded || !result.data) {
+        biological = RemoteState::failed;
+        biologicalFailure = result.joinedMessages();
+        notify();
+        co_return;
+    }
+    biological = RemoteState::loaded;
     const QDateTime now = appClock().now();
     for (const TrackingDataDefinitionPtr &definition : *result.data) {
         const bool present = std::any_of(values.cbegin(), values.cend(), [&definition](const TrackingDataValue &v) {

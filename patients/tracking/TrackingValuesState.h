@@ -27,6 +27,14 @@ public:
     // is this patient's: the values there are where the consultation starts,
     // not what the user typed. Empty when nothing was proposed.
     TrackingDataValues proposed;
+    // Where the two additions read from the back-end stand, the biological
+    // measurements and the body-mass index's definition: on their way, the
+    // card says so; failed, it says why and asks again through
+    // addBiologicalDefinitions or addMissingBmi.
+    RemoteState biological = RemoteState::loaded;
+    QString biologicalFailure;
+    RemoteState bmiLookup = RemoteState::loaded;
+    QString bmiFailure;
 
     void reset();
     void clearForLogout() override { reset(); }
@@ -59,9 +67,13 @@ public:
 
 private:
     QCoro::Task<> askForProposals(int patientId);
+    // A new list: what was on its way or failed for the former one is over.
+    void settleAdditions();
 
     // Counts every replacement of the list: an answer for a list replaced
     // since is dropped.
     quint64 m_generation = 0;
-    bool m_bmiLookup = false;
+    // Counts the lookups of each addition: only the last one settles its state.
+    quint64 m_biologicalSerial = 0;
+    quint64 m_bmiSerial = 0;
 };

@@ -8,6 +8,7 @@
 #include "frame/ui/controls/LoadingButton.h"
 #include "frame/ui/controls/RichTextSection.h"
 #include "frame/ui/display/Confirmation.h"
+#include "frame/ui/display/RemoteView.h"
 #include "frame/ui/display/Toast.h"
 #include "patients/record/PatientRecordState.h"
 #include "prescriptions/documents/EditorChrome.h"
@@ -117,13 +118,9 @@ MedicalLetterDialog::MedicalLetterDialog(MedicalLetterDialogParams params, QWidg
     setStyleSheet(QStringLiteral("#medicalLetterDialog { background: white; border: 1px solid #E0E0E0; "
                                  "border-radius: 12px; }"));
     m_state.load(m_params.letter, m_params.consultationId);
-    if (consultationOpen()) {
-        const Consultation &c = *letterConsultation().consultation;
-        m_state.setContext(c.patientId, c.subject, c.exam, c.examination);
-    } else {
+    if (!consultationOpen())
         qWarning().noquote() << QStringLiteral("\u26A0\uFE0F Impossible de récupérer le contexte de consultation: "
                                                "aucune consultation en cours");
-    }
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(20, 16, 20, 12);
@@ -167,6 +164,18 @@ MedicalLetterDialog::MedicalLetterDialog(MedicalLetterDialogParams params, QWidg
     m_cover->hide();
     m_picker->installEventFilter(this);
 
+    // What the assistant would write from: while the saved consultation is
+    // read, and when it could not be, the letter says so and no draft is
+    // asked for; the letter can still be written by hand.
+    m_contextView = new RemoteView(nullptr, {QStringLiteral("Chargement de la consultation…"),
+                                             QStringLiteral("L'assistant ne peut pas rédiger ce courrier")},
+                                   this);
+    m_contextView->setObjectName(QStringLiteral("letterContextView"));
+    connect(m_contextView, &RemoteView::retryRequested, this, [this] { m_state.retryContext(); });
+    connect(&m_state, &MedicalLetterState::contextChanged, this, &MedicalLetterDialog::refreshContext);
+    column->addWidget(m_contextView);
+    refreshContext();
+
     RichTextSectionParams section;
     section.title = QStringLiteral("Courrier");
     section.html = m_state.text;
@@ -205,6 +214,29 @@ void MedicalLetterDialog::refresh()
     m_section->setHtml(m_state.text);
 }
 
+void MedicalLetterDialog::refreshContext()
+{
+    if (m_state.contextReady() || m_state.context == RemoteState::loaded)
+        m_contextView->showLoaded();
+    else if (m_state.context == RemoteState::loading)
+        m_contextView->showLoading();
+    else
+        m_contextView->showFailed(m_state.contextFailure);
+    m_contextView->setVisible(m_contextView->state() != RemoteState::loaded);
+}
+
+bool MedicalLetterDialog::refusedWithoutContext()
+{
+    if (m_state.contextReady())
+        return false;
+    const QString why = m_state.context == RemoteState::loading
+                            ? QStringLiteral("La consultation est encore en cours de chargement.")
+                            : m_state.contextFailure;
+    showToast(this, NotificationVelmorType::error, QStringLiteral("Le courrier ne peut pas être rédigé par l'assistant"),
+              why);
+    return true;
+}
+
 void MedicalLetterDialog::resizeEvent(QResizeEvent *event)
 {
     QFrame::resizeEvent(event);
@@ -238,6 +270,9 @@ void MedicalLetterDialog::setGenerating(bool generating)
 QCoro::Task<> MedicalLetterDialog::confirmReplacement(std::function<void()> take)
 {
     QPointer<MedicalLetterDialog> self(this);
+    // A draft is asked for only from a consultation that is there.
+    if (refusedWithoutContext())
+        co_return;
     m_state.setTextQuietly(m_section->editor()->html());
     if (m_state.text.isEmpty()) {
         take();
@@ -260,6 +295,8 @@ QCoro::Task<> MedicalLetterDialog::generate(QString prompt)
 {
     QPointer<MedicalLetterDialog> self(this);
     MedicalLetterState &state = m_state;
+    if (refusedWithoutContext())
+        co_return;
     setGenerating(true);
     ApiResult<QString> result;
     QString raised;
@@ -269,8 +306,6 @@ QCoro::Task<> MedicalLetterDialog::generate(QString prompt)
         if (consultationOpen()) {
             const Consultation &c = *letterConsultation().consultation;
             state.setContext(c.patientId, c.subject, c.exam, c.examination);
-        } else if (state.patientId == 0) {
-            throw AppError(QStringLiteral("aucune consultation en cours"));
         }
         const PatientRecordState &record = RootStates::get<PatientRecordState>();
         if (!record.patientId)

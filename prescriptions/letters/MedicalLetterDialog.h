@@ -12,6 +12,7 @@ class LetterTitlePicker;
 class LoadingButton;
 class QLabel;
 class QToolButton;
+class RemoteView;
 class RichTextSection;
 class MedicalLetterState;
 
@@ -41,6 +42,8 @@ public:
     LoadingButton *validateButton() const { return m_validate; }
     QWidget *generatingCover() const { return m_cover; }
     bool isGenerating() const { return m_generating; }
+    // The consultation the assistant writes from, while on its way or failed.
+    RemoteView *contextView() const { return m_contextView; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -48,6 +51,9 @@ protected:
 
 private:
     void refresh();
+    void refreshContext();
+    // True, and the letter says why, when no draft can be asked for.
+    bool refusedWithoutContext();
     void setGenerating(bool generating);
     QCoro::Task<> confirmReplacement(std::function<void()> take);
     QCoro::Task<> generate(QString prompt);
@@ -63,5 +69,6 @@ private:
     QToolButton *m_discard;
     QToolButton *m_addTemplate;
     LoadingButton *m_validate;
+    RemoteView *m_contextView = nullptr;
     bool m_generating = false;
 };

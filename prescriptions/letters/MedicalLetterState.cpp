@@ -11,6 +11,7 @@
 #include "patients/Patient.h"
 #include "prescriptions/documents/TemplateVariables.h"
 
+#include <QPointer>
 #include <QTextDocument>
 
 #include <memory>
@@ -83,8 +84,53 @@ void MedicalLetterState::load(std::optional<MedicalLetter> given, int consultati
     // A new opening starts from no context: the one of the consultation
     // before is not this one's.
     setContext(0, QString(), QString(), QString());
-    if (consultationId > 0)
-        loadConsultationContext(consultationId, serial);
+    m_consultationId = consultationId;
+    findContext(serial);
+}
+
+namespace {
+
+// A consultation is open on screen when it belongs to a patient.
+const Consultation *consultationOnScreen()
+{
+    const ConsultationPtr &open = RootStates::get<ConsultationState>().consultation;
+    return open && open->patientId != 0 ? open.get() : nullptr;
+}
+
+} // namespace
+
+void MedicalLetterState::findContext(quint64 serial)
+{
+    if (const Consultation *open = consultationOnScreen()) {
+        setContext(open->patientId, open->subject, open->exam, open->examination);
+        setContextState(RemoteState::loaded);
+    } else if (m_consultationId > 0) {
+        setContextState(RemoteState::loading);
+        loadConsultationContext(m_consultationId, serial);
+    } else {
+        setContextState(RemoteState::failed, QStringLiteral("Aucune consultation n'est ouverte."));
+    }
+}
+
+void MedicalLetterState::retryContext()
+{
+    if (context != RemoteState::failed)
+        return;
+    findContext(m_serial);
+}
+
+bool MedicalLetterState::contextReady() const
+{
+    return consultationOnScreen() || (context == RemoteState::loaded && patientId != 0);
+}
+
+void MedicalLetterState::setContextState(RemoteState state, QString failure)
+{
+    if (context == state && contextFailure == failure)
+        return;
+    context = state;
+    contextFailure = std::move(failure);
+    Q_EMIT contextChanged();
 }
 
 void MedicalLetterState::setContext(int patient, QString newSubject, QString newExam, QString newExamination)
@@ -97,22 +143,36 @@ void MedicalLetterState::setContext(int patient, QString newSubject, QString new
 
 QCoro::Task<> MedicalLetterState::loadConsultationContext(int consultationId, quint64 serial)
 {
+    QPointer<MedicalLetterState> self(this);
     ApiResult<Consultation> read;
     try {
         read = co_await fetchConsultationById(consultationId);
+    } catch (const std::exception &error) {
+        read = ApiResult<Consultation>::failure(errorText(error));
     } catch (...) {
-        co_return;
+        read = ApiResult<Consultation>::emptyFailure();
     }
-    if (serial != m_serial || !read.succeeded || !read.data)
+    if (!self || serial != m_serial)
         co_return;
     // The screen's consultation is newer than the saved one: the copy read
     // back serves only while no consultation is open, and never another one.
-    const ConsultationPtr &open = RootStates::get<ConsultationState>().consultation;
-    if (open && open->patientId != 0)
+    if (const Consultation *open = consultationOnScreen()) {
+        setContext(open->patientId, open->subject, open->exam, open->examination);
+        setContextState(RemoteState::loaded);
         co_return;
-    if (read.data->id != consultationId)
+    }
+    if (!read.succeeded || !read.data || read.data->id != consultationId || read.data->patientId == 0) {
+        // What the assistant would be told is unknown: no draft from it.
+        setContext(0, QString(), QString(), QString());
+        const QString reason = read.succeeded ? QStringLiteral("elle n'est pas celle du courrier")
+                                              : read.joinedMessages(QStringLiteral(" ")).trimmed();
+        setContextState(RemoteState::failed,
+                        QStringLiteral("La consultation n'a pas pu être lue")
+                            + (reason.isEmpty() ? QStringLiteral(".") : QStringLiteral("\u00a0: ") + reason));
         co_return;
+    }
     setContext(read.data->patientId, read.data->subject, read.data->exam, read.data->examination);
+    setContextState(RemoteState::loaded);
 }
 
 ApiResult<bool> MedicalLetterState::validate()
@@ -179,4 +239,6 @@ void MedicalLetterState::clearForLogout()
     text.clear();
     letter = MedicalLetter(title);
     setContext(0, QString(), QString(), QString());
+    m_consultationId = 0;
+    setContextState(RemoteState::loaded);
 }

@@ -2,6 +2,7 @@
 
 #include "frame/net/ApiResult.h"
 #include "frame/state/StateHolder.h"
+#include "frame/ui/display/RemoteView.h"
 #include "consultations/documents/MedicalLetter.h"
 
 #include <QCoro/QCoroTask>
@@ -43,11 +44,23 @@ public:
     QString exam;
     QString examination;
 
+    // Where the context the assistant writes from stands: the consultation
+    // on screen is there at once; without one, the saved consultation is
+    // read, and until it is (or when it failed, or when there is none) no
+    // draft is asked for: `contextFailure` says why.
+    RemoteState context = RemoteState::loaded;
+    QString contextFailure;
+
     QString defaultTitle() const;
 
     // Notifies nobody. With an identifier above 0 the saved consultation is
     // fetched, for use when no consultation is open on screen.
     void load(std::optional<MedicalLetter> given, int consultationId);
+    // Reads the context again after it failed; nothing otherwise.
+    void retryContext();
+    // Whether a draft may be asked for: the consultation on screen, or the
+    // saved one read back.
+    bool contextReady() const;
     void setContext(int patient, QString newSubject, QString newExam, QString newExamination);
     ApiResult<bool> validate();
     // Sends nothing: the letter travels with the consultation.
@@ -62,10 +75,17 @@ public:
 
     void clearForLogout() override;
 
+Q_SIGNALS:
+    // The context's state changed (the letter's text did not).
+    void contextChanged();
+
 private:
     QCoro::Task<> loadConsultationContext(int consultationId, quint64 serial);
+    void findContext(quint64 serial);
+    void setContextState(RemoteState state, QString failure = QString());
 
     quint64 m_serial = 0;
+    int m_consultationId = 0;
 };
 
 // The assistant's Markdown as the HTML of our editors: raw HTML is not read,

@@ -12,17 +12,20 @@ QCoro::Task<ApiResult<QList<PrescriptionTemplate>>> TemplateRemoteDataSource::se
     // Built outside the try block: GCC 12 destroys a returned temporary
     // twice when the co_return sits inside it.
     std::optional<Result> result;
+    std::exception_ptr error;
     try {
         attachBearerToken();
         const QString path = QStringLiteral("/api/v1/") + resource + QStringLiteral("/search/") + pathSegment(text);
         const ApiReply reply = co_await client().get(path);
         result = templatereplies::search(reply);
     } catch (...) {
-        result.reset();
+        error = std::current_exception();
     }
-    // A search that fails on the way finds nothing; the field says so.
-    if (!result)
-        co_return Result::success(QList<PrescriptionTemplate>());
+    // A search that failed found nothing out: its failure, with the reason,
+    // reaches the field, which says so and offers to try again; it never
+    // passes for "no template".
+    if (error)
+        co_return guard::failureOf<QList<PrescriptionTemplate>>(error);
     co_return std::move(*result);
 }
 

@@ -321,25 +321,34 @@ QByteArray renderDocumentPdf(Practice &practice, int patientId, int userId, cons
     return bytes;
 }
 
-// The document of a consultation list with that identifier, with its consultation.
+// The document of a consultation list with that identifier, with its
+// consultation. The lists one route prints share their identifiers' sequence;
+// were two documents of them to carry one identifier, which of them was asked
+// for is unknown: `ambiguous` says so and none is answered.
 const OrderedJson *findDocumentOf(ConsultationStore &store, int id, const QList<const char *> &lists,
-                                  const StoredConsultation **owner, QString *textKey)
+                                  const StoredConsultation **owner, QString *textKey, bool *ambiguous = nullptr)
 {
+    const OrderedJson *document = nullptr;
     for (const StoredConsultation &c : store.consultations) {
         for (const char *list : lists) {
             const auto found = c.body.find(list);
             if (found == c.body.end() || !found->is_array())
                 continue;
             for (const auto &item : *found) {
-                if (item.value("id", 0) == id) {
-                    *owner = &c;
-                    *textKey = QString::fromUtf8(std::string_view(list) == "medicalLetters" ? "letter" : "prescription");
-                    return &item;
+                if (item.value("id", 0) != id)
+                    continue;
+                if (document) {
+                    if (ambiguous)
+                        *ambiguous = true;
+                    return nullptr;
                 }
+                document = &item;
+                *owner = &c;
+                *textKey = QString::fromUtf8(std::string_view(list) == "medicalLetters" ? "letter" : "prescription");
             }
         }
     }
-    return nullptr;
+    return document;
 }
 
 OrderedJson pdfData(const QByteArray &pdf)
@@ -435,9 +444,12 @@ void registerHistoryRoutes(StandinServer &server)
                      const int id = request.intParam(QStringLiteral("id"));
                      const StoredConsultation *owner = nullptr;
                      QString textKey;
+                     bool ambiguous = false;
                      const OrderedJson *doc = findDocumentOf(
                          store, id, {"biologicalPrescriptions", "imagingPrescriptions", "paramedicalPrescriptions", "medicalLetters"},
-                         &owner, &textKey);
+                         &owner, &textKey, &ambiguous);
+                     if (ambiguous)
+                         return httpError(500, QStringLiteral("Plusieurs documents portent cet identifiant"));
                      if (!doc)
                          return refused({QStringLiteral("Document introuvable")}, 404);
                      const QByteArray pdf = renderDocumentPdf(

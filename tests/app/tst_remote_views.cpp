@@ -26,7 +26,11 @@
 #include "consultations/history/ConsultationHistory.h"
 #include "consultations/history/ConsultationHistorySearch.h"
 #include "consultations/history/MedicationPrescriptionPreview.h"
+#include "consultations/dictation/KeptDictations.h"
+#include "consultations/history/HistoryPreviews.h"
 #include "consultations/imports/ExternalDocumentViewer.h"
+#include "frame/ui/display/LoadErrorView.h"
+#include "invoicing/editor/InvoiceEditorParts.h"
 #include "prescriptions/medication/MedicationLineWidgets.h"
 #include "prescriptions/medication/MedicationSideDialogs.h"
 #include "standin/ConsultationStore.h"
@@ -40,6 +44,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 using namespace standin;
@@ -81,6 +86,10 @@ struct ScreenRow
     QByteArray method;
     QString held;
     QString loading;
+    // The view that says the read failed, when it is not the one that
+    // waited: a folded section waits under the record's cover, and says its
+    // failure once unfolded.
+    QString failedIn = QString();
 };
 
 QList<ScreenRow> screenRows()
@@ -127,9 +136,11 @@ QList<ScreenRow> screenRows()
         // Folded sections wait under the record's cover, which takes every
         // click until all of the record's lists have come.
         {"record, current treatments", Reach::record, QString(), 1280, get,
-         "/api/v1/medicalPrescriptions/current-treatment/:id", "Chargement du dossier du patient…"},
+         "/api/v1/medicalPrescriptions/current-treatment/:id", "Chargement du dossier du patient…",
+         "Chargement des traitements…"},
         {"record, antecedents card", Reach::record, QString(), 1280, get,
-         "/api/v1/patients/:id/medical-components/:type", "Chargement du dossier du patient…"},
+         "/api/v1/patients/:id/medical-components/:type", "Chargement du dossier du patient…",
+         "Chargement des antécédents…"},
         {"record, billing", Reach::recordBilling, QString(), 1280, get,
          "/api/v1/invoices/patient/:id/page/:page/size/:size", "Chargement des factures…"},
         {"record, vaccination book", Reach::recordVaccination, QString(), 1280, get,
@@ -159,6 +170,12 @@ QList<WindowRow> windowRows()
         {"medication notice", "notice", "/api/v1/medications/details/:id", "Chargement de la notice…"},
         {"new consultation's tracking values", "tracking", "/api/v1/trackingdata/patient/:id/new-consultation",
          "Chargement des données de suivi…"},
+        // Second screens on routes a row above holds already.
+        {"kept dictations' patient names", "kept dictations", "/api/v1/patients/:id/details",
+         "Chargement des noms des patients…"},
+        {"history's external document", "history document", "/api/v1/externalDocuments/:id",
+         "Chargement du document…"},
+        {"invoice editor's office header", "office header", "/api/v1/medicalOffices/get", "Chargement"},
     };
 }
 
@@ -255,6 +272,58 @@ QStringList pending(const QWidget *root)
     return texts;
 }
 
+// The shown remote views that say their read failed, each with its
+// "Réessayer", by their loading text.
+QList<RemoteView *> failedWithRetry(const QWidget *root)
+{
+    QList<RemoteView *> found;
+    for (RemoteView *view : RemoteView::unsettledIn(root)) {
+        if (view->state() != RemoteState::failed || !view->errorView()->isVisible())
+            continue;
+        const QPushButton *retry = view->errorView()->retryButton();
+        // Shown for real: not clipped away by a card still unfolding.
+        if (retry->isVisible() && retry->isEnabled() && !retry->visibleRegion().isEmpty()
+            && retry->visibleRegion().boundingRect().size() == retry->size() && retry->text() == QStringLiteral("Réessayer"))
+            found << view;
+    }
+    return found;
+}
+
+// Opens, as a person would, the folded sections and cards that hold a view
+// whose read failed.
+void unfoldWhereFailed(QWidget *root, const QString &loading)
+{
+    for (RemoteView *view : root->findChildren<RemoteView *>()) {
+        if (view->state() != RemoteState::failed || view->loadingText() != loading)
+            continue;
+        for (QWidget *up = view->parentWidget(); up && up != root; up = up->parentWidget()) {
+            if (auto *section = qobject_cast<ExpandableSection *>(up); section && !section->isExpanded())
+                QTest::mouseClick(section->headerButton(), Qt::LeftButton);
+            if (auto *card = qobject_cast<AntecedentsMenuCard *>(up); card && !card->isExpanded())
+                QTest::mouseClick(card->headerButton(), Qt::LeftButton);
+        }
+    }
+}
+
+QStringList loadingTextsOf(const QList<RemoteView *> &views)
+{
+    QStringList texts;
+    for (const RemoteView *view : views)
+        texts << view->loadingText();
+    return texts;
+}
+
+// The views left unsettled, each with its state and what holds it.
+QString unsettledDescribed(const QWidget *root)
+{
+    QStringList texts;
+    for (const RemoteView *view : RemoteView::unsettledIn(root))
+        texts << view->loadingText() + (view->state() == RemoteState::failed ? QStringLiteral(", failed, in ")
+                                                                                : QStringLiteral(", waiting, in "))
+                     + QString::fromLatin1(view->parentWidget() ? view->parentWidget()->metaObject()->className() : "");
+    return texts.join(QStringLiteral("; "));
+}
+
 // The visible page counters in `root`: a count of rows not there yet is the
 // former request's.
 int shownPagers(const QWidget *root)
@@ -301,9 +370,15 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("method");
         QTest::addColumn<QString>("held");
         QTest::addColumn<QString>("loading");
+        QTest::addColumn<bool>("failing");
+        QTest::addColumn<QString>("failedIn");
+        // Every screen twice: its read on its way, then answered; and on its
+        // way, then failed, which the screen says with "Réessayer".
         for (const ScreenRow &row : screenRows())
-            QTest::newRow(row.name) << int(row.reach) << row.route << row.width << row.method << row.held
-                                    << row.loading;
+            for (const bool failing : {false, true})
+                QTest::newRow(failing ? qPrintable(QLatin1String(row.name) + QStringLiteral(", failed")) : row.name)
+                    << int(row.reach) << row.route << row.width << row.method << row.held << row.loading << failing
+                    << (row.failedIn.isEmpty() ? row.loading : row.failedIn);
     }
     void aHeldReplyShowsThePendingStateNotTheEmptyOne()
     {
@@ -313,6 +388,8 @@ private Q_SLOTS:
         QFETCH(QByteArray, method);
         QFETCH(QString, held);
         QFETCH(QString, loading);
+        QFETCH(bool, failing);
+        QFETCH(QString, failedIn);
         const QHash<int, int> adminTiles{{int(Reach::adminTypes), 2}, {int(Reach::adminUsers), 3},
                                          {int(Reach::adminTemplates), 4}, {int(Reach::adminOffice), 1}};
         const bool admin = adminTiles.contains(reach);
@@ -324,6 +401,8 @@ private Q_SLOTS:
         const auto holdTheReply = [&] {
             Failure hold;
             hold.held = true;
+            if (failing)
+                hold.status = 500;
             server().fail(method, held, hold);
         };
         if (!holdsOnceOpen(Reach(reach)))
@@ -384,6 +463,30 @@ private Q_SLOTS:
         QVERIFY2(shownEmptyStates(app->root).isEmpty(), qPrintable(shownEmptyStates(app->root).join(QStringLiteral(", "))));
         QCOMPARE(shownPagers(app->root), 0);
 
+        if (failing) {
+            // The read fails: the screen says so where it waited, never
+            // "nothing", and "Réessayer" asks again and shows what comes.
+            server().releaseHeld();
+            if (failedIn != loading) {
+                QTRY_VERIFY(pending(app->root).isEmpty());
+                unfoldWhereFailed(app->root, failedIn);
+            }
+            QTRY_VERIFY2(loadingTextsOf(failedWithRetry(app->root)).contains(failedIn),
+                         qPrintable(unsettledDescribed(app->root)));
+            QVERIFY2(shownEmptyStates(app->root).isEmpty(),
+                     qPrintable(shownEmptyStates(app->root).join(QStringLiteral(", "))));
+            QCOMPARE(shownPagers(app->root), 0);
+            server().clearFailures();
+            for (RemoteView *view : failedWithRetry(app->root))
+                if (view->loadingText() == failedIn) {
+                    QTest::mouseClick(view->errorView()->retryButton(), Qt::LeftButton);
+                    break;
+                }
+            QTRY_VERIFY2(RemoteView::unsettledIn(app->root).isEmpty(),
+                         qPrintable(unsettledDescribed(app->root)));
+            return;
+        }
+
         // The reply lands: nothing is left waiting, the page shows what came.
         server().clearFailures();
         server().releaseHeld();
@@ -417,18 +520,24 @@ private Q_SLOTS:
         QTest::addColumn<QString>("window");
         QTest::addColumn<QString>("held");
         QTest::addColumn<QString>("loading");
+        QTest::addColumn<bool>("failing");
         for (const WindowRow &row : windowRows())
-            QTest::newRow(row.name) << row.window << row.held << row.loading;
+            for (const bool failing : {false, true})
+                QTest::newRow(failing ? qPrintable(QLatin1String(row.name) + QStringLiteral(", failed")) : row.name)
+                    << row.window << row.held << row.loading << failing;
     }
     void aHeldReplyKeepsAWindowWaiting()
     {
         QFETCH(QString, window);
         QFETCH(QString, held);
         QFETCH(QString, loading);
+        QFETCH(bool, failing);
         fixture->signInAs(QStringLiteral("dr.elamrani"));
         const int patientId = server().practice().part<InvoiceStore>().busiestPatientId();
         Failure hold;
         hold.held = true;
+        if (failing)
+            hold.status = 500;
         server().fail("GET", held, hold);
         std::unique_ptr<QWidget> shown;
         QAbstractButton *action = nullptr;
@@ -467,10 +576,29 @@ private Q_SLOTS:
                 QStringLiteral("Amoxicilline 1 g, comprimé dispersible"));
             shown = std::make_unique<MedicationDetailsPanel>(Medication::fromJson(Json::parse(drug->dump())));
             shown->resize(560, 800);
+        } else if (window == QLatin1String("kept dictations")) {
+            // A dictation kept at sign-in, named once its patient is read.
+            KeptDictation kept;
+            kept.path = QStringLiteral("kept-dictation.m4a");
+            kept.patientId = patientId;
+            kept.recordedAt = QDateTime::currentDateTime();
+            shown = std::make_unique<KeptDictationsNotice>(QList<KeptDictation>{kept});
+        } else if (window == QLatin1String("office header")) {
+            shown = std::make_unique<MedicalOfficeHeader>();
+            shown->resize(480, 120);
+        }
+        const bool opensOver = window == QLatin1String("history document");
+        if (opensOver) {
+            // The history's tile opens its document in a dialog over the screen.
+            shown = std::make_unique<QWidget>();
+            shown->resize(1100, 800);
         }
         QVERIFY(shown);
         shown->show();
         QVERIFY(QTest::qWaitForWindowExposed(shown.get()));
+        if (opensOver)
+            historyPreviews::openExternalDocument(
+                shown.get(), server().practice().part<ConsultationStore>().externalDocuments.first().id);
         QTRY_VERIFY(server().heldCount() >= 1);
         // A click while the list is on its way leaves the window open, waiting.
         if (action) {
@@ -482,7 +610,25 @@ private Q_SLOTS:
         QVERIFY2(shownEmptyStates(shown.get()).isEmpty(),
                  qPrintable(shownEmptyStates(shown.get()).join(QStringLiteral(", "))));
 
-        server().clearFailures();
+        if (failing) {
+            // The read fails: the window says so with "Réessayer", which asks
+            // again and shows what comes.
+            server().releaseHeld();
+            QTRY_VERIFY2(loadingTextsOf(failedWithRetry(shown.get())).contains(loading),
+                         qPrintable(unsettledDescribed(shown.get())));
+            QVERIFY2(shownEmptyStates(shown.get()).isEmpty(),
+                     qPrintable(shownEmptyStates(shown.get()).join(QStringLiteral(", "))));
+            if (action)
+                QVERIFY(!action->isEnabled());
+            server().clearFailures();
+            for (RemoteView *view : failedWithRetry(shown.get()))
+                if (view->loadingText() == loading) {
+                    QTest::mouseClick(view->errorView()->retryButton(), Qt::LeftButton);
+                    break;
+                }
+        } else {
+            server().clearFailures();
+        }
         server().releaseHeld();
         QTRY_VERIFY2(RemoteView::unsettledIn(shown.get()).isEmpty(),
                      qPrintable(pending(shown.get()).join(QStringLiteral(", "))));

@@ -10,6 +10,7 @@
 #include "patients/tracking/TrackingDataRemoteDataSource.h"
 #include "patients/treatments/MedicationPrescriptionRemoteDataSource.h"
 #include "patients/vaccination/VaccinationRemoteDataSource.h"
+#include "standin/ConsultationStore.h"
 #include "standin/MedicationStore.h"
 #include "standin/PatientStore.h"
 #include "tests/support/PdfText.h"
@@ -255,6 +256,71 @@ private Q_SLOTS:
         const QString text = testing::pdfText(QByteArray::fromBase64(pdf.data->pdf.toLatin1())).simplified();
         QVERIFY2(text.contains(QStringLiteral("2 gélules par jour")), qPrintable(text));
         QVERIFY2(text.contains(name.simplified()), qPrintable(text));
+    }
+
+    // "Imprimer" of a saved document shows that document: a letter's PDF is
+    // the letter, whatever other kind of document shares its consultation.
+    void eachDocumentsPdfIsThatDocument_data()
+    {
+        QTest::addColumn<bool>("savedToday");
+        QTest::addColumn<QString>("list");
+        for (const char *list : {"medicalLetters", "biologicalPrescriptions", "imagingPrescriptions",
+                                 "paramedicalPrescriptions"}) {
+            QTest::newRow(qPrintable(QStringLiteral("of the practice, ") + QLatin1String(list)))
+                << false << QString::fromLatin1(list);
+            QTest::newRow(qPrintable(QStringLiteral("saved today, ") + QLatin1String(list)))
+                << true << QString::fromLatin1(list);
+        }
+    }
+    void eachDocumentsPdfIsThatDocument()
+    {
+        QFETCH(bool, savedToday);
+        QFETCH(QString, list);
+        // The title of each document of one consultation, by list, and the one asked for.
+        QHash<QString, QPair<int, QString>> documents;
+        if (savedToday) {
+            Consultation c = consultation(createPatient(QStringLiteral("05/05/1985")), {}, {});
+            const auto text = [](const QString &title) {
+                auto prescription = std::make_shared<TextPrescription>();
+                prescription->title = title;
+                prescription->prescription = QStringLiteral("<p>") + title + QStringLiteral(" : détail</p>");
+                return prescription;
+            };
+            c.biologicalPrescriptions.append(text(QStringLiteral("Bilan thyroïdien du jour")));
+            c.imagingPrescriptions.append(text(QStringLiteral("Radiographie du genou du jour")));
+            c.paramedicalPrescriptions.append(text(QStringLiteral("Kinésithérapie du jour")));
+            auto letter = std::make_shared<MedicalLetter>(QStringLiteral("Courrier au rhumatologue du jour"));
+            letter->letter = QStringLiteral("<p>Cher confrère, voici le courrier du jour.</p>");
+            c.medicalLetters.append(letter);
+            const Consultation saved = read(create(c));
+            documents.insert(QStringLiteral("biologicalPrescriptions"),
+                             {saved.biologicalPrescriptions.first()->id, saved.biologicalPrescriptions.first()->title});
+            documents.insert(QStringLiteral("imagingPrescriptions"),
+                             {saved.imagingPrescriptions.first()->id, saved.imagingPrescriptions.first()->title});
+            documents.insert(QStringLiteral("paramedicalPrescriptions"),
+                             {saved.paramedicalPrescriptions.first()->id, saved.paramedicalPrescriptions.first()->title});
+            documents.insert(QStringLiteral("medicalLetters"),
+                             {saved.medicalLetters.first()->id, saved.medicalLetters.first()->title});
+        } else {
+            const OrderedJson &body = practice().part<ConsultationStore>().consultations.first().body;
+            for (const char *each : {"medicalLetters", "biologicalPrescriptions", "imagingPrescriptions",
+                                     "paramedicalPrescriptions"})
+                documents.insert(QString::fromLatin1(each),
+                                 {body[each][0]["id"].get<int>(),
+                                  QString::fromStdString(body[each][0]["title"].get<std::string>())});
+        }
+        QCOMPARE(documents.size(), 4);
+        const auto [id, title] = documents.value(list);
+        QVERIFY(id > 0 && !title.isEmpty());
+
+        DocumentPdfRemoteDataSource pdfs;
+        const ApiResult<GeneratedPdf> pdf = await(ready(pdfs).generateConsultationDocumentPdf(id));
+        QVERIFY2(pdf.succeeded, qPrintable(pdf.joinedMessages()));
+        const QString text = testing::pdfText(QByteArray::fromBase64(pdf.data->pdf.toLatin1())).simplified();
+        QVERIFY2(text.contains(title), qPrintable(text));
+        for (auto other = documents.cbegin(); other != documents.cend(); ++other)
+            if (other.key() != list)
+                QVERIFY2(!text.contains(other->second), qPrintable(other.key() + QStringLiteral(": ") + text));
     }
 
     void anUpdatedConsultationReplacesWhatItRecorded()

@@ -7,6 +7,7 @@
 #include "frame/ui/controls/LoadingButton.h"
 #include "frame/ui/controls/SuggestionList.h"
 #include "frame/ui/display/LoadErrorView.h"
+#include "frame/ui/display/RemoteView.h"
 #include "frame/ui/display/Toast.h"
 #include "patients/tracking/TrackingChartView.h"
 #include "patients/tracking/TrackingDataCard.h"
@@ -453,6 +454,81 @@ private Q_SLOTS:
         QVERIFY2(said.contains(QStringLiteral("La donnée de suivi a peut-être déjà été enregistrée")), qPrintable(said));
         QVERIFY2(!said.contains(QStringLiteral("Erreur lors de l'ajout")), qPrintable(said));
         fixture->server().releaseHeld();
+    }
+
+    // What the card adds after a read of its own (the biological
+    // measurements, the body-mass index) says it is on its way, then, when
+    // the read failed, says so with "Réessayer"; the rows stay as they were
+    // until a retry brings what was asked for.
+    void anAdditionOnItsWayOrFailedSaysSo_data()
+    {
+        QTest::addColumn<bool>("biological");
+        QTest::addColumn<bool>("malformed");
+        QTest::addColumn<QString>("loading");
+        QTest::newRow("biological measurements, status 500")
+            << true << false << QStringLiteral("Chargement des données biologiques…");
+        QTest::newRow("biological measurements, a body that is not JSON")
+            << true << true << QStringLiteral("Chargement des données biologiques…");
+        QTest::newRow("body-mass index, status 500")
+            << false << false << QStringLiteral("Recherche de l'indice de masse corporelle…");
+        QTest::newRow("body-mass index, a body that is not JSON")
+            << false << true << QStringLiteral("Recherche de l'indice de masse corporelle…");
+    }
+    void anAdditionOnItsWayOrFailedSaysSo()
+    {
+        QFETCH(bool, biological);
+        QFETCH(bool, malformed);
+        QFETCH(QString, loading);
+        TrackingDataCard *card = showProposals();
+        Failure failure;
+        failure.held = true;
+        if (malformed)
+            failure.malformedBody = true;
+        else
+            failure.status = 500;
+        QAction *action = card->menuButton()->menu()->findChild<QAction *>("biologicalAction");
+        QStringList before;
+        if (biological) {
+            fixture->server().fail("GET", QStringLiteral("/api/v1/TrackingData/biological"), failure);
+            before = shownDescriptions(card);
+            action->trigger();
+        } else {
+            // A consultation that starts empty: the weight, then the height.
+            state().values.clear();
+            state().notify();
+            QTRY_COMPARE(card->rows().size(), 0);
+            addThroughDialog(card, QStringLiteral("Poids"), QStringLiteral("70"));
+            failure.onlyPath = QStringLiteral("/api/v1/trackingdata/autocomplete/IMC");
+            fixture->server().fail("GET", QStringLiteral("/api/v1/trackingdata/autocomplete/:text"), failure);
+            addThroughDialog(card, QStringLiteral("Taille"), QStringLiteral("175"));
+            before = QStringList{QStringLiteral("Poids"), QStringLiteral("Taille")};
+        }
+        QTRY_COMPARE(fixture->server().heldCount(), 1);
+        QStringList waiting;
+        for (RemoteView *view : RemoteView::unsettledIn(card))
+            if (view->state() == RemoteState::loading && view->pendingView()->isVisible())
+                waiting << view->loadingText();
+        QCOMPARE(waiting, QStringList{loading});
+        if (biological)
+            QVERIFY(!action->isEnabled());
+
+        fixture->server().releaseHeld();
+        RemoteView *failed = nullptr;
+        QTRY_VERIFY((failed = RemoteView::unsettledIn(card).value(0)) && failed->state() == RemoteState::failed);
+        QVERIFY(failed->errorView()->isVisible());
+        QVERIFY(failed->errorView()->retryButton()->isVisible());
+        QCOMPARE(failed->errorView()->retryButton()->text(), QStringLiteral("Réessayer"));
+        QCOMPARE(shownDescriptions(card), before);
+        if (biological)
+            QVERIFY(action->isEnabled());
+
+        fixture->server().clearFailures();
+        QTest::mouseClick(failed->errorView()->retryButton(), Qt::LeftButton);
+        if (biological)
+            QTRY_VERIFY(card->rows().size() > before.size());
+        else
+            QTRY_COMPARE(shownDescriptions(card), (QStringList{"Poids", "Taille", "IMC"}));
+        QTRY_VERIFY(RemoteView::unsettledIn(card).isEmpty());
     }
 
     void biologicalTwiceAppendsNothingMore()

@@ -4,6 +4,8 @@
 #include "frame/ui/controls/HtmlEditor.h"
 #include "frame/ui/controls/LoadingButton.h"
 #include "frame/ui/controls/RichTextSection.h"
+#include "frame/ui/display/LoadErrorView.h"
+#include "frame/ui/display/RemoteView.h"
 #include "prescriptions/letters/LetterTitlePicker.h"
 #include "prescriptions/letters/MedicalLetterDialog.h"
 #include "prescriptions/letters/MedicalLetterState.h"
@@ -288,6 +290,71 @@ private Q_SLOTS:
         const Json body = server().requestsTo(QStringLiteral("/api/v1/AssistantAi/chat")).first().json();
         QCOMPARE(body["patientId"].get<int>(), patientId);
         QCOMPARE(text(body, "subject"), QString::fromStdString(saved.body["subject"].get<std::string>()));
+    }
+
+    // Without a consultation on screen the assistant writes from the saved
+    // one, read back: while it is on its way, and when it could not be read,
+    // the letter says so, asks nothing of the assistant, and reads it again
+    // on "Réessayer".
+    void aDraftIsAskedForOnlyFromAConsultationRead_data()
+    {
+        QTest::addColumn<bool>("malformed");
+        QTest::newRow("status 500") << false;
+        QTest::newRow("a body that is not JSON") << true;
+    }
+    void aDraftIsAskedForOnlyFromAConsultationRead()
+    {
+        QFETCH(bool, malformed);
+        const StoredConsultation &saved = server().practice().part<ConsultationStore>().consultations.first();
+        const int patientId = saved.body["patientId"].get<int>();
+        auto &record = RootStates::get<PatientRecordState>();
+        record.patientId = patientId;
+        record.patient.lastName = server().practice().part<PatientStore>().find(patientId)->lastName;
+        Failure failure;
+        failure.held = true;
+        if (malformed)
+            failure.malformedBody = true;
+        else
+            failure.status = 500;
+        server().fail("GET", QStringLiteral("/api/v1/consultations/:id"), failure);
+        auto *dialog = open(std::nullopt, saved.id);
+        const auto asked = [this] { return server().requestsTo(QStringLiteral("/api/v1/AssistantAi/chat")).size(); };
+
+        QTRY_COMPARE(server().heldCount(), 1);
+        RemoteView *context = dialog->findChild<RemoteView *>(QStringLiteral("letterContextView"));
+        QVERIFY2(context, "the letter says nothing of its consultation");
+        QTRY_COMPARE(context->state(), RemoteState::loading);
+        QVERIFY(context->pendingView()->isVisible());
+        QCOMPARE(context->loadingText(), QStringLiteral("Chargement de la consultation…"));
+        pick(dialog, QStringLiteral("Certificat médical"));
+        QTRY_VERIFY(toastText().contains(QStringLiteral("Le courrier ne peut pas être rédigé")));
+        QVERIFY(!dialog->isGenerating());
+
+        server().releaseHeld();
+        QTRY_COMPARE(context->state(), RemoteState::failed);
+        QVERIFY(context->errorView()->isVisible());
+        QVERIFY(context->errorView()->message().contains(QStringLiteral("La consultation n'a pas pu être lue")));
+        QCOMPARE(context->errorView()->retryButton()->text(), QStringLiteral("Réessayer"));
+        pick(dialog, QStringLiteral("Certificat médical"));
+        QCoreApplication::processEvents();
+        QVERIFY(!dialog->isGenerating());
+        QCOMPARE(state().patientId, 0);
+        QCOMPARE(asked(), 0);
+        // The letter is still written by hand.
+        type(dialog, QStringLiteral("Écrit à la main"));
+        QVERIFY(shown(dialog).contains(QStringLiteral("Écrit à la main")));
+
+        server().clearFailures();
+        QTest::mouseClick(context->errorView()->retryButton(), Qt::LeftButton);
+        QTRY_COMPARE(state().patientId, patientId);
+        QTRY_VERIFY(!context->isVisible());
+        answerNextQuestion(true);
+        pick(dialog, QStringLiteral("Certificat médical"));
+        QTRY_COMPARE(asked(), 1);
+        const Json body = server().requestsTo(QStringLiteral("/api/v1/AssistantAi/chat")).first().json();
+        QCOMPARE(body["patientId"].get<int>(), patientId);
+        QCOMPARE(text(body, "subject"), QString::fromStdString(saved.body["subject"].get<std::string>()));
+        QTRY_VERIFY(!dialog->isGenerating());
     }
 
     void anEmptyLetterIsRefusedAndAnEmptyTitleGetsTheDay()

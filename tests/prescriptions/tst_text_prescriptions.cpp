@@ -349,6 +349,80 @@ private Q_SLOTS:
         }));
     }
 
+    // A search that failed found nothing out: the list says it failed and
+    // offers "Réessayer", never "Aucun modèle trouvé"; once the back-end
+    // answers, "Réessayer" finds the templates.
+    void aFailedTemplateSearchSaysSoAndIsTriedAgain_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("resource");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("found");
+        QTest::addColumn<bool>("malformed");
+        const struct
+        {
+            const char *kind;
+            const char *resource;
+            const char *typed;
+            const char *found;
+        } kinds[] = {
+            {"biology", "ModelBiologicalPrescriptions", "martial", "Bilan martial"},
+            {"imaging", "ModelImagingPrescriptions", "mammo", "Mammographie bilatérale"},
+            {"paramedical", "ModelParamedicalPrescriptions", "infirmiers", "Soins infirmiers à domicile"},
+        };
+        for (const auto &k : kinds) {
+            QTest::newRow(qPrintable(QLatin1String(k.kind) + QStringLiteral(", status 500")))
+                << k.kind << k.resource << QString::fromUtf8(k.typed) << QString::fromUtf8(k.found) << false;
+            QTest::newRow(qPrintable(QLatin1String(k.kind) + QStringLiteral(", a body that is not JSON")))
+                << k.kind << k.resource << QString::fromUtf8(k.typed) << QString::fromUtf8(k.found) << true;
+        }
+    }
+    void aFailedTemplateSearchSaysSoAndIsTriedAgain()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, resource);
+        QFETCH(QString, typed);
+        QFETCH(QString, found);
+        QFETCH(bool, malformed);
+        Failure failure;
+        if (malformed)
+            failure.malformedBody = true;
+        else
+            failure.status = 500;
+        server().fail("GET", QStringLiteral("/api/v1/") + resource + QStringLiteral("/search/:text"), failure);
+        TextPrescriptionDialog *dialog = nullptr;
+        if (kind == QLatin1String("biology"))
+            dialog = open<BiologyPrescriptionDialog>(std::nullopt, 0);
+        else if (kind == QLatin1String("imaging"))
+            dialog = open<ImagingPrescriptionDialog>(std::nullopt, 0);
+        else
+            dialog = open<ParamedicalPrescriptionDialog>(std::nullopt, 0);
+        QLineEdit *line = dialog->searchField()->editor();
+        line->setFocus();
+        QTest::keyClicks(line, typed);
+        SuggestionList *list = dialog->searchField()->suggestions();
+        QTRY_VERIFY(list->hasFailed());
+        QWidget *failed = nullptr;
+        for (QWidget *row : list->findChildren<QWidget *>()) {
+            if (!row->isVisible())
+                continue;
+            QVERIFY2(row->objectName() != QLatin1String("noTemplateRow"), qPrintable(kind));
+            if (row->objectName() == QLatin1String("searchFailedRow"))
+                failed = row;
+        }
+        QVERIFY(failed);
+        QStringList texts;
+        for (QLabel *label : failed->findChildren<QLabel *>())
+            texts << label->text();
+        QVERIFY2(texts.join(QLatin1Char('|')).contains(SuggestionList::searchFailedText), qPrintable(texts.join('|')));
+        QVERIFY2(texts.join(QLatin1Char('|')).contains(SuggestionList::retryText), qPrintable(texts.join('|')));
+
+        server().clearFailures();
+        QTest::mouseClick(failed, Qt::LeftButton);
+        QTRY_VERIFY(templateRow(dialog, found));
+        QVERIFY(!list->hasFailed());
+    }
+
     void confirmingTheDiscardLeavesTheGivenPrescription()
     {
         TextPrescription given(QStringLiteral("Radiographie du genou"));
