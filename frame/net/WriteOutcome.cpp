@@ -46,11 +46,10 @@ std::optional<qint64> newIdIn(const Json &body, IdForm form)
         bool ok = false;
         id = QString::fromStdString(data.get<std::string>()).trimmed().toLongLong(&ok, 10);
         if (!ok)
-            invalidData("un identifiant");
-    } else if (json::isInteger(data)) {
-        id = json::toInt64(data, "data");
+            invalidData("un nombre entier");
     } else {
-        invalidData("un identifiant");
+        // Strict: a whole number, in range, or the reader's own words.
+        id = json::toInt64(data, "data");
     }
     if (!saysDone(id))
         return std::nullopt;
@@ -65,7 +64,7 @@ std::optional<int> newIntIdIn(const Json &body, IdForm form)
     if (*id > std::numeric_limits<int>::max()) {
         const Json &data = body.at("data");
         if (data.is_string())
-            invalidData("un identifiant");
+            invalidData("un nombre entier");
         return json::toInt(data, "data");
     }
     return int(*id);
@@ -76,14 +75,10 @@ std::optional<int> newIntIdIn(const Json &body, IdForm form)
 ApiResult<> madeOutcome(ApiResult<> envelope, const Json &body, const QString &message)
 {
     bool made = false;
-    try {
-        if (envelope.succeeded) {
-            const auto data = body.is_object() ? body.find("data") : body.end();
-            made = data != body.end() && data->is_boolean() ? data->get<bool>()
-                                                            : detail::newIdIn(body, IdForm::Number).has_value();
-        }
-    } catch (const JsonError &refused) {
-        return detail::invalidReply(envelope, refused);
+    if (envelope.succeeded) {
+        const auto data = body.is_object() ? body.find("data") : body.end();
+        made = data != body.end() && data->is_boolean() ? data->get<bool>()
+                                                        : detail::newIdIn(body, IdForm::Number).has_value();
     }
     if (envelope.succeeded && !made) {
         ApiResult<> refused = ApiResult<>::failure(message);

@@ -16,9 +16,10 @@
 // failure: the form keeps its content and nothing leaves a list. A "data"
 // absent or null says nothing was done too: a back-end that did the work
 // says so. A "data" of another type (a text where a flag was expected, a
-// list where an identifier was) is no answer at all: a failure that says the
-// reply is invalid, whichever data source reads it, and never "nothing
-// done", which may be untrue.
+// list where an identifier was) is no answer at all: it raises, as every
+// strict reader does, and takes the error path of the data source or use
+// case that guards the write (a failure that says the reply is invalid);
+// it is never read as "nothing done", which may be untrue.
 //
 // This is the one place that reads a write's "data": every data source hands
 // its write's reply here once it has read the envelope, and names the
@@ -131,16 +132,6 @@ inline ApiResult<bool> doneOrFailure(ApiResult<bool> result, const QString &mess
     return refusalWithReason(std::move(result), message);
 }
 
-// A reply whose "data" the readers refused: a failure with the reader's
-// words, keeping the reply's status code.
-template<typename T>
-ApiResult<T> invalidReply(const ApiResult<T> &envelope, const JsonError &refused)
-{
-    ApiResult<T> invalid = ApiResult<T>::failure(refused.text());
-    invalid.statusCode = envelope.statusCode;
-    return invalid;
-}
-
 template<typename T, typename IdOf>
 ApiResult<T> madeOrFailure(ApiResult<T> result, IdOf idOf, const QString &message)
 {
@@ -159,12 +150,8 @@ ApiResult<T> madeOrFailure(ApiResult<T> result, IdOf idOf, const QString &messag
 inline ApiResult<bool> flagOutcome(ApiResult<bool> envelope, const Json &body,
                                    const QString &message = nothingDoneMessage())
 {
-    try {
-        if (envelope.succeeded)
-            envelope.data = detail::flagSaysDone(body);
-    } catch (const JsonError &refused) {
-        return detail::invalidReply(envelope, refused);
-    }
+    if (envelope.succeeded)
+        envelope.data = detail::flagSaysDone(body);
     return detail::doneOrFailure(std::move(envelope), message);
 }
 
@@ -174,17 +161,13 @@ template<typename Id>
 ApiResult<Id> newIdOutcome(ApiResult<Id> envelope, const Json &body, const QString &message = nothingDoneMessage(),
                            IdForm form = IdForm::Number)
 {
-    try {
-        if (envelope.succeeded) {
-            if constexpr (std::is_same_v<Id, int>) {
-                envelope.data = detail::newIntIdIn(body, form);
-            } else {
-                const std::optional<qint64> id = detail::newIdIn(body, form);
-                envelope.data = id ? std::optional<Id>(Id(*id)) : std::nullopt;
-            }
+    if (envelope.succeeded) {
+        if constexpr (std::is_same_v<Id, int>) {
+            envelope.data = detail::newIntIdIn(body, form);
+        } else {
+            const std::optional<qint64> id = detail::newIdIn(body, form);
+            envelope.data = id ? std::optional<Id>(Id(*id)) : std::nullopt;
         }
-    } catch (const JsonError &refused) {
-        return detail::invalidReply(envelope, refused);
     }
     return detail::madeOrFailure(std::move(envelope), [](Id id) { return id; }, message);
 }
@@ -199,12 +182,8 @@ template<typename T, typename Parse, typename IdOf>
 ApiResult<T> recordOutcome(ApiResult<T> envelope, const Json &body, Parse parse, IdOf idOf,
                            const QString &message = nothingDoneMessage())
 {
-    try {
-        if (envelope.succeeded && !detail::saysNothing(body))
-            envelope.data = parse(json::requireObject(body).at("data"));
-    } catch (const JsonError &refused) {
-        return detail::invalidReply(envelope, refused);
-    }
+    if (envelope.succeeded && !detail::saysNothing(body))
+        envelope.data = parse(json::requireObject(body).at("data"));
     return detail::madeOrFailure(std::move(envelope), idOf, message);
 }
 

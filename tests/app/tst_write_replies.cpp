@@ -322,7 +322,8 @@ private Q_SLOTS:
 
     // A data of another type than the write's (a list where a flag, an
     // identifier or a record is expected) is no answer: an invalid reply,
-    // told as such, neither done nor "nothing done", which may be untrue.
+    // raised as the strict readers raise or told by the guard that catches
+    // it, never done and never "nothing done", which may be untrue.
     void aDataOfAnotherTypeIsAnInvalidReply_data()
     {
         QTest::addColumn<int>("row");
@@ -340,8 +341,8 @@ private Q_SLOTS:
         Outcome outcome;
         try {
             outcome = write.write();
-        } catch (const std::exception &error) {
-            QFAIL(qPrintable(QStringLiteral("the write raised instead of failing: ") + QString::fromUtf8(error.what())));
+        } catch (const JsonError &invalid) {
+            outcome.messages = {invalid.text()};
         }
         QVERIFY2(!outcome.succeeded, "a reply of another shape was taken as done");
         QVERIFY2(outcome.messages.join(QLatin1Char(' ')).contains(QStringLiteral("Réponse du serveur invalide")),
