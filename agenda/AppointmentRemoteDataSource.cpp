@@ -1,33 +1,8 @@
 #include "agenda/AppointmentRemoteDataSource.h"
 
-#include "frame/net/WriteOutcome.h"
+#include "agenda/AppointmentReplies.h"
 
 namespace {
-
-// A write's envelope, whose "data" its outcome reader reads: status 200 on success.
-template<typename T>
-ApiResult<T> writeEnvelope(const ApiReply &reply)
-{
-    ApiResult<T> result = writeoutcome::envelopeOf<T>(reply);
-    if (result.succeeded)
-        result.statusCode = 200;
-    return result;
-}
-
-// A reply whose "succeeded" is exactly false: its texts among "messages"
-// (none when it gives none).
-std::optional<QStringList> refusalOf(const Json &body)
-{
-    const auto succeeded = body.find("succeeded");
-    if (succeeded == body.end() || !succeeded->is_boolean() || succeeded->get<bool>())
-        return std::nullopt;
-    QStringList messages;
-    if (const auto found = body.find("messages"); found != body.end() && found->is_array())
-        for (const Json &m : *found)
-            if (m.is_string())
-                messages << QString::fromStdString(m.get<std::string>());
-    return messages;
-}
 
 template<typename T>
 QCoro::Task<ApiResult<T>> asListFailure(QCoro::Task<ApiResult<T>> work)
@@ -84,8 +59,7 @@ QCoro::Task<ApiResult<qint64>> AppointmentRemoteDataSource::createAppointment(Ap
     auto work = [](AppointmentRemoteDataSource *self, Appointment a) -> QCoro::Task<ApiResult<qint64>> {
         self->attachBearerToken();
         const ApiReply reply = co_await self->client().post(QStringLiteral("/api/v1/appointments"), a.toJson());
-        co_return writeoutcome::newIdOutcome(writeEnvelope<qint64>(reply), reply.body,
-                                          QStringLiteral("Le serveur n'a pas enregistré le rendez-vous."));
+        co_return appointmentreplies::creation(reply, QStringLiteral("Le serveur n'a pas enregistré le rendez-vous."));
     };
     return guard::asFailure(work(this, std::move(appointment)));
 }
@@ -95,8 +69,7 @@ QCoro::Task<ApiResult<bool>> AppointmentRemoteDataSource::updateAppointment(Appo
     auto work = [](AppointmentRemoteDataSource *self, Appointment a) -> QCoro::Task<ApiResult<bool>> {
         self->attachBearerToken();
         const ApiReply reply = co_await self->client().put(QStringLiteral("/api/v1/appointments"), a.toJson());
-        co_return writeoutcome::flagOutcome(writeEnvelope<bool>(reply), reply.body,
-                                         QStringLiteral("Le serveur n'a pas modifié le rendez-vous."));
+        co_return appointmentreplies::change(reply, QStringLiteral("Le serveur n'a pas modifié le rendez-vous."));
     };
     return guard::asFailure(work(this, std::move(appointment)));
 }
@@ -106,8 +79,7 @@ QCoro::Task<ApiResult<bool>> AppointmentRemoteDataSource::deleteAppointment(qint
     auto work = [](AppointmentRemoteDataSource *self, qint64 id) -> QCoro::Task<ApiResult<bool>> {
         self->attachBearerToken();
         const ApiReply reply = co_await self->client().del(QStringLiteral("/api/v1/appointments/%1").arg(id));
-        co_return writeoutcome::flagOutcome(writeEnvelope<bool>(reply), reply.body,
-                                         QStringLiteral("Le serveur n'a pas supprimé le rendez-vous."));
+        co_return appointmentreplies::change(reply, QStringLiteral("Le serveur n'a pas supprimé le rendez-vous."));
     };
     return guard::asFailure(work(this, id));
 }
@@ -119,14 +91,7 @@ QCoro::Task<ApiResult<Appointments>> AppointmentRemoteDataSource::getAppointment
         self->attachBearerToken();
         const ApiReply reply =
             co_await self->client().post(QStringLiteral("/api/v1/appointments/medical-office/interval"), body);
-        // A refusal is a failed load, not an empty agenda, whatever list it
-        // carries; it says why in the server's own words where it gives some.
-        if (std::optional<QStringList> refusal = refusalOf(json::requireObject(reply.body)))
-            co_return ApiResult<Appointments>::failureWithMessages(std::move(*refusal));
-        ApiResult<Appointments> result = replies::dataOnly<Appointments>(
-            reply, [](const Json &data) { return replies::list<Appointment>(data, &Appointment::fromJson); });
-        result.statusCode = 200;
-        co_return result;
+        co_return appointmentreplies::interval(reply);
     };
     return asIntervalFailure(work(this, intervalBody(dateMin, dateMax, practitionerId, appointmentTypes)));
 }
@@ -138,10 +103,7 @@ QCoro::Task<ApiResult<AppointmentTypes>> AppointmentRemoteDataSource::getAppoint
             throw AppError(QStringLiteral("aucun praticien n'est associé au rendez-vous"));
         self->attachBearerToken();
         const ApiReply reply = co_await self->client().get(QStringLiteral("/api/v1/AppointmentTypes/%1").arg(*userId));
-        ApiResult<AppointmentTypes> result = replies::dataOnly<AppointmentTypes>(
-            reply, [](const Json &data) { return replies::list<AppointmentType>(data, &AppointmentType::fromJson); });
-        result.statusCode = 200;
-        co_return result;
+        co_return appointmentreplies::types(reply);
     };
     return asListFailure(work(this, userId));
 }
@@ -151,8 +113,8 @@ QCoro::Task<ApiResult<qint64>> AppointmentRemoteDataSource::createAppointmentTyp
     auto work = [](AppointmentRemoteDataSource *self, AppointmentType t) -> QCoro::Task<ApiResult<qint64>> {
         self->attachBearerToken();
         const ApiReply reply = co_await self->client().post(QStringLiteral("/api/v1/AppointmentTypes"), t.toJson());
-        co_return writeoutcome::newIdOutcome(writeEnvelope<qint64>(reply), reply.body,
-                                          QStringLiteral("Le serveur n'a pas enregistré le type de rendez-vous."));
+        co_return appointmentreplies::creation(
+            reply, QStringLiteral("Le serveur n'a pas enregistré le type de rendez-vous."));
     };
     return guard::asFailure(work(this, std::move(type)));
 }
@@ -162,8 +124,8 @@ QCoro::Task<ApiResult<bool>> AppointmentRemoteDataSource::updateAppointmentType(
     auto work = [](AppointmentRemoteDataSource *self, AppointmentType t) -> QCoro::Task<ApiResult<bool>> {
         self->attachBearerToken();
         const ApiReply reply = co_await self->client().put(QStringLiteral("/api/v1/AppointmentTypes"), t.toJson());
-        co_return writeoutcome::flagOutcome(writeEnvelope<bool>(reply), reply.body,
-                                         QStringLiteral("Le serveur n'a pas modifié le type de rendez-vous."));
+        co_return appointmentreplies::change(
+            reply, QStringLiteral("Le serveur n'a pas modifié le type de rendez-vous."));
     };
     return guard::asFailure(work(this, std::move(type)));
 }
@@ -173,8 +135,8 @@ QCoro::Task<ApiResult<bool>> AppointmentRemoteDataSource::deleteAppointmentType(
     auto work = [](AppointmentRemoteDataSource *self, qint64 id) -> QCoro::Task<ApiResult<bool>> {
         self->attachBearerToken();
         const ApiReply reply = co_await self->client().del(QStringLiteral("/api/v1/AppointmentTypes/%1").arg(id));
-        co_return writeoutcome::flagOutcome(writeEnvelope<bool>(reply), reply.body,
-                                         QStringLiteral("Le serveur n'a pas supprimé le type de rendez-vous."));
+        co_return appointmentreplies::change(
+            reply, QStringLiteral("Le serveur n'a pas supprimé le type de rendez-vous."));
     };
     return guard::asFailure(work(this, id));
 }

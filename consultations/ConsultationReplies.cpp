@@ -12,22 +12,16 @@ bool strictlySucceeded(const Json &body)
     return json::requireBool(body, "succeeded");
 }
 
-ApiResult<int> savedIdentifier(const ApiReply &reply)
-{
-    const Json &body = json::requireObject(reply.body);
-    if (strictlySucceeded(body))
-        return writeoutcome::newIdOutcome(ApiResult<int>::success(), body,
-                                          QStringLiteral("Le serveur n'a pas enregistré la consultation."));
-    return ApiResult<int>::failureWithMessages(replies::messagesOf(body));
-}
-
 } // namespace
 
 namespace consultationreplies {
 
 ApiResult<int> saved(const ApiReply &reply, const QString &notSaved)
 {
-    return writeoutcome::newIdOrFailure(savedIdentifier(reply), notSaved);
+    const Json &body = json::requireObject(reply.body);
+    ApiResult<int> envelope = strictlySucceeded(body) ? ApiResult<int>::success()
+                                                      : ApiResult<int>::failureWithMessages(replies::messagesOf(body));
+    return writeoutcome::newIdOutcome(std::move(envelope), body, notSaved);
 }
 
 ApiResult<Consultation> consultation(const ApiReply &reply)

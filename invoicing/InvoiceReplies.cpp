@@ -6,13 +6,23 @@
 
 namespace {
 
-template<typename T, typename Parse>
-ApiResult<T> dataOrRefusal(const ApiReply &reply, Parse parse)
+// Only a "succeeded" that is exactly false is a refusal here.
+template<typename T>
+ApiResult<T> unlessRefused(const ApiReply &reply)
 {
     const Json &body = json::requireObject(reply.body);
     auto it = body.find("succeeded");
     if (it != body.end() && it->is_boolean() && !it->get<bool>())
         return ApiResult<T>::failureWithMessages(replies::messagesOf(body));
+    return ApiResult<T>::success();
+}
+
+template<typename T, typename Parse>
+ApiResult<T> dataOrRefusal(const ApiReply &reply, Parse parse)
+{
+    ApiResult<T> result = unlessRefused<T>(reply);
+    if (!result.succeeded)
+        return result;
     return replies::dataOnly<T>(reply, parse);
 }
 
@@ -24,11 +34,8 @@ ApiResult<InvoiceCreationResult> creation(const ApiReply &reply)
 {
     // An invoice numbered 0 is none, and so is no invoice at all: the
     // back-end created nothing.
-    if (writeoutcome::saysNothing(reply.body) && replies::succeeded(json::requireObject(reply.body)))
-        return ApiResult<InvoiceCreationResult>::failure(
-            QStringLiteral("La facture n'a pas été créée\u00a0: le serveur n'a rien enregistré."));
-    return writeoutcome::newRecordOrFailure(
-        replies::envelope<InvoiceCreationResult>(reply, InvoiceCreationResult::fromJson),
+    return writeoutcome::recordOutcome(
+        writeoutcome::envelopeOf<InvoiceCreationResult>(reply), reply.body, InvoiceCreationResult::fromJson,
         [](const InvoiceCreationResult &created) { return created.invoiceId; },
         QStringLiteral("La facture n'a pas été créée\u00a0: le serveur n'a rien enregistré."));
 }
@@ -47,13 +54,8 @@ ApiResult<PaymentResult> payment(const ApiReply &reply)
 {
     // A payment is told by the invoice it went to; 0 names none, and so
     // does no invoice at all.
-    const auto refused = reply.body.is_object() ? reply.body.find("succeeded") : reply.body.end();
-    if (writeoutcome::saysNothing(reply.body)
-        && !(refused != reply.body.end() && refused->is_boolean() && !refused->get<bool>()))
-        return ApiResult<PaymentResult>::failure(
-            QStringLiteral("Le paiement n'a pas été enregistré\u00a0: le serveur n'a rien enregistré."));
-    return writeoutcome::newRecordOrFailure(
-        dataOrRefusal<PaymentResult>(reply, PaymentResult::fromJson),
+    return writeoutcome::recordOutcome(
+        unlessRefused<PaymentResult>(reply), reply.body, PaymentResult::fromJson,
         [](const PaymentResult &paid) { return paid.invoiceId; },
         QStringLiteral("Le paiement n'a pas été enregistré\u00a0: le serveur n'a rien enregistré."));
 }

@@ -1,6 +1,6 @@
 #include "patients/PatientRemoteDataSource.h"
 
-#include "frame/net/WriteOutcome.h"
+#include "patients/PatientReplies.h"
 
 namespace {
 
@@ -10,25 +10,6 @@ ApiResult<T> readEnvelope(const ApiReply &reply, Parse parse)
 {
     return replies::envelopeCopy<T>(reply, parse);
 }
-
-// "data" not true is a refusal told in `notDone`; a refusal's data is the
-// `succeeded` value itself.
-ApiResult<bool> doneOrRefusal(ApiResult<bool> envelope, const Json &body, const QString &notDone)
-{
-    ApiResult<bool> result = writeoutcome::flagOutcome(std::move(envelope), body, notDone);
-    result.data = result.succeeded;
-    return result;
-}
-
-ApiResult<bool> readOutcome(const ApiReply &reply, const QString &notDone)
-{
-    return doneOrRefusal(writeoutcome::envelopeCopyOf<bool>(reply), reply.body, notDone);
-}
-
-const QString patientNotCreated = QStringLiteral("Le patient n'a pas été créé.");
-const QString patientNotSaved = QStringLiteral("Le patient n'a pas été enregistré.");
-const QString patientNotArchived = QStringLiteral("Le patient n'a pas été archivé.");
-const QString lifestyleNotSaved = QStringLiteral("Le mode de vie n'a pas été enregistré.");
 
 } // namespace
 
@@ -72,13 +53,7 @@ QCoro::Task<ApiResult<int>> PatientRemoteDataSource::createUnguarded(CreatePatie
     attachBearerToken();
     const OrderedJson body = request.toJson();
     const ApiReply reply = co_await client().post(QStringLiteral("/api/v1/patients/create"), body);
-    const Json &object = json::requireObject(reply.body);
-    const bool ok = replies::succeeded(object);
-    const int code = json::requireInt(object, "code");
-    QStringList messages = replies::messagesOf(object);
-    // No patient has the identifier 0, and a creation that names none made none.
-    co_return writeoutcome::newIdOutcome(ApiResult<int>{std::move(messages), ok, std::nullopt, code}, object,
-                                         patientNotCreated);
+    co_return patientreplies::creation(reply);
 }
 
 QCoro::Task<PagedApiResult<PatientListItem>> PatientRemoteDataSource::getPage(int page, int size)
@@ -103,7 +78,7 @@ QCoro::Task<ApiResult<bool>> PatientRemoteDataSource::archiveUnguarded(int patie
     attachBearerToken();
     const ApiReply reply =
         co_await client().put(QStringLiteral("/api/v1/patients/%1/archive").arg(patientId), OrderedJson::object());
-    co_return readOutcome(reply, patientNotArchived);
+    co_return patientreplies::archiving(reply);
 }
 
 QCoro::Task<ApiResult<bool>> PatientRemoteDataSource::save(SavePatientRequest request)
@@ -116,7 +91,7 @@ QCoro::Task<ApiResult<bool>> PatientRemoteDataSource::saveUnguarded(SavePatientR
     attachBearerToken();
     const OrderedJson body = request.toJson();
     const ApiReply reply = co_await client().post(QStringLiteral("/api/v1/patients/save"), body);
-    co_return readOutcome(reply, patientNotSaved);
+    co_return patientreplies::saving(reply);
 }
 
 QCoro::Task<ApiResult<PatientDetails>> PatientRemoteDataSource::fetchPatientDetails(int patientId)
@@ -136,8 +111,5 @@ QCoro::Task<ApiResult<bool>> PatientRemoteDataSource::updatePatientLifestyle(Upd
     attachBearerToken();
     const OrderedJson body = request.toJson();
     const ApiReply reply = co_await client().post(QStringLiteral("/api/v1/patients/update-lifestyle"), body);
-    const Json &object = json::requireObject(reply.body);
-    ApiResult<bool> envelope{replies::messagesOf(object), replies::succeeded(object), std::nullopt,
-                             json::requireInt(object, "code")};
-    co_return doneOrRefusal(std::move(envelope), object, lifestyleNotSaved);
+    co_return patientreplies::lifestyleSaving(reply);
 }

@@ -30,9 +30,9 @@ ApiResult<MedicalOffice> office(const ApiReply &reply)
 
 int officeUpdate(const ApiReply &reply)
 {
-    // The office's identifier, or 0 when the reply names none (nothing was saved).
+    // The office's identifier; a reply that names none saved nothing.
     const Json &body = writeoutcome::raiseUnlessSucceeded(reply, replies::RaiseJoin::AsList);
-    return writeoutcome::newIntIdIn(body).value_or(0);
+    return writeoutcome::newIdOrRaise(body, QStringLiteral("Le serveur n'a pas enregistré le cabinet médical."));
 }
 
 QList<UserSummary> users(const ApiReply &reply)

@@ -1,7 +1,6 @@
 #include "administration/office/UpdateMedicalOfficeUseCase.h"
 
 #include "administration/office/MedicalOfficeRepository.h"
-#include "frame/net/WriteOutcome.h"
 #include "frame/services/ServiceLocator.h"
 
 UpdateMedicalOfficeUseCase::UpdateMedicalOfficeUseCase()
@@ -21,11 +20,7 @@ QCoro::Task<ApiResult<bool>> UpdateMedicalOfficeUseCase::call(MedicalOffice offi
 
 QCoro::Task<ApiResult<bool>> UpdateMedicalOfficeUseCase::update(MedicalOffice office)
 {
-    // The back-end answers the office's identifier; none is an office it did not save.
-    const int id = co_await m_repository.updateMedicalOffice(std::move(office));
-    const ApiResult<int> saved = writeoutcome::newIdOrFailure(
-        ApiResult<int>::success(id), QStringLiteral("Le serveur n'a pas enregistré le cabinet médical."));
-    if (!saved.succeeded)
-        co_return ApiResult<bool>::failureWithMessages(saved.messages);
+    // The reply's reader raises when the back-end saved no office.
+    co_await m_repository.updateMedicalOffice(std::move(office));
     co_return ApiResult<bool>::success(true);
 }

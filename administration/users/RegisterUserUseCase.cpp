@@ -3,7 +3,6 @@
 #include "administration/office/MedicalOfficeRepository.h"
 #include "frame/auth/AccountRepository.h"
 #include "frame/net/RemoteDataSource.h"
-#include "frame/net/WriteOutcome.h"
 #include "frame/services/ServiceLocator.h"
 
 RegisterUserUseCase::RegisterUserUseCase()
@@ -55,11 +54,7 @@ QCoro::Task<ApiResult<int>> RegisterUserUseCase::call(RegisterUserParams params)
     steps.findArrived = [](UserAccount sent) { return findArrived(std::move(sent)); };
     steps.create = [repository](UserAccount sent) -> QCoro::Task<ApiResult<int>> {
         QCoro::Task<ApiResult<int>> registering = guard::unansweredAsFailure(repository->registerUser(std::move(sent)));
-        const ApiResult<int> result = co_await std::move(registering);
-        if (result.unanswered)
-            co_return result;
-        // The new account's identifier; 0 is an account the back-end did not make.
-        co_return writeoutcome::newIdOrFailure(result, QStringLiteral("Le serveur n'a pas créé le compte."));
+        co_return co_await std::move(registering);
     };
     steps.wording = wording();
     const auto memory = creation::memoryFor<UserAccount>(QStringLiteral("POST /api/v1/accounts/register"),

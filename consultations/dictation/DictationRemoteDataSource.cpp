@@ -1,13 +1,10 @@
 #include "consultations/dictation/DictationRemoteDataSource.h"
 
+#include "consultations/dictation/TranscriptionReply.h"
+
 #include <QFile>
 
 namespace {
-
-ApiResult<QString> readTranscription(const ApiReply &reply)
-{
-    return replies::envelope<QString>(reply, [](const Json &data) { return json::toString(data, "data"); });
-}
 
 QList<MultipartField> formOf(QByteArray recording)
 {
@@ -38,7 +35,7 @@ QCoro::Task<ApiResult<QString>> DictationRemoteDataSource::transcribeAudio(QStri
         initApiClientLongTimeout();
         attachBearerToken();
         const ApiReply reply = co_await client().postAudioTranscription(std::move(form));
-        co_return readTranscription(reply);
+        co_return transcriptionreply::transcription(reply);
     } catch (...) {
         error = std::current_exception();
     }

@@ -1,90 +1,34 @@
 #include "consultations/documents/DocumentRemoteDataSources.h"
 
-#include "frame/net/WriteOutcome.h"
-
-namespace {
-
-const QString notDeleted = QStringLiteral("Le serveur n'a pas supprimé le document.");
-
-// A "data" other than true: the back-end says it deleted nothing, or not
-// that it deleted anything.
-ApiResult<bool> deletedUnlessNothingDone(const Json &body)
-{
-    return writeoutcome::flagOutcome(ApiResult<bool>::success(), body, notDeleted);
-}
-
-// Only HTTP 200 counts; another 2xx raises with what the reply says.
-ApiResult<bool> deletedWhen200(const ApiReply &reply)
-{
-    if (reply.status == 200)
-        return deletedUnlessNothingDone(reply.body);
-    QStringList messages;
-    if (reply.body.is_object()) {
-        try {
-            messages = replies::messagesOf(reply.body);
-        } catch (...) {
-        }
-    }
-    throw RaisedFailure(messages);
-}
-
-} // namespace
+#include "consultations/documents/DocumentReplies.h"
 
 QCoro::Task<ApiResult<bool>> DentalCareRemoteDataSource::deleteDentalCare(int id)
 {
     attachBearerToken();
     const ApiReply reply = co_await client().del(QStringLiteral("/api/v1/dentalCares/%1").arg(id));
-    co_return deletedWhen200(reply);
+    co_return documentreplies::deletionWhen200(reply);
 }
 
 QCoro::Task<ApiResult<bool>> ExternalDocumentRemoteDataSource::deleteExternalDocument(int id)
 {
     attachBearerToken();
     const ApiReply reply = co_await client().del(QStringLiteral("/api/v1/externalDocuments/%1").arg(id));
-    const Json &body = json::requireObject(reply.body);
-    if (json::requireBool(body, "succeeded"))
-        co_return deletedUnlessNothingDone(body);
-    co_return ApiResult<bool>::failureWithMessages(replies::messagesOf(body));
+    co_return documentreplies::externalDeletion(reply);
 }
 
 QCoro::Task<ApiResult<ExternalDocument>> ExternalDocumentRemoteDataSource::fetchExternalDocument(int id)
 {
     attachBearerToken();
     const ApiReply reply = co_await client().get(QStringLiteral("/api/v1/externalDocuments/%1").arg(id));
-    co_return replies::envelope<ExternalDocument>(reply, &ExternalDocument::fromJson);
+    co_return documentreplies::externalDocument(reply);
 }
 
 QCoro::Task<ApiResult<bool>> TextPrescriptionRemoteDataSource::deletePrescription(int id)
 {
     attachBearerToken();
     const ApiReply reply = co_await client().del(m_deletePrefix + QString::number(id));
-    co_return deletedWhen200(reply);
+    co_return documentreplies::deletionWhen200(reply);
 }
-
-namespace {
-
-// The identifier the back-end gives a new biology prescription: decimal
-// digits in a text, above 0. Anything else is no identifier at all.
-std::optional<int> createdIdOf(const Json &body)
-{
-    const auto it = body.find("data");
-    if (it == body.end())
-        return std::nullopt;
-    QString digits;
-    if (it->is_string())
-        digits = QString::fromStdString(it->get<std::string>()).trimmed();
-    else if (json::isInteger(*it))
-        digits = QString::number(json::toInt64(*it, "data"));
-    else
-        return std::nullopt;
-    bool ok = false;
-    const int id = digits.toInt(&ok, 10);
-    if (!ok || id <= 0)
-        return std::nullopt;
-    return id;
-}
-
-} // namespace
 
 QCoro::Task<ApiResult<QList<DentalActDefinition>>> DentalCareRemoteDataSource::searchDentalActs(QString text)
 {
@@ -99,8 +43,7 @@ QCoro::Task<ApiResult<QList<DentalActDefinition>>> DentalCareRemoteDataSource::s
         attachBearerToken();
         const QString path = QStringLiteral("/api/v1/DentalActDefinitions/search/") + pathSegment(text);
         const ApiReply reply = co_await client().get(path);
-        const Json &body = json::requireObject(reply.body);
-        acts = replies::list<DentalActDefinition>(json::require(body, "data"), DentalActDefinition::fromJson);
+        acts = documentreplies::dentalActs(reply);
     } catch (...) {
         error = std::current_exception();
     }
@@ -115,25 +58,5 @@ QCoro::Task<ApiResult<int>> BiologicalPrescriptionRemoteDataSource::createBiolog
     attachBearerToken();
     const ApiReply reply =
         co_await client().post(QStringLiteral("/api/v1/biologicalPrescriptions/create"), prescription.toJson());
-    const Json &body = json::requireObject(reply.body);
-    if (replies::succeeded(body) || !body.contains("succeeded") || body["succeeded"].is_null()) {
-        // A number of none (0, -1), or no number at all, is the back-end
-        // saying it saved nothing.
-        if (reply.status != 200 && reply.status != 201)
-            co_return ApiResult<int>::failure(
-                QStringLiteral("Réponse du serveur invalide\u00a0: l'identifiant de l'ordonnance est manquant."));
-        ApiResult<int> result = writeoutcome::newIdOrFailure(
-            ApiResult<int>::success(createdIdOf(body)), QStringLiteral("L'ordonnance biologique n'a pas été enregistrée."));
-        if (result.succeeded)
-            result.statusCode = reply.status;
-        co_return result;
-    }
-    QStringList messages;
-    try {
-        messages = replies::messagesOf(body);
-    } catch (...) {
-    }
-    if (messages.isEmpty())
-        messages = {QStringLiteral("L'ordonnance biologique n'a pas été enregistrée.")};
-    co_return ApiResult<int>::failureWithMessages(messages);
+    co_return documentreplies::biologyCreation(reply);
 }

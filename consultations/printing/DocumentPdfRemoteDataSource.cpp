@@ -1,5 +1,7 @@
 #include "consultations/printing/DocumentPdfRemoteDataSource.h"
 
+#include "consultations/printing/PdfReplies.h"
+
 QCoro::Task<ApiResult<GeneratedPdf>> DocumentPdfRemoteDataSource::generateConsultationDocumentPdf(int id)
 {
     std::exception_ptr error;
@@ -7,7 +9,7 @@ QCoro::Task<ApiResult<GeneratedPdf>> DocumentPdfRemoteDataSource::generateConsul
         attachBearerToken();
         const ApiReply reply = co_await client().post(
             QStringLiteral("/api/v1/consultations/document/%1/generate-pdf").arg(id), OrderedJson::object());
-        co_return replies::envelope<GeneratedPdf>(reply, &GeneratedPdf::fromJson);
+        co_return pdfreplies::consultationDocument(reply);
     } catch (...) {
         error = std::current_exception();
     }
@@ -19,8 +21,5 @@ QCoro::Task<ApiResult<GeneratedPdf>> DocumentPdfRemoteDataSource::generatePrescr
     attachBearerToken();
     const ApiReply reply = co_await client().post(QStringLiteral("/api/v1/medicalPrescriptions/%1/generate-pdf").arg(id),
                                                   OrderedJson::object());
-    const Json &body = json::requireObject(reply.body);
-    if (reply.status == 200)
-        co_return ApiResult<GeneratedPdf>::success(GeneratedPdf::fromJson(json::require(body, "data")));
-    co_return ApiResult<GeneratedPdf>::failure(json::optionalString(body, "message").value_or(QString()));
+    co_return pdfreplies::prescription(reply);
 }

@@ -14,6 +14,6 @@ QCoro::Task<int> SignUpRemoteDataSource::createMedicalOffice(MedicalOfficeRegist
     // person signing up must not be sent to a login that cannot work.
     const Json &created = writeoutcome::raiseUnlessSucceeded(reply, replies::RaiseJoin::AsList);
     co_return writeoutcome::newIdOrRaise(
-        writeoutcome::newIntIdIn(created).value_or(0),
+        created,
         QStringLiteral("Le cabinet médical n'a pas été créé\u00a0: le serveur n'a rien enregistré."));
 }

@@ -11,10 +11,7 @@ QCoro::Task<ApiResult<int>> UserRegistrationRemoteDataSource::registerUser(UserA
 {
     attachBearerToken();
     const ApiReply reply = co_await client().post(QStringLiteral("/api/v1/accounts/register"), account.toJson());
-    const Json &body = json::requireObject(reply.body);
-    if (!replies::succeeded(body))
-        co_return ApiResult<int>::failureWithMessages(replies::messagesOf(body));
-    // The new account's identifier, or none: the use case holds a reply
-    // that names none to be an account not made.
-    co_return ApiResult<int>::success(writeoutcome::newIntIdIn(body));
+    // The new account's identifier; one of none is an account not made.
+    co_return writeoutcome::newIdOutcome(writeoutcome::envelopeOf<int>(reply), reply.body,
+                                         QStringLiteral("Le serveur n'a pas créé le compte."));
 }

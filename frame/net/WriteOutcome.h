@@ -13,15 +13,31 @@
 
 // A write the back-end answered with success but whose "data" says that
 // nothing was done (false, or 0 where a new identifier was expected) is a
-// failure: the form keeps its content and nothing leaves a list. Every write's
-// reply goes through one of these readers once its data source has read the
-// envelope; each data source names the failure in its own French words.
+// failure: the form keeps its content and nothing leaves a list. A "data"
+// absent or null says nothing was done too: a back-end that did the work
+// says so. A "data" of another type (a text where a flag was expected, a
+// list where an identifier was) is no answer at all: it raises, as every
+// strict reader does, and takes the error path of the data source or use
+// case that guards the write (a failure that says the reply is invalid);
+// it is never read as "nothing done", which may be untrue.
+//
+// This is the one place that reads a write's "data": every data source hands
+// its write's reply here once it has read the envelope, and names the
+// failure in its own French words. What a write gives back (its success,
+// its flag, its new identifier) is then what was done: callers do not check
+// it again.
 namespace writeoutcome {
 
 inline QString nothingDoneMessage()
 {
-    return QStringLiteral("Le serveur a répondu sans effectuer l'opération\u00a0: rien n'a été enregistré.");
+    return QStringLiteral("Le serveur a répondu sans effectuer l'opération : rien n'a été enregistré.");
 }
+
+// How a write's "data" gives the new record's identifier: a whole number,
+// or decimal digits in a text (which a number also satisfies).
+enum class IdForm { Number, DecimalText };
+
+namespace detail {
 
 // What a write's data says: true was done, false was not; an identifier is a
 // record only when positive (0 and -1 are how back-ends say "none").
@@ -37,25 +53,15 @@ bool saysDone(Id id)
     return id > 0;
 }
 
-// The flag a write's reply carries in its "data": none when the body is no
-// object or its "data" is absent or no boolean.
-std::optional<bool> doneFlagOf(const Json &body);
-
-// What a write's "data" says was done, read the one way every write reads
-// it: a flag only when it is true, a new identifier only when it is a whole
-// number above 0. A "data" absent or null says nothing was done: a back-end
-// that did the work says so. One of another type raises, as every strict
-// reader does.
 bool flagSaysDone(const Json &body);
-std::optional<qint64> newIdIn(const Json &body);
+std::optional<qint64> newIdIn(const Json &body, IdForm form);
 // The same for an identifier kept as an int: one beyond that range raises,
-// as the readers do, rather than being cut to another record's number.
-std::optional<int> newIntIdIn(const Json &body);
-
-// Whether a write's reply carries no "data" at all (absent or null): read
-// before a reader that needs one, it is a write that says nothing of what
-// was done.
+// rather than being cut to another record's number.
+std::optional<int> newIntIdIn(const Json &body, IdForm form);
+// Whether "data" is absent or null.
 bool saysNothing(const Json &body);
+
+} // namespace detail
 
 // The envelope of a write's reply without its "data", which the outcome
 // readers below read from the body. The envelope form: "succeeded" true is a
@@ -106,9 +112,11 @@ ApiResult<T> refusalWithReason(ApiResult<T> result, const QString &reason)
     return result;
 }
 
+namespace detail {
+
 // A success whose data says nothing was done, or says nothing at all,
 // becomes a failure with `message`, keeping the reply's status code.
-inline ApiResult<bool> doneOrFailure(ApiResult<bool> result, const QString &message = nothingDoneMessage())
+inline ApiResult<bool> doneOrFailure(ApiResult<bool> result, const QString &message)
 {
     if (result.succeeded && !result.data) {
         ApiResult<bool> refused = ApiResult<bool>::failure(message);
@@ -124,46 +132,8 @@ inline ApiResult<bool> doneOrFailure(ApiResult<bool> result, const QString &mess
     return refusalWithReason(std::move(result), message);
 }
 
-template<typename Id>
-ApiResult<Id> newIdOrFailure(ApiResult<Id> result, const QString &message = nothingDoneMessage())
-{
-    if (result.succeeded && (!result.data || !saysDone(*result.data))) {
-        ApiResult<Id> refused = ApiResult<Id>::failure(message);
-        refused.statusCode = result.statusCode;
-        return refused;
-    }
-    return refusalWithReason(std::move(result), message);
-}
-
-// A write whose envelope the data source has read (succeeded, messages,
-// code) and whose body's "data" is its flag: done only as flagSaysDone says.
-inline ApiResult<bool> flagOutcome(ApiResult<bool> envelope, const Json &body,
-                                   const QString &message = nothingDoneMessage())
-{
-    if (envelope.succeeded)
-        envelope.data = flagSaysDone(body);
-    return doneOrFailure(std::move(envelope), message);
-}
-
-// The same for a write whose "data" is the new record's identifier.
-template<typename Id>
-ApiResult<Id> newIdOutcome(ApiResult<Id> envelope, const Json &body, const QString &message = nothingDoneMessage())
-{
-    if (envelope.succeeded) {
-        if constexpr (std::is_same_v<Id, int>) {
-            envelope.data = newIntIdIn(body);
-        } else {
-            const std::optional<qint64> id = newIdIn(body);
-            envelope.data = id ? std::optional<Id>(Id(*id)) : std::nullopt;
-        }
-    }
-    return newIdOrFailure(std::move(envelope), message);
-}
-
-// A success whose value holds a new identifier (`idOf` reads it) that names
-// no record becomes a failure with `message`.
 template<typename T, typename IdOf>
-ApiResult<T> newRecordOrFailure(ApiResult<T> result, IdOf idOf, const QString &message = nothingDoneMessage())
+ApiResult<T> madeOrFailure(ApiResult<T> result, IdOf idOf, const QString &message)
 {
     if (result.succeeded && (!result.data || !saysDone(idOf(*result.data)))) {
         ApiResult<T> refused = ApiResult<T>::failure(message);
@@ -173,14 +143,57 @@ ApiResult<T> newRecordOrFailure(ApiResult<T> result, IdOf idOf, const QString &m
     return refusalWithReason(std::move(result), message);
 }
 
-// The raising form's counterpart: a new identifier that names no record
-// raises `message`, which the use case turns into its failure.
-template<typename Id>
-Id newIdOrRaise(Id id, const QString &message = nothingDoneMessage())
+} // namespace detail
+
+// A write whose envelope the data source has read (succeeded, messages,
+// code) and whose body's "data" is its flag: done only when it is true.
+inline ApiResult<bool> flagOutcome(ApiResult<bool> envelope, const Json &body,
+                                   const QString &message = nothingDoneMessage())
 {
-    if (!saysDone(id))
-        throw AppError(message);
-    return id;
+    if (envelope.succeeded)
+        envelope.data = detail::flagSaysDone(body);
+    return detail::doneOrFailure(std::move(envelope), message);
 }
+
+// The same for a write whose "data" is the new record's identifier: done
+// only when it is a whole number above 0.
+template<typename Id>
+ApiResult<Id> newIdOutcome(ApiResult<Id> envelope, const Json &body, const QString &message = nothingDoneMessage(),
+                           IdForm form = IdForm::Number)
+{
+    if (envelope.succeeded) {
+        if constexpr (std::is_same_v<Id, int>) {
+            envelope.data = detail::newIntIdIn(body, form);
+        } else {
+            const std::optional<qint64> id = detail::newIdIn(body, form);
+            envelope.data = id ? std::optional<Id>(Id(*id)) : std::nullopt;
+        }
+    }
+    return detail::madeOrFailure(std::move(envelope), [](Id id) { return id; }, message);
+}
+
+// A write whose "data" is either true or the new record's identifier, and
+// whose caller needs neither.
+ApiResult<> madeOutcome(ApiResult<> envelope, const Json &body, const QString &message = nothingDoneMessage());
+
+// A write whose "data" is a record (`parse` reads it) holding the new
+// identifier (`idOf` gives it): done only when that identifier names one.
+template<typename T, typename Parse, typename IdOf>
+ApiResult<T> recordOutcome(ApiResult<T> envelope, const Json &body, Parse parse, IdOf idOf,
+                           const QString &message = nothingDoneMessage())
+{
+    if (envelope.succeeded && !detail::saysNothing(body))
+        envelope.data = parse(json::requireObject(body).at("data"));
+    return detail::madeOrFailure(std::move(envelope), idOf, message);
+}
+
+// The raising form's counterpart: the new identifier of a write whose body
+// raiseUnlessSucceeded gave; one that names no record raises `message`,
+// which the use case turns into its failure.
+int newIdOrRaise(const Json &body, const QString &message = nothingDoneMessage());
+
+// The flag a refused write carries in its "data", for the callers that read
+// a refusal's data: none when "data" is no boolean.
+std::optional<bool> refusalFlag(const Json &body);
 
 } // namespace writeoutcome

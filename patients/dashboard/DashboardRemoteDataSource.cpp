@@ -1,16 +1,12 @@
 #include "patients/dashboard/DashboardRemoteDataSource.h"
 
+#include "patients/dashboard/DashboardReplies.h"
+
 QCoro::Task<ApiResult<DashboardData>> DashboardRemoteDataSource::fetchUnguarded()
 {
     attachBearerToken();
     const ApiReply reply = co_await client().get(QStringLiteral("/api/v1/dashboard/get"));
-    const Json &body = json::requireObject(reply.body);
-    const Json &data = json::require(body, "data");
-    if (!data.is_object())
-        throw JsonError(QStringLiteral("Réponse du serveur invalide\u00a0: «\u00a0data\u00a0» devrait être un objet."));
-    ApiResult<DashboardData> result = ApiResult<DashboardData>::success(DashboardData::fromJson(data));
-    result.statusCode = 200;
-    co_return result;
+    co_return dashboardreplies::dashboard(reply);
 }
 
 QCoro::Task<ApiResult<DashboardData>> DashboardRemoteDataSource::fetchDashboard()

@@ -1,6 +1,6 @@
 #include "patients/pregnancy/PregnancyRemoteDataSource.h"
 
-#include "frame/net/WriteOutcome.h"
+#include "patients/pregnancy/PregnancyReplies.h"
 
 QCoro::Task<ApiResult<int>> PregnancyRemoteDataSource::createPregnancy(PregnancyForm form)
 {
@@ -17,9 +17,5 @@ QCoro::Task<ApiResult<int>> PregnancyRemoteDataSource::send(QString path, Pregna
     attachBearerToken();
     const OrderedJson body = form.toJson();
     const ApiReply reply = co_await client().post(path, body);
-    // A refusal raises with its words; a success names the pregnancy saved,
-    // or none was (0, -1, no number at all).
-    const Json &saved = writeoutcome::raiseUnlessSucceeded(reply, replies::RaiseJoin::Comma);
-    co_return writeoutcome::newIdOutcome(ApiResult<int>::success(), saved,
-                                         QStringLiteral("Le suivi de grossesse n'a pas été enregistré."));
+    co_return pregnancyreplies::saved(reply);
 }

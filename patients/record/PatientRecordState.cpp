@@ -600,10 +600,6 @@ QCoro::Task<ApiResult<>> PatientRecordState::addTodoTask(CreateTodoTaskRequest r
     if (!result.succeeded)
         co_return ApiResult<>::failure(QStringLiteral("Impossible d'ajouter la tâche. ")
                                        + result.messages.join(QLatin1Char('\n')));
-    // No identifier, or 0, which is none: the note was not created.
-    if (!result.data || *result.data <= 0)
-        co_return ApiResult<>::failure(
-            QStringLiteral("Impossible d'ajouter la tâche. Le serveur n'a pas donné son identifiant."));
     // A note created for a record that has been left since is not shown in another one.
     if (stillCurrent(self, generation))
         creation::listOnce(todoTasks, TodoTask{*result.data, request.notes}, [](const TodoTask &task) { return task.id; });

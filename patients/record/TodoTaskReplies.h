@@ -9,7 +9,7 @@
 // raised with its messages.
 namespace todotaskreplies {
 
-// No "data" is a done creation the back-end did not number.
+// A creation that numbers no task (no "data", 0 or -1) made none.
 ApiResult<int> creation(const ApiReply &reply);
 ApiResult<bool> removal(const ApiReply &reply);
 TodoTasks activeTasks(const ApiReply &reply);

@@ -164,10 +164,6 @@ QCoro::Task<ApiResult<bool>> TrackingValuesState::deleteValue(quint64 rowKey)
         ApiResult<bool> result = co_await std::move(deleting);
         if (!result.succeeded)
             co_return result;
-        // A deletion the back-end says it did not make leaves the row where it is.
-        if (result.data == false)
-            co_return ApiResult<bool>::failureWithData(QStringLiteral("La donnée de suivi n'a pas été supprimée."),
-                                                       false);
         if (!self)
             co_return ApiResult<bool>::success(true);
     }

@@ -39,15 +39,18 @@ ApiResult<CurrentTreatments> currentTreatments(const ApiReply &reply)
 
 ApiResult<bool> lineChange(const ApiReply &reply)
 {
-    const std::optional<bool> value = writeoutcome::doneFlagOf(reply.body);
-    if (reply.status == 200 && value == true)
-        return ApiResult<bool>::success(true);
     const QString message = replyMessage(reply);
     // A success whose "data" is not true did nothing: told in the server's words, or ours.
-    if (value != true && reply.status >= 200 && reply.status < 300)
-        return writeoutcome::doneOrFailure(ApiResult<bool>::success(false),
-                                           message.isEmpty() ? writeoutcome::nothingDoneMessage() : message);
-    return ApiResult<bool>::failureWithData(message, value);
+    if (reply.status >= 200 && reply.status < 300) {
+        ApiResult<bool> done = writeoutcome::flagOutcome(
+            ApiResult<bool>::success(), reply.body,
+            message.isEmpty() ? writeoutcome::nothingDoneMessage() : message);
+        // Only 200 is this write's success.
+        if (done.succeeded && reply.status != 200)
+            return ApiResult<bool>::failureWithData(message, true);
+        return done;
+    }
+    return ApiResult<bool>::failureWithData(message, writeoutcome::refusalFlag(reply.body));
 }
 
 ApiResult<PrescriptionSummary> prescription(const ApiReply &reply)

@@ -398,7 +398,7 @@ QCoro::Task<> VaccinationBook::remove(VaccineInjection injection)
     const ApiResult<bool> result = co_await serviceLocator().get<DeleteVaccineInjectionUseCase>().call(params);
     if (!self)
         co_return;
-    if (result.succeeded && result.data.value_or(false)) {
+    if (result.succeeded) {
         reload();
         co_return;
     }

@@ -377,7 +377,7 @@ QCoro::Task<> VaccineInjectionForm::save(bool addAnother)
         setError(result.messages.join(QLatin1Char('\n')));
         co_return;
     }
-    if (result.data && *result.data > 0)
+    if (result.data)
         injection.id = *result.data;
     if (addAnother) {
         m_savedAnother = true;

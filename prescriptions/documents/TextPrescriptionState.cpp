@@ -173,7 +173,7 @@ QCoro::Task<ApiResult<int>> TextPrescriptionState::save()
                                               QString::number(document.consultationId)),
         document, std::move(steps));
     ApiResult<int> created = co_await std::move(creating);
-    if (!created.succeeded || !created.data || *created.data <= 0) {
+    if (!created.succeeded) {
         document = before;
         QString message = created.joinedMessages();
         if (message.isEmpty())

@@ -8,8 +8,8 @@ namespace {
 
 // Only "succeeded": false refuses; a reply without it is read as a success.
 // A 204 has no body to read a refusal from.
-template<typename T, typename Parse>
-ApiResult<T> unlessRefused(const ApiReply &reply, Parse parse)
+template<typename T>
+ApiResult<T> envelopeUnlessRefused(const ApiReply &reply)
 {
     if (!reply.body.is_object() && reply.status != 200)
         return ApiResult<T>::emptyFailure();
@@ -17,7 +17,16 @@ ApiResult<T> unlessRefused(const ApiReply &reply, Parse parse)
     auto succeeded = body.find("succeeded");
     if (succeeded != body.end() && succeeded->is_boolean() && !succeeded->get<bool>())
         return ApiResult<T>::failureWithMessages(replies::messagesOf(body));
-    return ApiResult<T>::success(parse(json::require(body, "data")));
+    return ApiResult<T>::success();
+}
+
+template<typename T, typename Parse>
+ApiResult<T> unlessRefused(const ApiReply &reply, Parse parse)
+{
+    ApiResult<T> result = envelopeUnlessRefused<T>(reply);
+    if (result.succeeded)
+        result.data = parse(json::require(reply.body, "data"));
+    return result;
 }
 
 PrescriptionTemplates readTemplateEntries(const Json &data)
@@ -25,10 +34,6 @@ PrescriptionTemplates readTemplateEntries(const Json &data)
     return replies::list<PrescriptionTemplate>(data, &PrescriptionTemplate::fromJson);
 }
 
-qint64 readNewTemplateId(const Json &data)
-{
-    return json::toInt64(data, "data");
-}
 
 } // namespace
 
@@ -48,12 +53,8 @@ ApiResult<qint64> creation(const ApiReply &reply)
 {
     const QString notSaved = QStringLiteral("Le serveur n'a pas enregistré le modèle.");
     // A reply not refused that numbers no template (0, -1, or no number at all) saved none.
-    if (reply.body.is_object()) {
-        const auto succeeded = reply.body.find("succeeded");
-        if (succeeded == reply.body.end() || !succeeded->is_boolean() || succeeded->get<bool>())
-            return writeoutcome::newIdOutcome(ApiResult<qint64>::success(), reply.body, notSaved);
-    }
-    return writeoutcome::newIdOrFailure(unlessRefused<qint64>(reply, &readNewTemplateId), notSaved);
+    return writeoutcome::newIdOutcome(envelopeUnlessRefused<qint64>(reply), reply.body,
+                                      notSaved);
 }
 
 } // namespace medicationtemplatereplies

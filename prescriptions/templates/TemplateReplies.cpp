@@ -28,10 +28,8 @@ ApiResult<> creation(const ApiReply &reply)
         return ApiResult<>::failureWithMessages(replies::messagesOf(body));
     // The new template's identifier is not needed, but a reply must say one
     // was made: its identifier, or true.
-    const std::optional<bool> flag = writeoutcome::doneFlagOf(body);
-    if (flag ? !*flag : !writeoutcome::newIdIn(body))
-        return ApiResult<>::failure(QStringLiteral("Le serveur n'a pas enregistré le modèle."));
-    return ApiResult<>::success();
+    return writeoutcome::madeOutcome(ApiResult<>::success(), body,
+                                     QStringLiteral("Le serveur n'a pas enregistré le modèle."));
 }
 
 ApiResult<bool> update(const ApiReply &reply)

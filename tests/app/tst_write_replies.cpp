@@ -320,6 +320,35 @@ private Q_SLOTS:
         QCOMPARE(fixture->server().requests().first().method, method);
     }
 
+    // A data of another type than the write's (a list where a flag, an
+    // identifier or a record is expected) is no answer: an invalid reply,
+    // raised as the strict readers raise or told by the guard that catches
+    // it, never done and never "nothing done", which may be untrue.
+    void aDataOfAnotherTypeIsAnInvalidReply_data()
+    {
+        QTest::addColumn<int>("row");
+        const QList<WriteRow> rows = writeRows();
+        for (int i = 0; i < rows.size(); ++i)
+            QTest::newRow(qPrintable(rows[i].route)) << i;
+    }
+
+    void aDataOfAnotherTypeIsAnInvalidReply()
+    {
+        QFETCH(int, row);
+        const WriteRow write = writeRows().at(row);
+        const auto [method, pattern] = testing::splitRoute(write.route);
+        fixture->server().fail(method, pattern, doneNothing(OrderedJson::parse("[true]")));
+        Outcome outcome;
+        try {
+            outcome = write.write();
+        } catch (const JsonError &invalid) {
+            outcome.messages = {invalid.text()};
+        }
+        QVERIFY2(!outcome.succeeded, "a reply of another shape was taken as done");
+        QVERIFY2(outcome.messages.join(QLatin1Char(' ')).contains(QStringLiteral("Réponse du serveur invalide")),
+                 qPrintable(outcome.messages.join(QLatin1Char('\n'))));
+    }
+
     // A refusal that brings no words of its own is told with the write's
     // reason, never as an empty toast.
     void aRefusalWithoutWordsIsToldWithTheReason_data()

@@ -1,8 +1,6 @@
 // The agenda's replies: the appointments of an interval, a practitioner's
 // appointment types, and the identifier or boolean of a write.
-#include "agenda/Appointment.h"
-#include "agenda/AppointmentType.h"
-#include "frame/net/Replies.h"
+#include "agenda/AppointmentReplies.h"
 #include "tests/fuzz/FuzzTarget.h"
 
 using fuzz::attempt;
@@ -13,22 +11,10 @@ VELMOR_FUZZ_TARGET(appointments)
     if (!value)
         return;
     const ApiReply reply{200, *value};
-    attempt([&] {
-        (void)replies::dataOnly<Appointments>(
-            reply, [](const Json &data) { return replies::list<Appointment>(data, &Appointment::fromJson); });
-    });
-    attempt([&] {
-        (void)replies::dataOnly<AppointmentTypes>(
-            reply, [](const Json &data) { return replies::list<AppointmentType>(data, &AppointmentType::fromJson); });
-    });
-    attempt([&] { (void)replies::envelopeMarked<qint64>(reply, [](const Json &data) { return json::toInt64(data, "data"); }); });
-    attempt([&] {
-        (void)replies::envelopeMarked<bool>(reply, [](const Json &data) {
-            if (!data.is_boolean())
-                throw JsonError(QStringLiteral("not a boolean"));
-            return data.get<bool>();
-        });
-    });
+    attempt([&] { (void)appointmentreplies::interval(reply); });
+    attempt([&] { (void)appointmentreplies::types(reply); });
+    attempt([&] { (void)appointmentreplies::creation(reply, QStringLiteral("non enregistré")); });
+    attempt([&] { (void)appointmentreplies::change(reply, QStringLiteral("non modifié")); });
     for (const Json *shape : fuzz::shapesOf(*value)) {
         attempt([&] { (void)Appointment::fromJson(*shape); });
         attempt([&] { (void)AppointmentType::fromJson(*shape); });

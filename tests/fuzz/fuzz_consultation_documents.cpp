@@ -1,9 +1,8 @@
 // The documents of a consultation, each on its own: an imported file (with its
 // bytes), a letter, a text prescription, dental care and the dental acts the
-// search offers, and a medication prescription.
-#include "consultations/ExternalDocument.h"
-#include "frame/net/Replies.h"
-#include "consultations/documents/DentalActDefinition.h"
+// search offers, and a medication prescription; and the replies to a new
+// biology prescription and to a document's deletion.
+#include "consultations/documents/DocumentReplies.h"
 #include "consultations/documents/DentalCare.h"
 #include "consultations/documents/MedicalLetter.h"
 #include "consultations/documents/TextPrescription.h"
@@ -19,14 +18,16 @@ VELMOR_FUZZ_TARGET(consultation_documents)
         return;
     const ApiReply reply{200, *value};
     attempt([&] {
-        const ApiResult<ExternalDocument> result = replies::envelope<ExternalDocument>(reply, &ExternalDocument::fromJson);
+        const ApiResult<ExternalDocument> result = documentreplies::externalDocument(reply);
         if (result.data)
             (void)result.data->extension();
     });
-    attempt([&] {
-        const Json &body = json::requireObject(reply.body);
-        (void)replies::list<DentalActDefinition>(json::require(body, "data"), DentalActDefinition::fromJson);
-    });
+    attempt([&] { (void)documentreplies::dentalActs(reply); });
+    attempt([&] { (void)documentreplies::externalDeletion(reply); });
+    for (const ApiReply &answer : fuzz::repliesOf(*value, {200, 201, 204})) {
+        attempt([&] { (void)documentreplies::biologyCreation(answer); });
+        attempt([&] { (void)documentreplies::deletionWhen200(answer); });
+    }
     for (const Json *shape : fuzz::shapesOf(*value)) {
         attempt([&] { (void)ExternalDocument::fromJson(*shape); });
         attempt([&] { (void)MedicalLetter::fromJson(*shape); });

@@ -1,7 +1,6 @@
 // The dashboard's one reply, and what the dashboard shows of it: the totals in
 // dirhams and the colour of each appointment.
-#include "frame/net/Replies.h"
-#include "patients/dashboard/DashboardData.h"
+#include "patients/dashboard/DashboardReplies.h"
 #include "tests/fuzz/FuzzTarget.h"
 
 using fuzz::attempt;
@@ -29,10 +28,9 @@ VELMOR_FUZZ_TARGET(dashboard)
     if (!value)
         return;
     attempt([&] {
-        const Json &data = json::require(json::requireObject(*value), "data");
-        if (!data.is_object())
-            throw JsonError(QStringLiteral("not an object"));
-        show(DashboardData::fromJson(data));
+        const ApiResult<DashboardData> result = dashboardreplies::dashboard(ApiReply{200, *value});
+        if (result.data)
+            show(*result.data);
     });
     for (const Json *shape : fuzz::shapesOf(*value)) {
         attempt([&] { show(DashboardData::fromJson(*shape)); });

@@ -28,7 +28,6 @@ VELMOR_FUZZ_TARGET(envelope)
     attempt([&] { (void)replies::envelope<QList<QString>>(reply, asTexts); });
     attempt([&] { (void)replies::envelopeCopy<qint64>(reply, asId); });
     attempt([&] { (void)replies::envelopeCopy<Json>(reply, asTree); });
-    attempt([&] { (void)replies::envelopeMarked<QList<QString>>(reply, asTexts); });
     for (const int status : {200, 201}) {
         reply.status = status;
         for (const auto failure : {replies::StatusFailure::WithMessageAndData, replies::StatusFailure::Empty,

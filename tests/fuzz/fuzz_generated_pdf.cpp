@@ -1,7 +1,6 @@
 // The PDFs the back-end renders: a consultation document's (envelope form)
 // and a prescription's (HTTP 200, else its "message"), their Base64 decoded.
-#include "consultations/printing/GeneratedPdf.h"
-#include "frame/net/Replies.h"
+#include "consultations/printing/PdfReplies.h"
 #include "tests/fuzz/FuzzTarget.h"
 
 using fuzz::attempt;
@@ -12,18 +11,13 @@ VELMOR_FUZZ_TARGET(generated_pdf)
     if (!value)
         return;
     for (const ApiReply &reply : fuzz::repliesOf(*value)) {
-        attempt([&] {
-            const ApiResult<GeneratedPdf> result = replies::envelope<GeneratedPdf>(reply, &GeneratedPdf::fromJson);
-            if (result.data)
-                (void)result.data->bytes();
-        });
-        attempt([&] {
-            const Json &body = json::requireObject(reply.body);
-            if (reply.status == 200)
-                (void)GeneratedPdf::fromJson(json::require(body, "data")).bytes();
-            else
-                (void)json::optionalString(body, "message");
-        });
+        for (auto read : {&pdfreplies::consultationDocument, &pdfreplies::prescription}) {
+            attempt([&] {
+                const ApiResult<GeneratedPdf> result = read(reply);
+                if (result.data)
+                    (void)result.data->bytes();
+            });
+        }
     }
     for (const Json *shape : fuzz::shapesOf(*value))
         attempt([&] { (void)GeneratedPdf::fromJson(*shape).bytes(); });

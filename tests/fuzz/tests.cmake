@@ -4,7 +4,7 @@
 set(VELMOR_FUZZ_TARGETS
   envelope login_reply patient_shapes patients_page record_lists
   consultation consultation_documents medication appointments invoices templates dashboard tracking
-  history vaccination antecedents assistant generated_pdf office_users)
+  history vaccination antecedents assistant generated_pdf office_users patient_writes transcription)
 
 set(target_sources ${CMAKE_CURRENT_LIST_DIR}/FuzzTarget.cpp ${CMAKE_CURRENT_LIST_DIR}/FuzzTarget.h)
 foreach(target IN LISTS VELMOR_FUZZ_TARGETS)
@@ -30,3 +30,8 @@ target_compile_definitions(tst_fuzz_replay PRIVATE VELMOR_FUZZ_CORPUS="${CMAKE_C
 velmor_add_test(tst_fuzz_seeds fuzz tst_fuzz_seeds.cpp)
 target_link_libraries(tst_fuzz_seeds PRIVATE VelmorFuzzBodies)
 
+
+# Every reader a target calls is one a data source reaches.
+velmor_add_test(tst_fuzz_readers fuzz tst_fuzz_readers.cpp)
+target_compile_definitions(tst_fuzz_readers PRIVATE VELMOR_FUZZ_SOURCES="${CMAKE_CURRENT_LIST_DIR}"
+  VELMOR_FUZZ_TARGET_NAMES="${fuzz_target_names}")

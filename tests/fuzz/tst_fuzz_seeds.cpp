@@ -30,7 +30,35 @@ struct Seed
     QByteArray method;
     QString path;
     QByteArray body; // JSON, empty for none
+    QByteArray contentType = QByteArrayLiteral("application/json");
 };
+
+// A dictation as the client sends it: one field "audio" holding a WAV file
+// of a second of silence.
+QByteArray dictationForm()
+{
+    QByteArray wav("RIFF");
+    const quint32 rate = 16000, bytes = rate * 2;
+    auto little = [&wav](quint32 value, int size) {
+        for (int i = 0; i < size; ++i)
+            wav.append(char((value >> (8 * i)) & 0xff));
+    };
+    little(36 + bytes, 4);
+    wav.append("WAVEfmt ");
+    little(16, 4);
+    little(1, 2);
+    little(1, 2);
+    little(rate, 4);
+    little(rate * 2, 4);
+    little(2, 2);
+    little(16, 2);
+    wav.append("data");
+    little(bytes, 4);
+    wav.append(QByteArray(int(bytes), '\0'));
+    return QByteArrayLiteral("--seed\r\nContent-Disposition: form-data; name=\"audio\"; filename=\"dictation.wav\"\r\n"
+                             "Content-Type: audio/wav\r\n\r\n")
+           + wav + QByteArrayLiteral("\r\n--seed--\r\n");
+}
 
 // A handful of replies per target: the usual answer, one with content of
 // every kind the reader knows, and a refusal where the back-end has one.
@@ -103,6 +131,18 @@ QList<Seed> seeds()
         {"office_users", "office", "GET", "/api/v1/medicalOffices/get", none},
         {"office_users", "users", "GET", "/api/v1/users", none},
         {"office_users", "practitioners", "GET", "/api/v1/users/practitioners", none},
+
+        {"patient_writes", "archived", "PUT", "/api/v1/patients/3/archive", "{}"},
+        {"patient_writes", "archive-unknown", "PUT", "/api/v1/patients/999999/archive", "{}"},
+        {"patient_writes", "lifestyle", "POST", "/api/v1/patients/update-lifestyle",
+         R"({"patientId":1,"isSmoker":false,"isAlcoholic":false})"},
+        {"patient_writes", "create-refused", "POST", "/api/v1/patients/create", "{}"},
+        {"patient_writes", "pregnancy", "POST", "/api/v1/pregnancies/create",
+         R"({"patientId":2,"startDatePregnancy":"2026-10-01T00:00:00"})"},
+
+        {"transcription", "transcription", "POST", "/api/v1/AudioTranscriptions/transcribe", dictationForm(),
+         "multipart/form-data; boundary=seed"},
+        {"transcription", "invalid-audio", "POST", "/api/v1/AudioTranscriptions/transcribe", "{}"},
     };
 }
 
@@ -136,10 +176,11 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("method");
         QTest::addColumn<QString>("path");
         QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QByteArray>("contentType");
         for (const Seed &seed : seeds())
             QTest::newRow(qPrintable(QString::fromLatin1(seed.target) + QLatin1Char('/') + QLatin1String(seed.name)))
                 << QString::fromLatin1(seed.target) << QString::fromLatin1(seed.name) << seed.method << seed.path
-                << seed.body;
+                << seed.body << seed.contentType;
     }
 
     void everySeedIsRead()
@@ -149,6 +190,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, method);
         QFETCH(QString, path);
         QFETCH(QByteArray, body);
+        QFETCH(QByteArray, contentType);
         const fuzz::Target *found = targetNamed(target);
         QVERIFY2(found, qPrintable(target));
 
@@ -156,7 +198,7 @@ private Q_SLOTS:
         QNetworkRequest request(QUrl(m_server->baseUrl() + path));
         request.setRawHeader("Authorization", "Bearer " + m_server->tokenFor(QStringLiteral("dr.elamrani")).toUtf8());
         if (!body.isEmpty())
-            request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+            request.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
         QPointer<QNetworkReply> reply = network.sendCustomRequest(request, method, body);
         QTRY_VERIFY_WITH_TIMEOUT(reply && reply->isFinished(), 60000);
         const QByteArray answer = reply->readAll();
