@@ -1,5 +1,6 @@
 #include "agenda/AppointmentRemoteDataSource.h"
 
+#include "agenda/Requests.h"
 #include "frame/net/WriteOutcome.h"
 
 namespace {
@@ -83,7 +84,7 @@ QCoro::Task<ApiResult<qint64>> AppointmentRemoteDataSource::createAppointment(Ap
 {
     auto work = [](AppointmentRemoteDataSource *self, Appointment a) -> QCoro::Task<ApiResult<qint64>> {
         self->attachBearerToken();
-        const ApiReply reply = co_await self->client().post(QStringLiteral("/api/v1/appointments"), a.toJson());
+        const ApiReply reply = co_await self->client().post(agendarequests::createAppointment, a.toJson());
         co_return writeoutcome::newIdOutcome(writeEnvelope<qint64>(reply), reply.body,
                                           QStringLiteral("Le serveur n'a pas enregistré le rendez-vous."));
     };
@@ -94,7 +95,7 @@ QCoro::Task<ApiResult<bool>> AppointmentRemoteDataSource::updateAppointment(Appo
 {
     auto work = [](AppointmentRemoteDataSource *self, Appointment a) -> QCoro::Task<ApiResult<bool>> {
         self->attachBearerToken();
-        const ApiReply reply = co_await self->client().put(QStringLiteral("/api/v1/appointments"), a.toJson());
+        const ApiReply reply = co_await self->client().put(agendarequests::updateAppointment, a.toJson());
         co_return writeoutcome::flagOutcome(writeEnvelope<bool>(reply), reply.body,
                                          QStringLiteral("Le serveur n'a pas modifié le rendez-vous."));
     };
@@ -105,7 +106,7 @@ QCoro::Task<ApiResult<bool>> AppointmentRemoteDataSource::deleteAppointment(qint
 {
     auto work = [](AppointmentRemoteDataSource *self, qint64 id) -> QCoro::Task<ApiResult<bool>> {
         self->attachBearerToken();
-        const ApiReply reply = co_await self->client().del(QStringLiteral("/api/v1/appointments/%1").arg(id));
+        const ApiReply reply = co_await self->client().del(agendarequests::deleteAppointment, {id});
         co_return writeoutcome::flagOutcome(writeEnvelope<bool>(reply), reply.body,
                                          QStringLiteral("Le serveur n'a pas supprimé le rendez-vous."));
     };
@@ -118,7 +119,7 @@ QCoro::Task<ApiResult<Appointments>> AppointmentRemoteDataSource::getAppointment
     auto work = [](AppointmentRemoteDataSource *self, OrderedJson body) -> QCoro::Task<ApiResult<Appointments>> {
         self->attachBearerToken();
         const ApiReply reply =
-            co_await self->client().post(QStringLiteral("/api/v1/appointments/medical-office/interval"), body);
+            co_await self->client().post(agendarequests::interval, body);
         // A refusal is a failed load, not an empty agenda, whatever list it
         // carries; it says why in the server's own words where it gives some.
         if (std::optional<QStringList> refusal = refusalOf(json::requireObject(reply.body)))
@@ -137,7 +138,7 @@ QCoro::Task<ApiResult<AppointmentTypes>> AppointmentRemoteDataSource::getAppoint
         if (!userId)
             throw AppError(QStringLiteral("aucun praticien n'est associé au rendez-vous"));
         self->attachBearerToken();
-        const ApiReply reply = co_await self->client().get(QStringLiteral("/api/v1/AppointmentTypes/%1").arg(*userId));
+        const ApiReply reply = co_await self->client().get(agendarequests::appointmentTypes, {*userId});
         ApiResult<AppointmentTypes> result = replies::dataOnly<AppointmentTypes>(
             reply, [](const Json &data) { return replies::list<AppointmentType>(data, &AppointmentType::fromJson); });
         result.statusCode = 200;
@@ -150,7 +151,7 @@ QCoro::Task<ApiResult<qint64>> AppointmentRemoteDataSource::createAppointmentTyp
 {
     auto work = [](AppointmentRemoteDataSource *self, AppointmentType t) -> QCoro::Task<ApiResult<qint64>> {
         self->attachBearerToken();
-        const ApiReply reply = co_await self->client().post(QStringLiteral("/api/v1/AppointmentTypes"), t.toJson());
+        const ApiReply reply = co_await self->client().post(agendarequests::createAppointmentType, t.toJson());
         co_return writeoutcome::newIdOutcome(writeEnvelope<qint64>(reply), reply.body,
                                           QStringLiteral("Le serveur n'a pas enregistré le type de rendez-vous."));
     };
@@ -161,7 +162,7 @@ QCoro::Task<ApiResult<bool>> AppointmentRemoteDataSource::updateAppointmentType(
 {
     auto work = [](AppointmentRemoteDataSource *self, AppointmentType t) -> QCoro::Task<ApiResult<bool>> {
         self->attachBearerToken();
-        const ApiReply reply = co_await self->client().put(QStringLiteral("/api/v1/AppointmentTypes"), t.toJson());
+        const ApiReply reply = co_await self->client().put(agendarequests::updateAppointmentType, t.toJson());
         co_return writeoutcome::flagOutcome(writeEnvelope<bool>(reply), reply.body,
                                          QStringLiteral("Le serveur n'a pas modifié le type de rendez-vous."));
     };
@@ -172,7 +173,7 @@ QCoro::Task<ApiResult<bool>> AppointmentRemoteDataSource::deleteAppointmentType(
 {
     auto work = [](AppointmentRemoteDataSource *self, qint64 id) -> QCoro::Task<ApiResult<bool>> {
         self->attachBearerToken();
-        const ApiReply reply = co_await self->client().del(QStringLiteral("/api/v1/AppointmentTypes/%1").arg(id));
+        const ApiReply reply = co_await self->client().del(agendarequests::deleteAppointmentType, {id});
         co_return writeoutcome::flagOutcome(writeEnvelope<bool>(reply), reply.body,
                                          QStringLiteral("Le serveur n'a pas supprimé le type de rendez-vous."));
     };

@@ -1,5 +1,6 @@
 #include "consultations/documents/DocumentRemoteDataSources.h"
 
+#include "consultations/Requests.h"
 #include "frame/net/WriteOutcome.h"
 
 namespace {
@@ -33,14 +34,14 @@ ApiResult<bool> deletedWhen200(const ApiReply &reply)
 QCoro::Task<ApiResult<bool>> DentalCareRemoteDataSource::deleteDentalCare(int id)
 {
     attachBearerToken();
-    const ApiReply reply = co_await client().del(QStringLiteral("/api/v1/dentalCares/%1").arg(id));
+    const ApiReply reply = co_await client().del(consultationrequests::deleteDentalCare, {id});
     co_return deletedWhen200(reply);
 }
 
 QCoro::Task<ApiResult<bool>> ExternalDocumentRemoteDataSource::deleteExternalDocument(int id)
 {
     attachBearerToken();
-    const ApiReply reply = co_await client().del(QStringLiteral("/api/v1/externalDocuments/%1").arg(id));
+    const ApiReply reply = co_await client().del(consultationrequests::deleteExternalDocument, {id});
     const Json &body = json::requireObject(reply.body);
     if (json::requireBool(body, "succeeded"))
         co_return deletedUnlessNothingDone(body);
@@ -50,14 +51,14 @@ QCoro::Task<ApiResult<bool>> ExternalDocumentRemoteDataSource::deleteExternalDoc
 QCoro::Task<ApiResult<ExternalDocument>> ExternalDocumentRemoteDataSource::fetchExternalDocument(int id)
 {
     attachBearerToken();
-    const ApiReply reply = co_await client().get(QStringLiteral("/api/v1/externalDocuments/%1").arg(id));
+    const ApiReply reply = co_await client().get(consultationrequests::externalDocument, {id});
     co_return replies::envelope<ExternalDocument>(reply, &ExternalDocument::fromJson);
 }
 
 QCoro::Task<ApiResult<bool>> TextPrescriptionRemoteDataSource::deletePrescription(int id)
 {
     attachBearerToken();
-    const ApiReply reply = co_await client().del(m_deletePrefix + QString::number(id));
+    const ApiReply reply = co_await client().del(*m_deletion, {id});
     co_return deletedWhen200(reply);
 }
 
@@ -97,8 +98,7 @@ QCoro::Task<ApiResult<QList<DentalActDefinition>>> DentalCareRemoteDataSource::s
     std::exception_ptr error;
     try {
         attachBearerToken();
-        const QString path = QStringLiteral("/api/v1/DentalActDefinitions/search/") + pathSegment(text);
-        const ApiReply reply = co_await client().get(path);
+        const ApiReply reply = co_await client().get(consultationrequests::dentalActs, {text});
         const Json &body = json::requireObject(reply.body);
         acts = replies::list<DentalActDefinition>(json::require(body, "data"), DentalActDefinition::fromJson);
     } catch (...) {
@@ -114,7 +114,7 @@ QCoro::Task<ApiResult<int>> BiologicalPrescriptionRemoteDataSource::createBiolog
 {
     attachBearerToken();
     const ApiReply reply =
-        co_await client().post(QStringLiteral("/api/v1/biologicalPrescriptions/create"), prescription.toJson());
+        co_await client().post(consultationrequests::createBiologicalPrescription, prescription.toJson());
     const Json &body = json::requireObject(reply.body);
     if (replies::succeeded(body) || !body.contains("succeeded") || body["succeeded"].is_null()) {
         // A number of none (0, -1), or no number at all, is the back-end

@@ -1,12 +1,13 @@
 #include "consultations/printing/DocumentPdfRemoteDataSource.h"
 
+#include "consultations/Requests.h"
+
 QCoro::Task<ApiResult<GeneratedPdf>> DocumentPdfRemoteDataSource::generateConsultationDocumentPdf(int id)
 {
     std::exception_ptr error;
     try {
         attachBearerToken();
-        const ApiReply reply = co_await client().post(
-            QStringLiteral("/api/v1/consultations/document/%1/generate-pdf").arg(id), OrderedJson::object());
+        const ApiReply reply = co_await client().post(consultationrequests::documentPdf, {id}, OrderedJson::object());
         co_return replies::envelope<GeneratedPdf>(reply, &GeneratedPdf::fromJson);
     } catch (...) {
         error = std::current_exception();
@@ -17,8 +18,7 @@ QCoro::Task<ApiResult<GeneratedPdf>> DocumentPdfRemoteDataSource::generateConsul
 QCoro::Task<ApiResult<GeneratedPdf>> DocumentPdfRemoteDataSource::generatePrescriptionPdf(int id)
 {
     attachBearerToken();
-    const ApiReply reply = co_await client().post(QStringLiteral("/api/v1/medicalPrescriptions/%1/generate-pdf").arg(id),
-                                                  OrderedJson::object());
+    const ApiReply reply = co_await client().post(consultationrequests::prescriptionPdf, {id}, OrderedJson::object());
     const Json &body = json::requireObject(reply.body);
     if (reply.status == 200)
         co_return ApiResult<GeneratedPdf>::success(GeneratedPdf::fromJson(json::require(body, "data")));

@@ -1,9 +1,11 @@
 #include "patients/dashboard/DashboardRemoteDataSource.h"
 
+#include "patients/Requests.h"
+
 QCoro::Task<ApiResult<DashboardData>> DashboardRemoteDataSource::fetchUnguarded()
 {
     attachBearerToken();
-    const ApiReply reply = co_await client().get(QStringLiteral("/api/v1/dashboard/get"));
+    const ApiReply reply = co_await client().get(patientrequests::dashboard);
     const Json &body = json::requireObject(reply.body);
     const Json &data = json::require(body, "data");
     if (!data.is_object())
