@@ -254,6 +254,32 @@ private Q_SLOTS:
         QVERIFY(fixture->server().requests().isEmpty());
     }
 
+    // A request goes out only as it is declared: values that do not fit its
+    // parameters, or a verb it does not have, send nothing.
+    void aRequestSentOtherwiseThanDeclaredIsNotSent_data()
+    {
+        QTest::addColumn<int>("way");
+        QTest::newRow("its value missing") << 0;
+        QTest::newRow("a value too many") << 1;
+        QTest::newRow("another verb") << 2;
+    }
+    void aRequestSentOtherwiseThanDeclaredIsNotSent()
+    {
+        QFETCH(int, way);
+        fixture->signInAs(QStringLiteral("admin"));
+        fixture->server().clearRequests();
+        std::optional<ApiError> error;
+        if (way == 0)
+            error = errorOf(source->client().get(echoProbe));
+        else if (way == 1)
+            error = errorOf(source->client().get(echoProbe, {QStringLiteral("a"), QStringLiteral("b")}));
+        else
+            error = errorOf(source->client().del(echoProbe, {QStringLiteral("a")}));
+        QVERIFY(error);
+        QCOMPARE(error->kind(), ApiError::Kind::InvalidAddress);
+        QVERIFY(fixture->server().requests().isEmpty());
+    }
+
     void dotsOnlyTextsAreRecognised()
     {
         QVERIFY(isDotsOnly(QStringLiteral(".")));
