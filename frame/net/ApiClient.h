@@ -80,10 +80,6 @@ public:
     QCoro::Task<ApiReply> del(const ApiRequest &request, PathValues values = {});
     QCoro::Task<ApiReply> postMultipart(const ApiRequest &request, QList<MultipartField> fields);
 
-    // The full request address; raises ApiError before anything is sent when
-    // the address is invalid, or plain HTTP to another machine.
-    QUrl resolve(const QString &path) const;
-
     static QNetworkAccessManager *network();
     // Aborts what the shared manager still runs and destroys it with its
     // thread. Run when the event loop ends and again as the application
@@ -93,6 +89,10 @@ public:
     static void releaseNetwork();
 
 private:
+    // The full request address of a declared request's path; raises ApiError
+    // before anything is sent when the address is invalid, or plain HTTP to
+    // another machine.
+    QUrl resolve(const QString &path) const;
     QCoro::Task<ApiReply> send(const ApiRequest &request, Verb verb, QStringList segments,
                                std::optional<QByteArray> body, QByteArray contentType);
 
