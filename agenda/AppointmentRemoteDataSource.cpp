@@ -1,6 +1,8 @@
 #include "agenda/AppointmentRemoteDataSource.h"
 
 #include "agenda/AppointmentReplies.h"
+#include "agenda/Requests.h"
+#include "frame/net/WriteOutcome.h"
 
 namespace {
 
@@ -58,7 +60,7 @@ QCoro::Task<ApiResult<qint64>> AppointmentRemoteDataSource::createAppointment(Ap
 {
     auto work = [](AppointmentRemoteDataSource *self, Appointment a) -> QCoro::Task<ApiResult<qint64>> {
         self->attachBearerToken();
-        const ApiReply reply = co_await self->client().post(QStringLiteral("/api/v1/appointments"), a.toJson());
+        const ApiReply reply = co_await self->client().post(agendarequests::createAppointment, a.toJson());
         co_return appointmentreplies::creation(reply, QStringLiteral("Le serveur n'a pas enregistré le rendez-vous."));
     };
     return guard::asFailure(work(this, std::move(appointment)));
@@ -68,7 +70,7 @@ QCoro::Task<ApiResult<bool>> AppointmentRemoteDataSource::updateAppointment(Appo
 {
     auto work = [](AppointmentRemoteDataSource *self, Appointment a) -> QCoro::Task<ApiResult<bool>> {
         self->attachBearerToken();
-        const ApiReply reply = co_await self->client().put(QStringLiteral("/api/v1/appointments"), a.toJson());
+        const ApiReply reply = co_await self->client().put(agendarequests::updateAppointment, a.toJson());
         co_return appointmentreplies::change(reply, QStringLiteral("Le serveur n'a pas modifié le rendez-vous."));
     };
     return guard::asFailure(work(this, std::move(appointment)));
@@ -78,7 +80,7 @@ QCoro::Task<ApiResult<bool>> AppointmentRemoteDataSource::deleteAppointment(qint
 {
     auto work = [](AppointmentRemoteDataSource *self, qint64 id) -> QCoro::Task<ApiResult<bool>> {
         self->attachBearerToken();
-        const ApiReply reply = co_await self->client().del(QStringLiteral("/api/v1/appointments/%1").arg(id));
+        const ApiReply reply = co_await self->client().del(agendarequests::deleteAppointment, {id});
         co_return appointmentreplies::change(reply, QStringLiteral("Le serveur n'a pas supprimé le rendez-vous."));
     };
     return guard::asFailure(work(this, id));
@@ -90,7 +92,7 @@ QCoro::Task<ApiResult<Appointments>> AppointmentRemoteDataSource::getAppointment
     auto work = [](AppointmentRemoteDataSource *self, OrderedJson body) -> QCoro::Task<ApiResult<Appointments>> {
         self->attachBearerToken();
         const ApiReply reply =
-            co_await self->client().post(QStringLiteral("/api/v1/appointments/medical-office/interval"), body);
+            co_await self->client().post(agendarequests::interval, body);
         co_return appointmentreplies::interval(reply);
     };
     return asIntervalFailure(work(this, intervalBody(dateMin, dateMax, practitionerId, appointmentTypes)));
@@ -102,7 +104,7 @@ QCoro::Task<ApiResult<AppointmentTypes>> AppointmentRemoteDataSource::getAppoint
         if (!userId)
             throw AppError(QStringLiteral("aucun praticien n'est associé au rendez-vous"));
         self->attachBearerToken();
-        const ApiReply reply = co_await self->client().get(QStringLiteral("/api/v1/AppointmentTypes/%1").arg(*userId));
+        const ApiReply reply = co_await self->client().get(agendarequests::appointmentTypes, {*userId});
         co_return appointmentreplies::types(reply);
     };
     return asListFailure(work(this, userId));
@@ -112,7 +114,7 @@ QCoro::Task<ApiResult<qint64>> AppointmentRemoteDataSource::createAppointmentTyp
 {
     auto work = [](AppointmentRemoteDataSource *self, AppointmentType t) -> QCoro::Task<ApiResult<qint64>> {
         self->attachBearerToken();
-        const ApiReply reply = co_await self->client().post(QStringLiteral("/api/v1/AppointmentTypes"), t.toJson());
+        const ApiReply reply = co_await self->client().post(agendarequests::createAppointmentType, t.toJson());
         co_return appointmentreplies::creation(
             reply, QStringLiteral("Le serveur n'a pas enregistré le type de rendez-vous."));
     };
@@ -123,7 +125,7 @@ QCoro::Task<ApiResult<bool>> AppointmentRemoteDataSource::updateAppointmentType(
 {
     auto work = [](AppointmentRemoteDataSource *self, AppointmentType t) -> QCoro::Task<ApiResult<bool>> {
         self->attachBearerToken();
-        const ApiReply reply = co_await self->client().put(QStringLiteral("/api/v1/AppointmentTypes"), t.toJson());
+        const ApiReply reply = co_await self->client().put(agendarequests::updateAppointmentType, t.toJson());
         co_return appointmentreplies::change(
             reply, QStringLiteral("Le serveur n'a pas modifié le type de rendez-vous."));
     };
@@ -134,7 +136,7 @@ QCoro::Task<ApiResult<bool>> AppointmentRemoteDataSource::deleteAppointmentType(
 {
     auto work = [](AppointmentRemoteDataSource *self, qint64 id) -> QCoro::Task<ApiResult<bool>> {
         self->attachBearerToken();
-        const ApiReply reply = co_await self->client().del(QStringLiteral("/api/v1/AppointmentTypes/%1").arg(id));
+        const ApiReply reply = co_await self->client().del(agendarequests::deleteAppointmentType, {id});
         co_return appointmentreplies::change(
             reply, QStringLiteral("Le serveur n'a pas supprimé le type de rendez-vous."));
     };

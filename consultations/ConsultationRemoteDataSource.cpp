@@ -1,11 +1,12 @@
 #include "consultations/ConsultationRemoteDataSource.h"
 
 #include "consultations/ConsultationReplies.h"
+#include "consultations/Requests.h"
 
 QCoro::Task<ApiResult<int>> ConsultationRemoteDataSource::createConsultation(Consultation consultation)
 {
     attachBearerToken();
-    const ApiReply reply = co_await client().post(QStringLiteral("/api/v1/consultations/create"), consultation.toJson());
+    const ApiReply reply = co_await client().post(consultationrequests::create, consultation.toJson());
     co_return consultationreplies::saved(reply, QStringLiteral("Le serveur n'a pas enregistré la consultation."));
 }
 
@@ -15,7 +16,7 @@ QCoro::Task<ApiResult<int>> ConsultationRemoteDataSource::updateConsultation(Con
     try {
         attachBearerToken();
         const ApiReply reply =
-            co_await client().put(QStringLiteral("/api/v1/consultations/update"), consultation.toJson());
+            co_await client().put(consultationrequests::update, consultation.toJson());
         co_return consultationreplies::saved(reply, QStringLiteral("Le serveur n'a pas enregistré la consultation."));
     } catch (const ApiError &e) {
         // A refused update gives the back-end's reasons, as a refused creation does.
@@ -33,7 +34,7 @@ QCoro::Task<ApiResult<Consultation>> ConsultationRemoteDataSource::getConsultati
     std::exception_ptr error;
     try {
         attachBearerToken();
-        const ApiReply reply = co_await client().get(QStringLiteral("/api/v1/consultations/%1").arg(id));
+        const ApiReply reply = co_await client().get(consultationrequests::consultation, {id});
         co_return consultationreplies::consultation(reply);
     } catch (...) {
         error = std::current_exception();
@@ -50,7 +51,7 @@ QCoro::Task<ApiResult<QStringList>> ConsultationRemoteDataSource::autocompleteCo
     try {
         attachBearerToken();
         const ApiReply reply =
-            co_await client().get(QStringLiteral("/api/v1/consultations/autocomplete-subject/") + pathSegment(text));
+            co_await client().get(consultationrequests::subjects, {text});
         co_return ApiResult<QStringList>::success(consultationreplies::subjects(reply));
     } catch (...) {
         error = std::current_exception();

@@ -1,6 +1,7 @@
 #include "invoicing/InvoiceRemoteDataSource.h"
 
 #include "invoicing/InvoiceReplies.h"
+#include "invoicing/Requests.h"
 
 InvoiceRemoteDataSource::InvoiceRemoteDataSource() = default;
 InvoiceRemoteDataSource::~InvoiceRemoteDataSource() = default;
@@ -8,7 +9,7 @@ InvoiceRemoteDataSource::~InvoiceRemoteDataSource() = default;
 QCoro::Task<ApiResult<InvoiceCreationResult>> InvoiceRemoteDataSource::createInvoice(Invoice invoice)
 {
     attachBearerToken();
-    const ApiReply reply = co_await client().post(QStringLiteral("/api/v1/invoices/create"), invoice.toJson());
+    const ApiReply reply = co_await client().post(invoicerequests::create, invoice.toJson());
     co_return invoicereplies::creation(reply);
 }
 
@@ -17,7 +18,7 @@ QCoro::Task<ApiResult<InvoiceFile>> InvoiceRemoteDataSource::generateInvoiceFile
     attachBearerToken();
     OrderedJson body;
     body["invoiceId"] = invoiceId;
-    const ApiReply reply = co_await client().post(QStringLiteral("/api/v1/invoices/generate-invoice-file"), body);
+    const ApiReply reply = co_await client().post(invoicerequests::invoiceFile, body);
     co_return invoicereplies::invoiceFile(reply);
 }
 
@@ -27,7 +28,7 @@ QCoro::Task<ApiResult<CareSheetFile>> InvoiceRemoteDataSource::fetchCareSheet(in
     OrderedJson body;
     body["invoiceId"] = invoiceId;
     body["healthCareType"] = enums::index(type);
-    const ApiReply reply = co_await client().post(QStringLiteral("/api/v1/invoices/generate-health-care-file"), body);
+    const ApiReply reply = co_await client().post(invoicerequests::careSheet, body);
     co_return invoicereplies::careSheet(reply);
 }
 
@@ -39,8 +40,7 @@ QCoro::Task<ApiResult<CareSheetFile>> InvoiceRemoteDataSource::generateCareSheet
 QCoro::Task<PagedApiResult<InvoiceListItem>> InvoiceRemoteDataSource::getPatientInvoices(int patientId, int page)
 {
     attachBearerToken();
-    const ApiReply reply = co_await client().get(
-        QStringLiteral("/api/v1/invoices/patient/%1/page/%2/size/%3").arg(patientId).arg(page).arg(patientPageSize));
+    const ApiReply reply = co_await client().get(invoicerequests::patientInvoices, {patientId, page, patientPageSize});
     co_return invoicereplies::invoicePage(reply);
 }
 
@@ -52,7 +52,7 @@ QCoro::Task<PagedApiResult<InvoiceListItem>> InvoiceRemoteDataSource::fetchInvoi
     body["pageNumber"] = page;
     body["pageSize"] = pageSize;
     body["filterInvoice"] = filter ? filter->toJson() : OrderedJson(nullptr);
-    const ApiReply reply = co_await client().post(QStringLiteral("/api/v1/invoices/get-invoices"), body);
+    const ApiReply reply = co_await client().post(invoicerequests::invoices, body);
     co_return invoicereplies::invoicePage(reply);
 }
 
@@ -76,6 +76,6 @@ QCoro::Task<PagedApiResult<InvoiceListItem>> InvoiceRemoteDataSource::getInvoice
 QCoro::Task<ApiResult<PaymentResult>> InvoiceRemoteDataSource::addPayment(Payment payment)
 {
     attachBearerToken();
-    const ApiReply reply = co_await client().post(QStringLiteral("/api/v1/invoices/add-payment"), payment.toJson());
+    const ApiReply reply = co_await client().post(invoicerequests::addPayment, payment.toJson());
     co_return invoicereplies::payment(reply);
 }

@@ -1,5 +1,7 @@
 #include "patients/CountryRemoteDataSource.h"
 
+#include "patients/Requests.h"
+
 CountryRemoteDataSource::CountryRemoteDataSource()
 {
     initApiClient();
@@ -10,7 +12,7 @@ QCoro::Task<ApiResult<QList<Country>>> CountryRemoteDataSource::search(QString q
     if (isDotsOnly(query))
         co_return ApiResult<QList<Country>>::success(QList<Country>{});
     attachBearerToken();
-    const ApiReply reply = co_await client().get(QStringLiteral("/api/v1/countries/search/") + pathSegment(query));
+    const ApiReply reply = co_await client().get(patientrequests::countries, {query});
     co_return replies::dataOnly<QList<Country>>(
         reply, [](const Json &data) { return replies::list<Country>(data, Country::fromJson); });
 }

@@ -1,6 +1,8 @@
 #include "patients/PatientRemoteDataSource.h"
 
 #include "patients/PatientReplies.h"
+#include "frame/net/WriteOutcome.h"
+#include "patients/Requests.h"
 
 namespace {
 
@@ -29,7 +31,7 @@ QCoro::Task<ApiResult<QList<PatientLite>>> PatientRemoteDataSource::search(QStri
 QCoro::Task<ApiResult<QList<PatientLite>>> PatientRemoteDataSource::searchUnguarded(QString query)
 {
     attachBearerToken();
-    const ApiReply reply = co_await client().get(QStringLiteral("/api/v1/patients/search/") + pathSegment(query));
+    const ApiReply reply = co_await client().get(patientrequests::search, {query});
     ApiResult<QList<PatientLite>> result = readEnvelope<QList<PatientLite>>(
         reply, [](const Json &data) { return replies::list<PatientLite>(data, PatientLite::fromJson); });
     if (!result.succeeded)
@@ -52,7 +54,7 @@ QCoro::Task<ApiResult<int>> PatientRemoteDataSource::createUnguarded(CreatePatie
 {
     attachBearerToken();
     const OrderedJson body = request.toJson();
-    const ApiReply reply = co_await client().post(QStringLiteral("/api/v1/patients/create"), body);
+    const ApiReply reply = co_await client().post(patientrequests::create, body);
     co_return patientreplies::creation(reply);
 }
 
@@ -64,7 +66,7 @@ QCoro::Task<PagedApiResult<PatientListItem>> PatientRemoteDataSource::getPage(in
 QCoro::Task<PagedApiResult<PatientListItem>> PatientRemoteDataSource::getPageUnguarded(int page, int size)
 {
     attachBearerToken();
-    const ApiReply reply = co_await client().get(QStringLiteral("/api/v1/patients/%1/%2").arg(page).arg(size));
+    const ApiReply reply = co_await client().get(patientrequests::page, {page, size});
     co_return replies::paged<PatientListItem>(reply, PatientListItem::fromJson);
 }
 
@@ -77,7 +79,7 @@ QCoro::Task<ApiResult<bool>> PatientRemoteDataSource::archiveUnguarded(int patie
 {
     attachBearerToken();
     const ApiReply reply =
-        co_await client().put(QStringLiteral("/api/v1/patients/%1/archive").arg(patientId), OrderedJson::object());
+        co_await client().put(patientrequests::archive, {patientId}, OrderedJson::object());
     co_return patientreplies::archiving(reply);
 }
 
@@ -90,7 +92,7 @@ QCoro::Task<ApiResult<bool>> PatientRemoteDataSource::saveUnguarded(SavePatientR
 {
     attachBearerToken();
     const OrderedJson body = request.toJson();
-    const ApiReply reply = co_await client().post(QStringLiteral("/api/v1/patients/save"), body);
+    const ApiReply reply = co_await client().post(patientrequests::save, body);
     co_return patientreplies::saving(reply);
 }
 
@@ -102,7 +104,7 @@ QCoro::Task<ApiResult<PatientDetails>> PatientRemoteDataSource::fetchPatientDeta
 QCoro::Task<ApiResult<PatientDetails>> PatientRemoteDataSource::detailsUnguarded(int patientId)
 {
     attachBearerToken();
-    const ApiReply reply = co_await client().get(QStringLiteral("/api/v1/patients/%1/details").arg(patientId));
+    const ApiReply reply = co_await client().get(patientrequests::details, {patientId});
     co_return readEnvelope<PatientDetails>(reply, PatientDetails::fromJson);
 }
 
@@ -110,6 +112,6 @@ QCoro::Task<ApiResult<bool>> PatientRemoteDataSource::updatePatientLifestyle(Upd
 {
     attachBearerToken();
     const OrderedJson body = request.toJson();
-    const ApiReply reply = co_await client().post(QStringLiteral("/api/v1/patients/update-lifestyle"), body);
+    const ApiReply reply = co_await client().post(patientrequests::updateLifestyle, body);
     co_return patientreplies::lifestyleSaving(reply);
 }

@@ -1,5 +1,6 @@
 #include "consultations/assistant/AssistantRemoteDataSource.h"
 
+#include "consultations/Requests.h"
 #include "consultations/assistant/AssistantReply.h"
 
 AssistantRemoteDataSource::AssistantRemoteDataSource()
@@ -7,12 +8,12 @@ AssistantRemoteDataSource::AssistantRemoteDataSource()
     initApiClient();
 }
 
-QCoro::Task<ApiResult<QString>> AssistantRemoteDataSource::send(QString path, OrderedJson body)
+QCoro::Task<ApiResult<QString>> AssistantRemoteDataSource::send(const ApiRequest &request, OrderedJson body)
 {
     std::exception_ptr error;
     try {
         attachBearerToken();
-        const ApiReply reply = co_await client().post(path, std::move(body));
+        const ApiReply reply = co_await client().post(request, std::move(body));
         co_return readAssistantReply(reply);
     } catch (...) {
         error = std::current_exception();
@@ -30,7 +31,7 @@ QCoro::Task<ApiResult<QString>> AssistantRemoteDataSource::chatWithAssistant(QSt
     body["exam"] = exam;
     body["examination"] = examination;
     body["patientId"] = patientId;
-    return send(QStringLiteral("/api/v1/AssistantAi/chat"), std::move(body));
+    return send(consultationrequests::chat, std::move(body));
 }
 
 QCoro::Task<ApiResult<QString>> AssistantRemoteDataSource::generateDocument(QString prompt,
@@ -39,7 +40,7 @@ QCoro::Task<ApiResult<QString>> AssistantRemoteDataSource::generateDocument(QStr
     OrderedJson body;
     body["prompt"] = prompt;
     body["documentType"] = documentType ? int(*documentType) : -1;
-    return send(QStringLiteral("/api/v1/AssistantAi/generate-document"), std::move(body));
+    return send(consultationrequests::generateDocument, std::move(body));
 }
 
 QCoro::Task<ApiResult<QString>> AssistantRemoteDataSource::analyseExternalDocument(QString prompt, int patientId,
@@ -51,5 +52,5 @@ QCoro::Task<ApiResult<QString>> AssistantRemoteDataSource::analyseExternalDocume
     body["patientId"] = patientId;
     body["content"] = QString::fromLatin1(document.content.toBase64());
     body["contentType"] = document.contentType;
-    return send(QStringLiteral("/api/v1/AssistantAi/analyse-external-document"), std::move(body));
+    return send(consultationrequests::analyseExternalDocument, std::move(body));
 }

@@ -36,5 +36,5 @@ public:
     QCoro::Task<ApiResult<QString>> analyseExternalDocument(QString prompt, int patientId, AnalysedDocument document);
 
 private:
-    QCoro::Task<ApiResult<QString>> send(QString path, OrderedJson body);
+    QCoro::Task<ApiResult<QString>> send(const ApiRequest &request, OrderedJson body);
 };

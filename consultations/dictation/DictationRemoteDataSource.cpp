@@ -1,6 +1,7 @@
 #include "consultations/dictation/DictationRemoteDataSource.h"
 
 #include "consultations/dictation/TranscriptionReply.h"
+#include "consultations/Requests.h"
 
 #include <QFile>
 
@@ -34,7 +35,7 @@ QCoro::Task<ApiResult<QString>> DictationRemoteDataSource::transcribeAudio(QStri
         file.close();
         initApiClientLongTimeout();
         attachBearerToken();
-        const ApiReply reply = co_await client().postAudioTranscription(std::move(form));
+        const ApiReply reply = co_await client().postMultipart(consultationrequests::transcribe, std::move(form));
         co_return transcriptionreply::transcription(reply);
     } catch (...) {
         error = std::current_exception();

@@ -1,32 +1,32 @@
 #include "consultations/documents/DocumentRemoteDataSources.h"
 
-#include "consultations/documents/DocumentReplies.h"
+#include "consultations/Requests.h"
 
 QCoro::Task<ApiResult<bool>> DentalCareRemoteDataSource::deleteDentalCare(int id)
 {
     attachBearerToken();
-    const ApiReply reply = co_await client().del(QStringLiteral("/api/v1/dentalCares/%1").arg(id));
+    const ApiReply reply = co_await client().del(consultationrequests::deleteDentalCare, {id});
     co_return documentreplies::deletionWhen200(reply);
 }
 
 QCoro::Task<ApiResult<bool>> ExternalDocumentRemoteDataSource::deleteExternalDocument(int id)
 {
     attachBearerToken();
-    const ApiReply reply = co_await client().del(QStringLiteral("/api/v1/externalDocuments/%1").arg(id));
+    const ApiReply reply = co_await client().del(consultationrequests::deleteExternalDocument, {id});
     co_return documentreplies::externalDeletion(reply);
 }
 
 QCoro::Task<ApiResult<ExternalDocument>> ExternalDocumentRemoteDataSource::fetchExternalDocument(int id)
 {
     attachBearerToken();
-    const ApiReply reply = co_await client().get(QStringLiteral("/api/v1/externalDocuments/%1").arg(id));
+    const ApiReply reply = co_await client().get(consultationrequests::externalDocument, {id});
     co_return documentreplies::externalDocument(reply);
 }
 
 QCoro::Task<ApiResult<bool>> TextPrescriptionRemoteDataSource::deletePrescription(int id)
 {
     attachBearerToken();
-    const ApiReply reply = co_await client().del(m_deletePrefix + QString::number(id));
+    const ApiReply reply = co_await client().del(*m_deletion, {id});
     co_return documentreplies::deletionWhen200(reply);
 }
 
@@ -42,7 +42,7 @@ QCoro::Task<ApiResult<QList<DentalActDefinition>>> DentalCareRemoteDataSource::s
     try {
         attachBearerToken();
         const QString path = QStringLiteral("/api/v1/DentalActDefinitions/search/") + pathSegment(text);
-        const ApiReply reply = co_await client().get(path);
+        const ApiReply reply = co_await client().get(consultationrequests::dentalActs, {text});
         acts = documentreplies::dentalActs(reply);
     } catch (...) {
         error = std::current_exception();
@@ -57,6 +57,6 @@ QCoro::Task<ApiResult<int>> BiologicalPrescriptionRemoteDataSource::createBiolog
 {
     attachBearerToken();
     const ApiReply reply =
-        co_await client().post(QStringLiteral("/api/v1/biologicalPrescriptions/create"), prescription.toJson());
+        co_await client().post(consultationrequests::createBiologicalPrescription, prescription.toJson());
     co_return documentreplies::biologyCreation(reply);
 }

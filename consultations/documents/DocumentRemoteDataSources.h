@@ -1,6 +1,7 @@
 #pragma once
 
 #include "consultations/ExternalDocument.h"
+#include "consultations/Requests.h"
 #include "frame/net/RemoteDataSource.h"
 #include "consultations/documents/DentalActDefinition.h"
 #include "consultations/documents/TextPrescription.h"
@@ -28,23 +29,23 @@ public:
     QCoro::Task<ApiResult<ExternalDocument>> fetchExternalDocument(int id);
 };
 
-// DELETE "<prefix><id>" for the three text prescriptions: HTTP 200 is a
-// success; anything else raises with the reply's messages.
+// The deletion of one of the three text prescriptions, its own request
+// each: HTTP 200 is a success; anything else raises with the reply's messages.
 class TextPrescriptionRemoteDataSource : public RemoteDataSource
 {
 public:
-    explicit TextPrescriptionRemoteDataSource(QString deletePrefix) : m_deletePrefix(std::move(deletePrefix)) {}
+    explicit TextPrescriptionRemoteDataSource(const ApiRequest &deletion) : m_deletion(&deletion) {}
     QCoro::Task<ApiResult<bool>> deletePrescription(int id);
 
 private:
-    QString m_deletePrefix;
+    const ApiRequest *m_deletion;
 };
 
 class BiologicalPrescriptionRemoteDataSource : public TextPrescriptionRemoteDataSource
 {
 public:
     BiologicalPrescriptionRemoteDataSource()
-        : TextPrescriptionRemoteDataSource(QStringLiteral("/api/v1/biologicalPrescriptions/delete/"))
+        : TextPrescriptionRemoteDataSource(consultationrequests::deleteBiologicalPrescription)
     {
     }
 
@@ -59,7 +60,7 @@ class ImagingPrescriptionRemoteDataSource : public TextPrescriptionRemoteDataSou
 {
 public:
     ImagingPrescriptionRemoteDataSource()
-        : TextPrescriptionRemoteDataSource(QStringLiteral("/api/v1/imagingPrescriptions/delete/"))
+        : TextPrescriptionRemoteDataSource(consultationrequests::deleteImagingPrescription)
     {
     }
 };
@@ -68,7 +69,7 @@ class ParamedicalPrescriptionRemoteDataSource : public TextPrescriptionRemoteDat
 {
 public:
     ParamedicalPrescriptionRemoteDataSource()
-        : TextPrescriptionRemoteDataSource(QStringLiteral("/api/v1/paramedicalPrescriptions/delete/"))
+        : TextPrescriptionRemoteDataSource(consultationrequests::deleteParamedicalPrescription)
     {
     }
 };

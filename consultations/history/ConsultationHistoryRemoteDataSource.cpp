@@ -1,5 +1,7 @@
 #include "consultations/history/ConsultationHistoryRemoteDataSource.h"
 
+#include "consultations/Requests.h"
+
 QCoro::Task<PagedApiResult<ConsultationHistoryGroup>>
 ConsultationHistoryRemoteDataSource::fetchPatientConsultationsPage(int patientId, int page, int pageSize)
 {
@@ -11,7 +13,7 @@ ConsultationHistoryRemoteDataSource::fetchPage(int patientId, int page, int page
 {
     attachBearerToken();
     const ApiReply reply =
-        co_await client().get(QStringLiteral("/api/v1/consultations/patient/%1/%2/%3").arg(patientId).arg(page).arg(pageSize));
+        co_await client().get(consultationrequests::history, {patientId, page, pageSize});
     co_return replies::paged<ConsultationHistoryGroup>(reply, &ConsultationHistoryGroup::fromJson);
 }
 
@@ -28,7 +30,7 @@ QCoro::Task<ApiResult<ConsultationHistoryGroups>> ConsultationHistoryRemoteDataS
         for (DocumentType kind : documentTypes)
             kinds.push_back(int(kind));
         body["documentTypes"] = std::move(kinds);
-        const ApiReply reply = co_await client().post(QStringLiteral("/api/v1/consultations/search-documents"), body);
+        const ApiReply reply = co_await client().post(consultationrequests::searchDocuments, body);
         co_return replies::envelope<ConsultationHistoryGroups>(reply, [](const Json &data) {
             return replies::list<ConsultationHistoryGroup>(data, &ConsultationHistoryGroup::fromJson);
         });

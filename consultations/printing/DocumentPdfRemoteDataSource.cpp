@@ -1,14 +1,14 @@
 #include "consultations/printing/DocumentPdfRemoteDataSource.h"
 
 #include "consultations/printing/PdfReplies.h"
+#include "consultations/Requests.h"
 
 QCoro::Task<ApiResult<GeneratedPdf>> DocumentPdfRemoteDataSource::generateConsultationDocumentPdf(int id)
 {
     std::exception_ptr error;
     try {
         attachBearerToken();
-        const ApiReply reply = co_await client().post(
-            QStringLiteral("/api/v1/consultations/document/%1/generate-pdf").arg(id), OrderedJson::object());
+        const ApiReply reply = co_await client().post(consultationrequests::documentPdf, {id}, OrderedJson::object());
         co_return pdfreplies::consultationDocument(reply);
     } catch (...) {
         error = std::current_exception();
@@ -19,7 +19,6 @@ QCoro::Task<ApiResult<GeneratedPdf>> DocumentPdfRemoteDataSource::generateConsul
 QCoro::Task<ApiResult<GeneratedPdf>> DocumentPdfRemoteDataSource::generatePrescriptionPdf(int id)
 {
     attachBearerToken();
-    const ApiReply reply = co_await client().post(QStringLiteral("/api/v1/medicalPrescriptions/%1/generate-pdf").arg(id),
-                                                  OrderedJson::object());
+    const ApiReply reply = co_await client().post(consultationrequests::prescriptionPdf, {id}, OrderedJson::object());
     co_return pdfreplies::prescription(reply);
 }

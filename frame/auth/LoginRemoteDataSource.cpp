@@ -1,5 +1,7 @@
 #include "frame/auth/LoginRemoteDataSource.h"
 
+#include "frame/auth/AuthRequests.h"
+
 LoginRemoteDataSource::LoginRemoteDataSource()
 {
     initApiClient();
@@ -15,6 +17,6 @@ QCoro::Task<ApiResult<LoginReply>> LoginRemoteDataSource::send(QString userName,
     OrderedJson body;
     body["userName"] = userName;
     body["password"] = password;
-    const ApiReply reply = co_await client().post(QStringLiteral("/api/v1/accounts/login"), std::move(body));
+    const ApiReply reply = co_await client().post(authrequests::login, std::move(body));
     co_return replies::envelopeCopy<LoginReply>(reply, LoginReply::fromJson);
 }

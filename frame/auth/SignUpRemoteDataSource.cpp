@@ -1,5 +1,6 @@
 #include "frame/auth/SignUpRemoteDataSource.h"
 
+#include "frame/auth/AuthRequests.h"
 #include "frame/net/WriteOutcome.h"
 
 SignUpRemoteDataSource::SignUpRemoteDataSource()
@@ -9,7 +10,7 @@ SignUpRemoteDataSource::SignUpRemoteDataSource()
 
 QCoro::Task<int> SignUpRemoteDataSource::createMedicalOffice(MedicalOfficeRegistration registration)
 {
-    const ApiReply reply = co_await client().post(QStringLiteral("/api/v1/medicalOffices/create"), registration.toJson());
+    const ApiReply reply = co_await client().post(authrequests::createMedicalOffice, registration.toJson());
     // No practice has the identifier 0: the back-end created none, and the
     // person signing up must not be sent to a login that cannot work.
     const Json &created = writeoutcome::raiseUnlessSucceeded(reply, replies::RaiseJoin::AsList);

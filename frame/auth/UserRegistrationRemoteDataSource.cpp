@@ -1,5 +1,6 @@
 #include "frame/auth/UserRegistrationRemoteDataSource.h"
 
+#include "frame/auth/AuthRequests.h"
 #include "frame/net/WriteOutcome.h"
 
 UserRegistrationRemoteDataSource::UserRegistrationRemoteDataSource()
@@ -10,7 +11,7 @@ UserRegistrationRemoteDataSource::UserRegistrationRemoteDataSource()
 QCoro::Task<ApiResult<int>> UserRegistrationRemoteDataSource::registerUser(UserAccount account)
 {
     attachBearerToken();
-    const ApiReply reply = co_await client().post(QStringLiteral("/api/v1/accounts/register"), account.toJson());
+    const ApiReply reply = co_await client().post(authrequests::registerUser, account.toJson());
     // The new account's identifier; one of none is an account not made.
     co_return writeoutcome::newIdOutcome(writeoutcome::envelopeOf<int>(reply), reply.body,
                                          QStringLiteral("Le serveur n'a pas créé le compte."));

@@ -143,24 +143,34 @@ QUrl ApiClient::resolve(const QString &path) const
     return url;
 }
 
-QCoro::Task<ApiReply> ApiClient::get(QString path)
+QCoro::Task<ApiReply> ApiClient::get(const ApiRequest &request, PathValues values)
 {
-    return send("GET", std::move(path), std::nullopt, {});
+    return send(request, Verb::get, values.segments(), std::nullopt, {});
 }
 
-QCoro::Task<ApiReply> ApiClient::post(QString path, OrderedJson body)
+QCoro::Task<ApiReply> ApiClient::post(const ApiRequest &request, OrderedJson body)
 {
-    return send("POST", std::move(path), json::dump(body), "application/json");
+    return post(request, {}, std::move(body));
 }
 
-QCoro::Task<ApiReply> ApiClient::put(QString path, OrderedJson body)
+QCoro::Task<ApiReply> ApiClient::post(const ApiRequest &request, PathValues values, OrderedJson body)
 {
-    return send("PUT", std::move(path), json::dump(body), "application/json");
+    return send(request, Verb::post, values.segments(), json::dump(body), "application/json");
 }
 
-QCoro::Task<ApiReply> ApiClient::del(QString path)
+QCoro::Task<ApiReply> ApiClient::put(const ApiRequest &request, OrderedJson body)
 {
-    return send("DELETE", std::move(path), std::nullopt, {});
+    return put(request, {}, std::move(body));
+}
+
+QCoro::Task<ApiReply> ApiClient::put(const ApiRequest &request, PathValues values, OrderedJson body)
+{
+    return send(request, Verb::put, values.segments(), json::dump(body), "application/json");
+}
+
+QCoro::Task<ApiReply> ApiClient::del(const ApiRequest &request, PathValues values)
+{
+    return send(request, Verb::del, values.segments(), std::nullopt, {});
 }
 
 namespace {
@@ -197,7 +207,7 @@ QByteArray oneLine(const QByteArray &value)
 
 } // namespace
 
-QCoro::Task<ApiReply> ApiClient::postMultipart(QString path, QList<MultipartField> fields)
+QCoro::Task<ApiReply> ApiClient::postMultipart(const ApiRequest &request, QList<MultipartField> fields)
 {
     // Random, so that no file's content can contain it by chance or on purpose.
     const QByteArray boundary = "----VelmorBoundary"
@@ -215,12 +225,7 @@ QCoro::Task<ApiReply> ApiClient::postMultipart(QString path, QList<MultipartFiel
         body += "\r\n" + field.content + "\r\n";
     }
     body += "--" + boundary + "--\r\n";
-    return send("POST", std::move(path), body, "multipart/form-data; boundary=" + boundary);
-}
-
-QCoro::Task<ApiReply> ApiClient::postAudioTranscription(QList<MultipartField> form)
-{
-    return postMultipart(QStringLiteral("/api/v1/AudioTranscriptions/transcribe"), std::move(form));
+    return send(request, Verb::post, {}, body, "multipart/form-data; boundary=" + boundary);
 }
 
 namespace {
@@ -282,10 +287,15 @@ QString secondsText(int ms)
 
 } // namespace
 
-QCoro::Task<ApiReply> ApiClient::send(QByteArray verb, QString path, std::optional<QByteArray> body,
-                                      QByteArray contentType)
+QCoro::Task<ApiReply> ApiClient::send(const ApiRequest &declared, Verb verb, QStringList segments,
+                                      std::optional<QByteArray> body, QByteArray contentType)
 {
-    const QUrl url = resolve(path);
+    if (declared.verb() != verb)
+        throw ApiError(ApiError::Kind::InvalidAddress,
+                       QStringLiteral("Requête mal formée\u00a0: %1 envoyée par une autre méthode.")
+                           .arg(declared.route()));
+    const QByteArray method = declared.method();
+    const QUrl url = resolve(declared.pathWith(segments));
 
     QNetworkRequest request(url);
     request.setRawHeader("content-type", contentType.isEmpty() ? QByteArray("application/json") : contentType);
@@ -299,8 +309,8 @@ QCoro::Task<ApiReply> ApiClient::send(QByteArray verb, QString path, std::option
     // answer is a failure like any status outside 200–299.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
 
-    QNetworkReply *reply = body ? network()->sendCustomRequest(request, verb, *body)
-                                : network()->sendCustomRequest(request, verb);
+    QNetworkReply *reply = body ? network()->sendCustomRequest(request, method, *body)
+                                : network()->sendCustomRequest(request, method);
 
     // One inactivity timer: the connect time-out until the request has gone
     // out, then the receive time-out, restarted whenever data moves. The delay

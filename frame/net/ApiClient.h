@@ -2,6 +2,7 @@
 
 #include "frame/core/AppError.h"
 #include "frame/net/ApiReply.h"
+#include "frame/net/ApiRequest.h"
 #include "frame/net/Json.h"
 
 // A reply holds its parsed body by value.
@@ -68,17 +69,16 @@ public:
     void setBearerToken(const QString &token);
     QByteArray authorizationHeader() const { return m_authorization; }
 
-    QCoro::Task<ApiReply> get(QString path);
-    QCoro::Task<ApiReply> post(QString path, OrderedJson body);
-    QCoro::Task<ApiReply> put(QString path, OrderedJson body);
-    QCoro::Task<ApiReply> del(QString path);
-    QCoro::Task<ApiReply> postMultipart(QString path, QList<MultipartField> fields);
-    // POST "/api/v1/AudioTranscriptions/transcribe" with a multipart form.
-    QCoro::Task<ApiReply> postAudioTranscription(QList<MultipartField> form);
-
-    // The full request address; raises ApiError before anything is sent when
-    // the address is invalid, or plain HTTP to another machine.
-    QUrl resolve(const QString &path) const;
+    // Each sends a declared request, its parameters filled in by `values` in
+    // order, each one encoded segment; a request of another verb, or values
+    // that do not fit its parameters, raise before anything is sent.
+    QCoro::Task<ApiReply> get(const ApiRequest &request, PathValues values = {});
+    QCoro::Task<ApiReply> post(const ApiRequest &request, OrderedJson body);
+    QCoro::Task<ApiReply> post(const ApiRequest &request, PathValues values, OrderedJson body);
+    QCoro::Task<ApiReply> put(const ApiRequest &request, OrderedJson body);
+    QCoro::Task<ApiReply> put(const ApiRequest &request, PathValues values, OrderedJson body);
+    QCoro::Task<ApiReply> del(const ApiRequest &request, PathValues values = {});
+    QCoro::Task<ApiReply> postMultipart(const ApiRequest &request, QList<MultipartField> fields);
 
     static QNetworkAccessManager *network();
     // Aborts what the shared manager still runs and destroys it with its
@@ -89,16 +89,17 @@ public:
     static void releaseNetwork();
 
 private:
-    QCoro::Task<ApiReply> send(QByteArray verb, QString path, std::optional<QByteArray> body,
-                               QByteArray contentType);
+    // The full request address of a declared request's path; raises ApiError
+    // before anything is sent when the address is invalid, or plain HTTP to
+    // another machine.
+    QUrl resolve(const QString &path) const;
+    QCoro::Task<ApiReply> send(const ApiRequest &request, Verb verb, QStringList segments,
+                               std::optional<QByteArray> body, QByteArray contentType);
 
     Options m_options;
     QByteArray m_authorization;
 };
 
-// A text that the user typed, as one percent-encoded path segment: "/", "?",
-// "#", "%" and blanks stay part of the text.
-QString pathSegment(const QString &text);
 // A text made only of dots would change the path itself; such a text is never sent.
 bool isDotsOnly(const QString &text);
 // Whether a text sent as one segment with more of the path after it reaches

@@ -1,11 +1,12 @@
 #include "patients/dashboard/DashboardRemoteDataSource.h"
 
 #include "patients/dashboard/DashboardReplies.h"
+#include "patients/Requests.h"
 
 QCoro::Task<ApiResult<DashboardData>> DashboardRemoteDataSource::fetchUnguarded()
 {
     attachBearerToken();
-    const ApiReply reply = co_await client().get(QStringLiteral("/api/v1/dashboard/get"));
+    const ApiReply reply = co_await client().get(patientrequests::dashboard);
     co_return dashboardreplies::dashboard(reply);
 }
 

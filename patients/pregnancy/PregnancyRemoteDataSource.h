@@ -14,5 +14,5 @@ public:
     QCoro::Task<ApiResult<int>> updatePregnancy(PregnancyForm form);
 
 private:
-    QCoro::Task<ApiResult<int>> send(QString path, PregnancyForm form);
+    QCoro::Task<ApiResult<int>> send(const ApiRequest &request, PregnancyForm form);
 };

@@ -1,5 +1,6 @@
 #include "patients/tracking/TrackingDataRemoteDataSource.h"
 
+#include "patients/Requests.h"
 #include "patients/tracking/TrackingReplies.h"
 
 QCoro::Task<ApiResult<TrackingDataDefinitions>>
@@ -9,14 +10,14 @@ TrackingDataRemoteDataSource::fetchTrackingDataAutocomplete(QString text)
     if (isDotsOnly(text))
         co_return ApiResult<TrackingDataDefinitions>::success(TrackingDataDefinitions{});
     attachBearerToken();
-    const ApiReply reply = co_await client().get(QStringLiteral("/api/v1/trackingdata/autocomplete/") + pathSegment(text));
+    const ApiReply reply = co_await client().get(patientrequests::trackingSuggestions, {text});
     co_return trackingreplies::autocompleteDefinitions(reply);
 }
 
 QCoro::Task<ApiResult<TrackingDataDefinitions>> TrackingDataRemoteDataSource::fetchBiologicalTrackingData()
 {
     attachBearerToken();
-    const ApiReply reply = co_await client().get(QStringLiteral("/api/v1/TrackingData/biological"));
+    const ApiReply reply = co_await client().get(patientrequests::biologicalTracking);
     co_return trackingreplies::biologicalDefinitions(reply);
 }
 
@@ -24,7 +25,7 @@ QCoro::Task<ApiResult<bool>> TrackingDataRemoteDataSource::deleteTrackingValue(i
 {
     attachBearerToken();
     const ApiReply reply =
-        co_await client().del(QStringLiteral("/api/v1/trackingdata/trackingdata-value/%1").arg(valueId));
+        co_await client().del(patientrequests::deleteTrackingValue, {valueId});
     co_return trackingreplies::deletion(reply);
 }
 
@@ -32,7 +33,7 @@ QCoro::Task<ApiResult<int>> TrackingDataRemoteDataSource::addTrackingData(Tracki
 {
     attachBearerToken();
     const ApiReply reply =
-        co_await client().post(QStringLiteral("/api/v1/TrackingData/add-trackingdata"), definition.toJson());
+        co_await client().post(patientrequests::addTrackingData, definition.toJson());
     co_return trackingreplies::addedDefinition(reply);
 }
 
@@ -40,8 +41,7 @@ QCoro::Task<ApiResult<TrackingDataValues>> TrackingDataRemoteDataSource::fetchTr
                                                                                            int definitionId)
 {
     attachBearerToken();
-    const ApiReply reply = co_await client().get(
-        QStringLiteral("/api/v1/trackingdata/patient/%1/chart/%2/").arg(patientId).arg(definitionId));
+    const ApiReply reply = co_await client().get(patientrequests::trackingChart, {patientId, definitionId});
     co_return trackingreplies::chartValues(reply);
 }
 
@@ -50,13 +50,13 @@ TrackingDataRemoteDataSource::fetchNewConsultationTrackingValues(int patientId)
 {
     attachBearerToken();
     const ApiReply reply =
-        co_await client().get(QStringLiteral("/api/v1/trackingdata/patient/%1/new-consultation").arg(patientId));
+        co_await client().get(patientrequests::newConsultationTracking, {patientId});
     co_return trackingreplies::newConsultationValues(reply);
 }
 
 QCoro::Task<ApiResult<TrackingDataValues>> TrackingDataRemoteDataSource::fetchPatientTrackingValues(int patientId)
 {
     attachBearerToken();
-    const ApiReply reply = co_await client().get(QStringLiteral("/api/v1/TrackingData/patient/%1").arg(patientId));
+    const ApiReply reply = co_await client().get(patientrequests::recordTracking, {patientId});
     co_return trackingreplies::recordValues(reply);
 }

@@ -1,34 +1,34 @@
 #include "patients/treatments/MedicationPrescriptionRemoteDataSource.h"
 
+#include "patients/Requests.h"
 #include "patients/treatments/TreatmentReplies.h"
 
 QCoro::Task<ApiResult<CurrentTreatments>> MedicationPrescriptionRemoteDataSource::fetchCurrentTreatments(int patientId)
 {
     attachBearerToken();
     const ApiReply reply =
-        co_await client().get(QStringLiteral("/api/v1/medicalPrescriptions/current-treatment/%1").arg(patientId));
+        co_await client().get(patientrequests::currentTreatments, {patientId});
     co_return treatmentreplies::currentTreatments(reply);
 }
 
 QCoro::Task<ApiResult<bool>> MedicationPrescriptionRemoteDataSource::stopTreatment(qint64 lineId)
 {
     attachBearerToken();
-    const ApiReply reply = co_await client().put(
-        QStringLiteral("/api/v1/medicalPrescriptions/line/%1/stop-treatment").arg(lineId), OrderedJson::object());
+    const ApiReply reply = co_await client().put(patientrequests::stopTreatment, {lineId}, OrderedJson::object());
     co_return treatmentreplies::lineChange(reply);
 }
 
 QCoro::Task<ApiResult<bool>> MedicationPrescriptionRemoteDataSource::deleteMedicationPrescription(qint64 id)
 {
     attachBearerToken();
-    const ApiReply reply = co_await client().del(QStringLiteral("/api/v1/medicalPrescriptions/%1").arg(id));
+    const ApiReply reply = co_await client().del(patientrequests::deletePrescription, {id});
     co_return treatmentreplies::lineChange(reply);
 }
 
 QCoro::Task<ApiResult<PrescriptionSummary>> MedicationPrescriptionRemoteDataSource::fetchMedicationPrescription(qint64 id)
 {
     attachBearerToken();
-    const ApiReply reply = co_await client().get(QStringLiteral("/api/v1/medicalPrescriptions/%1").arg(id));
+    const ApiReply reply = co_await client().get(patientrequests::prescription, {id});
     co_return treatmentreplies::prescription(reply);
 }
 
@@ -37,14 +37,14 @@ MedicationPrescriptionRemoteDataSource::fetchPatientPrescriptions(qint64 patient
 {
     attachBearerToken();
     const ApiReply reply =
-        co_await client().get(QStringLiteral("/api/v1/medicalPrescriptions/patient/%1").arg(patientId));
+        co_await client().get(patientrequests::patientPrescriptions, {patientId});
     co_return treatmentreplies::patientPrescriptions(reply);
 }
 
 QCoro::Task<ApiResult<bool>> MedicationPrescriptionRemoteDataSource::deletePrescriptionLine(qint64 lineId)
 {
     attachBearerToken();
-    const ApiReply reply = co_await client().del(QStringLiteral("/api/v1/medicalPrescriptions/line/%1").arg(lineId));
+    const ApiReply reply = co_await client().del(patientrequests::deletePrescriptionLine, {lineId});
     co_return treatmentreplies::lineChange(reply);
 }
 
@@ -56,8 +56,6 @@ QCoro::Task<QStringList> MedicationPrescriptionRemoteDataSource::suggestPosology
     if (isDotsOnly(text) || !travelsAsTyped(text))
         co_return QStringList{};
     attachBearerToken();
-    const ApiReply reply = co_await client().get(QStringLiteral("/api/v1/medicalPrescriptions/autocomplete-posology/")
-                                                 + pathSegment(text) + QLatin1Char('/')
-                                                 + QString::number(medicationId));
+    const ApiReply reply = co_await client().get(patientrequests::posologies, {text, medicationId});
     co_return treatmentreplies::posologySuggestions(reply);
 }

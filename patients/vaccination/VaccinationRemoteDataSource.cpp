@@ -1,6 +1,7 @@
 #include "patients/vaccination/VaccinationRemoteDataSource.h"
 
 #include "frame/net/ApiClient.h"
+#include "patients/Requests.h"
 #include "patients/vaccination/VaccinationReplies.h"
 
 namespace {
@@ -44,22 +45,21 @@ QCoro::Task<ApiResult<QList<Vaccine>>> VaccinationRemoteDataSource::searchVaccin
 QCoro::Task<ApiResult<int>> VaccinationRemoteDataSource::saveUnguarded(VaccineInjection injection)
 {
     attachBearerToken();
-    const ApiReply reply = co_await client().post(QStringLiteral("/api/v1/vaccineInjections/injection"),
-                                                  injection.toJson());
+    const ApiReply reply = co_await client().post(patientrequests::saveInjection, injection.toJson());
     co_return vaccinationreplies::savedInjection(reply);
 }
 
 QCoro::Task<ApiResult<QList<VaccineInjection>>> VaccinationRemoteDataSource::fetchUnguarded(int patientId)
 {
     attachBearerToken();
-    const ApiReply reply = co_await client().get(QStringLiteral("/api/v1/vaccineInjections/patient/%1").arg(patientId));
+    const ApiReply reply = co_await client().get(patientrequests::injections, {patientId});
     co_return vaccinationreplies::injections(reply);
 }
 
 QCoro::Task<ApiResult<bool>> VaccinationRemoteDataSource::deleteUnguarded(int injectionId)
 {
     attachBearerToken();
-    const ApiReply reply = co_await client().del(QStringLiteral("/api/v1/vaccineInjections/injection/%1").arg(injectionId));
+    const ApiReply reply = co_await client().del(patientrequests::deleteInjection, {injectionId});
     co_return vaccinationreplies::deletion(reply);
 }
 
@@ -69,6 +69,6 @@ QCoro::Task<ApiResult<QList<Vaccine>>> VaccinationRemoteDataSource::searchUnguar
     if (isDotsOnly(text))
         co_return ApiResult<QList<Vaccine>>::success(QList<Vaccine>());
     attachBearerToken();
-    const ApiReply reply = co_await client().get(QStringLiteral("/api/v1/vaccines/autocomplete/") + pathSegment(text));
+    const ApiReply reply = co_await client().get(patientrequests::vaccines, {text});
     co_return vaccinationreplies::vaccines(reply);
 }

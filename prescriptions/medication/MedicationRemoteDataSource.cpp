@@ -1,12 +1,13 @@
 #include "prescriptions/medication/MedicationRemoteDataSource.h"
 
+#include "prescriptions/Requests.h"
 #include "prescriptions/medication/MedicationReplies.h"
 
 namespace {
 
 QCoro::Task<ApiResult<QString>> detailsOf(ApiClient &client, qint64 medicationId)
 {
-    const ApiReply reply = co_await client.get(QStringLiteral("/api/v1/medications/details/%1").arg(medicationId));
+    const ApiReply reply = co_await client.get(prescriptionrequests::medicationDetails, {medicationId});
     co_return medicationreplies::details(reply);
 }
 
@@ -18,7 +19,7 @@ QCoro::Task<ApiResult<Medications>> MedicationRemoteDataSource::searchMedication
     if (isDotsOnly(query))
         co_return ApiResult<Medications>::success(Medications{});
     attachBearerToken();
-    const ApiReply reply = co_await client().get(QStringLiteral("/api/v1/medications/search/") + pathSegment(query));
+    const ApiReply reply = co_await client().get(prescriptionrequests::medications, {query});
     co_return medicationreplies::search(reply);
 }
 

@@ -1,5 +1,6 @@
 #include "prescriptions/medication/MedicationTemplateRemoteDataSource.h"
 
+#include "prescriptions/Requests.h"
 #include "prescriptions/medication/MedicationTemplateReplies.h"
 
 QCoro::Task<ApiResult<PrescriptionTemplates>> MedicationTemplateRemoteDataSource::searchMedicationTemplates(QString query)
@@ -9,14 +10,14 @@ QCoro::Task<ApiResult<PrescriptionTemplates>> MedicationTemplateRemoteDataSource
         co_return ApiResult<PrescriptionTemplates>::success(PrescriptionTemplates{});
     attachBearerToken();
     const ApiReply reply =
-        co_await client().get(QStringLiteral("/api/v1/ModelMedicalPrescriptions/search/") + pathSegment(query));
+        co_await client().get(prescriptionrequests::medicationTemplates, {query});
     co_return medicationtemplatereplies::search(reply);
 }
 
 QCoro::Task<ApiResult<MedicationTemplate>> MedicationTemplateRemoteDataSource::fetchMedicationTemplate(qint64 templateId)
 {
     attachBearerToken();
-    const ApiReply reply = co_await client().get(QStringLiteral("/api/v1/ModelMedicalPrescriptions/%1").arg(templateId));
+    const ApiReply reply = co_await client().get(prescriptionrequests::medicationTemplate, {templateId});
     co_return medicationtemplatereplies::medicationTemplate(reply);
 }
 
@@ -25,6 +26,6 @@ MedicationTemplateRemoteDataSource::createMedicationTemplate(MedicationTemplate 
 {
     attachBearerToken();
     const ApiReply reply =
-        co_await client().post(QStringLiteral("/api/v1/ModelMedicalPrescriptions/create"), medicationTemplate.toJson());
+        co_await client().post(prescriptionrequests::createMedicationTemplate, medicationTemplate.toJson());
     co_return medicationtemplatereplies::creation(reply);
 }

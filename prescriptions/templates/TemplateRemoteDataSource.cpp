@@ -1,9 +1,11 @@
 #include "prescriptions/templates/TemplateRemoteDataSource.h"
 
+#include "prescriptions/Requests.h"
+
 QCoro::Task<ApiResult<QList<DocumentTemplate>>> TemplateRemoteDataSource::getDocumentTemplates()
 {
     attachBearerToken();
-    const ApiReply reply = co_await client().get(QStringLiteral("/api/v1/Administrations/models-documents"));
+    const ApiReply reply = co_await client().get(prescriptionrequests::documentTemplates);
     co_return templatereplies::documentTemplates(reply);
 }
 
@@ -11,8 +13,8 @@ QCoro::Task<ApiResult<>> TemplateRemoteDataSource::createPrescriptionTemplate(Pr
                                                                              QString resource)
 {
     attachBearerToken();
-    const QString path = QStringLiteral("/api/v1/") + resource + QStringLiteral("/create");
-    const ApiReply reply = co_await client().post(path, item.toJson());
+    const ApiReply reply =
+        co_await client().post(prescriptionrequests::templateRequestsOf(resource).create, item.toJson());
     co_return templatereplies::creation(reply);
 }
 
@@ -26,15 +28,13 @@ QCoro::Task<ApiResult<bool>> TemplateRemoteDataSource::updatePrescriptionTemplat
     request["title"] = title;
     request["model"] = model;
     request["prescription"] = prescription;
-    const QString path = QStringLiteral("/api/v1/") + resource + QStringLiteral("/update");
-    const ApiReply reply = co_await client().put(path, request);
+    const ApiReply reply = co_await client().put(prescriptionrequests::templateRequestsOf(resource).update, request);
     co_return templatereplies::update(reply);
 }
 
 QCoro::Task<ApiResult<bool>> TemplateRemoteDataSource::deletePrescriptionTemplate(qint64 id, QString resource)
 {
     attachBearerToken();
-    const QString path = QStringLiteral("/api/v1/") + resource + QStringLiteral("/delete/") + QString::number(id);
-    const ApiReply reply = co_await client().del(path);
+    const ApiReply reply = co_await client().del(prescriptionrequests::templateRequestsOf(resource).deletion, {id});
     co_return templatereplies::deletion(reply);
 }

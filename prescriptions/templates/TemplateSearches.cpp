@@ -1,5 +1,7 @@
 #include "prescriptions/templates/TemplateRemoteDataSource.h"
 
+#include "prescriptions/Requests.h"
+
 #include <nlohmann/json.hpp>
 
 QCoro::Task<ApiResult<QList<PrescriptionTemplate>>> TemplateRemoteDataSource::searchTemplates(QString resource,
@@ -15,8 +17,7 @@ QCoro::Task<ApiResult<QList<PrescriptionTemplate>>> TemplateRemoteDataSource::se
     std::exception_ptr error;
     try {
         attachBearerToken();
-        const QString path = QStringLiteral("/api/v1/") + resource + QStringLiteral("/search/") + pathSegment(text);
-        const ApiReply reply = co_await client().get(path);
+        const ApiReply reply = co_await client().get(prescriptionrequests::templateRequestsOf(resource).search, {text});
         result = templatereplies::search(reply);
     } catch (...) {
         error = std::current_exception();

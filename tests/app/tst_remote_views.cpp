@@ -39,7 +39,7 @@
 #include "standin/PatientStore.h"
 #include "standin/TrackingStore.h"
 #include "tests/support/AppWindow.h"
-#include "tests/support/ClientRequests.h"
+#include "tests/support/DeclaredRequests.h"
 #include "tests/support/StandinFixture.h"
 
 #include <QLabel>
@@ -179,76 +179,74 @@ QList<WindowRow> windowRows()
     };
 }
 
-// The reads no screen waits on with a view of its own, each with why.
-struct UnheldRead
+// Each screen row's name and the read it holds, as "METHOD pattern": the
+// names a declared read gives as the screens that show it.
+QList<QPair<QString, QString>> screenRowsByName()
 {
-    QString route;
-    QString reason;
-};
-
-// Suggestions asked for as the user types. Each is shown by one of the
-// frame's search fields (AutocompleteField, TemplateSearchField), the
-// medication search or the top bar's quick search, which say a search is on
-// its way and what failed (tst_controls_fields, tst_controls_buttons,
-// tst_medication_dialog, tst_shell); a search shown any other way is not
-// listed here.
-const QList<UnheldRead> searchesAsTyped = {
-    {"GET /api/v1/consultations/autocomplete-subject/:text", "the consultation's subject field"},
-    {"GET /api/v1/DentalActDefinitions/search/:text", "the dental care's act field"},
-    {"GET /api/v1/pathologies/autocomplete/:text", "the antecedent's pathology field"},
-    {"GET /api/v1/medications/search/:text", "the prescription's medication field"},
-    {"GET /api/v1/medicalPrescriptions/autocomplete-posology/:text/:medicationId", "a medication's posology field"},
-    {"GET /api/v1/ModelMedicalPrescriptions/search/:text", "the prescription's template field"},
-    {"GET /api/v1/ModelBiologicalPrescriptions/search/:text", "the biology prescription's template field"},
-    {"GET /api/v1/ModelImagingPrescriptions/search/:text", "the imaging prescription's template field"},
-    {"GET /api/v1/ModelParamedicalPrescriptions/search/:text", "the paramedical prescription's template field"},
-    {"GET /api/v1/patients/search", "the quick search with nothing typed"},
-    {"GET /api/v1/patients/search/:text", "the quick search and the patient fields"},
-    {"GET /api/v1/countries/search", "the birthplace field with nothing typed"},
-    {"GET /api/v1/countries/search/:text", "the birthplace field"},
-    {"GET /api/v1/trackingdata/autocomplete/:text", "the consultation's measurement field"},
-    {"GET /api/v1/vaccines/autocomplete/:text", "the injection form's vaccine field"},
-};
-
-// Reads whose answer goes into a view already showing and usable, or opens
-// one only once it is here, and reads back what a creation left.
-const QList<UnheldRead> readsFeedingAnotherView = {
-    {"GET /api/v1/consultations/:id", "a saved consultation read before its card opens, and a creation's read-back"},
-    {"GET /api/v1/ModelMedicalPrescriptions/:id", "a chosen template's lines read into the prescription"},
-    {"GET /api/v1/TrackingData/biological", "the biology measurements added to the consultation's values"},
-};
-
-// Reads made when a person asks for what they bring, and waited on where it
-// was asked (a button that turns, a field that says it works), or made before
-// any screen is there to wait.
-const QList<UnheldRead> readsOnDemand = {
-    {"POST /api/v1/accounts/login", "the sign-in, whose button waits and whose form says why it failed"},
-    {"POST /api/v1/consultations/document/:id/generate-pdf", "a document printed: its print button waits"},
-    {"POST /api/v1/medicalPrescriptions/:id/generate-pdf", "a prescription printed: its print button waits"},
-    {"POST /api/v1/invoices/generate-invoice-file", "an invoice's file: its button waits"},
-    {"POST /api/v1/invoices/generate-health-care-file", "a care sheet's file: its button waits"},
-    {"POST /api/v1/AssistantAi/chat", "the assistant's answer, which its conversation says is coming"},
-    {"POST /api/v1/AssistantAi/generate-document", "a document written by the assistant, its button waiting"},
-    {"POST /api/v1/AssistantAi/analyse-external-document", "an imported document's analysis, its button waiting"},
-    {"POST /api/v1/AudioTranscriptions/transcribe", "a dictation's text, which its recorder says is coming"},
-};
-
-// Every read a row or a name above holds, once each, as "METHOD pattern".
-QStringList listedReads()
-{
-    QStringList listed;
-    const auto add = [&listed](const QString &route) {
-        if (!listed.contains(route))
-            listed << route;
-    };
+    QList<QPair<QString, QString>> rows;
     for (const ScreenRow &row : screenRows())
-        add(QString::fromLatin1(row.method) + QLatin1Char(' ') + row.held);
+        rows.append({QString::fromUtf8(row.name), QString::fromLatin1(row.method) + QLatin1Char(' ') + row.held});
     for (const WindowRow &row : windowRows())
-        add(QStringLiteral("GET ") + row.held);
-    for (const QList<UnheldRead> *named : {&searchesAsTyped, &readsFeedingAnotherView, &readsOnDemand})
-        for (const UnheldRead &read : *named)
-            add(read.route);
-    return listed;
+        rows.append({QString::fromUtf8(row.name), QStringLiteral("GET ") + row.held});
+    return rows;
+}
+
+// Why `read`, a declared read, is not held by the rows above: each screen it
+// names has its row holding it, or it says why no screen waits on it and
+// that reason holds of the request itself. Empty when it is held.
+QStringList unheldRead(const ApiRequest &read, const QList<QPair<QString, QString>> &rows)
+{
+    QStringList wrong;
+    const QStringList screens = read.screens();
+    for (const QString &screen : screens) {
+        const auto row = std::find_if(rows.begin(), rows.end(), [&](const auto &r) { return r.first == screen; });
+        if (row == rows.end())
+            wrong << QStringLiteral("%1 names the screen \"%2\", which has no row").arg(read.route(), screen);
+        else if (!read.isRoute(row->second))
+            wrong << QStringLiteral("%1 names the screen \"%2\", whose row holds %3")
+                         .arg(read.route(), screen, row->second);
+    }
+    if (!screens.isEmpty())
+        return wrong;
+    const Shown &shown = read.shown();
+    const QString where = QString::fromUtf8(shown.where ? shown.where : "");
+    switch (shown.why) {
+    case Unshown::none:
+        wrong << read.route() + QStringLiteral(" names no screen and no reason why none shows it");
+        break;
+    case Unshown::typedSearch:
+        // A search field sends the text typed, and gets back what matches it.
+        if (!read.parameters().contains(QStringLiteral("text")) || read.returns() != Returns::suggestions)
+            wrong << read.route()
+                         + QStringLiteral(" is no search of a typed text: it sends none, or answers no suggestions");
+        break;
+    case Unshown::onDemand:
+        // Asked for by an action: sent with a write's verb, answering a file or an answer.
+        if (read.verb() == Verb::get || (read.returns() != Returns::file && read.returns() != Returns::answer))
+            wrong << read.route() + QStringLiteral(" is no action's request: a GET, or it answers no file or answer");
+        break;
+    case Unshown::feedsAnotherView:
+        if (read.verb() != Verb::get || (read.returns() != Returns::record && read.returns() != Returns::list))
+            wrong << read.route() + QStringLiteral(" feeds no view: it reads no record or list");
+        break;
+    }
+    if (where.trimmed().isEmpty())
+        wrong << read.route() + QStringLiteral(" says not where it is shown instead");
+    return wrong;
+}
+
+// Why a row of the tables above is not a declared read that names it.
+QStringList undeclaredRows(const QList<QPair<QString, QString>> &rows)
+{
+    QStringList wrong;
+    for (const auto &[name, route] : rows) {
+        const ApiRequest *read = testing::declarationOf(route);
+        if (!read || read->writes())
+            wrong << QStringLiteral("the row \"%1\" holds %2, which is no declared read").arg(name, route);
+        else if (!read->screens().contains(name))
+            wrong << QStringLiteral("the row \"%1\" holds %2, which does not name it").arg(name, read->route());
+    }
+    return wrong;
 }
 
 // The visible empty states in `root`: what a screen must not show while its
@@ -636,42 +634,54 @@ private Q_SLOTS:
             QVERIFY(action->isEnabled());
     }
 
-    // Every read the stand-in serves, GET or POST, is held by a row above or
-    // named with why no screen waits on it: a screen whose read is added
-    // later fails here until it has its row.
-    void everyReadIsHeldByARowOrNamed()
+    // Every read the client declares, GET or POST, names the screens whose
+    // rows above hold it, or why none waits on it, a reason that holds of
+    // the request: a read added later fails here until it has either.
+    void everyDeclaredReadIsHeldByARowOrSaysWhyNot_data()
     {
-        for (const QList<UnheldRead> *named : {&searchesAsTyped, &readsFeedingAnotherView, &readsOnDemand})
-            for (const UnheldRead &read : *named)
-                QVERIFY2(!read.reason.trimmed().isEmpty(), qPrintable(read.route));
-        const QStringList wrong =
-            testing::routeTableMismatches(fixture->server().routeList(), listedReads(), [](const QString &route) {
-                return route.startsWith(QLatin1String("GET ")) || testing::readsSentAsWrites().contains(route);
-            });
+        QTest::addColumn<QString>("route");
+        for (const ApiRequest *read : testing::declaredReads())
+            QTest::newRow(qPrintable(read->route())) << read->route();
+        // The reads are the declarations of the program, not left empty.
+        QVERIFY(testing::declaredReads().size() >= 40);
+    }
+    void everyDeclaredReadIsHeldByARowOrSaysWhyNot()
+    {
+        QFETCH(QString, route);
+        const ApiRequest *read = testing::declarationOf(route);
+        QVERIFY(read);
+        const QStringList wrong = unheldRead(*read, screenRowsByName());
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
     }
 
-    // Every read the client's own code makes, whatever its verb, is held by
-    // a row or named, whether the stand-in serves it or not.
-    void everyReadTheClientMakesIsHeldByARowOrNamed()
+    // Every row holds a declared read that names it as its screen.
+    void everyRowHoldsADeclaredReadThatNamesIt()
     {
-        QList<testing::ClientRequest> made;
-        for (const testing::ClientRequest &request : testing::clientRequests())
-            if (testing::reads(request) || request.path.isEmpty())
-                made << request;
-        // The reads are found in the code, not left empty.
-        QVERIFY(made.size() >= 40);
-        const QStringList wrong = testing::requestTableMismatches(made, listedReads(), fixture->server().routeList());
+        const QStringList wrong = undeclaredRows(screenRowsByName());
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
-        // A read without its row is named, served or not: the history's
-        // search, a POST, once its row is taken away.
-        QStringList without = listedReads();
-        QVERIFY(without.removeAll(QStringLiteral("POST /api/v1/consultations/search-documents")) == 1);
-        QStringList named = testing::requestTableMismatches(made, without, {});
-        named = named.filter(QStringLiteral("sent by the client"));
-        QVERIFY2(named.size() == 1 && named.first().contains(QLatin1String("consultations/search-documents"))
-                     && named.first().contains(QLatin1String("ConsultationHistoryRemoteDataSource.cpp")),
-                 qPrintable(named.join(QLatin1Char('\n'))));
+    }
+
+    // A read declared later without its row or its reason fails the table,
+    // and so does one that a row holding a parameter where it has a literal
+    // would have covered.
+    void aReadDeclaredWithoutItsRowFails()
+    {
+        const auto rows = screenRowsByName();
+        const ApiRequest silent(Verb::get, "/api/v1/consultations/statistics", Returns::record);
+        const ApiRequest rowless(Verb::get, "/api/v1/consultations/statistics", Returns::record,
+                                 onScreen("consultation statistics"));
+        const ApiRequest literal(Verb::get, "/api/v1/externalDocuments/statistics", Returns::record,
+                                 onScreen("external document viewer"));
+        const ApiRequest notTyped(Verb::get, "/api/v1/consultations/statistics", Returns::list,
+                                  unshown(Unshown::typedSearch, "a search field"));
+        QVERIFY(unheldRead(silent, rows).join(QString()).contains(QLatin1String("no screen and no reason")));
+        QVERIFY(unheldRead(rowless, rows).join(QString()).contains(QLatin1String("which has no row")));
+        QVERIFY(unheldRead(literal, rows).join(QString()).contains(
+            QLatin1String("whose row holds GET /api/v1/externalDocuments/:id")));
+        QVERIFY(unheldRead(notTyped, rows).join(QString()).contains(QLatin1String("no search of a typed text")));
+        // A row for a screen that no declaration names is refused too.
+        QVERIFY(!undeclaredRows({{QStringLiteral("statistics"), QStringLiteral("GET /api/v1/consultations/:id")}})
+                     .isEmpty());
     }
 };
 

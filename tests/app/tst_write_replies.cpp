@@ -2,8 +2,8 @@
 // (a data of none, no data, a null data): the reply must come back as a
 // failure with a French reason, through the data source (or the use case
 // holding the rule) that the screens call. The table lists each write route;
-// a write the client's code sends or the stand-in serves that it does not
-// list fails, so a write added later cannot skip the rule unnoticed.
+// a write the client declares that it does not list fails, so a write added
+// later cannot skip the rule unnoticed.
 #include "administration/office/MedicalOfficeRepository.h"
 #include "administration/office/UpdateMedicalOfficeUseCase.h"
 #include "administration/users/RegisterUserUseCase.h"
@@ -24,7 +24,7 @@
 #include "prescriptions/medication/MedicationTemplateRemoteDataSource.h"
 #include "prescriptions/templates/TemplateRemoteDataSource.h"
 #include "standin/Failures.h"
-#include "tests/support/ClientRequests.h"
+#include "tests/support/DeclaredRequests.h"
 #include "tests/support/StandinFixture.h"
 
 #include <QSet>
@@ -220,12 +220,21 @@ QList<WriteRow> writeRows()
     return rows;
 }
 
-bool isWriteVerb(const QString &route)
+// The declared writes without their row, and the rows that are no declared
+// write; a literal segment matches only itself.
+QStringList writeTableMismatches(const QList<const ApiRequest *> &writes, const QStringList &listed)
 {
-    for (const char *verb : {"POST ", "PUT ", "DELETE ", "PATCH "})
-        if (route.startsWith(QLatin1String(verb)))
-            return true;
-    return false;
+    QStringList wrong;
+    for (const ApiRequest *write : writes)
+        if (std::none_of(listed.begin(), listed.end(), [write](const QString &route) { return write->isRoute(route); }))
+            wrong << QStringLiteral("declared, not in the table: ") + write->route();
+    for (const QString &route : listed)
+        if (std::none_of(writes.begin(), writes.end(),
+                         [&route](const ApiRequest *write) { return write->isRoute(route); }))
+            wrong << QStringLiteral("in the table, not a declared write: ") + route;
+    if (QSet<QString>(listed.begin(), listed.end()).size() != listed.size())
+        wrong << QStringLiteral("a route listed twice");
+    return wrong;
 }
 
 } // namespace
@@ -245,39 +254,24 @@ private Q_SLOTS:
 
     void cleanup() { fixture.reset(); }
 
-    // A write route added to the stand-in without a row here fails, and so
-    // does a row whose route the stand-in no longer serves.
-    void everyWriteRouteIsInTheTable()
+    // Every write the client declares has its row, and every row is a
+    // declared write: a write added later fails here until it has its row,
+    // and its row needs the stand-in to answer it.
+    void everyDeclaredWriteIsInTheTable()
     {
-        QStringList listed = testing::readsSentAsWrites();
-        for (const WriteRow &row : writeRows())
-            listed << row.route;
-        const QStringList wrong = testing::routeTableMismatches(fixture->server().routeList(), listed, isWriteVerb);
-        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
-    }
-
-    // Every write the client's own code sends has its row, whether the
-    // stand-in serves it or not: a row needs the stand-in to answer it, so a
-    // write it does not serve fails here until both are there.
-    void everyWriteTheClientSendsIsInTheTable()
-    {
-        QList<testing::ClientRequest> writes;
-        for (const testing::ClientRequest &request : testing::clientRequests())
-            if (request.method != "GET" && !testing::reads(request))
-                writes << request;
-        // The requests are read from the code, not left empty.
-        QVERIFY(writes.size() >= 30);
         QStringList listed;
         for (const WriteRow &row : writeRows())
             listed << row.route;
-        const QStringList wrong = testing::requestTableMismatches(writes, listed, fixture->server().routeList());
+        // The writes are the declarations of the program, not left empty.
+        QVERIFY(testing::declaredWrites().size() >= 30);
+        const QStringList wrong = writeTableMismatches(testing::declaredWrites(), listed);
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
-        // A write without its row is named even where no stand-in serves it.
-        QVERIFY(listed.removeAll(QStringLiteral("POST /api/v1/todoTasks/create")) == 1);
-        QStringList named = testing::requestTableMismatches(writes, listed, {});
-        named = named.filter(QStringLiteral("sent by the client"));
-        QVERIFY2(named.size() == 1 && named.first().contains(QLatin1String("POST /api/v1/todoTasks/create"))
-                     && named.first().contains(QLatin1String("TodoTaskRemoteDataSource.cpp")),
+        // A write declared later without its row is named, though a row with
+        // a parameter where it has a literal is there.
+        const ApiRequest added(Verb::del, "/api/v1/appointments/all", Returns::done);
+        const QStringList named =
+            writeTableMismatches({&added}, listed).filter(QStringLiteral("declared, not in the table"));
+        QVERIFY2(named.size() == 1 && named.first().contains(QLatin1String("DELETE /api/v1/appointments/all")),
                  qPrintable(named.join(QLatin1Char('\n'))));
     }
 

@@ -12,6 +12,19 @@ using namespace standin;
 
 namespace {
 
+// The probes' requests, declared as the application declares its own.
+const ApiRequest echoProbe(Verb::get, "/api/v1/probe/echo/:text", Returns::record);
+const ApiRequest statusProbe(Verb::post, "/api/v1/probe/status/:code", Returns::record);
+const ApiRequest anonymousProbe(Verb::post, "/api/v1/probe/anonymous", Returns::record);
+const ApiRequest privateProbe(Verb::get, "/api/v1/probe/private", Returns::record);
+const ApiRequest refusingProbe(Verb::post, "/api/v1/probe/refuse/:code", Returns::record);
+const ApiRequest anything(Verb::get, "/api/v1/anything", Returns::record);
+const ApiRequest upload(Verb::post, "/api/v1/probe/upload", Returns::answer);
+// Routes that a value can turn into another path on the way.
+const ApiRequest beforePrivate(Verb::get, "/api/v1/probe/:segment/private", Returns::record);
+const ApiRequest beforeEcho(Verb::get, "/api/v1/probe/:segment/echo/a", Returns::record);
+const ApiRequest echoThenMore(Verb::get, "/api/v1/probe/echo/:text/a", Returns::record);
+
 // A data source of the shape every feature uses.
 class ProbeSource : public RemoteDataSource
 {
@@ -19,19 +32,19 @@ public:
     QCoro::Task<ApiReply> echo(QString text)
     {
         attachBearerToken();
-        co_return co_await client().get(QStringLiteral("/api/v1/probe/echo/") + pathSegment(text));
+        co_return co_await client().get(echoProbe, {text});
     }
     QCoro::Task<ApiReply> status(int code)
     {
         attachBearerToken();
-        co_return co_await client().post(QStringLiteral("/api/v1/probe/status/%1").arg(code), OrderedJson::object());
+        co_return co_await client().post(statusProbe, {code}, OrderedJson::object());
     }
     // Sent before any token exists, like the login.
     QCoro::Task<ApiReply> anonymous()
     {
         OrderedJson body;
         body["a"] = 1;
-        co_return co_await client().post(QStringLiteral("/api/v1/probe/anonymous"), body);
+        co_return co_await client().post(anonymousProbe, body);
     }
 };
 
@@ -193,7 +206,7 @@ private Q_SLOTS:
 
     void signedInRouteRefusesAMissingToken()
     {
-        auto error = errorOf(source->client().get(QStringLiteral("/api/v1/probe/private")));
+        auto error = errorOf(source->client().get(privateProbe));
         QVERIFY(error);
         QCOMPARE(error->httpStatus(), 401);
     }
@@ -222,17 +235,46 @@ private Q_SLOTS:
     // A path the network layer would send elsewhere is sent nowhere.
     void aPathRewrittenOnTheWayIsNotSent_data()
     {
-        QTest::addColumn<QString>("path");
-        QTest::newRow("two dots") << QStringLiteral("/api/v1/probe/../private");
-        QTest::newRow("one dot") << QStringLiteral("/api/v1/probe/./echo/a");
-        QTest::newRow("a dot and one more before a slash") << QStringLiteral("/api/v1/probe/echo/.5/a");
+        QTest::addColumn<int>("route");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("two dots") << 0 << QStringLiteral("..");
+        QTest::newRow("one dot") << 1 << QStringLiteral(".");
+        QTest::newRow("a dot and one more before a slash") << 2 << QStringLiteral(".5");
     }
     void aPathRewrittenOnTheWayIsNotSent()
     {
-        QFETCH(QString, path);
+        QFETCH(int, route);
+        QFETCH(QString, value);
+        const ApiRequest *routes[] = {&beforePrivate, &beforeEcho, &echoThenMore};
         fixture->signInAs(QStringLiteral("admin"));
         fixture->server().clearRequests();
-        auto error = errorOf(source->client().get(path));
+        auto error = errorOf(source->client().get(*routes[route], {value}));
+        QVERIFY(error);
+        QCOMPARE(error->kind(), ApiError::Kind::InvalidAddress);
+        QVERIFY(fixture->server().requests().isEmpty());
+    }
+
+    // A request goes out only as it is declared: values that do not fit its
+    // parameters, or a verb it does not have, send nothing.
+    void aRequestSentOtherwiseThanDeclaredIsNotSent_data()
+    {
+        QTest::addColumn<int>("way");
+        QTest::newRow("its value missing") << 0;
+        QTest::newRow("a value too many") << 1;
+        QTest::newRow("another verb") << 2;
+    }
+    void aRequestSentOtherwiseThanDeclaredIsNotSent()
+    {
+        QFETCH(int, way);
+        fixture->signInAs(QStringLiteral("admin"));
+        fixture->server().clearRequests();
+        std::optional<ApiError> error;
+        if (way == 0)
+            error = errorOf(source->client().get(echoProbe));
+        else if (way == 1)
+            error = errorOf(source->client().get(echoProbe, {QStringLiteral("a"), QStringLiteral("b")}));
+        else
+            error = errorOf(source->client().del(echoProbe, {QStringLiteral("a")}));
         QVERIFY(error);
         QCOMPARE(error->kind(), ApiError::Kind::InvalidAddress);
         QVERIFY(fixture->server().requests().isEmpty());
@@ -318,7 +360,7 @@ private Q_SLOTS:
                                     const int code = r.intParam(QStringLiteral("code"));
                                     return refused(messages, code, code);
                                 });
-        auto error = errorOf(source->client().post(QStringLiteral("/api/v1/probe/refuse/%1").arg(status),
+        auto error = errorOf(source->client().post(refusingProbe, {status},
                                                    OrderedJson::object()));
         QVERIFY(error);
         QCOMPARE(error->httpStatus(), status);
@@ -402,7 +444,7 @@ private Q_SLOTS:
     {
         Listener huge(Listener::Mode::Oversized);
         ApiClient client({QStringLiteral("http://127.0.0.1:%1").arg(huge.serverPort()), 5000, 5000});
-        auto error = errorOf(client.get(QStringLiteral("/api/v1/anything")));
+        auto error = errorOf(client.get(anything));
         QVERIFY(error);
         QCOMPARE(error->kind(), ApiError::Kind::Decode);
         QCOMPARE(error->text(), QStringLiteral("Réponse du serveur illisible\u00a0: le contenu dépasse 32 Mo."));
@@ -422,7 +464,7 @@ private Q_SLOTS:
         RawCapture wire;
         ApiClient client({QStringLiteral("http://127.0.0.1:%1").arg(wire.serverPort()), 5000, 5000});
         const QString fileName = QStringLiteral("dictée\".wav\r\nX-Injected: 1\r\n\r\nfaux");
-        await(client.postMultipart(QStringLiteral("/api/v1/AudioTranscriptions/transcribe"),
+        await(client.postMultipart(upload,
                                    {MultipartField{"audio", fileName, "audio/wav", "RIFF"}}));
         QTRY_VERIFY(wire.last.contains("RIFF"));
         QVERIFY2(wire.last.contains("Content-Disposition: form-data; name=\"audio\"; filename=\"dict"
@@ -443,7 +485,7 @@ private Q_SLOTS:
     void unreachableServerIsATransportFailure()
     {
         ApiClient client({QStringLiteral("http://127.0.0.1:1"), 2000, 2000});
-        auto error = errorOf(client.get(QStringLiteral("/api/v1/anything")));
+        auto error = errorOf(client.get(anything));
         QVERIFY(error);
         QCOMPARE(error->kind(), ApiError::Kind::Transport);
         // Qt's English wording stays out of what the user reads.
@@ -470,7 +512,7 @@ private Q_SLOTS:
         });
 
         ApiClient client({QStringLiteral("https://127.0.0.1:%1").arg(tlsServer.serverPort()), 5000, 5000});
-        auto error = errorOf(client.get(QStringLiteral("/api/v1/anything")));
+        auto error = errorOf(client.get(anything));
         QVERIFY(error);
         QCOMPARE(error->kind(), ApiError::Kind::Tls);
         QCOMPARE(error->text(), QStringLiteral("Connexion sécurisée refusée\u00a0: le certificat du serveur n'a pas pu être "
@@ -493,7 +535,7 @@ private Q_SLOTS:
         QFETCH(QString, base);
         QFETCH(int, kind);
         ApiClient client({base, 1000, 1000});
-        auto error = errorOf(client.get(QStringLiteral("/api/v1/anything")));
+        auto error = errorOf(client.get(anything));
         QVERIFY(error);
         QCOMPARE(int(error->kind()), kind);
     }

@@ -12,6 +12,12 @@
 
 using standin::Failure;
 
+namespace {
+
+const ApiRequest heldProbe(Verb::get, "/api/v1/probe/held", Returns::record);
+
+} // namespace
+
 class TestAppExit : public QObject
 {
     Q_OBJECT
@@ -50,7 +56,7 @@ private Q_SLOTS:
         fixture.server().fail("GET", "/api/v1/probe/held", Failure{.held = true, .times = 1});
         ApiClient client({.baseUrl = fixture.server().baseUrl()});
         QPointer<QNetworkAccessManager> manager = ApiClient::network();
-        QCoro::Task<ApiReply> pending = client.get(QStringLiteral("/api/v1/probe/held"));
+        QCoro::Task<ApiReply> pending = client.get(heldProbe);
         QTRY_COMPARE(fixture.server().heldCount(), 1);
         ApiClient::releaseNetwork();
         QVERIFY(!manager);

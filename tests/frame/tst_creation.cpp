@@ -11,6 +11,8 @@ using namespace standin;
 
 namespace {
 
+const ApiRequest thingCreation(Verb::post, "/api/v1/things/create", Returns::newId);
+
 // A data source that creates one thing, guarded as the features guard theirs.
 class ThingSource : public RemoteDataSource
 {
@@ -30,7 +32,7 @@ private:
         attachBearerToken();
         OrderedJson body;
         body["label"] = "x";
-        const ApiReply reply = co_await client().post(QStringLiteral("/api/v1/things/create"), body);
+        const ApiReply reply = co_await client().post(thingCreation, body);
         co_return replies::envelope<int>(reply, [](const Json &data) { return data.get<int>(); });
     }
 };

@@ -19,6 +19,8 @@ Item readItem(const Json &value)
     return {json::requireInt(value, "id"), json::requireString(value, "label")};
 }
 
+const ApiRequest formsReply(Verb::get, "/api/v1/forms/reply", Returns::record);
+
 // One data source per form, as the features write them.
 class FormsSource : public RemoteDataSource
 {
@@ -30,7 +32,7 @@ public:
     QCoro::Task<ApiResult<Item>> envelopeUnguarded()
     {
         attachBearerToken();
-        const ApiReply reply = co_await client().get(QStringLiteral("/api/v1/forms/reply"));
+        const ApiReply reply = co_await client().get(formsReply);
         co_return replies::envelope<Item>(reply, readItem);
     }
     QCoro::Task<ApiResult<Item>> copy()
@@ -39,27 +41,27 @@ public:
     }
     QCoro::Task<ApiResult<Item>> copyUnguarded()
     {
-        const ApiReply reply = co_await client().get(QStringLiteral("/api/v1/forms/reply"));
+        const ApiReply reply = co_await client().get(formsReply);
         co_return replies::envelopeCopy<Item>(reply, readItem);
     }
     QCoro::Task<ApiResult<Item>> marked()
     {
-        const ApiReply reply = co_await client().get(QStringLiteral("/api/v1/forms/reply"));
+        const ApiReply reply = co_await client().get(formsReply);
         co_return replies::envelopeMarked<Item>(reply, readItem);
     }
     QCoro::Task<ApiResult<Item>> byStatus(replies::StatusFailure failure)
     {
-        const ApiReply reply = co_await client().get(QStringLiteral("/api/v1/forms/reply"));
+        const ApiReply reply = co_await client().get(formsReply);
         co_return replies::byStatus<Item>(reply, readItem, failure);
     }
     QCoro::Task<Item> raising(replies::RaiseJoin join)
     {
-        const ApiReply reply = co_await client().get(QStringLiteral("/api/v1/forms/reply"));
+        const ApiReply reply = co_await client().get(formsReply);
         co_return replies::raising<Item>(reply, readItem, join);
     }
     QCoro::Task<ApiResult<Item>> dataOnly()
     {
-        const ApiReply reply = co_await client().get(QStringLiteral("/api/v1/forms/reply"));
+        const ApiReply reply = co_await client().get(formsReply);
         co_return replies::dataOnly<Item>(reply, readItem);
     }
     QCoro::Task<PagedApiResult<Item>> page()
@@ -68,7 +70,7 @@ public:
     }
     QCoro::Task<PagedApiResult<Item>> pageUnguarded()
     {
-        const ApiReply reply = co_await client().get(QStringLiteral("/api/v1/forms/reply"));
+        const ApiReply reply = co_await client().get(formsReply);
         co_return replies::paged<Item>(reply, readItem);
     }
 };

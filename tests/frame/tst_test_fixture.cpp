@@ -19,6 +19,8 @@ using standin::Failure;
 
 namespace {
 
+const ApiRequest heldProbe(Verb::get, "/api/v1/probe/held", Returns::record);
+
 // The client's time-outs that run for a request still on its way.
 int runningTimeouts()
 {
@@ -54,7 +56,7 @@ private Q_SLOTS:
         fixture.server().fail("GET", QStringLiteral("/api/v1/probe/held"), Failure{.held = true, .times = 1});
         // As a data source makes its client: from the settings of the run.
         ApiClient client({ApiSettings::baseUrl(), ApiSettings::connectTimeoutMs(), ApiSettings::receiveTimeoutMs()});
-        QCoro::Task<ApiReply> pending = client.get(QStringLiteral("/api/v1/probe/held"));
+        QCoro::Task<ApiReply> pending = client.get(heldProbe);
         QTRY_COMPARE(fixture.server().heldCount(), 1);
         if (timeoutAsked) {
             QString failure;

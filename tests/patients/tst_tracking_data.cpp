@@ -1,5 +1,6 @@
 // The tracking data: readers, the seven requests, the rules of the body-mass
 // index and of duplicates, the add use case and the consultation's holder.
+#include "frame/net/ApiClient.h"
 #include "frame/services/ServiceLocator.h"
 #include "frame/state/RootStates.h"
 #include "patients/tracking/TrackingDataUseCases.h"
@@ -10,6 +11,8 @@
 #include "standin/TrackingStore.h"
 #include "tests/support/StandinFixture.h"
 
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -171,22 +174,19 @@ private Q_SLOTS:
 
         // The back-end knows one spelling only.
         const QString other = filled(otherCasing);
-        ApiClient client({fixture->server().baseUrl()});
-        client.setBearerToken(fixture->storage().getString(QStringLiteral("token")));
+        // Sent past the client, which sends only the requests it declares.
         const QString path = other.section(QLatin1Char(' '), 1);
-        const QString method = other.section(QLatin1Char(' '), 0, 0);
-        int status = 0;
-        try {
-            if (method == QLatin1String("GET"))
-                (void)await(client.get(path));
-            else if (method == QLatin1String("DELETE"))
-                (void)await(client.del(path));
-            else
-                (void)await(client.post(path, definition(0, QStringLiteral("Autre"))->toJson()));
-        } catch (const ApiError &e) {
-            status = e.httpStatus();
-        }
-        QCOMPARE(status, 404);
+        const QByteArray method = other.section(QLatin1Char(' '), 0, 0).toLatin1();
+        QNetworkRequest sentOther(QUrl(fixture->server().baseUrl() + path));
+        sentOther.setRawHeader("authorization",
+                               "Bearer " + fixture->storage().getString(QStringLiteral("token")).toUtf8());
+        sentOther.setRawHeader("content-type", "application/json");
+        const QByteArray body = QByteArray::fromStdString(definition(0, QStringLiteral("Autre"))->toJson().dump());
+        std::unique_ptr<QNetworkReply> reply(method == "POST"
+                                                 ? ApiClient::network()->sendCustomRequest(sentOther, method, body)
+                                                 : ApiClient::network()->sendCustomRequest(sentOther, method));
+        QTRY_VERIFY(reply->isFinished());
+        QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 404);
     }
 
     void creationCountsA201AsCreated()

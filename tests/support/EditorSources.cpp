@@ -1,6 +1,6 @@
 #include "tests/support/EditorSources.h"
 
-#include "tests/support/ClientRequests.h"
+#include "tests/support/CodeSources.h"
 
 #include <QHash>
 #include <QMap>
