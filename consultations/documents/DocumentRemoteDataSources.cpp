@@ -1,6 +1,7 @@
 #include "consultations/documents/DocumentRemoteDataSources.h"
 
 #include "consultations/Requests.h"
+#include "consultations/documents/DocumentReplies.h"
 
 QCoro::Task<ApiResult<bool>> DentalCareRemoteDataSource::deleteDentalCare(int id)
 {

@@ -4,7 +4,7 @@
 // the functions it calls: none outside frame/net may read "data" or hand it
 // to a reader of its own, and each must come to the frame's reader. Nor does
 // a caller decide again from a write's result whether it was done.
-#include "tests/support/ClientRequests.h"
+#include "tests/support/SendSites.h"
 #include "tests/support/SourceFunctions.h"
 
 #include <QRegularExpression>
@@ -48,12 +48,12 @@ int lineOf(const QString &text, qsizetype position)
 }
 
 // What breaks the rule in `sources`, each told with where it is.
-QStringList handReadings(const QList<CodeSource> &sources, const QList<ClientRequest> &requests)
+QStringList handReadings(const QList<CodeSource> &sources, const QList<SendSite> &requests)
 {
     const QList<SourceFunction> functions = sourceFunctions(sources);
     QStringList wrong;
-    for (const ClientRequest &request : requests) {
-        if (reads(request))
+    for (const SendSite &request : requests) {
+        if (!request.writes)
             continue;
         const QString file = request.where.section(QLatin1Char(':'), 0, 0);
         const int line = request.where.section(QLatin1Char(':'), 1).toInt();
@@ -117,9 +117,9 @@ class TestWriteReaders : public QObject
 private Q_SLOTS:
     void onlyTheFrameReadsAWritesData()
     {
-        const QList<ClientRequest> requests = clientRequests();
+        const QList<SendSite> requests = sendSites(codeSources());
         // The writes are read from the code, not left empty.
-        QVERIFY(std::count_if(requests.begin(), requests.end(), [](const ClientRequest &r) { return !reads(r); }) >= 30);
+        QVERIFY(std::count_if(requests.begin(), requests.end(), [](const SendSite &r) { return r.writes; }) >= 30);
         const QStringList wrong = handReadings(codeSources(), requests);
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
     }
@@ -168,7 +168,7 @@ private Q_SLOTS:
             }
         }
         QVERIFY2(edited, qPrintable(QStringLiteral("the text to edit is no longer in ") + file));
-        const QStringList wrong = handReadings(sources, clientRequests());
+        const QStringList wrong = handReadings(sources, sendSites(codeSources()));
         QVERIFY2(!wrong.isEmpty(), "the edited reading passed");
         QVERIFY2(!wrong.filter(file).isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
     }

@@ -4,7 +4,7 @@
 // directly or through the reply functions it calls, and each target calls
 // one at least. A target that fuzzes a copy of a data source's lines, or a
 // reader the data sources stopped calling, fails here.
-#include "tests/support/ClientRequests.h"
+#include "tests/support/SendSites.h"
 #include "tests/support/SourceFunctions.h"
 
 #include <QDir>
@@ -47,7 +47,7 @@ QStringList unreachedReaders(const QList<CodeSource> &application, const QList<C
     // Where the reading starts: each function that sends a request, and the
     // client's own functions it sends them with (which parse the body).
     QList<int> senders;
-    for (const ClientRequest &request : clientRequests())
+    for (const SendSite &request : sendSites(codeSources()))
         senders << functionAt(functions, request.where.section(QLatin1Char(':'), 0, 0),
                               request.where.section(QLatin1Char(':'), 1).toInt());
     static const QRegularExpression clientCall(QStringLiteral(R"(\bclient\(\)\s*\.\s*(\w+)\s*\()"));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tests/support/ClientRequests.h"
+#include "tests/support/CodeSources.h"
 
 #include <QList>
 #include <QSet>
