@@ -228,6 +228,7 @@ KeptDictationsNotice::KeptDictationsNotice(QList<KeptDictation> kept, QWidget *p
                                        QStringLiteral("Les noms des patients n'ont pas pu être chargés")},
                              this);
     m_names->setObjectName(QStringLiteral("keptDictationNames"));
+    m_names->setHiddenWhenLoaded(true);
     connect(m_names, &RemoteView::retryRequested, this, [this] { (void)namePatients(); });
     column->addWidget(m_names);
     auto *scroll = new QScrollArea(this);
@@ -282,11 +283,11 @@ QCoro::Task<> KeptDictationsNotice::namePatients()
     if (m_naming)
         co_return;
     if (patients.isEmpty()) {
-        showNames(RemoteState::loaded);
+        m_names->showLoaded();
         co_return;
     }
     m_naming = true;
-    showNames(RemoteState::loading);
+    m_names->showLoading();
     QStringList failures;
     for (int patientId : patients) {
         ApiResult<PatientDetails> found;
@@ -317,20 +318,9 @@ QCoro::Task<> KeptDictationsNotice::namePatients()
     }
     m_naming = false;
     if (failures.isEmpty())
-        showNames(RemoteState::loaded);
-    else
-        showNames(RemoteState::failed, failures.join(QLatin1Char('\n')).trimmed());
-}
-
-void KeptDictationsNotice::showNames(RemoteState state, const QString &failure)
-{
-    if (state == RemoteState::loading)
-        m_names->showLoading();
-    else if (state == RemoteState::failed)
-        m_names->showFailed(failure);
-    else
         m_names->showLoaded();
-    m_names->setVisible(state != RemoteState::loaded);
+    else
+        m_names->showFailed(failures.join(QLatin1Char('\n')).trimmed());
 }
 
 void offerKeptDictations(QWidget *window)

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "frame/ui/display/RemoteView.h"
-
 #include <QCoro/QCoroTask>
 #include <QDateTime>
 #include <QDialog>
@@ -11,6 +9,7 @@
 class FormButton;
 class QLabel;
 class QPlainTextEdit;
+class RemoteView;
 class QVBoxLayout;
 
 // A recording the dictation put aside for a patient (dictationShelf): it was
@@ -91,7 +90,6 @@ public:
 
 private:
     QCoro::Task<> namePatients();
-    void showNames(RemoteState state, const QString &failure = QString());
     void refresh();
 
     QList<KeptDictationRow *> m_rows;

@@ -98,12 +98,14 @@ TrackingDataCard::TrackingDataCard(int patientId, const TrackingDataValues &valu
                                                 QStringLiteral("Les données biologiques n'ont pas pu être chargées")},
                                       this);
     m_biologicalView->setObjectName(QStringLiteral("biologicalView"));
+    m_biologicalView->setHiddenWhenLoaded(true);
     connect(m_biologicalView, &RemoteView::retryRequested, this, [] { (void)trackingState().addBiologicalDefinitions(); });
     layout->addWidget(m_biologicalView);
     m_bmiView = new RemoteView(nullptr, {QStringLiteral("Recherche de l'indice de masse corporelle…"),
                                          QStringLiteral("L'indice de masse corporelle n'a pas pu être ajouté")},
                                this);
     m_bmiView->setObjectName(QStringLiteral("bmiView"));
+    m_bmiView->setHiddenWhenLoaded(true);
     connect(m_bmiView, &RemoteView::retryRequested, this, [] { (void)trackingState().addMissingBmi(); });
     layout->addWidget(m_bmiView);
 
@@ -210,20 +212,9 @@ void TrackingDataCard::refresh()
         m_view->showLoading();
     else
         m_view->showFailed(state.proposalsFailure);
-    showAddition(m_biologicalView, state.biological, state.biologicalFailure);
-    showAddition(m_bmiView, state.bmiLookup, state.bmiFailure);
+    m_biologicalView->showState(state.biological, state.biologicalFailure);
+    m_bmiView->showState(state.bmiLookup, state.bmiFailure);
     m_biologicalAction->setEnabled(state.biological != RemoteState::loading);
-}
-
-void TrackingDataCard::showAddition(RemoteView *view, RemoteState state, const QString &failure)
-{
-    if (state == RemoteState::loading)
-        view->showLoading();
-    else if (state == RemoteState::failed)
-        view->showFailed(failure);
-    else
-        view->showLoaded();
-    view->setVisible(state != RemoteState::loaded);
 }
 
 bool TrackingDataCard::eventFilter(QObject *watched, QEvent *event)

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "frame/ui/display/RemoteView.h"
 #include "patients/tracking/TrackingDataValue.h"
 
 #include <QCoro/QCoroTask>
@@ -54,7 +53,6 @@ private:
     };
 
     void refresh();
-    static void showAddition(RemoteView *view, RemoteState state, const QString &failure);
     Row makeRow(const TrackingDataValue &value);
     QCoro::Task<> addFromDialog(TrackingDataDefinitionPtr definition, QString text);
     QCoro::Task<> askToDelete(quint64 rowKey);

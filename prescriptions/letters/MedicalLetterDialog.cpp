@@ -171,6 +171,7 @@ MedicalLetterDialog::MedicalLetterDialog(MedicalLetterDialogParams params, QWidg
                                              QStringLiteral("L'assistant ne peut pas rédiger ce courrier")},
                                    this);
     m_contextView->setObjectName(QStringLiteral("letterContextView"));
+    m_contextView->setHiddenWhenLoaded(true);
     connect(m_contextView, &RemoteView::retryRequested, this, [this] { m_state.retryContext(); });
     connect(&m_state, &MedicalLetterState::contextChanged, this, &MedicalLetterDialog::refreshContext);
     column->addWidget(m_contextView);
@@ -216,13 +217,7 @@ void MedicalLetterDialog::refresh()
 
 void MedicalLetterDialog::refreshContext()
 {
-    if (m_state.contextReady() || m_state.context == RemoteState::loaded)
-        m_contextView->showLoaded();
-    else if (m_state.context == RemoteState::loading)
-        m_contextView->showLoading();
-    else
-        m_contextView->showFailed(m_state.contextFailure);
-    m_contextView->setVisible(m_contextView->state() != RemoteState::loaded);
+    m_contextView->showState(m_state.contextReady() ? RemoteState::loaded : m_state.context, m_state.contextFailure);
 }
 
 bool MedicalLetterDialog::refusedWithoutContext()

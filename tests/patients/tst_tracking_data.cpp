@@ -500,7 +500,9 @@ private Q_SLOTS:
         QSignalSpy notified(&state(), &StateHolder::changed);
         await(state().addBiologicalDefinitions());
         QCOMPARE(descriptions(state().values), first);
-        QCOMPARE(notified.size(), 1);
+        // Said on its way, then here: nothing more is added.
+        QCOMPARE(notified.size(), 2);
+        QCOMPARE(state().biological, RemoteState::loaded);
         // Only the filled rows go with the consultation, in their order.
         state().values[2].value = QStringLiteral("1.9");
         const TrackingDataValues kept = state().consultationValues();

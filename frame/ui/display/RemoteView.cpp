@@ -118,8 +118,32 @@ void RemoteView::showLoaded()
     setState(RemoteState::loaded);
 }
 
+void RemoteView::showState(RemoteState state, const QString &failure)
+{
+    switch (state) {
+    case RemoteState::loading:
+        showLoading();
+        break;
+    case RemoteState::failed:
+        showFailed(failure);
+        break;
+    case RemoteState::loaded:
+        showLoaded();
+        break;
+    }
+}
+
+void RemoteView::setHiddenWhenLoaded(bool hidden)
+{
+    m_hiddenWhenLoaded = hidden;
+    if (hidden)
+        setVisible(m_state != RemoteState::loaded);
+}
+
 void RemoteView::setState(RemoteState state)
 {
+    if (m_hiddenWhenLoaded)
+        setVisible(state != RemoteState::loaded);
     if (m_state == state)
         return;
     m_state = state;

@@ -39,6 +39,13 @@ public:
     // An empty `message` (the server gave no reason) leaves the title alone.
     void showFailed(const QString &message);
     void showLoaded();
+    // One of the three above, as a holder keeps it: `failure` is the reason
+    // of a failed state.
+    void showState(RemoteState state, const QString &failure = QString());
+    // A view laid under content already shown (what a card adds, what a
+    // dialog writes from) takes no room once loaded: it is there only while
+    // its read is on its way or failed.
+    void setHiddenWhenLoaded(bool hidden);
 
     RemoteState state() const { return m_state; }
     bool isLoaded() const { return m_state == RemoteState::loaded; }
@@ -68,4 +75,5 @@ private:
     QWidget *m_blank = nullptr;
     QStackedLayout *m_pages = nullptr;
     RemoteState m_state = RemoteState::loading;
+    bool m_hiddenWhenLoaded = false;
 };
