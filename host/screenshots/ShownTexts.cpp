@@ -187,8 +187,9 @@ void ShownTextCollector::readOne(QWidget *w)
     if (w->isWindow())
         add(w->windowTitle(), where + QStringLiteral(" (window title)"));
     add(plainOf(w->toolTip(), Qt::AutoText), where + QStringLiteral(" (tooltip)"));
+    // A label is where the program cuts a text to its width ("…").
     if (auto *label = qobject_cast<QLabel *>(w))
-        add(plainOf(label->text(), label->textFormat()), where);
+        this->add(plainOf(label->text(), label->textFormat()), where, true);
     if (auto *button = qobject_cast<QAbstractButton *>(w))
         add(button->text(), where);
     const bool typed = holdsTyping(w);

@@ -7,6 +7,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
 #include <QVBoxLayout>
@@ -73,8 +74,8 @@ private slots:
         QTest::newRow("the last word before a placeholder's …")
             << Shows([](QWidget *w) { added(w, new QLineEdit)->setPlaceholderText(QStringLiteral("Nouvelle tâchhe…")); })
             << QStringList() << QStringLiteral("unknown word \"tâchhe\"");
-        QTest::newRow("the last word before a label's …")
-            << Shows([](QWidget *w) { added(w, new QLabel(QStringLiteral("Chargement des patientss…"))); })
+        QTest::newRow("the last word before a button's …")
+            << Shows([](QWidget *w) { added(w, new QPushButton(QStringLiteral("Ajouter des patientss…"))); })
             << QStringList() << QStringLiteral("unknown word \"patientss\"");
         QTest::newRow("a sound text ending in …")
             << Shows([](QWidget *w) { added(w, new QLineEdit)->setPlaceholderText(QStringLiteral("Nouvelle tâche…")); })
