@@ -41,12 +41,12 @@ bool isOfferedDuration(int minutes)
 QString durationLabel(int minutes)
 {
     if (minutes < 60)
-        return QStringLiteral("%1 min").arg(minutes);
+        return QStringLiteral("%1\u00a0min").arg(minutes);
     const int hours = minutes / 60;
     const int rest = minutes % 60;
     if (rest == 0)
         return QStringLiteral("%1h").arg(hours);
-    return QStringLiteral("%1h %2min").arg(hours).arg(rest);
+    return QStringLiteral("%1\u00a0h\u00a0%2\u00a0min").arg(hours).arg(rest);
 }
 
 QList<DurationChoice> durationChoicesWith(int current)

@@ -114,7 +114,7 @@ QWidget *durationCell(int minutes, bool asChip, QWidget *parent)
     row->setSpacing(6);
     auto *clock = new QLabel(cell);
     clock->setPixmap(theme::icon(clockGlyph, QColor(0x75, 0x75, 0x75), 16).pixmap(16, 16));
-    auto *text = new QLabel(QString::number(minutes) + QStringLiteral(" min"), cell);
+    auto *text = new QLabel(QString::number(minutes) + QStringLiteral("\u00a0min"), cell);
     text->setObjectName(QStringLiteral("durationText"));
     text->setStyleSheet(QStringLiteral("font-size: 13px; color: #424242; background: transparent; border: none;"));
     row->addWidget(clock);

@@ -155,6 +155,6 @@ std::optional<QString> QuestionnaireBuilderState::validationError() const
 QString QuestionnaireBuilderState::savedMessage() const
 {
     // Concatenated, not arg(): a title typed with "%2" in it stays as typed.
-    return QStringLiteral("Le formulaire \"") + title + QStringLiteral("\" a été enregistré avec succès (")
+    return QStringLiteral("Le formulaire «\u00a0") + title + QStringLiteral("\u00a0» a été enregistré avec succès (")
         + QString::number(questions.size()) + QStringLiteral(" question(s))");
 }

@@ -201,6 +201,7 @@ QString createTemplateButtonLabel(DocumentType kind)
     // French elides the article before a vowel: "Créer l'ordonnance …".
     const QString label = documentTypeLabel(kind).toLower();
     const bool vowel = !label.isEmpty() && QStringLiteral("aeéèêiouyh").contains(label.front());
+    // Kept as written: the beginnings of "Créer le <kind>", read whole on screen.
     return (vowel ? QStringLiteral("Créer l'") : QStringLiteral("Créer le ")) + label;
 }
 

@@ -17,7 +17,9 @@
 
 namespace {
 
+// Kept as written: the roles as the back-end stores them.
 const QStringList roleNames = {QStringLiteral("Administrateur"), QStringLiteral("Docteur"),
+                               // Kept as written: the back-end's role, without its accent.
                                QStringLiteral("Secretaire"), QStringLiteral("Remplaçant")};
 
 // One width for the captions lines the rows up.

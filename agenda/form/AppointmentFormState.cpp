@@ -45,7 +45,7 @@ QString AppointmentFormState::title() const
 {
     const QString prefix = appointment.description.isEmpty() ? QString() : appointment.description + QStringLiteral(" -");
     if (viewerIsSecretary && practitioner && !isSecretaryRole(practitioner->role))
-        return prefix + QStringLiteral(" Rendez-vous pour dr ") + practitioner->shownName();
+        return prefix + QStringLiteral(" Rendez-vous pour Dr ") + practitioner->shownName();
     return prefix + QStringLiteral(" Rendez-vous");
 }
 

@@ -46,10 +46,12 @@ struct NewButton
 const QList<NewButton> &newButtons()
 {
     static const QList<NewButton> buttons = {
+        // Kept as written: the screen's own name for the document, abbreviated.
         {QStringLiteral("Ordo médicale"), CarePlanKind::medication},
         {QStringLiteral("Ordo biologique"), CarePlanKind::biology},
         {QStringLiteral("Ordo d'imagerie"), CarePlanKind::imaging},
         {QStringLiteral("Courrier"), CarePlanKind::letter},
+        // Kept as written: the screen's own name for the document, abbreviated.
         {QStringLiteral("Ordo paramédicale"), CarePlanKind::paramedical},
     };
     return buttons;

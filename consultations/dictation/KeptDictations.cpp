@@ -216,7 +216,7 @@ KeptDictationsNotice::KeptDictationsNotice(QList<KeptDictation> kept, QWidget *p
     title->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: bold; color: #263238;"));
     column->addWidget(title);
     auto *intro = new QLabel(QStringLiteral("Ces dictées ont été gardées sur cet ordinateur sans être transcrites. "
-                                            "Vous pouvez envoyer ou supprimer chacune ; gardée, une dictée est "
+                                            "Vous pouvez envoyer ou supprimer chacune\u00a0; gardée, une dictée est "
                                             "proposée à la prochaine consultation de son patient."),
                              this);
     intro->setWordWrap(true);

@@ -27,7 +27,7 @@ QByteArray wavHeader(const WavFormat &format, quint32 dataBytes)
     out += "RIFF";
     putU32(out, 36 + dataBytes);
     out += "WAVE";
-    out += "fmt ";
+    out += "fmt "; // Kept as written: a chunk name of the WAV format, never shown
     putU32(out, 16);
     putU16(out, format.floatingPoint ? 3 : 1);
     putU16(out, quint16(format.channels));

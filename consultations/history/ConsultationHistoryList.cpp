@@ -195,7 +195,7 @@ void ConsultationHistoryList::showSearchFailed(const QString &message, std::func
     m_hasNextPage = false;
     m_loadingMore = false;
     m_error->setTitle(QStringLiteral("La recherche n'a pas abouti"));
-    m_error->setMessage(QStringLiteral("Erreur: ")
+    m_error->setMessage(QStringLiteral("Erreur\u00a0: ")
                         + (message.trimmed().isEmpty() ? QStringLiteral("la recherche n'a pas abouti.") : message));
     setView(View::error);
 }

@@ -72,7 +72,7 @@ ConsultationHistoryRow::ConsultationHistoryRow(const ConsultationHistoryItem &it
         date->setObjectName(QStringLiteral("historyRowDate"));
         date->setAlignment(Qt::AlignRight);
         date->setStyleSheet(QStringLiteral("font-size: 12px; font-weight: 600; color: #37474F;"));
-        auto *by = new QLabel(QStringLiteral("Par Dr. ") + item.physician, when);
+        auto *by = new QLabel(QStringLiteral("Par Dr ") + item.physician, when);
         by->setTextFormat(Qt::PlainText);
         by->setAlignment(Qt::AlignRight);
         by->setStyleSheet(QStringLiteral("font-size: 12px; color: #78909C;"));
@@ -86,7 +86,7 @@ ConsultationHistoryRow::ConsultationHistoryRow(const ConsultationHistoryItem &it
     divider->setStyleSheet(QStringLiteral("background: #ECEFF1; border: none;"));
     column->addWidget(divider);
 
-    const QString doctor = QStringLiteral("Dr. ") + item.physician;
+    const QString doctor = QStringLiteral("Dr ") + item.physician;
     auto addTile = [this, column](const QString &title, HistoryTile *tile) {
         column->addWidget(captionOf(title, this));
         tile->setFixedHeight(tileHeight);

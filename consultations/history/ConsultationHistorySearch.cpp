@@ -20,9 +20,11 @@
 const QList<QPair<QString, DocumentType>> &DocumentTypeFilterBar::chips()
 {
     static const QList<QPair<QString, DocumentType>> list = {
+        // Kept as written: the screen's own name for the document, abbreviated.
         {QStringLiteral("Ordo médicale"), DocumentType::medicalPrescription},
         {QStringLiteral("Ordo biologique"), DocumentType::biologicalPrescription},
         {QStringLiteral("Ordo d'imagerie"), DocumentType::imagingPrescription},
+        // Kept as written: the screen's own name for the document, abbreviated.
         {QStringLiteral("Ordo paramédicale"), DocumentType::paramedicalPrescription},
         {QStringLiteral("Courrier"), DocumentType::medicalLetter},
     };

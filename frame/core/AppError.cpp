@@ -9,12 +9,12 @@ AppError::AppError(QString text)
 }
 
 RaisedFailure::RaisedFailure(const QString &message)
-    : AppError(QStringLiteral("Exception: ") + message)
+    : AppError(QStringLiteral("Exception\u00a0: ") + message)
 {
 }
 
 RaisedFailure::RaisedFailure(const QStringList &messages)
-    : AppError(QStringLiteral("Exception: [") + messages.join(QStringLiteral(", ")) + QLatin1Char(']'))
+    : AppError(QStringLiteral("Exception\u00a0: [") + messages.join(QStringLiteral(", ")) + QLatin1Char(']'))
 {
 }
 

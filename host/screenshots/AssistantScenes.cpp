@@ -104,7 +104,10 @@ SceneRegistrar dictating("dictation-form", [](SceneContext &c) -> QWidget * {
     RootStates::get<PatientRecordState>().startNewConsultation();
     c.waitUntil([&c] { return c.root()->findChild<InProgressConsultation *>() != nullptr; });
     ConsultationForm *form = c.root()->findChild<InProgressConsultation *>()->consultationBody()->form();
-    form->subjectField()->field()->editor()->setText(QStringLiteral("Contrôle tensionnel"));
+    // Typed as a person types it: accented letters arrive as their text.
+    for (const QChar letter : QStringLiteral("Contrôle tensionnel"))
+        QTest::sendKeyEvent(QTest::Click, form->subjectField()->field()->editor(), Qt::Key_unknown, QString(letter),
+                            Qt::NoModifier);
     form->examinationEditor()->textEdit()->setHtml(
         QStringLiteral("<p>Patiente de 54 ans, hypertendue connue depuis 2019, sous amlodipine 5 mg.</p>"
                        "<p>Pas de céphalées, pas de douleur thoracique.</p>"));

@@ -20,6 +20,7 @@
 #include "frame/ui/controls/TemplateSearchField.h"
 #include "frame/ui/controls/UserAvatar.h"
 
+#include <QTest>
 #include <QApplication>
 #include <QDragEnterEvent>
 #include <QGridLayout>
@@ -306,8 +307,7 @@ SceneRegistrar controls("controls-gallery", [](SceneContext &c) -> QWidget * {
     // list, a drag over the drop area, an expanded picker.
     busy->click();
     autocomplete->editor()->setFocus();
-    autocomplete->editor()->setText(QStringLiteral("Ca"));
-    Q_EMIT autocomplete->editor()->textEdited(QStringLiteral("Ca"));
+    QTest::keyClicks(autocomplete->editor(), QStringLiteral("Ca"));
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/ordonnance.pdf"))});
     QDragEnterEvent drag(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);

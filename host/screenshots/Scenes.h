@@ -2,6 +2,7 @@
 
 #include "standin/StandinServer.h"
 
+#include <QPointer>
 #include <QSize>
 #include <QString>
 #include <QWidget>
@@ -36,11 +37,16 @@ public:
     void settle(int ms = 400);
     bool waitUntil(const std::function<bool()> &condition, int timeoutMs = 5000);
 
+    // Closes the application and deletes `picture`, the window the scene
+    // composed if any; names what is left behind, which it deletes too.
+    QStringList close(QWidget *picture);
+
 private:
     std::unique_ptr<standin::StandinServer> m_server;
     QWidget *m_window = nullptr;
     RootApp *m_root = nullptr;
     QString m_settingsPath;
+    QList<QPointer<QWidget>> m_before;
 };
 
 // A scene builds what it shows and returns the widget to save, or nullptr

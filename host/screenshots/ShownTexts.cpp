@@ -6,11 +6,13 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemModel>
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -22,6 +24,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTabBar>
+#include <QTableView>
 #include <QTextDocumentFragment>
 #include <QTextEdit>
 #include <QTimer>
@@ -48,21 +51,17 @@ QString plainOf(const QString &text, Qt::TextFormat format)
     return text;
 }
 
-// What a person typed is theirs: an editor's content is not read, its
-// placeholder is (it shows only while the editor is empty).
-bool holdsTyping(const QWidget *widget)
+// The editor a widget belongs to (itself, or the editor whose viewport it is).
+const QWidget *editorOf(const QWidget *widget)
 {
     for (const QWidget *w = widget; w; w = w->parentWidget()) {
-        if (auto *line = qobject_cast<const QLineEdit *>(w))
-            return !line->text().isEmpty();
-        if (auto *edit = qobject_cast<const QTextEdit *>(w))
-            return !edit->document()->isEmpty();
-        if (auto *plain = qobject_cast<const QPlainTextEdit *>(w))
-            return !plain->document()->isEmpty();
+        if (qobject_cast<const QLineEdit *>(w) || qobject_cast<const QTextEdit *>(w)
+            || qobject_cast<const QPlainTextEdit *>(w))
+            return w;
         if (w->isWindow())
             break;
     }
-    return false;
+    return nullptr;
 }
 
 bool isLetter(QChar c)
@@ -92,8 +91,22 @@ ShownTextCollector::~ShownTextCollector()
     qApp->removeEventFilter(this);
 }
 
+bool ShownTextCollector::holdsTyping(const QWidget *widget) const
+{
+    const QWidget *editor = editorOf(widget);
+    return editor && m_typedIn.contains(editor);
+}
+
 bool ShownTextCollector::eventFilter(QObject *watched, QEvent *event)
 {
+    // What a person typed is theirs and is not read; what the program wrote
+    // into a field (a total, a value it filled in) is.
+    if ((event->type() == QEvent::KeyPress || event->type() == QEvent::InputMethod) && watched->isWidgetType())
+        if (const QWidget *editor = editorOf(static_cast<QWidget *>(watched))) {
+            m_typedIn.insert(editor);
+            connect(editor, &QObject::destroyed, this, [this, editor] { m_typedIn.remove(editor); },
+                    Qt::UniqueConnection);
+        }
     if (event->type() == QEvent::Show && watched->isWidgetType()) {
         auto *widget = static_cast<QWidget *>(watched);
         // A window, a dialog, a menu, a tooltip, or an overlay over the window (a toast).
@@ -112,11 +125,12 @@ bool ShownTextCollector::eventFilter(QObject *watched, QEvent *event)
     return QObject::eventFilter(watched, event);
 }
 
-void ShownTextCollector::add(const QString &text, const QString &where)
+void ShownTextCollector::add(const QString &text, const QString &where, bool mayBeCut)
 {
     QString trimmed = text.trimmed();
-    // A text cut to its width ends on a part of a word.
-    if (trimmed.endsWith(QChar(0x2026))) {
+    // A text cut to its width ends on a part of a word; one whose "…" is
+    // written ("Nouvelle tâche…") is read to its last word.
+    if (mayBeCut && trimmed.endsWith(QChar(0x2026))) {
         qsizetype end = trimmed.size() - 1;
         while (end > 0 && (isLetter(trimmed[end - 1]) || isApostrophe(trimmed[end - 1])))
             --end;
@@ -152,19 +166,65 @@ void ShownTextCollector::read(QWidget *root, bool withHidden)
 void ShownTextCollector::readOne(QWidget *w)
 {
     const QString where = describe(w);
+    // The widget's own texts, which its painting shows whole or cut. One
+    // ending in "…" was cut by the program when it fills the widget's width
+    // or begins a longer one the widget holds (its tooltip).
+    QStringList own;
+    const auto add = [this, w, &own](const QString &text, const QString &where) {
+        const QString trimmed = text.trimmed();
+        bool cut = false;
+        if (trimmed.endsWith(QChar(0x2026))) {
+            const QString begun = trimmed.chopped(1);
+            const QFontMetrics metrics(w->font());
+            const int room = w->contentsRect().width();
+            cut = room > 0 && metrics.horizontalAdvance(trimmed) >= room - 2 * metrics.averageCharWidth();
+            for (const QString &longer : std::as_const(own))
+                cut = cut || (longer.size() > trimmed.size() && longer.startsWith(begun));
+        }
+        own << trimmed;
+        this->add(text, where, cut);
+    };
     if (w->isWindow())
         add(w->windowTitle(), where + QStringLiteral(" (window title)"));
     add(plainOf(w->toolTip(), Qt::AutoText), where + QStringLiteral(" (tooltip)"));
+    // A label is where the program cuts a text to its width ("…").
     if (auto *label = qobject_cast<QLabel *>(w))
-        add(plainOf(label->text(), label->textFormat()), where);
+        this->add(plainOf(label->text(), label->textFormat()), where, true);
     if (auto *button = qobject_cast<QAbstractButton *>(w))
         add(button->text(), where);
-    if (auto *line = qobject_cast<QLineEdit *>(w))
+    const bool typed = holdsTyping(w);
+    if (auto *line = qobject_cast<QLineEdit *>(w)) {
         add(line->placeholderText(), where + QStringLiteral(" (placeholder)"));
+        if (!typed && line->echoMode() == QLineEdit::Normal)
+            add(line->text(), where + QStringLiteral(" (field)"));
+    }
+    // A writing area holds what a person or the record wrote: its
+    // placeholder is read, its content is not.
+    const bool writing = qobject_cast<const QTextEdit *>(editorOf(w)) || qobject_cast<const QPlainTextEdit *>(editorOf(w));
     if (auto *edit = qobject_cast<QTextEdit *>(w))
         add(edit->placeholderText(), where + QStringLiteral(" (placeholder)"));
     if (auto *plain = qobject_cast<QPlainTextEdit *>(w))
         add(plain->placeholderText(), where + QStringLiteral(" (placeholder)"));
+    // A view's cells, read from its model: their whole texts where the
+    // painting cuts them, and the tooltips they show on hovering.
+    if (auto *view = qobject_cast<QAbstractItemView *>(w); view && view->model()) {
+        const QAbstractItemModel *model = view->model();
+        auto *table = qobject_cast<QTableView *>(view);
+        const int rows = std::min(model->rowCount(view->rootIndex()), 200);
+        const int columns = std::min(model->columnCount(view->rootIndex()), 30);
+        for (int row = 0; row < rows; ++row) {
+            if (table && table->isRowHidden(row))
+                continue;
+            for (int column = 0; column < columns; ++column) {
+                if (table && table->isColumnHidden(column))
+                    continue;
+                const QModelIndex index = model->index(row, column, view->rootIndex());
+                add(model->data(index, Qt::DisplayRole).toString(), where + QStringLiteral(" (cell)"));
+                add(plainOf(model->data(index, Qt::ToolTipRole).toString(), Qt::AutoText),
+                    where + QStringLiteral(" (cell's tooltip)"));
+            }
+        }
+    }
     if (auto *group = qobject_cast<QGroupBox *>(w))
         add(group->title(), where);
     if (auto *spin = qobject_cast<QAbstractSpinBox *>(w))
@@ -200,8 +260,15 @@ void ShownTextCollector::readOne(QWidget *w)
     }
 
     // What the widget itself paints, its children apart.
-    if (holdsTyping(w) || w->size().isEmpty())
+    if (typed || w->size().isEmpty())
         return;
+    if (writing) {
+        const QWidget *editor = editorOf(w);
+        if (auto *edit = qobject_cast<const QTextEdit *>(editor); edit && !edit->document()->isEmpty())
+            return;
+        if (auto *plain = qobject_cast<const QPlainTextEdit *>(editor); plain && !plain->document()->isEmpty())
+            return;
+    }
     // A word cut at its hyphen at the end of a line is read whole.
     QString carried;
     for (const paintedtext::Text &painted : paintedtext::read(w, {}, QWidget::RenderFlags())) {
@@ -210,10 +277,10 @@ void ShownTextCollector::readOne(QWidget *w)
             carried += text;
             continue;
         }
-        add(carried + text, where + QStringLiteral(" (painted)"));
+        this->add(carried + text, where + QStringLiteral(" (painted)"), !own.contains((carried + text).trimmed()));
         carried.clear();
     }
-    add(carried, where + QStringLiteral(" (painted)"));
+    this->add(carried, where + QStringLiteral(" (painted)"), !own.contains(carried.trimmed()));
 }
 
 QList<QPair<qsizetype, qsizetype>> wordSpans(const QString &text)
@@ -304,6 +371,30 @@ QStringList typographyFaults(const QString &text)
         if (c == QLatin1Char('%') && after.isDigit())
             faults << QStringLiteral("a placeholder \"%%1\" left unfilled").arg(after);
     }
+    // A number and its unit are two words ("45 min"); "10h30" and "1er" are one.
+    static const QRegularExpression glued(
+        QStringLiteral("\\d(min|mn|ms|kg|mg|ml|cm|mm|km|ans|mois|jours|sem)\\b"),
+        QRegularExpression::UseUnicodePropertiesOption);
+    if (const QRegularExpressionMatch m = glued.match(text); m.hasMatch())
+        faults << QStringLiteral("no space between a number and its unit \"%1\"").arg(m.captured(1));
+    // What a program writes for a comparison is no sign a reader knows.
+    for (const char *sign : {">=", "<=", "!=", "=="})
+        if (text.contains(QLatin1String(sign)))
+            faults << QStringLiteral("\"%1\" where \"≥\", \"≤\" or words are wanted").arg(QLatin1String(sign));
+    // An abbreviation that ends on its word's last letter takes no point.
+    static const QRegularExpression pointed(QStringLiteral("\\b(Dr|Drs|Pr|Mme|Mmes|Mlle|Me|Mgr)\\."));
+    if (const QRegularExpressionMatch m = pointed.match(text); m.hasMatch())
+        faults << QStringLiteral("a point after \"%1\", which ends on its word's last letter").arg(m.captured(1));
+    // A bracket closed that was never opened ("(hh:mm) )"); a line of a
+    // longer text may close one opened on a line before.
+    int depth = 0;
+    for (const QChar c : text.contains(QLatin1Char('(')) ? text : QString()) {
+        depth += c == QLatin1Char('(') ? 1 : c == QLatin1Char(')') ? -1 : 0;
+        if (depth < 0) {
+            faults << QStringLiteral("a bracket closed that was never opened");
+            break;
+        }
+    }
     faults.removeDuplicates();
     return faults;
 }
@@ -355,10 +446,12 @@ bool FrenchCheck::known(const QString &word) const
                                       QStringLiteral("m"), QStringLiteral("n"), QStringLiteral("s"),
                                       QStringLiteral("t"), QStringLiteral("c"), QStringLiteral("qu"),
                                       QStringLiteral("jusqu"), QStringLiteral("lorsqu"), QStringLiteral("puisqu")};
+    // An elision stands before a vowel or a mute h only: "d'de" is no word.
+    static const QString vowels = QStringLiteral("aàâäeéèêëiîïoôöuùûüyÿœæh");
     for (QChar apostrophe : {QChar(QLatin1Char('\'')), QChar(0x2019)}) {
         const qsizetype at = word.indexOf(apostrophe);
         if (at > 0 && elided.contains(word.left(at).toLower()))
-            return known(word.mid(at + 1));
+            return at + 1 < word.size() && vowels.contains(word[at + 1].toLower()) && known(word.mid(at + 1));
     }
     return false;
 }
@@ -429,7 +522,9 @@ QStringList FrenchCheck::faults(const QString &shown, const QSet<QString> &dataT
     QStringList faults;
     for (const auto &[start, length] : wordSpans(text)) {
         const QString word = text.mid(start, length);
-        if (known(word) || dataIndex.contains(word))
+        // A word of a reply passes only within the whole text it came in
+        // (replaced above): the same word elsewhere is the program's.
+        if (known(word))
             continue;
         // An abbreviation with its point ("lun.", "janv.").
         if (start + length < text.size() && text[start + length] == QLatin1Char('.')

@@ -41,11 +41,15 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void add(const QString &text, const QString &where);
+    // `mayBeCut`: the text may end in a part of a word cut to its width.
+    void add(const QString &text, const QString &where, bool mayBeCut = false);
     void readOne(QWidget *widget);
+    bool holdsTyping(const QWidget *widget) const;
 
     QList<ShownText> m_texts;
     QSet<QString> m_seen;
+    // The editors a person typed in.
+    QSet<const QWidget *> m_typedIn;
 };
 
 // French as a French reader expects it: every word known to the French

@@ -19,6 +19,7 @@
 #include "standin/ConsultationStore.h"
 #include "standin/DashboardStore.h"
 
+#include <QTest>
 #include <QCoro/QCoroTask>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -64,8 +65,7 @@ QWidget *trackingDialog(SceneContext &c)
     c.waitUntil([&] { return (dialog = TrackingValueDialog::current()) != nullptr; });
     auto *line = dialog->descriptionField()->editor();
     line->setFocus();
-    line->setText(QStringLiteral("Gly"));
-    Q_EMIT line->textEdited(line->text());
+    QTest::keyClicks(line, QStringLiteral("Gly"));
     c.waitUntil([&] { return dialog->descriptionField()->isListOpen() && !dialog->descriptionField()->suggestions()->isSearching(); });
     c.settle(600);
     return nullptr;

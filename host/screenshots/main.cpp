@@ -1,4 +1,5 @@
 // velmor-screenshots [--out DIR] [--list] [--check-french AFF DIC WORDS] [--shard K/N] [scene ...]
+// velmor-screenshots --check-texts AFF DIC WORDS FILE
 // Starts the stand-in back-end in this process and saves each named scene
 // (all when none is named) as DIR/<scene>.png. With --check-french it saves
 // nothing and reads instead every text each scene shows, with the French
@@ -26,6 +27,8 @@
 #include <QCoro/QCoroTask>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -64,6 +67,8 @@ SceneRegistrar::SceneRegistrar(const char *name, SceneFunction function)
 
 SceneContext::SceneContext()
 {
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        m_before.append(widget);
     app::registerApplication();
     m_server = std::make_unique<standin::StandinServer>();
     if (m_server->start() == 0)
@@ -85,19 +90,39 @@ SceneContext::SceneContext()
 
 SceneContext::~SceneContext()
 {
-    // What the scene left behind goes with it: a picture it composed, a
-    // dialog or a toast still open. Each scene starts from nothing, and the
-    // sanitizer run sees only what the application itself keeps.
-    for (QWidget *left : QApplication::topLevelWidgets())
-        if (left != m_window && !left->parentWidget())
-            left->deleteLater();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    close(nullptr);
+}
+
+QStringList SceneContext::close(QWidget *picture)
+{
+    // The application goes as it does when its window closes, with the
+    // picture the scene composed. What is still there after is what the
+    // application leaves behind (a dialog or a toast nothing deletes), named
+    // and then deleted, so that each scene starts from nothing.
+    if (picture && picture != m_window && picture->isWindow())
+        delete picture;
     delete m_window;
+    m_window = nullptr;
+    m_root = nullptr;
     QApplication::processEvents();
     dropKeptFiles();
     RootStates::reset();
     serviceLocator().reset();
     appRouter().reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QStringList left;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (m_before.contains(widget))
+            continue;
+        // A label has no title: its text says which it is.
+        const auto *label = qobject_cast<const QLabel *>(widget);
+        left << QStringLiteral("%1 \"%2\" (%3)")
+                    .arg(QString::fromLatin1(widget->metaObject()->className()), widget->objectName(),
+                         label ? label->text().left(60) : widget->windowTitle());
+        widget->deleteLater();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return left;
 }
 
 LocalStorageService &SceneContext::storage()
@@ -178,6 +203,17 @@ static QPixmap shot(QWidget *target, bool withDialogs)
     return picture;
 }
 
+// A scene that leaves a window behind once the application is gone fails:
+// the application would keep it until it quits.
+int reportLeft(const QString &scene, const QStringList &left)
+{
+    if (left.isEmpty())
+        return 0;
+    std::fprintf(stderr, "scene %s: windows left behind: %s\n", qPrintable(scene),
+                 qPrintable(left.join(QStringLiteral(", "))));
+    return 1;
+}
+
 int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
@@ -201,6 +237,30 @@ int main(int argc, char *argv[])
         } else if (args[i] == QLatin1String("--check-french") && i + 3 < args.size()) {
             french = std::make_unique<FrenchCheck>(args[i + 1], args[i + 2], args[i + 3]);
             i += 3;
+        } else if (args[i] == QLatin1String("--check-texts") && i + 4 < args.size()) {
+            // Texts read from a file instead of from scenes: one a line,
+            // "<where>\t<text>"; prints "<where>\t<fault>" for each fault.
+            const FrenchCheck check(args[i + 1], args[i + 2], args[i + 3]);
+            for (const QString &fault : check.listFaults())
+                std::fprintf(stderr, "%s\n", qPrintable(fault));
+            QFile file(args[i + 4]);
+            if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+                std::fprintf(stderr, "cannot read %s\n", qPrintable(args[i + 4]));
+                return 1;
+            }
+            int faulty = 0;
+            while (!file.atEnd()) {
+                QString line = QString::fromUtf8(file.readLine());
+                if (line.endsWith(QLatin1Char('\n')))
+                    line.chop(1);
+                const QString where = line.section(QLatin1Char('\t'), 0, 0);
+                const QString text = line.section(QLatin1Char('\t'), 1);
+                for (const QString &fault : check.faults(text, {}, {})) {
+                    std::printf("%s\t%s\n", qPrintable(where), qPrintable(fault));
+                    ++faulty;
+                }
+            }
+            return faulty == 0 && check.listFaults().isEmpty() ? 0 : 1;
         } else if (args[i] == QLatin1String("--shard") && i + 1 < args.size()) {
             const QStringList parts = args[++i].split(QLatin1Char('/'));
             shard = parts.value(0).toInt();
@@ -233,7 +293,7 @@ int main(int argc, char *argv[])
         if (french) {
             collector->clear();
             context.server().recordSentTexts(true);
-            function(context);
+            QWidget *picture = function(context);
             collector->readScreen();
             const QSet<QString> &data = context.server().sentTexts();
             const auto index = FrenchCheck::indexOf(data);
@@ -248,9 +308,7 @@ int main(int argc, char *argv[])
             }
             std::printf("%s: %d texts read, %d at fault\n", qPrintable(name), int(collector->texts().size()), faulty);
             failures += faulty;
-            for (QWidget *other : QApplication::topLevelWidgets())
-                if (other != context.window() && other->isVisible())
-                    other->hide();
+            failures += reportLeft(name, context.close(picture));
             continue;
         }
         QWidget *target = function(context);
@@ -268,10 +326,7 @@ int main(int argc, char *argv[])
         for (QWidget *other : QApplication::topLevelWidgets())
             if (other != target && other->isVisible() && qobject_cast<QDialog *>(other))
                 squeezed << layoutcheck::faults(other);
-        // Whatever the scene left open (a dialog, a popup) must not show in the next one.
-        for (QWidget *other : QApplication::topLevelWidgets())
-            if (other != context.window() && other->isVisible())
-                other->hide();
+        failures += reportLeft(name, context.close(wholeWindow ? nullptr : target));
         if (!saved) {
             std::fprintf(stderr, "scene %s: nothing saved\n", qPrintable(name));
             ++failures;

@@ -100,7 +100,7 @@ std::optional<ToothDrawing> loadToothShapes(const QList<int> &selectedTeeth, con
 int toothIdToFdi(int id)
 {
     if (id < 0 || id > 31)
-        throw AppError(QStringLiteral("Invalid tooth ID"));
+        throw AppError(QStringLiteral("Identifiant de dent invalide"));
     if (id <= 7)
         return 10 + 8 - id;
     if (id <= 15)

@@ -129,7 +129,7 @@ void PregnancyCard::refresh()
         m_weeks->setText(QStringLiteral("(%1 SA)").arg(*weeks));
     m_progress->setValue(int(qBound(0.0, form.pregnancyProgress(today), 1.0) * 1000));
     m_dates->setText(QStringLiteral("Début de grossesse\u00a0: ")
-                     + (form.startDatePregnancy ? formatDate(*form.startDatePregnancy) : QStringLiteral("Non renseignée "))
+                     + (form.startDatePregnancy ? formatDate(*form.startDatePregnancy) : QStringLiteral("Non renseignée"))
                      + QStringLiteral(" Estimation du terme\u00a0: ") + formatDate(form.estimatedDeliveryDate));
     placeEditButton();
 }

@@ -72,9 +72,9 @@ QString trackingRangeText(const TrackingDataDefinition &definition)
         return shownBound(*definition.minValue) + QStringLiteral(" - ")
                + shownBound(*definition.maxValue) + QLatin1Char(' ') + unit;
     if (definition.minValue)
-        return QStringLiteral(">= ") + shownBound(*definition.minValue) + QLatin1Char(' ') + unit;
+        return QStringLiteral("≥\u00a0") + shownBound(*definition.minValue) + QLatin1Char(' ') + unit;
     if (definition.maxValue)
-        return QStringLiteral("<= ") + shownBound(*definition.maxValue) + QLatin1Char(' ') + unit;
+        return QStringLiteral("≤\u00a0") + shownBound(*definition.maxValue) + QLatin1Char(' ') + unit;
     return {};
 }
 

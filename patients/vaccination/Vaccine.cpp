@@ -196,7 +196,9 @@ QList<InjectionSite> injectionSites()
     // The back-end's own spelling of the left shoulder.
     return {{1, QStringLiteral("Cuisse gauche")},
             {2, QStringLiteral("Cuisse droite")},
+            // Kept as written: the sites as the back-end stores them.
             {3, QStringLiteral("Epauche gauche")},
+            // Kept as written: as the back-end stores it.
             {4, QStringLiteral("Epaule droite")},
             {5, QStringLiteral("Autre")}};
 }

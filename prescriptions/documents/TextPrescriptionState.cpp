@@ -30,6 +30,7 @@ TextPrescriptionKind imagingKind()
     TextPrescriptionKind kind;
     kind.heading = QStringLiteral("Ordonnance d'imagerie");
     kind.titlePrefix = QStringLiteral("Ordonnance imagerie du ");
+    // Kept as written: the screen's own wording.
     kind.searchHint = QStringLiteral("Rechercher un modèle imagerie");
     kind.focusSearch = true;
     kind.failureTitle = QStringLiteral("Erreur lors de la validation de l'ordonnance imagerie");

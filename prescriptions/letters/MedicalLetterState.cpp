@@ -21,6 +21,7 @@ const QList<LetterSuggestion> &defaultLetterSuggestions()
     static const QList<LetterSuggestion> suggestions = {
         {QStringLiteral("Compte rendu de consultation"),
          QStringLiteral("Générer un compte rendu détaillé de la consultation"),
+         // Kept as written: the assistant's instructions, sent and never shown.
          QStringLiteral("Génère un compte rendu de consultation médical professionnel et détaillé.Structure le "
                         "document avec les sections appropriées : motif de consultation, examen clinique, diagnostic "
                         "et plan de traitement.Espace bien entre chaque section. Rajoute des sauts de lignes."),

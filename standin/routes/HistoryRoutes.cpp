@@ -294,7 +294,7 @@ QByteArray renderDocumentPdf(Practice &practice, int patientId, int userId, cons
                      esc(historyText(office.value("address", OrderedJson()))),
                      esc(historyText(office.value("city", OrderedJson()))),
                      esc(historyText(office.value("phoneNumber", OrderedJson()))),
-                     doctor ? esc(QStringLiteral("Dr. ") + doctor->firstName + QLatin1Char(' ') + doctor->lastName)
+                     doctor ? esc(QStringLiteral("Dr ") + doctor->firstName + QLatin1Char(' ') + doctor->lastName)
                             : QString(),
                      doctor ? esc(doctor->specialization) : QString());
     if (patient)

@@ -253,7 +253,7 @@ private Q_SLOTS:
             QCOMPARE(row->findChild<QLabel *>(QStringLiteral("defaultBadge")) != nullptr, builtIn);
         }
         auto *duration = page->itemOf(22)->findChild<QLabel *>(QStringLiteral("durationText"));
-        QCOMPARE(duration->text(), QStringLiteral("50 min"));
+        QCOMPARE(duration->text(), QStringLiteral("50\u00a0min"));
         auto *chip = page->itemOf(22)->findChild<QLabel *>(QStringLiteral("typeChip"));
         QCOMPARE(chip->text(), QStringLiteral("Échographie"));
         QVERIFY(page->selectionChip()->isHidden());
@@ -626,7 +626,7 @@ private Q_SLOTS:
         QVERIFY(form);
         QVERIFY(qobject_cast<AppointmentTypeCreateForm *>(form));
         QCOMPARE(form->nameField()->text(), QStringLiteral("Consultation"));
-        QCOMPARE(form->durationDropdown()->comboBox()->currentText(), QStringLiteral("30 min"));
+        QCOMPARE(form->durationDropdown()->comboBox()->currentText(), QStringLiteral("30\u00a0min"));
         QCOMPARE(form->colorDropdown()->comboBox()->currentText(), QStringLiteral("Cyan"));
         QCOMPARE(form->durationDropdown()->comboBox()->count(), 11);
         QCOMPARE(form->colorDropdown()->comboBox()->count(), 7);
@@ -647,7 +647,7 @@ private Q_SLOTS:
             QCOMPARE(shownToast(), QStringLiteral("Création réussie|La création du motif de consultation a été réussie."));
         } else if (scenario == QLatin1String("refused")) {
             retypeName(form, QStringLiteral("Téléconsultation"));
-            chooseIn(form->durationDropdown(), QStringLiteral("15 min"));
+            chooseIn(form->durationDropdown(), QStringLiteral("15\u00a0min"));
             chooseIn(form->colorDropdown(), QStringLiteral("Vert"));
             QTest::mouseClick(form->saveButton(), Qt::LeftButton);
             QTRY_VERIFY(shownToast().startsWith(QStringLiteral("Erreur|Impossible de créer le motif")));
@@ -655,7 +655,7 @@ private Q_SLOTS:
             // Nothing typed is lost: the panel is there with its entries.
             QVERIFY(guard && currentSidePanel());
             QCOMPARE(form->nameField()->text(), QStringLiteral("Téléconsultation"));
-            QCOMPARE(form->durationDropdown()->comboBox()->currentText(), QStringLiteral("15 min"));
+            QCOMPARE(form->durationDropdown()->comboBox()->currentText(), QStringLiteral("15\u00a0min"));
             QCOMPARE(form->colorDropdown()->comboBox()->currentText(), QStringLiteral("Vert"));
             QCOMPARE(page->state().types.size(), 8);
             // Saved again once the back-end takes it.
@@ -687,7 +687,7 @@ private Q_SLOTS:
             QCOMPARE(form->workingCopy().name, QStringLiteral("Petite chirurgie"));
             QCOMPARE(form->workingCopy().duration, 50);
             // The duration outside the list shows as one more entry.
-            QCOMPARE(form->durationDropdown()->comboBox()->currentText(), QStringLiteral("50 min"));
+            QCOMPARE(form->durationDropdown()->comboBox()->currentText(), QStringLiteral("50\u00a0min"));
             QCOMPARE(form->durationDropdown()->comboBox()->count(), 12);
             QTest::mouseClick(form->saveButton(), Qt::LeftButton);
             QTRY_VERIFY(!currentSidePanel());
@@ -727,7 +727,7 @@ private Q_SLOTS:
             if (!form)
                 return nullptr;
             retypeName(form, name);
-            chooseIn(form->durationDropdown(), QStringLiteral("15 min"));
+            chooseIn(form->durationDropdown(), QStringLiteral("15\u00a0min"));
             chooseIn(form->colorDropdown(), QStringLiteral("Vert"));
             return form;
         };
@@ -769,22 +769,22 @@ private Q_SLOTS:
         QTest::addColumn<QString>("color");
         QTest::addColumn<QByteArray>("sent");
         QTest::newRow("50 min and #ff0000 kept after a rename")
-            << 22 << "rename" << "50 min" << "Rouge"
+            << 22 << "rename" << "50\u00a0min" << "Rouge"
             << QByteArray("{\"id\":22,\"name\":\"Échographie pelvienne\",\"duration\":50,\"isDefault\":false,\"color\":\"#ff0000\"}");
         QTest::newRow("a colour of none of the seven")
-            << 23 << "unchanged" << "45 min" << "Personnalisée (#123456)"
+            << 23 << "unchanged" << "45\u00a0min" << "Personnalisée (#123456)"
             << QByteArray("{\"id\":23,\"name\":\"Bilan de santé\",\"duration\":45,\"isDefault\":false,\"color\":\"#123456\"}");
         QTest::newRow("a suggestion of 50 min sets only the name")
-            << 21 << "suggestion" << "30 min" << "Personnalisée (#D81B60)"
+            << 21 << "suggestion" << "30\u00a0min" << "Personnalisée (#D81B60)"
             << QByteArray("{\"id\":21,\"name\":\"Petite chirurgie\",\"duration\":30,\"isDefault\":false,\"color\":\"#D81B60\"}");
         QTest::newRow("a suggestion of 20 min sets both")
-            << 21 << "suggestion20" << "30 min" << "Personnalisée (#D81B60)"
+            << 21 << "suggestion20" << "30\u00a0min" << "Personnalisée (#D81B60)"
             << QByteArray("{\"id\":21,\"name\":\"Suivi asthme\",\"duration\":20,\"isDefault\":false,\"color\":\"#D81B60\"}");
         QTest::newRow("other values chosen")
-            << 22 << "chosen" << "50 min" << "Rouge"
+            << 22 << "chosen" << "50\u00a0min" << "Rouge"
             << QByteArray("{\"id\":22,\"name\":\"Échographie\",\"duration\":90,\"isDefault\":false,\"color\":\"#0000FF\"}");
-        QTest::newRow("refused") << 22 << "refused" << "50 min" << "Rouge" << QByteArray();
-        QTest::newRow("answered as changing nothing") << 22 << "unchanged by the back-end" << "50 min" << "Rouge"
+        QTest::newRow("refused") << 22 << "refused" << "50\u00a0min" << "Rouge" << QByteArray();
+        QTest::newRow("answered as changing nothing") << 22 << "unchanged by the back-end" << "50\u00a0min" << "Rouge"
                                                      << QByteArray();
     }
     void editForm()
@@ -816,7 +816,7 @@ private Q_SLOTS:
         else if (scenario == QLatin1String("suggestion20"))
             pickSuggestion(form, QStringLiteral("asthme"), QStringLiteral("Suivi asthme"));
         else if (scenario == QLatin1String("chosen")) {
-            chooseIn(form->durationDropdown(), QStringLiteral("1h 30min"));
+            chooseIn(form->durationDropdown(), QStringLiteral("1\u00a0h\u00a030\u00a0min"));
             chooseIn(form->colorDropdown(), QStringLiteral("Bleu"));
         }
         QPointer<AppointmentTypeForm> guard(form);
@@ -1038,12 +1038,12 @@ private Q_SLOTS:
         QStringList labels;
         for (const DurationChoice &choice : durationChoices())
             labels << choice.label;
-        QCOMPARE(labels, (QStringList{"5 min", "10 min", "15 min", "20 min", "25 min", "30 min", "35 min", "40 min",
-                                      "45 min", "1h", "1h 30min"}));
+        QCOMPARE(labels, (QStringList{"5\u00a0min", "10\u00a0min", "15\u00a0min", "20\u00a0min", "25\u00a0min", "30\u00a0min", "35\u00a0min", "40\u00a0min",
+                                      "45\u00a0min", "1h", "1\u00a0h\u00a030\u00a0min"}));
         QStringList withFifty;
         for (const DurationChoice &choice : durationChoicesWith(50))
             withFifty << choice.label;
-        QCOMPARE(withFifty.indexOf(QStringLiteral("50 min")), 9);
+        QCOMPARE(withFifty.indexOf(QStringLiteral("50\u00a0min")), 9);
         QCOMPARE(durationChoicesWith(120).last().label, QStringLiteral("2h"));
         QCOMPARE(offeredColor(QStringLiteral("#ff0000"))->label, QStringLiteral("Rouge"));
         QCOMPARE(offeredColor(QStringLiteral("#0077c2"))->label, QStringLiteral("Cyan"));

@@ -221,7 +221,7 @@ private Q_SLOTS:
         QTRY_VERIFY(toastText().contains(QStringLiteral("Formulaire enregistré")));
         QVERIFY(clock.elapsed() >= 450);
         QVERIFY(toastText().contains(
-            QStringLiteral("Le formulaire \"Suivi\" a été enregistré avec succès (3 question(s))")));
+            QStringLiteral("Le formulaire «\u00a0Suivi\u00a0» a été enregistré avec succès (3 question(s))")));
         QTRY_COMPARE(page()->selectedIndex(), 0);
         QCOMPARE(page()->section()->objectName(), QStringLiteral("adminWelcomePanel"));
         QVERIFY(page()->tile(0)->isMarked());

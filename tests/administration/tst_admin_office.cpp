@@ -188,7 +188,7 @@ private Q_SLOTS:
         retype(form->field(QStringLiteral("nameField")), QStringLiteral("  "));
         retype(form->field(QStringLiteral("notesField")), QStringLiteral("Fermé le vendredi après-midi"));
         QTest::mouseClick(form->saveButton(), Qt::LeftButton);
-        QTRY_VERIFY(toastText().contains(QStringLiteral("Exception: [Le nom du cabinet est obligatoire.]")));
+        QTRY_VERIFY(toastText().contains(QStringLiteral("Exception\u00a0: [Le nom du cabinet est obligatoire.]")));
         QVERIFY(toastText().contains(QStringLiteral("Erreur lors de l'enregistrement du cabinet médical")));
         QCOMPARE(page()->section(), form);
         QCOMPARE(form->field(QStringLiteral("notesField"))->text(), QStringLiteral("Fermé le vendredi après-midi"));

@@ -316,7 +316,7 @@ private Q_SLOTS:
         state.addQuestion();
         state.addQuestion();
         QCOMPARE(state.savedMessage(),
-                 QStringLiteral("Le formulaire \"Suivi %2\" a été enregistré avec succès (3 question(s))"));
+                 QStringLiteral("Le formulaire «\u00a0Suivi %2\u00a0» a été enregistré avec succès (3 question(s))"));
     }
 };
 

@@ -123,7 +123,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("fault");
         QTest::addColumn<QString>("message");
-        QTest::newRow("empty name refused") << "name" << "Exception: [Le nom du cabinet est obligatoire.]";
+        QTest::newRow("empty name refused") << "name" << "Exception\u00a0: [Le nom du cabinet est obligatoire.]";
         QTest::newRow("data not an integer")
             << "data" << "Réponse du serveur invalide\u00a0: «\u00a0data\u00a0» devrait être un nombre entier.";
         // 2^32 + 5 must not pass for 5.
@@ -177,7 +177,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("fault");
         QTest::addColumn<QString>("message");
         QTest::newRow("row without email") << "email" << "Réponse du serveur incomplète\u00a0: la clé «\u00a0email\u00a0» est absente.";
-        QTest::newRow("refusal") << "refused" << "Exception: Accès suspendu,Réessayez plus tard";
+        QTest::newRow("refusal") << "refused" << "Exception\u00a0: Accès suspendu,Réessayez plus tard";
         QTest::newRow("empty list is a success") << "empty" << "";
     }
     void usersFailures()

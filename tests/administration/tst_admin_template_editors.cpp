@@ -33,10 +33,10 @@ private:
     TemplateSection section;
     standin::StandinServer &server() { return fixture->server(); }
 
-    bool openLoaded(QSize size = QSize(1400, 900))
+    testing::Waited openLoaded(QSize size = QSize(1400, 900))
     {
         if (!section.open(size))
-            return false;
+            return testing::Waited(false);
         return QTest::qWaitFor([&] { return section.list()->view() == DocumentTemplateList::View::Table; });
     }
 

@@ -62,10 +62,10 @@ private:
         server().fail("GET", listPath, failure);
     }
 
-    bool openLoaded()
+    testing::Waited openLoaded()
     {
         if (!section.open())
-            return false;
+            return testing::Waited(false);
         return QTest::qWaitFor([&] { return section.list()->view() != DocumentTemplateList::View::Loading; });
     }
 

@@ -77,7 +77,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("error");
         QTest::newRow("refusal joins the messages with a comma")
             << QByteArray(R"({"succeeded":false,"messages":["Accès refusé","Réessayez"],"data":null})")
-            << QStringLiteral("Exception: Accès refusé,Réessayez");
+            << QStringLiteral("Exception\u00a0: Accès refusé,Réessayez");
         QTest::newRow("a row without id fails the whole list")
             << QByteArray(R"({"succeeded":true,"messages":[],"data":[{"id":1,"userName":"a","email":"a@b","role":"Docteur"},{"userName":"b","email":"b@c","role":"Docteur"}]})")
             << QString();

@@ -244,9 +244,9 @@ private Q_SLOTS:
         QTest::newRow("secretary, new, on her own agenda") << true << qint64(0) << "Secretaire" << "" << " Rendez-vous"
                                                            << true;
         QTest::newRow("secretary, new, for a doctor") << true << qint64(0) << "Docteur" << ""
-                                                      << " Rendez-vous pour dr Salma El Amrani" << false;
+                                                      << " Rendez-vous pour Dr Salma El Amrani" << false;
         QTest::newRow("secretary, editing a doctor's") << true << qint64(8) << "Docteur" << "Visite - Tazi Nadia"
-                                                       << "Visite - Tazi Nadia - Rendez-vous pour dr Salma El Amrani" << false;
+                                                       << "Visite - Tazi Nadia - Rendez-vous pour Dr Salma El Amrani" << false;
     }
     void titleAndPicker()
     {

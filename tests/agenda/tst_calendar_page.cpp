@@ -1461,7 +1461,7 @@ private Q_SLOTS:
         AppointmentForm *form = AppointmentFormDialog::current()->form();
         QCOMPARE(form->state().appointment.practitionerId, std::optional<qint64>(2));
         QTRY_VERIFY(form->state().typesLoaded);
-        QCOMPARE(form->titleLabel()->text(), QStringLiteral(" Rendez-vous pour dr Salma El Amrani"));
+        QCOMPARE(form->titleLabel()->text(), QStringLiteral(" Rendez-vous pour Dr Salma El Amrani"));
     }
 
     void aNarrowWindowEditsOnAFullPage()

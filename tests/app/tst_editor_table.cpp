@@ -82,9 +82,9 @@ private:
     }
 
     // Every reply the screen asked for has landed, and what it shows was laid out.
-    bool settled()
+    testing::Waited settled()
     {
-        const bool done = QTest::qWaitFor([&] {
+        testing::Waited done = QTest::qWaitFor([&] {
             return replies->count() >= int(fixture->server().requests().size()) && fixture->server().heldCount() == 0;
         });
         QCoreApplication::processEvents();
@@ -94,21 +94,21 @@ private:
     QWidget *screen() { return app->root->currentPage(); }
 
     // The application composed anew in a new window, showing `location`.
-    bool fresh(bool signedOut, const QString &location)
+    testing::Waited fresh(bool signedOut, const QString &location)
     {
         app.reset();
         appRouter().reset();
         if (!signedOut)
             fixture->signInAs(QStringLiteral("dr.elamrani"));
         app = std::make_unique<testing::AppWindow>(QSize(1400, 900));
-        return app->exposed && open(location);
+        return open(location);
     }
 
-    bool open(const QString &location)
+    testing::Waited open(const QString &location)
     {
         appRouter().go(location);
         if (!QTest::qWaitFor([&] { return appRouter().location() == location && screen(); }))
-            return false;
+            return testing::Waited(false);
         return settled();
     }
 

@@ -309,7 +309,7 @@ unsavedtyping::Editor *shownEditor(const QString &name)
 }
 
 // A file dragged from this computer onto the shown drop area of `editor`.
-bool dropFile(QWidget *editor)
+[[nodiscard]] bool dropFile(QWidget *editor)
 {
     QWidget *target = nullptr;
     for (QWidget *w : editor->findChildren<QWidget *>())
@@ -328,12 +328,12 @@ bool dropFile(QWidget *editor)
     QApplication::sendEvent(target, &enter);
     QDropEvent drop(QPointF(centre), Qt::CopyAction, &mime, Qt::LeftButton, {});
     QApplication::sendEvent(target, &drop);
-    return QTest::qWaitFor([&] { return unsavedtyping::hasUnsavedTyping(editor); });
+    return static_cast<bool>(QTest::qWaitFor([&] { return unsavedtyping::hasUnsavedTyping(editor); }));
 }
 
 // Presses the shown button `name` in `editor`, and waits until it holds
 // something unsaved.
-bool pressAndHold(QWidget *editor, const QString &name)
+[[nodiscard]] bool pressAndHold(QWidget *editor, const QString &name)
 {
     QAbstractButton *button = nullptr;
     for (auto *b : editor->findChildren<QAbstractButton *>(name))
@@ -342,7 +342,7 @@ bool pressAndHold(QWidget *editor, const QString &name)
     if (!button)
         return false;
     QTest::mouseClick(button, Qt::LeftButton);
-    return QTest::qWaitFor([&] { return unsavedtyping::hasUnsavedTyping(editor); });
+    return static_cast<bool>(QTest::qWaitFor([&] { return unsavedtyping::hasUnsavedTyping(editor); }));
 }
 
 // The kinds of content an editor holds beside the field the table changes in
@@ -389,7 +389,7 @@ const QHash<QString, QList<QPair<QString, testing::ChangeStep>>> &otherKinds()
                    return false;
                QTest::mouseClick(chart, Qt::LeftButton, {},
                                  chart->toothOutline(*tooth).boundingRect().center().toPoint());
-               return QTest::qWaitFor([&] { return unsavedtyping::hasUnsavedTyping(editor); });
+               return static_cast<bool>(QTest::qWaitFor([&] { return unsavedtyping::hasUnsavedTyping(editor); }));
            }}}},
         {QStringLiteral("QuestionnaireBuilder"),
          {{QStringLiteral("a card"),
@@ -447,9 +447,9 @@ private:
     }
 
     // Every reply asked for has landed, and what it shows was laid out.
-    bool settled()
+    testing::Waited settled()
     {
-        const bool done = QTest::qWaitFor([&] {
+        testing::Waited done = QTest::qWaitFor([&] {
             return replies->count() >= int(fixture->server().requests().size()) && fixture->server().heldCount() == 0;
         });
         QCoreApplication::processEvents();
@@ -465,20 +465,18 @@ private:
         if (!opener.steps.contains(QStringLiteral("signed out")))
             fixture->signInAs(QStringLiteral("dr.elamrani"));
         app = std::make_unique<testing::AppWindow>(QSize(1400, 900));
-        if (!app->exposed)
-            return (failure = QStringLiteral("window not shown")), false;
         for (const QString &step : opener.steps) {
             const QString verb = step.section(QLatin1Char(' '), 0, 0);
             const QString argument = expanded(step.section(QLatin1Char(' '), 1));
             bool done = true;
             if (verb == QLatin1String("go")) {
                 appRouter().go(argument);
-                done = QTest::qWaitFor([&] { return appRouter().location() == argument; });
+                done = static_cast<bool>(QTest::qWaitFor([&] { return appRouter().location() == argument; }));
             } else if (verb == QLatin1String("click") || verb == QLatin1String("text")) {
                 QWidget *target = nullptr;
-                done = QTest::qWaitFor([&] {
+                done = static_cast<bool>(QTest::qWaitFor([&] {
                     return (target = verb == QLatin1String("click") ? shownNamed(argument) : shownWithText(argument));
-                });
+                }));
                 if (done) {
                     if (qEnvironmentVariableIsSet("VELMOR_TABLE_TRACE"))
                         qInfo().noquote() << step << "->" << testing::pathOf(target) << target->geometry();
@@ -495,7 +493,7 @@ private:
                 }
             } else if (verb == QLatin1String("type")) {
                 QWidget *target = nullptr;
-                done = QTest::qWaitFor([&] { return (target = shownNamed(argument.section(QLatin1Char(' '), 0, 0))); });
+                done = static_cast<bool>(QTest::qWaitFor([&] { return (target = shownNamed(argument.section(QLatin1Char(' '), 0, 0))); }));
                 auto *line = qobject_cast<QLineEdit *>(target);
                 if (done && !line)
                     line = target->findChild<QLineEdit *>();
@@ -506,14 +504,14 @@ private:
                 const QString name = argument.section(QLatin1Char(' '), -1);
                 const QString text = argument.section(QLatin1Char(' '), 0, -2);
                 QAbstractButton *button = nullptr;
-                done = QTest::qWaitFor([&] {
+                done = static_cast<bool>(QTest::qWaitFor([&] {
                     QWidget *label = shownWithText(text);
                     for (QWidget *w = label; w && !button; w = w->parentWidget())
                         for (auto *b : w->findChildren<QAbstractButton *>(name))
                             if (!button && b->isVisible() && b->isEnabled())
                                 button = b;
                     return button != nullptr;
-                });
+                }));
                 if (done)
                     QTest::mouseClick(button, Qt::LeftButton);
             } else if (verb == QLatin1String("kept")) {
@@ -524,7 +522,7 @@ private:
                 const QString button = argument.section(QLatin1Char(' '), 0, 0);
                 const QString entry = argument.section(QLatin1Char(' '), 1);
                 QAction *action = nullptr;
-                done = QTest::qWaitFor([&] {
+                done = static_cast<bool>(QTest::qWaitFor([&] {
                     auto *tool = qobject_cast<QToolButton *>(shownNamed(button));
                     if (!tool || !tool->menu())
                         return false;
@@ -532,7 +530,7 @@ private:
                         if (a->text() == entry || a->objectName() == entry)
                             action = a;
                     return action != nullptr;
-                });
+                }));
                 if (done)
                     action->trigger();
             }

@@ -65,7 +65,6 @@ private Q_SLOTS:
         QVERIFY(mapped("libApp"));
         appRouter().reset();
         testing::AppWindow app(QSize(1280, 800));
-        QVERIFY(app.exposed);
         QTRY_COMPARE(app.root->currentPage()->objectName(), QStringLiteral("loginPage"));
         for (const char *library : {"libVelmorAudio", "libVelmorPdf", "libQt6Multimedia", "libQt6Pdf",
                                     "libQt6PrintSupport", "libpulse"})

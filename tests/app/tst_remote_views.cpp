@@ -395,7 +395,6 @@ private Q_SLOTS:
                           : Reach(reach) == Reach::secretaryRoute ? QStringLiteral("secretariat")
                                                                   : QStringLiteral("dr.elamrani"));
         app = std::make_unique<testing::AppWindow>(QSize(width, 800));
-        QVERIFY(app->exposed);
         const auto holdTheReply = [&] {
             Failure hold;
             hold.held = true;

@@ -152,7 +152,6 @@ private Q_SLOTS:
     void anAfternoonThatDoesNotGoAsPlanned()
     {
         app = std::make_unique<testing::AppWindow>(QSize(1400, 900));
-        QVERIFY(app->exposed);
         appRouter().go(QStringLiteral("/"));
         const int first = patient(0).id;
         const int second = patient(1).id;

@@ -111,7 +111,7 @@ private:
         search->bar()->setFocus();
         QTest::keyClicks(search->bar(), name);
         QListWidgetItem *hit = nullptr;
-        const bool found = QTest::qWaitFor([&] {
+        const testing::Waited found = QTest::qWaitFor([&] {
             for (int i = 0; search->results() && i < search->results()->count(); ++i)
                 if (search->results()->item(i)->text().contains(name, Qt::CaseInsensitive)
                     && search->results()->item(i)->text().contains(patient(1).firstName, Qt::CaseInsensitive))
@@ -160,7 +160,6 @@ private Q_SLOTS:
         QFETCH(QString, answer);
         QFETCH(bool, leaves);
         QFETCH(int, saved);
-        QVERIFY(app->exposed);
         InProgressConsultation *page = consultationOfFirstPatient(typed);
         QVERIFY(page);
         // The save is held until the test has read the screen.
@@ -229,7 +228,6 @@ private Q_SLOTS:
         QFETCH(QString, answer);
         QFETCH(bool, loggedOut);
         QFETCH(int, saved);
-        QVERIFY(app->exposed);
         InProgressConsultation *page = consultationOfFirstPatient(typed);
         QVERIFY(page);
         const QString token = fixture->storage().getString(LocalStorageService::tokenKey);
@@ -301,7 +299,6 @@ private Q_SLOTS:
         QFETCH(bool, behindTheCalendar);
         QFETCH(QString, answer);
         QFETCH(bool, closes);
-        QVERIFY(app->exposed);
         InProgressConsultation *page = consultationOfFirstPatient(typed);
         QVERIFY(page);
         if (behindTheCalendar) {

@@ -103,7 +103,6 @@ private Q_SLOTS:
     void aDoctorsConsultationFromSignInToReopening()
     {
         app = std::make_unique<testing::AppWindow>(QSize(1400, 900));
-        QVERIFY(app->exposed);
 
         // Sign in as the doctor, with the keyboard.
         appRouter().go(QStringLiteral("/login"));

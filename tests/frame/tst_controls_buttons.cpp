@@ -216,8 +216,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("minutes");
         QTest::addColumn<QString>("label");
-        QTest::newRow("10") << 10 << "10min";
-        QTest::newRow("45") << 45 << "45min";
+        QTest::newRow("10") << 10 << "10\u00a0min";
+        QTest::newRow("45") << 45 << "45\u00a0min";
         QTest::newRow("60") << 60 << "1h";
         QTest::newRow("65") << 65 << "1h05";
         QTest::newRow("75") << 75 << "1h15";

@@ -175,7 +175,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("text");
         QTest::newRow("refusal") << QByteArray(R"({"succeeded":false,"messages":["Accès refusé","Réessayez"],"data":null})")
-                                 << 0 << QStringLiteral("Exception: Accès refusé,Réessayez");
+                                 << 0 << QStringLiteral("Exception\u00a0: Accès refusé,Réessayez");
         QTest::newRow("server error") << QByteArray() << 500 << QString();
     }
 

@@ -45,7 +45,7 @@ private:
         m_window->resize(size);
         m_window->show();
         if (!QTest::qWaitForWindowExposed(m_window.get()))
-            qWarning("window not exposed");
+            QTest::qFail("the window was never shown", __FILE__, __LINE__);
         return m_window.get();
     }
 

@@ -234,7 +234,7 @@ private Q_SLOTS:
         QTest::mouseClick(page->registerButton(), Qt::LeftButton);
         QTRY_COMPARE(toastText("toastTitle"), QStringLiteral("Erreur lors de la création du compte"));
         QCOMPARE(toastText("toastMessage"),
-                 QStringLiteral("Exception: [Le nom d'utilisateur « admin » est déjà utilisé.]"));
+                 QStringLiteral("Exception\u00a0: [Le nom d'utilisateur « admin » est déjà utilisé.]"));
         QCOMPARE(appRouter().location(), QStringLiteral("/register"));
         QCOMPARE(page->currentStep(), 1);
         QCOMPARE(page->field("user.userName")->text(), QStringLiteral("admin"));

@@ -302,9 +302,9 @@ private Q_SLOTS:
         QTest::addColumn<int>("join");
         QTest::addColumn<QString>("expected");
         QTest::newRow("joined") << int(replies::RaiseJoin::Comma)
-                                << QStringLiteral("Exception: Patient déjà existant,Vérifiez le CIN");
+                                << QStringLiteral("Exception\u00a0: Patient déjà existant,Vérifiez le CIN");
         QTest::newRow("as list") << int(replies::RaiseJoin::AsList)
-                                 << QStringLiteral("Exception: [Patient déjà existant, Vérifiez le CIN]");
+                                 << QStringLiteral("Exception\u00a0: [Patient déjà existant, Vérifiez le CIN]");
     }
 
     void raisingFormTexts()

@@ -132,7 +132,7 @@ private Q_SLOTS:
                 toothIdToFdi(id);
                 QFAIL("accepted");
             } catch (const AppError &error) {
-                QCOMPARE(error.text(), QStringLiteral("Invalid tooth ID"));
+                QCOMPARE(error.text(), QStringLiteral("Identifiant de dent invalide"));
             }
         }
     }

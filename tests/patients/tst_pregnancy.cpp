@@ -352,7 +352,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("shown");
         QTest::newRow("refused") << R"({"succeeded": false, "messages": ["Dossier verrouillé", "Réessayez plus tard"],
                                         "data": null})"
-                                 << "Exception: Dossier verrouillé,Réessayez plus tard";
+                                 << "Exception\u00a0: Dossier verrouillé,Réessayez plus tard";
         // A success whose identifier is 0 saved no pregnancy.
         QTest::newRow("identifier 0") << R"({"succeeded": true, "code": 200, "messages": [], "data": 0})"
                                       << "Le suivi de grossesse n'a pas été enregistré.";

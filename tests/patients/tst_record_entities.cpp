@@ -37,8 +37,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("unit");
         QTest::addColumn<QString>("expected");
         QTest::newRow("both") << QVariant(12.0) << QVariant(3.5) << 5 << "12,0 - 3,5 mmol/L";
-        QTest::newRow("min only") << QVariant(0.7) << QVariant() << 29 << ">= 0,7 %";
-        QTest::newRow("max only") << QVariant() << QVariant(5.0) << 5 << "<= 5,0 mmol/L";
+        QTest::newRow("min only") << QVariant(0.7) << QVariant() << 29 << "≥\u00a00,7 %";
+        QTest::newRow("max only") << QVariant() << QVariant(5.0) << 5 << "≤\u00a05,0 mmol/L";
         QTest::newRow("neither") << QVariant() << QVariant() << 1 << "";
         QTest::newRow("unit C") << QVariant(36.1) << QVariant(37.8) << 4 << "36,1 - 37,8 °C";
     }

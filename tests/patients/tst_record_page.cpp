@@ -178,7 +178,7 @@ private Q_SLOTS:
         const QList<QLabel *> values = page->menu()->trackingValues()->valueLabels();
         QCOMPARE(values.size(), 1);
         QCOMPARE(values.first()->text(), QStringLiteral("7,2"));
-        QCOMPARE(values.first()->toolTip(), plainToolTip(QStringLiteral("<= 5,0 mmol/L")));
+        QCOMPARE(values.first()->toolTip(), plainToolTip(QStringLiteral("≤\u00a05,0 mmol/L")));
         QCOMPARE(values.first()->property("inRange").toBool(), false);
     }
 

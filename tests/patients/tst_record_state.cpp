@@ -372,7 +372,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("succeeds");
         QTest::addColumn<QString>("message");
         QTest::newRow("refused") << QByteArray(R"({"succeeded":false,"messages":["Note vide","Refus"]})") << false
-                                 << "Exception: Note vide,Refus";
+                                 << "Exception\u00a0: Note vide,Refus";
         QTest::newRow("no id") << QByteArray(R"({"succeeded":true,"messages":[]})") << false
                                << QStringLiteral("Impossible d'ajouter la tâche. La tâche n'a pas été créée\u00a0: le "
                                                  "serveur n'a rien enregistré.");

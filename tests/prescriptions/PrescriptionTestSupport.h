@@ -36,7 +36,8 @@ struct EditorWindow
         auto *layout = new QVBoxLayout(&window);
         layout->setContentsMargins(12, 12, 12, 12);
         window.show();
-        exposed = QTest::qWaitForWindowExposed(&window);
+        if (!QTest::qWaitForWindowExposed(&window))
+            QTest::qFail("the editor's window was never shown", __FILE__, __LINE__);
     }
     template<typename Editor>
     Editor *hold(Editor *editor)
@@ -46,7 +47,6 @@ struct EditorWindow
         return editor;
     }
     QWidget window;
-    bool exposed = false;
 };
 
 // The patient whose address holds "&" and "<", open in the record, with a

@@ -20,12 +20,13 @@ struct AppWindow
         root = new RootApp(&window);
         layout->addWidget(root);
         window.show();
-        exposed = QTest::qWaitForWindowExposed(&window);
+        // A window never shown fails the test that made it, here for all.
+        if (!QTest::qWaitForWindowExposed(&window))
+            QTest::qFail("the application's window was never shown", __FILE__, __LINE__);
     }
 
     QWidget window;
     RootApp *root = nullptr;
-    bool exposed = false;
 };
 
 } // namespace testing

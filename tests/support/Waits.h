@@ -10,6 +10,14 @@
 // something that never comes still fails, later. A wait given its own time
 // (a short one that expects nothing, a long one past the client's time-out)
 // keeps it.
+//
+// What a wait returns must be read: a wait that ran out would otherwise go
+// unnoticed and the test would read a state that never came. The compiler
+// holds it (the tests build with unused results as errors, and every wait
+// returns a `Waited`, which no function returns without its caller being
+// told to read it); a result kept and then dropped fails the test when it
+// goes.
+#include <QSignalSpy>
 #include <QTest>
 #include <QtGlobal>
 
@@ -21,25 +29,95 @@ inline int defaultWaitMs()
     return scaled;
 }
 
+// Whether what a wait waited for came. Read it (QVERIFY, an if, a returned
+// result): one never read fails the test function it ends in.
+class [[nodiscard]] Waited
+{
+public:
+    explicit Waited(bool came)
+        : m_came(came)
+    {
+    }
+    Waited(Waited &&other) noexcept
+        : m_came(other.m_came)
+        , m_read(other.m_read)
+    {
+        other.m_read = true;
+    }
+    Waited(const Waited &) = delete;
+    Waited &operator=(const Waited &) = delete;
+    Waited &operator=(Waited &&) = delete;
+    ~Waited()
+    {
+        if (!m_read)
+            QTest::qFail("a wait's result was never read", __FILE__, __LINE__);
+    }
+
+    explicit operator bool() const
+    {
+        m_read = true;
+        return m_came;
+    }
+    bool operator!() const { return !static_cast<bool>(*this); }
+
+private:
+    bool m_came;
+    mutable bool m_read = false;
+};
+
+// QSignalSpy, whose wait says whether the signal came in a result that must
+// be read, and waits as long as every other wait of a test.
+class SignalSpy : public ::QSignalSpy
+{
+public:
+    using ::QSignalSpy::QSignalSpy;
+    Waited wait(int timeout) { return Waited(::QSignalSpy::wait(timeout)); }
+    Waited wait() { return wait(defaultWaitMs()); }
+};
+
 } // namespace testing
+
+#define QSignalSpy testing::SignalSpy
 
 namespace QTest {
 
 template<typename Functor>
-[[nodiscard]] bool velmorWaitFor(Functor predicate)
+testing::Waited velmorWaitFor(Functor predicate, int timeout)
 {
-    return QTest::qWaitFor(predicate, testing::defaultWaitMs());
+    return testing::Waited(QTest::qWaitFor(predicate, timeout));
 }
 
 template<typename Functor>
-[[nodiscard]] bool velmorWaitFor(Functor predicate, int timeout)
+testing::Waited velmorWaitFor(Functor predicate)
 {
-    return QTest::qWaitFor(predicate, timeout);
+    return velmorWaitFor(predicate, testing::defaultWaitMs());
+}
+
+inline testing::Waited velmorWaitForWindowExposed(QWidget *widget, int timeout = testing::defaultWaitMs())
+{
+    return testing::Waited(QTest::qWaitForWindowExposed(widget, timeout));
+}
+
+inline testing::Waited velmorWaitForWindowExposed(QWindow *window, int timeout = testing::defaultWaitMs())
+{
+    return testing::Waited(QTest::qWaitForWindowExposed(window, timeout));
+}
+
+inline testing::Waited velmorWaitForWindowActive(QWidget *widget, int timeout = testing::defaultWaitMs())
+{
+    return testing::Waited(QTest::qWaitForWindowActive(widget, timeout));
+}
+
+inline testing::Waited velmorWaitForWindowActive(QWindow *window, int timeout = testing::defaultWaitMs())
+{
+    return testing::Waited(QTest::qWaitForWindowActive(window, timeout));
 }
 
 } // namespace QTest
 
 #define qWaitFor(...) velmorWaitFor(__VA_ARGS__)
+#define qWaitForWindowExposed(...) velmorWaitForWindowExposed(__VA_ARGS__)
+#define qWaitForWindowActive(...) velmorWaitForWindowActive(__VA_ARGS__)
 
 #undef QTRY_VERIFY
 #define QTRY_VERIFY(expr) QTRY_VERIFY_WITH_TIMEOUT(expr, testing::defaultWaitMs())

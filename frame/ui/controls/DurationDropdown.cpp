@@ -59,7 +59,7 @@ QList<int> DurationDropdown::choices(int value)
 QString DurationDropdown::label(int minutes)
 {
     if (minutes < 60)
-        return QStringLiteral("%1min").arg(minutes);
+        return QStringLiteral("%1\u00a0min").arg(minutes);
     if (minutes % 60 == 0)
         return QStringLiteral("%1h").arg(minutes / 60);
     return QStringLiteral("%1h%2").arg(minutes / 60).arg(minutes % 60, 2, 10, QLatin1Char('0'));

@@ -98,7 +98,7 @@ public:
     static std::optional<QTime> readTime(const QString &text);
 
     static inline const QString invalidDateMessage = QStringLiteral("Veuillez saisir une date valide (jj/mm/aaaa)");
-    static inline const QString invalidTimeMessage = QStringLiteral("Veuillez saisir une heure valide (hh:mm) )");
+    static inline const QString invalidTimeMessage = QStringLiteral("Veuillez saisir une heure valide (hh:mm)");
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
