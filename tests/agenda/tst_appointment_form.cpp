@@ -23,6 +23,7 @@
 #include "frame/ui/display/LoadErrorView.h"
 #include "frame/ui/display/RemoteView.h"
 #include "tests/support/ReopenedRows.h"
+#include "tests/support/QuestionCount.h"
 #include "tests/support/StandinFixture.h"
 #include "tests/support/TestHelpers.h"
 
@@ -34,6 +35,7 @@
 #include <QPlainTextEdit>
 #include <QTableView>
 #include <QTest>
+#include <QWindow>
 #include <QToolButton>
 
 using namespace standin;
@@ -459,8 +461,14 @@ private Q_SLOTS:
             // Closed (as "Quitter sans enregistrer" closes it), then opened
             // again for the same patient: what went unanswered is the
             // session's, not the form's.
-            AppointmentFormDialog::current()->done(QDialog::Rejected);
-            QTRY_VERIFY(!AppointmentFormDialog::current());
+            {
+                // By the window's own close, the typing dropped as the question offers.
+                testing::QuestionCount questions(testing::QuestionCount::Answer::leave);
+                AppointmentFormDialog::current()->windowHandle()->close();
+                QTRY_VERIFY(!AppointmentFormDialog::current());
+                QTRY_VERIFY(questions.settled());
+                QCOMPARE(questions.count(), 1);
+            }
             form = openQuick();
             QVERIFY(form);
             notes = qobject_cast<QPlainTextEdit *>(form->notesField()->editor());
