@@ -363,6 +363,7 @@ private Q_SLOTS:
         ManageAntecedentsPage *manage = nullptr;
         QTRY_VERIFY((manage = qobject_cast<ManageAntecedentsPage *>(currentPanel())));
         QTRY_VERIFY(manage->showing() != ManageAntecedentsPage::Showing::Loading);
+        QPointer<QWidget> shownPanel(manage);
         auto *cross = manage->findChild<QToolButton *>(QStringLiteral("recordFrameClose"));
         QVERIFY(cross && cross->isVisible());
         QTest::mouseClick(cross, Qt::LeftButton);
@@ -373,7 +374,8 @@ private Q_SLOTS:
         QTRY_VERIFY(!question());
         QTest::qWait(0);
         QCOMPARE(appRouter().location(), recordOf(0));
-        QCOMPARE(currentPanel(), manage);
+        // Nothing changed: the antecedents are still shown.
+        QVERIFY(shownPanel && currentPanel() == shownPanel.data());
         QVERIFY(record().hasConsultationInProgress);
         QVERIFY(recordPage->menu()->tile(QStringLiteral("CONSULTATION EN COURS"))->isVisible());
         // Back to the history, its button resumes the typed consultation.
