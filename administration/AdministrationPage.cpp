@@ -6,6 +6,7 @@
 #include "administration/questionnaires/QuestionnaireBuilder.h"
 #include "administration/users/UserAccountsTable.h"
 #include "frame/theme/Theme.h"
+#include "frame/ui/display/UnsavedTyping.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -149,7 +150,7 @@ AdministrationPage::AdministrationPage(QWidget *parent)
     tiles->setContentsMargins(0, 4, 0, 12);
     tiles->setSpacing(2);
     for (const AdminMenuItem &item : menuItems()) {
-        auto *tile = new AdminMenuTile(item, [this](int index) { select(index); }, list);
+        auto *tile = new AdminMenuTile(item, [this](int index) { (void)select(index); }, list);
         m_tiles.append(tile);
         tiles->addWidget(tile);
     }
@@ -176,10 +177,19 @@ AdminMenuTile *AdministrationPage::tile(int index) const
     return index >= 0 && index < m_tiles.size() ? m_tiles[index] : nullptr;
 }
 
-void AdministrationPage::select(int index)
+QCoro::Task<> AdministrationPage::select(int index)
 {
     if (index == m_selectedIndex)
-        return;
+        co_return;
+    QPointer<AdministrationPage> self(this);
+    if (m_section && !co_await unsavedtyping::mayDrop(m_section, this))
+        co_return;
+    if (self && index != m_selectedIndex)
+        self->showSection(index);
+}
+
+void AdministrationPage::showSection(int index)
+{
     m_selectedIndex = index;
     for (AdminMenuTile *tile : std::as_const(m_tiles))
         tile->setMarked(tile->item().index == index);
@@ -193,7 +203,7 @@ void AdministrationPage::select(int index)
     QPointer<AdministrationPage> self(this);
     m_section = buildAdminSection(index, [self] {
         if (self)
-            self->select(0);
+            (void)self->select(0);
     });
     m_sectionLayout->addWidget(m_section);
     m_section->show();

@@ -2,6 +2,7 @@
 
 #include "frame/shell/PageFrame.h"
 
+#include <QCoro/QCoroTask>
 #include <QIcon>
 #include <QList>
 #include <QString>
@@ -50,8 +51,10 @@ private:
 };
 
 // "/administration": the settings menu on the left, the chosen section on the
-// right. Choosing another entry drops the section shown and everything it
-// held, and builds the new one from scratch; a new page starts at "Accueil".
+// right. Choosing another entry is a way out of the section shown like any
+// other: what was typed there is asked about first, once; then the section
+// goes with everything it held and the new one is built from scratch. A new
+// page starts at "Accueil".
 class AdministrationPage : public PageFrame
 {
     Q_OBJECT
@@ -62,12 +65,15 @@ public:
     static const QList<AdminMenuItem> &menuItems();
 
     int selectedIndex() const { return m_selectedIndex; }
-    // The tile already selected changes nothing.
-    void select(int index);
+    // The tile already selected changes nothing. Done at once when nothing
+    // in the section shown is unsaved.
+    QCoro::Task<> select(int index);
     QWidget *section() const { return m_section; }
     AdminMenuTile *tile(int index) const;
 
 private:
+    void showSection(int index);
+
     int m_selectedIndex = 0;
     QList<AdminMenuTile *> m_tiles;
     QVBoxLayout *m_sectionLayout = nullptr;

@@ -199,8 +199,11 @@ QCoro::Task<> AppointmentTypeForm::save()
         saved = false;
     }
     // Refused, the form stays as typed; the section has told why.
-    if (self && saved)
+    // Saved: what the form held is kept, and it goes.
+    if (self && saved) {
+        unsavedtyping::release(this);
         closePanel(this);
+    }
 }
 
 AppointmentTypeCreateForm::AppointmentTypeCreateForm(SaveAction save, QWidget *parent)

@@ -520,8 +520,11 @@ QCoro::Task<> DocumentTemplateCreatePage::createDocumentTemplate()
     texts.refusedText = QStringLiteral("Une erreur est survenue lors de la création du modèle");
     texts.savedTitle = QStringLiteral("Modèle créé avec succès");
     texts.savedText = QStringLiteral("Le modèle «\u00a0") + name + QStringLiteral("\u00a0» a été créé");
-    if (reportTemplateSave(this, outcome, texts))
+    // Saved: what the page held is kept, and it goes.
+    if (reportTemplateSave(this, outcome, texts)) {
+        unsavedtyping::release(this);
         closePage();
+    }
 }
 
 // ---- DocumentTemplateEditPage ------------------------------------------------
@@ -596,6 +599,9 @@ QCoro::Task<> DocumentTemplateEditPage::updateDocumentTemplate()
     texts.refusedText = QStringLiteral("Une erreur inconnue est survenue");
     texts.savedTitle = QStringLiteral("Modèle mis à jour");
     texts.savedText = QStringLiteral("Le modèle «\u00a0") + name + QStringLiteral("\u00a0» a été mis à jour avec succès");
-    if (reportTemplateSave(this, outcome, texts))
+    // Saved: what the page held is kept, and it goes.
+    if (reportTemplateSave(this, outcome, texts)) {
+        unsavedtyping::release(this);
         closePage();
+    }
 }

@@ -263,6 +263,8 @@ QCoro::Task<> UserCreationForm::createUser()
     if (!self)
         co_return;
     if (result.succeeded) {
+        // Saved: what the form held is kept, and it goes.
+        unsavedtyping::release(this);
         closePanel(this);
         if (window)
             showToast(window, NotificationVelmorType::success, QStringLiteral("L'utilisateur a bien été créé"), QString());

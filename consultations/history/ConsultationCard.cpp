@@ -7,9 +7,9 @@
 #include "frame/storage/LocalStorageService.h"
 #include "frame/text/PlainText.h"
 #include "frame/theme/Theme.h"
-#include "frame/ui/display/Confirmation.h"
 #include "frame/ui/display/ElidedLabel.h"
 #include "frame/ui/display/SidePanel.h"
+#include "patients/record/PatientRecordPage.h"
 #include "patients/record/PatientRecordState.h"
 
 #include <QHBoxLayout>
@@ -42,15 +42,6 @@ QLabel *cardHeading(const QString &text, QWidget *parent)
 }
 
 } // namespace
-
-QCoro::Task<bool> confirmLeavingConsultationInProgress(QWidget *context)
-{
-    if (!RootStates::get<PatientRecordState>().hasConsultationInProgress)
-        co_return true;
-    ConfirmationTexts texts{ConsultationCard::busyTitle, ConsultationCard::busyText, QStringLiteral("Non"),
-                            QStringLiteral("Oui")};
-    co_return co_await askConfirmation(context, texts);
-}
 
 ConsultationCard::ConsultationCard(ConsultationPtr consultation, QWidget *parent)
     : QScrollArea(parent)
@@ -114,20 +105,22 @@ QCoro::Task<> ConsultationCard::edit()
 {
     if (m_editing)
         co_return;
+    // The consultation opens in place as the one in progress; the card goes.
+    // A narrow window has no room beside the record: there it takes the page,
+    // as every consultation started in a narrow window does, and the one in
+    // place stays. In place, it ends the one there: what that holds is asked
+    // about first, through the one question (nothing when nothing was typed).
+    const bool narrow = window()->width() < 600;
     m_editing = true;
     QPointer<ConsultationCard> self(this);
-    const bool goOn = co_await confirmLeavingConsultationInProgress(this);
+    const bool goOn = narrow || co_await recordviews::mayEndConsultation(this);
     if (!self)
         co_return;
     m_editing = false;
     if (!goOn)
         co_return;
-    // The consultation opens in place as the one in progress; the card goes.
-    // A narrow window has no room beside the record: there it takes the page,
-    // as every consultation started in a narrow window does.
     ConsultationPtr consultation = std::make_shared<Consultation>(*m_consultation);
     QWidget *context = parentWidget();
-    const bool narrow = window()->width() < 600;
     closePanel(this);
     co_await RootStates::get<PatientRecordState>().openConsultation(consultationSeed(std::move(consultation)), context,
                                                                    narrow);

@@ -23,17 +23,9 @@ public:
 
     QCoro::Task<> edit();
 
-    static inline const QString busyTitle = QStringLiteral("Une consultation est déjà en cours");
-    static inline const QString busyText = QStringLiteral(
-        "Voulez-vous vraiment éditer cette consultation\u00a0? Cela mettra fin à la consultation en cours et vous perdrez "
-        "toutes les modifications non enregistrées.");
-
 private:
     ConsultationPtr m_consultation;
     QToolButton *m_edit = nullptr;
     QToolButton *m_close = nullptr;
     bool m_editing = false;
 };
-
-// The question asked before a consultation in progress is given up.
-QCoro::Task<bool> confirmLeavingConsultationInProgress(QWidget *context);

@@ -9,6 +9,7 @@
 #include "patients/antecedents/ManageAntecedentsPage.h"
 #include "patients/antecedents/SeverityIcon.h"
 #include "patients/lifestyle/LifestyleCard.h"
+#include "patients/record/PatientRecordPage.h"
 #include "patients/record/PatientRecordState.h"
 #include "patients/record/RecordIcons.h"
 #include "patients/record/RecordSectionTile.h"
@@ -166,7 +167,7 @@ AntecedentsMenuCard::AntecedentsMenuCard(QWidget *parent) : QWidget(parent)
     auto *content = new QVBoxLayout(m_content);
     content->setContentsMargins(8, 0, 4, 6);
     content->setSpacing(2);
-    m_manage = new RecordSectionTile(QStringLiteral("Gérer les antécédents"), QString(), [this] { openManagement(); }, 0,
+    m_manage = new RecordSectionTile(QStringLiteral("Gérer les antécédents"), QString(), [this] { (void)openManagement(); }, 0,
                                      m_content);
     content->addWidget(m_manage);
     m_categories = new QWidget;
@@ -225,8 +226,11 @@ QList<QToolButton *> AntecedentsMenuCard::addButtons() const
     return m_categories->findChildren<QToolButton *>(QStringLiteral("menuAddButton"));
 }
 
-void AntecedentsMenuCard::openManagement()
+QCoro::Task<> AntecedentsMenuCard::openManagement()
 {
+    QPointer<AntecedentsMenuCard> self(this);
+    if (!co_await recordviews::mayLeaveCurrent(this) || !self)
+        co_return;
     auto &state = RootStates::get<PatientRecordState>();
     const int patientId = state.patientId.value_or(0);
     state.selectSection(MenuSectionEnum::manageMedicalHistory);

@@ -35,7 +35,7 @@ protected:
 private:
     void refresh();
     QCoro::Task<> retry();
-    void openManagement();
+    QCoro::Task<> openManagement();
 
     QWidget *m_header = nullptr;
     QLabel *m_chevron = nullptr;

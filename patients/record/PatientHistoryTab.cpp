@@ -7,6 +7,7 @@
 #include "frame/text/MessageCatalogue.h"
 #include "frame/ui/display/Toast.h"
 #include "patients/record/PatientRecordFrame.h"
+#include "patients/record/PatientRecordPage.h"
 #include "patients/record/PatientRecordState.h"
 #include "patients/record/PatientSummary.h"
 #include "patients/record/RecordIcons.h"
@@ -94,7 +95,7 @@ PatientHistoryTab::PatientHistoryTab(QWidget *parent) : QWidget(parent)
     bold.setBold(true);
     m_consultation->setFont(bold);
     m_consultation->setIconSize(QSize(22, 22));
-    connect(m_consultation, &QPushButton::clicked, this, &PatientHistoryTab::startOrResume);
+    connect(m_consultation, &QPushButton::clicked, this, [this] { (void)startOrResume(); });
     column->addWidget(m_consultation);
     m_todo = new TodoTasksCard(state.patientId.value_or(0), m_column);
     column->addWidget(m_todo);
@@ -185,13 +186,19 @@ void PatientHistoryTab::refresh()
     placeFloatingButton();
 }
 
-void PatientHistoryTab::startOrResume()
+QCoro::Task<> PatientHistoryTab::startOrResume()
 {
     auto &state = RootStates::get<PatientRecordState>();
-    if (state.hasConsultationInProgress)
+    if (state.hasConsultationInProgress) {
         state.resumeConsultation();
-    else
-        state.startNewConsultation();
+        co_return;
+    }
+    // A new consultation takes the place of the former one's view: whatever
+    // that still holds is answered for first.
+    QPointer<PatientHistoryTab> self(this);
+    if (!co_await recordviews::mayEndConsultation(this) || !self)
+        co_return;
+    RootStates::get<PatientRecordState>().startNewConsultation();
 }
 
 void PatientHistoryTab::startOrResumeNarrow()

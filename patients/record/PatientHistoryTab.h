@@ -37,7 +37,7 @@ protected:
 
 private:
     void refresh();
-    void startOrResume();
+    QCoro::Task<> startOrResume();
     void startOrResumeNarrow();
     void runFullPageConsultation();
     void placeFloatingButton();

@@ -3,6 +3,7 @@
 #include "frame/routing/Router.h"
 #include "frame/ui/display/Breadcrumb.h"
 #include "frame/ui/display/UnsavedTyping.h"
+#include "patients/record/PatientRecordPage.h"
 #include "patients/record/RecordIcons.h"
 
 #include <QFrame>
@@ -73,14 +74,21 @@ PatientRecordFrame::PatientRecordFrame(Params params, QWidget *parent) : QWidget
 
 QCoro::Task<> PatientRecordFrame::askToClose()
 {
+    // A close of its own asks what it has to.
     if (m_params.onClose) {
         m_params.onClose();
         co_return;
     }
     QPointer<PatientRecordFrame> self(this);
-    // What was typed in the record is the typing guard's to ask about, once,
-    // and nothing is asked when nothing changed.
-    if (!co_await unsavedtyping::mayDrop(this, this) || !self)
+    // Leaving for the list ends the whole record: what was typed anywhere in
+    // it is the typing guard's to ask about, once (nothing when nothing
+    // changed), and whatever the cross does comes after the answer, so
+    // "Rester" changes nothing.
+    QWidget *going = this;
+    for (QWidget *w = parentWidget(); w; w = w->parentWidget())
+        if (qobject_cast<PatientRecordPage *>(w))
+            going = w;
+    if (!co_await unsavedtyping::mayDrop(going, this) || !self)
         co_return;
     std::function<void()> confirmedCallback = m_params.onCloseConfirmed;
     if (confirmedCallback)

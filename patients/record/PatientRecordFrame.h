@@ -22,7 +22,7 @@ public:
         QWidget *body = nullptr;
         QList<QWidget *> actions;
         std::function<void()> onClose;          // called alone when given
-        std::function<void()> onCloseConfirmed; // once what was typed may go
+        std::function<void()> onCloseConfirmed; // once what the record holds may go
     };
 
     explicit PatientRecordFrame(Params params, QWidget *parent = nullptr);

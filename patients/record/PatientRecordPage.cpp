@@ -6,6 +6,7 @@
 #include "frame/ui/display/Toast.h"
 #include "frame/ui/display/LoadErrorView.h"
 #include "frame/ui/display/RemoteView.h"
+#include "frame/ui/display/UnsavedTyping.h"
 #include "patients/record/PatientRecordHeader.h"
 #include "patients/record/PatientRecordState.h"
 #include "patients/record/RecordPanelRegistry.h"
@@ -70,8 +71,57 @@ private:
 
 } // namespace
 
+namespace {
+
+QList<RecordPanelHost *> &liveHosts()
+{
+    static QList<RecordPanelHost *> hosts;
+    return hosts;
+}
+
+QCoro::Task<bool> mayEndView(QWidget *context, quint64 serial)
+{
+    if (serial == 0)
+        co_return true;
+    for (RecordPanelHost *host : liveHosts())
+        if (QWidget *view = host->viewOf(serial)) {
+            QPointer<QWidget> guard(view);
+            if (!co_await unsavedtyping::mayDrop(view, context ? context : view))
+                co_return false;
+            // Only one host shows a given panel.
+            co_return true;
+        }
+    co_return true;
+}
+
+} // namespace
+
+namespace recordviews {
+
+QCoro::Task<bool> mayEndConsultation(QWidget *context)
+{
+    co_return co_await mayEndView(context, RootStates::get<PatientRecordState>().consultationPanel.serial);
+}
+
+QCoro::Task<bool> mayLeaveCurrent(QWidget *context)
+{
+    const PatientRecordState &state = RootStates::get<PatientRecordState>();
+    const quint64 current = state.currentPanel.serial;
+    if (current == state.homePanel.serial || current == state.consultationPanel.serial)
+        co_return true;
+    co_return co_await mayEndView(context, current);
+}
+
+} // namespace recordviews
+
+RecordPanelHost::~RecordPanelHost()
+{
+    liveHosts().removeOne(this);
+}
+
 RecordPanelHost::RecordPanelHost(QWidget *parent) : QWidget(parent)
 {
+    liveHosts().append(this);
     setObjectName(QStringLiteral("recordPanelHost"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -93,8 +143,16 @@ void RecordPanelHost::refresh()
     if (!current.isEmpty()) {
         QPointer<QWidget> &view = m_views[current.serial];
         if (!view) {
-            view = RecordPanelRegistry::build(
-                current, {[] { (void)RootStates::get<PatientRecordState>().showHistory(); }});
+            // The consultation's view closes the consultation; any other
+            // panel closes back to the history, leaving the consultation in place.
+            const bool consultation = current.serial == state.consultationPanel.serial;
+            view = RecordPanelRegistry::build(current, {[consultation] {
+                                                  auto &record = RootStates::get<PatientRecordState>();
+                                                  if (consultation)
+                                                      (void)record.closeConsultation();
+                                                  else
+                                                      (void)record.showHistory();
+                                              }});
             if (view)
                 m_stack->addWidget(view);
         }

@@ -25,7 +25,11 @@ class RecordPanelHost : public QWidget
 public:
     explicit RecordPanelHost(QWidget *parent = nullptr);
 
+    ~RecordPanelHost() override;
+
     QWidget *currentView() const;
+    // The live view of the panel `serial`, if it was made.
+    QWidget *viewOf(quint64 serial) const { return m_views.value(serial); }
 
 private:
     void refresh();
@@ -33,6 +37,20 @@ private:
     QStackedWidget *m_stack = nullptr;
     QHash<quint64, QPointer<QWidget>> m_views;
 };
+
+// A view of the record goes only once what was typed in it is answered for
+// (DECISIONS 32): whatever would end it asks here first, before the record's
+// state changes. Each answers at once when nothing there is unsaved, and
+// otherwise asks the one question over `context`.
+namespace recordviews {
+
+// The consultation in place may end (another takes its place, or it closes).
+QCoro::Task<bool> mayEndConsultation(QWidget *context);
+// The panel shown now may give way to another: it goes unless it is the
+// record's home or its consultation, which stay.
+QCoro::Task<bool> mayLeaveCurrent(QWidget *context);
+
+} // namespace recordviews
 
 // The page of "/patient/:id/details": it opens the record of the path's patient
 // and shows, on a wide window, the column of the header and the section menu

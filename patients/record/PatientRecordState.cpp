@@ -399,7 +399,6 @@ QCoro::Task<> PatientRecordState::showHistory()
     QPointer<PatientRecordState> self(this);
     currentPanel = homePanel;
     currentSection = MenuSectionEnum::history;
-    hasConsultationInProgress = false;
     notify();
     const quint64 generation = m_generation;
     // The antecedents' error is kept in listError; the lists that did load stay.
@@ -409,6 +408,12 @@ QCoro::Task<> PatientRecordState::showHistory()
     }
     if (stillCurrent(self, generation))
         notify();
+}
+
+QCoro::Task<> PatientRecordState::closeConsultation()
+{
+    hasConsultationInProgress = false;
+    co_await showHistory();
 }
 
 PendingConsultation PatientRecordState::startNewConsultationFullPage()

@@ -85,7 +85,10 @@ public:
     void showConsultationInProgress(PendingConsultation consultation);
     void startNewConsultation();
     void resumeConsultation();
+    // Back to the history; a consultation in place stays in progress.
     QCoro::Task<> showHistory();
+    // The consultation in place is done (saved, or dropped once asked): back to the history.
+    QCoro::Task<> closeConsultation();
     // A consultation in a full page (narrow windows): the record does not hold
     // it. When the page closes with the result true the history list gets a
     // new identity and the lists reload; never raises.

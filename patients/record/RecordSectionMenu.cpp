@@ -2,10 +2,12 @@
 
 #include "frame/state/RootStates.h"
 #include "patients/antecedents/AntecedentsMenuCard.h"
+#include "patients/record/PatientRecordPage.h"
 #include "patients/record/PatientRecordState.h"
 #include "patients/record/RecordSectionTile.h"
 #include "patients/record/RecordSections.h"
 
+#include <QPointer>
 #include <QVBoxLayout>
 
 RecordSectionMenu::RecordSectionMenu(OnSelect onSelect, QWidget *parent)
@@ -18,26 +20,26 @@ RecordSectionMenu::RecordSectionMenu(OnSelect onSelect, QWidget *parent)
 
     auto &state = RootStates::get<PatientRecordState>();
     m_administrative = new RecordSectionTile(QStringLiteral("ADMINISTRATIVE"), QStringLiteral("Informations administratives"),
-                                             [this] { choose(MenuSectionEnum::administrative,
+                                             [this] { (void)choose(MenuSectionEnum::administrative,
                                                              RecordPanel::make(recordPanels::administrative)); },
                                              10, this);
     m_consultation = new RecordSectionTile(QStringLiteral("CONSULTATION EN COURS"), QStringLiteral("Consultation en cours"),
                                            [this] {
-                                               choose(MenuSectionEnum::consultationInProgress,
+                                               (void)choose(MenuSectionEnum::consultationInProgress,
                                                       RootStates::get<PatientRecordState>().consultationPanel);
                                            },
                                            10, this);
     m_history = new RecordSectionTile(QStringLiteral("HISTORIQUE"), QStringLiteral("Historique des plans de soins"),
-                                      [this] { choose(MenuSectionEnum::history, RecordPanel::make(recordPanels::history)); },
+                                      [this] { (void)choose(MenuSectionEnum::history, RecordPanel::make(recordPanels::history)); },
                                       10, this);
     m_vaccination = new RecordSectionTile(QStringLiteral("CARNET DE VACCINATION"), QStringLiteral("Calendrier de vaccination"),
                                           [this] {
-                                              choose(MenuSectionEnum::vaccinationRecord,
+                                              (void)choose(MenuSectionEnum::vaccinationRecord,
                                                      RecordPanel::make(recordPanels::vaccination));
                                           },
                                           10, this);
     m_billing = new RecordSectionTile(QStringLiteral("Facturation"), QStringLiteral("Facturation du patient"),
-                                      [this] { choose(MenuSectionEnum::facturation, RecordPanel::make(recordPanels::billing)); },
+                                      [this] { (void)choose(MenuSectionEnum::facturation, RecordPanel::make(recordPanels::billing)); },
                                       10, this);
     m_antecedents = new AntecedentsMenuCard(this);
     m_treatments = new CurrentTreatmentsSection(this);
@@ -65,8 +67,11 @@ RecordSectionTile *RecordSectionMenu::tile(const QString &title) const
     return nullptr;
 }
 
-void RecordSectionMenu::choose(MenuSectionEnum section, RecordPanel panel)
+QCoro::Task<> RecordSectionMenu::choose(MenuSectionEnum section, RecordPanel panel)
 {
+    QPointer<RecordSectionMenu> self(this);
+    if (!co_await recordviews::mayLeaveCurrent(this) || !self)
+        co_return;
     RootStates::get<PatientRecordState>().selectSection(section);
     if (m_onSelect)
         m_onSelect(std::move(panel));

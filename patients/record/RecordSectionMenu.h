@@ -3,6 +3,7 @@
 #include "frame/core/Enums.h"
 #include "patients/record/RecordPanel.h"
 
+#include <QCoro/QCoroTask>
 #include <QWidget>
 
 #include <functional>
@@ -30,7 +31,7 @@ public:
 
 private:
     void refresh();
-    void choose(MenuSectionEnum section, RecordPanel panel);
+    QCoro::Task<> choose(MenuSectionEnum section, RecordPanel panel);
 
     OnSelect m_onSelect;
     RecordSectionTile *m_administrative = nullptr;

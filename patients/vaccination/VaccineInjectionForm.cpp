@@ -387,6 +387,8 @@ QCoro::Task<> VaccineInjectionForm::save(bool addAnother)
     if (m_closed)
         co_return;
     m_closed = true;
+    // Saved: what the form held is kept, and it goes.
+    unsavedtyping::release(this);
     // A copy: closing may delete this form and the callback it holds.
     const Closed onClosed = m_onClosed;
     if (onClosed)

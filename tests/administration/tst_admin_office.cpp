@@ -13,8 +13,10 @@
 #include "standin/Failures.h"
 #include "tests/support/StandinFixture.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
 
 using namespace admintest;
@@ -257,6 +259,69 @@ private Q_SLOTS:
         confirmNextQuestion();
         QTest::mouseClick(form->cancelButton(), Qt::LeftButton);
         QTRY_VERIFY(page() && page()->selectedIndex() == 0 && page()->section()->objectName() == "adminWelcomePanel");
+        QVERIFY(officeSaves().isEmpty());
+    }
+
+    // Another section of the menu is a way out of "Mon cabinet" like any
+    // other: what was typed there is asked about, once, before it goes.
+    void anotherSectionAsksAboutTheOfficeTyping_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("section");
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("nothing typed: no question") << QString() << QString() << 2 << QString();
+        QTest::newRow("phone typed, appointments, stays")
+            << "phoneNumberField" << "0522334455" << 2 << "stayButton";
+        QTest::newRow("note typed, accounts, dropped") << "notesField" << "Fermé le samedi" << 3 << "dropTypingButton";
+        // The office offers no save from the question: Enter stays.
+        QTest::newRow("phone typed, accounts, Enter") << "phoneNumberField" << "0522334455" << 3 << "Enter";
+    }
+    void anotherSectionAsksAboutTheOfficeTyping()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(int, section);
+        QFETCH(QString, answer);
+        MedicalOfficeForm *form = openOffice();
+        QVERIFY(form);
+        QPointer<MedicalOfficeForm> office(form);
+        if (!field.isEmpty())
+            retype(form->field(field), typed);
+        QTest::mouseClick(page()->tile(section), Qt::LeftButton);
+        const auto asked = [] {
+            auto *modal = QApplication::activeModalWidget();
+            return modal && modal->isVisible() && modal->objectName() == QStringLiteral("unsavedTypingQuestion")
+                       ? modal
+                       : nullptr;
+        };
+        if (answer.isEmpty()) {
+            QCOMPARE(page()->selectedIndex(), section);
+            QVERIFY(!asked());
+            return;
+        }
+        QWidget *question = nullptr;
+        QTRY_VERIFY((question = asked()));
+        // The office stays on screen, its tile marked, while the question waits.
+        QCOMPARE(page()->section(), office.data());
+        QVERIFY(page()->tile(1)->isMarked());
+        QVERIFY(!page()->tile(section)->isMarked());
+        if (answer == QLatin1String("Enter"))
+            QTest::keyClick(question, Qt::Key_Return);
+        else
+            QTest::mouseClick(question->findChild<QPushButton *>(answer), Qt::LeftButton);
+        QTRY_VERIFY(!asked());
+        if (answer != QLatin1String("dropTypingButton")) {
+            QTest::qWait(0);
+            QCOMPARE(page()->selectedIndex(), 1);
+            QCOMPARE(page()->section(), office.data());
+            QCOMPARE(form->field(field)->text(), typed);
+            QVERIFY(officeSaves().isEmpty());
+            return;
+        }
+        QTRY_COMPARE(page()->selectedIndex(), section);
+        QVERIFY(page()->tile(section)->isMarked());
+        QTRY_VERIFY(!office);
         QVERIFY(officeSaves().isEmpty());
     }
 };

@@ -35,6 +35,7 @@
 #include <QPlainTextEdit>
 #include <QTableView>
 #include <QTest>
+#include <QWindow>
 #include <QToolButton>
 
 using namespace standin;

@@ -30,6 +30,7 @@
 #include "tests/support/LayoutCheck.h"
 #include "tests/support/PaintedText.h"
 #include "standin/Failures.h"
+#include "tests/support/QuestionCount.h"
 #include "tests/support/StandinFixture.h"
 #include "tests/support/TestHelpers.h"
 
@@ -43,6 +44,7 @@
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
+#include <QWindow>
 #include <QVBoxLayout>
 #include <QStyleOptionButton>
 #include <QCheckBox>
@@ -1406,8 +1408,14 @@ private Q_SLOTS:
         if (reopened) {
             // Closed (as "Quitter sans enregistrer" closes it), then opened
             // again on the same slot for the same patient.
-            AppointmentFormDialog::current()->done(QDialog::Rejected);
-            QTRY_VERIFY(!AppointmentFormDialog::current());
+            {
+                // By the window's own close, the typing dropped as the question offers.
+                testing::QuestionCount questions(testing::QuestionCount::Answer::leave);
+                AppointmentFormDialog::current()->windowHandle()->close();
+                QTRY_VERIFY(!AppointmentFormDialog::current());
+                QTRY_VERIFY(questions.settled());
+                QCOMPARE(questions.count(), 1);
+            }
             form = openForm();
             QVERIFY(form);
         }

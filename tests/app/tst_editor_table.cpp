@@ -209,9 +209,11 @@ private Q_SLOTS:
             QList<unsavedtyping::Editor *> editors;
             QVERIFY(QTest::qWaitFor([&] { return int((editors = editorsOn(screen())).size()) >= editorCount; }));
             QPointer<unsavedtyping::Editor> editor = editors[i];
-            if (!changeContent(editor))
-                continue;
             const QString name = editor->what();
+            // An editor whose content the table cannot change is one it does not check.
+            QVERIFY2(changeContent(editor),
+                     qPrintable(QStringLiteral("%1 (%2): nothing it holds could be changed")
+                                    .arg(name, QString::fromLatin1(editor->editor()->metaObject()->className()))));
             // A search or a filter holds nothing to keep: leaving asks nothing.
             if (!editor->hasUnsavedTyping()) {
                 QVERIFY2(!editor->readsFields(), qPrintable(name + QStringLiteral(": a changed field went unseen")));

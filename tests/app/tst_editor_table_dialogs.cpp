@@ -8,6 +8,7 @@
 // with its content, and "Quitter sans enregistrer" closes it with no second
 // question. A dialog or a declaration added later fails the table until it
 // has its row.
+#include "administration/AdministrationPage.h"
 #include "app/Composition.h"
 #include "consultations/dictation/AudioRecorder.h"
 #include "consultations/dictation/DictationButton.h"
@@ -592,6 +593,11 @@ private:
         std::function<void()> run;
         std::function<bool()> done;
         std::function<bool()> lost;
+        // For a way that leaves the editor behind rather than ending it (a
+        // page its branch keeps): the way back, after which the editor shows
+        // again with what it held. A way that asks nothing and has none, or
+        // whose way back shows nothing, loses what was typed.
+        std::function<void()> back = {};
     };
 
     // The ways out that apply to `editor`: a dialog's Escape, its window's
@@ -645,10 +651,25 @@ private:
                                                                                 : QStringLiteral("/login"))
                                        : location == QLatin1String("/patients") ? QStringLiteral("/")
                                                                                  : QStringLiteral("/patients");
-        ways.append({QStringLiteral("navigation"), [away] { appRouter().go(away); }, moved, dropped});
+        const auto returned = [location] { appRouter().go(location); };
+        ways.append({QStringLiteral("navigation"), [away] { appRouter().go(away); }, moved, dropped, returned});
         if (location.startsWith(QLatin1String("/patient/"))) {
             const QString other = expanded(QStringLiteral("/patient/{other}/details"));
-            ways.append({QStringLiteral("another patient"), [other] { appRouter().go(other); }, moved, dropped});
+            ways.append({QStringLiteral("another patient"), [other] { appRouter().go(other); }, moved, dropped, returned});
+        }
+        // A section of the administration: another entry of its menu replaces it.
+        QPointer<QWidget> section;
+        for (QWidget *w = surface; w && w->parentWidget(); w = w->parentWidget())
+            if (w->parentWidget()->objectName() == QLatin1String("adminSectionArea"))
+                section = w;
+        if (section) {
+            QPointer<AdminMenuTile> other;
+            for (AdminMenuTile *tile : app->window.findChildren<AdminMenuTile *>())
+                if (!other && !tile->isMarked() && tile->isVisible())
+                    other = tile;
+            if (other)
+                ways.append({QStringLiteral("another section"), [other] { QTest::mouseClick(other, Qt::LeftButton); },
+                             [section] { return !section || !section->isVisible(); }, dropped});
         }
         // Unchanged, logging out asks its own confirmation, not this question.
         QToolButton *logout = nullptr;
@@ -884,8 +905,17 @@ private Q_SLOTS:
                          qPrintable(way.name + QStringLiteral(": the content went once the user stayed")));
                 asking << way.name;
             } else {
-                // Said, so that a way that stopped asking shows in the log.
-                qInfo().noquote() << way.name << "keeps what it holds without a question";
+                // Asking nothing is sound only where the editor stays behind,
+                // whole, for the user to come back to.
+                // (Coming back may be what asks, when it would rebuild the
+                // page: staying then keeps the content, still unsaved.)
+                QVERIFY2(way.back, qPrintable(way.name + QStringLiteral(": asked nothing, and there is no way back")));
+                const auto shownAgain = [&] { return editor && editor->editor() && editor->editor()->isVisible(); };
+                const int askedBack = asked(way.back, shownAgain, QStringLiteral("stayButton"));
+                QVERIFY2(askedBack == 1 || shownAgain(),
+                         qPrintable(way.name + QStringLiteral(": asked nothing, and the editor is not there on the way back")));
+                QVERIFY2(editor && editor->hasUnsavedTyping(),
+                         qPrintable(way.name + QStringLiteral(": asked nothing, and the content is gone on the way back")));
                 editor = nullptr;
             }
         }

@@ -1,7 +1,12 @@
 // Typing is never dropped without a word, through the composed application:
 // another patient opened in the middle of a consultation, the window closed
-// with typing somewhere in it.
+// with typing somewhere in it, another panel of the record closed over it, a
+// past consultation edited in its place.
 #include "app/Composition.h"
+#include "consultations/history/ConsultationCard.h"
+#include "consultations/history/ConsultationHistoryList.h"
+#include "consultations/history/ConsultationHistoryRow.h"
+#include "consultations/history/HistoryWidgets.h"
 #include "consultations/page/ConsultationForm.h"
 #include "consultations/page/ConsultationPage.h"
 #include "frame/routing/Router.h"
@@ -12,6 +17,11 @@
 #include "frame/state/RootStates.h"
 #include "frame/storage/LocalStorageService.h"
 #include "frame/ui/controls/HtmlEditor.h"
+#include "frame/ui/display/UnsavedTyping.h"
+#include "patients/antecedents/AntecedentsMenuCard.h"
+#include "patients/antecedents/ManageAntecedentsPage.h"
+#include "patients/record/RecordSectionMenu.h"
+#include "patients/record/RecordSectionTile.h"
 #include "patients/record/PatientHistoryTab.h"
 #include "patients/record/PatientRecordPage.h"
 #include "patients/record/PatientRecordState.h"
@@ -328,6 +338,128 @@ private Q_SLOTS:
             QTRY_VERIFY(!app->window.isVisible());
         }
         QCOMPARE(fixture->server().requestsTo(createPath).size(), 0);
+    }
+
+    // The cross of another panel leaves the record for the list: the typed
+    // consultation is asked about first, and "Rester" changes nothing: the
+    // consultation stays in progress, and the history's button takes the user
+    // back to what was typed, never to a new one over it.
+    void aPanelCrossedOverATypedConsultationKeepsIt()
+    {
+        QVERIFY(app->exposed);
+        const QString typed = QStringLiteral("Douleur lombaire depuis hier.");
+        InProgressConsultation *page = consultationOfFirstPatient(typed);
+        QVERIFY(page);
+        QPointer<InProgressConsultation> kept(page);
+        auto *recordPage = app->root->findChild<PatientRecordPage *>();
+        AntecedentsMenuCard *card = recordPage->menu()->antecedents();
+        if (!card->isExpanded())
+            QTest::mouseClick(card->headerButton(), Qt::LeftButton);
+        QTRY_VERIFY(card->manageTile()->height() > 0);
+        QTest::mouseClick(card->manageTile(), Qt::LeftButton);
+        ManageAntecedentsPage *manage = nullptr;
+        QTRY_VERIFY((manage = qobject_cast<ManageAntecedentsPage *>(currentPanel())));
+        QTRY_VERIFY(manage->showing() != ManageAntecedentsPage::Showing::Loading);
+        QPointer<QWidget> shownPanel(manage);
+        auto *cross = manage->findChild<QToolButton *>(QStringLiteral("recordFrameClose"));
+        QVERIFY(cross && cross->isVisible());
+        QTest::mouseClick(cross, Qt::LeftButton);
+        QDialog *asked = nullptr;
+        QTRY_VERIFY((asked = question()));
+        QVERIFY2(questionText(asked).contains(QStringLiteral("la consultation")), qPrintable(questionText(asked)));
+        QTest::mouseClick(asked->findChild<QPushButton *>(QStringLiteral("stayButton")), Qt::LeftButton);
+        QTRY_VERIFY(!question());
+        QTest::qWait(0);
+        QCOMPARE(appRouter().location(), recordOf(0));
+        // Nothing changed: the antecedents are still shown.
+        QVERIFY(shownPanel && currentPanel() == shownPanel.data());
+        QVERIFY(record().hasConsultationInProgress);
+        QVERIFY(recordPage->menu()->tile(QStringLiteral("CONSULTATION EN COURS"))->isVisible());
+        // Back to the history, its button resumes the typed consultation.
+        QTest::mouseClick(recordPage->menu()->tile(QStringLiteral("HISTORIQUE")), Qt::LeftButton);
+        PatientHistoryTab *history = nullptr;
+        QTRY_VERIFY((history = qobject_cast<PatientHistoryTab *>(currentPanel())));
+        QTest::mouseClick(history->consultationButton(), Qt::LeftButton);
+        QTRY_COMPARE(currentPanel(), kept.data());
+        QVERIFY(kept);
+        QVERIFY(kept->consultationBody()->form()->examinationEditor()->textEdit()->toPlainText().contains(typed));
+        QVERIFY(!question());
+    }
+
+    // "Éditer la consultation" on a past consultation puts it in place of the
+    // one in progress: that one's typing is asked about through the one
+    // question, whose default (Enter) keeps it by saving it; nothing is asked
+    // when nothing was typed.
+    void editingAPastConsultationOverATypedOne_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("replaced");
+        QTest::addColumn<int>("saved");
+        const QString typed = QStringLiteral("Céphalées matinales.");
+        QTest::newRow("nothing typed: no question") << QString() << QString() << true << 0;
+        QTest::newRow("typed, Enter saves it first") << typed << QStringLiteral("Enter") << true << 1;
+        QTest::newRow("typed, stays") << typed << QStringLiteral("stayButton") << false << 0;
+        QTest::newRow("typed, dropped") << typed << QStringLiteral("dropTypingButton") << true << 0;
+    }
+    void editingAPastConsultationOverATypedOne()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, answer);
+        QFETCH(bool, replaced);
+        QFETCH(int, saved);
+        QVERIFY(app->exposed);
+        InProgressConsultation *page = consultationOfFirstPatient(typed);
+        QVERIFY(page);
+        QPointer<InProgressConsultation> typedOne(page);
+        auto *recordPage = app->root->findChild<PatientRecordPage *>();
+        QTest::mouseClick(recordPage->menu()->tile(QStringLiteral("HISTORIQUE")), Qt::LeftButton);
+        ConsultationHistoryList *list = nullptr;
+        QTRY_VERIFY((list = qobject_cast<PatientHistoryTab *>(currentPanel())
+                                ? currentPanel()->findChild<ConsultationHistoryList *>()
+                                : nullptr));
+        QTRY_COMPARE(list->view(), ConsultationHistoryList::View::list);
+        const auto firstRow = [list]() -> ConsultationHistoryRow * {
+            for (QWidget *built : list->builtRows())
+                if (auto *row = qobject_cast<ConsultationHistoryRow *>(built))
+                    return row;
+            return nullptr;
+        };
+        QTRY_VERIFY(firstRow());
+        ConsultationHistoryRow *row = firstRow();
+        QTest::mouseClick(row->header(), Qt::LeftButton, {}, QPoint(20, 20));
+        ConsultationCard *card = nullptr;
+        QTRY_VERIFY((card = app->window.findChild<ConsultationCard *>()) && card->isVisible());
+        QTRY_VERIFY(!list->isOpening());
+        // Laid out before it is clicked.
+        QTRY_VERIFY(card->editButton()->isVisible() && card->editButton()->height() > 0);
+        QTest::mouseClick(card->editButton(), Qt::LeftButton);
+        if (answer.isEmpty()) {
+            QTRY_VERIFY(qobject_cast<InProgressConsultation *>(currentPanel())
+                        && currentPanel() != typedOne.data());
+            QVERIFY(!question());
+            return;
+        }
+        QDialog *asked = nullptr;
+        QTRY_VERIFY((asked = question()));
+        QVERIFY2(questionText(asked).contains(QStringLiteral("la consultation")), qPrintable(questionText(asked)));
+        if (answer == QLatin1String("Enter"))
+            QTest::keyClick(asked, Qt::Key_Return);
+        else
+            QTest::mouseClick(asked->findChild<QPushButton *>(answer), Qt::LeftButton);
+        QTRY_VERIFY(!question());
+        QTRY_COMPARE(fixture->server().requestsTo(createPath).size(), saved);
+        if (saved)
+            QVERIFY(fixture->server().requestsTo(createPath).first().body.contains("matinales"));
+        if (replaced) {
+            QTRY_VERIFY(qobject_cast<InProgressConsultation *>(currentPanel())
+                        && currentPanel() != typedOne.data());
+        } else {
+            QVERIFY(typedOne);
+            QVERIFY(typedOne->consultationBody()->form()->examinationEditor()->textEdit()->toPlainText().contains(typed));
+            QVERIFY(record().hasConsultationInProgress);
+            QCOMPARE(record().consultation.has_value(), true);
+        }
     }
 };
 

@@ -11,6 +11,7 @@
 #include "frame/ui/display/Toast.h"
 #include "standin/Failures.h"
 #include "tests/support/ReopenedRows.h"
+#include "tests/support/QuestionCount.h"
 #include "tests/support/StandinFixture.h"
 
 #include <QComboBox>
@@ -272,7 +273,14 @@ private Q_SLOTS:
         QCOMPARE(appRouter().location(), QStringLiteral("/register"));
         QCOMPARE(accounts(), arrived ? 1 : 0);
         if (reopened) {
-            appRouter().go(QStringLiteral("/login"));
+            // Left, the typing dropped as the question offers.
+            {
+                testing::QuestionCount questions(testing::QuestionCount::Answer::leave);
+                appRouter().go(QStringLiteral("/login"));
+                QTRY_COMPARE(appRouter().location(), QStringLiteral("/login"));
+                QTRY_VERIFY(questions.settled());
+                QCOMPARE(questions.count(), 1);
+            }
             page = openRegister();
             fillOffice(page);
             QTest::mouseClick(page->nextButton(), Qt::LeftButton);

@@ -303,11 +303,16 @@ private Q_SLOTS:
         QSignalSpy spy(&state(), &StateHolder::changed);
         QCoro::Task<> task = state().showHistory();
         QCOMPARE(spy.count(), 1);
-        QVERIFY(!state().hasConsultationInProgress);
+        // Back to the history, the consultation stays in progress: only its
+        // own close ends it.
+        QVERIFY(state().hasConsultationInProgress);
         QCOMPARE(state().currentPanel, state().homePanel);
         await(std::move(task));
         QCOMPARE(spy.count(), 2);
         QCOMPARE(fixture->server().requests().size(), 5 + 4);
+        await(state().closeConsultation());
+        QVERIFY(!state().hasConsultationInProgress);
+        QCOMPARE(state().currentPanel, state().homePanel);
     }
 
     void consultationPanelsFollowTheTable()

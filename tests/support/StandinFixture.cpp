@@ -6,6 +6,7 @@
 #include "frame/services/Registrations.h"
 #include "frame/services/ServiceLocator.h"
 #include "frame/state/RootStates.h"
+#include "tests/support/LostTyping.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -73,6 +74,8 @@ StandinFixture::StandinFixture()
 
 StandinFixture::~StandinFixture()
 {
+    // What the fixture ends here is the test's leftovers, not a way the program drops typing.
+    testing::LostTypingPause pause;
     // A request a test left running (a silence, a held reply) ends here,
     // while the holders that await it still exist: once they are reset, a
     // reply landing in the next test would resume into freed memory.

@@ -2,6 +2,7 @@
 
 #include "frame/ui/display/Confirmation.h"
 
+#include <QAbstractEventDispatcher>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
@@ -15,6 +16,45 @@
 #include <QTextEdit>
 
 namespace unsavedtyping {
+
+// Who is told of an editor that goes holding unanswered typing, and what it
+// needs to know then: every editor alive, and what each held at rest.
+struct Watcher
+{
+    static std::function<void(const Lost &)> &told()
+    {
+        static std::function<void(const Lost &)> told;
+        return told;
+    }
+    static QList<Editor *> &alive()
+    {
+        static QList<Editor *> alive;
+        return alive;
+    }
+    static void noteAll()
+    {
+        if (!told())
+            return;
+        QList<QPointer<Editor>> editors;
+        for (Editor *editor : alive())
+            editors.append(editor);
+        for (const QPointer<Editor> &editor : editors)
+            if (editor)
+                editor->noteAtRest();
+    }
+    // `scope` is about to be deleted: what lives in it is seen whole one last time.
+    static void noteWithin(QObject *scope)
+    {
+        if (!told())
+            return;
+        QList<QPointer<Editor>> editors;
+        for (Editor *editor : scope->findChildren<Editor *>())
+            editors.append(editor);
+        for (const QPointer<Editor> &editor : editors)
+            if (editor)
+                editor->noteAtRest();
+    }
+};
 
 namespace {
 
@@ -51,6 +91,8 @@ public:
         : QObject(qApp)
     {
         qApp->installEventFilter(this);
+        if (QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance(qApp->thread()))
+            connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &Watcher::noteAll);
     }
 
     static void ensure()
@@ -64,6 +106,25 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         const QEvent::Type type = event->type();
+        // What a key, a click or a deletion is about to act on is seen as it
+        // stands before, while everything that tells it is alive.
+        switch (type) {
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::KeyPress:
+        case QEvent::InputMethod:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Close:
+            Watcher::noteAll();
+            break;
+        case QEvent::DeferredDelete:
+            Watcher::noteWithin(watched);
+            break;
+        default:
+            break;
+        }
         if ((type == QEvent::KeyPress || type == QEvent::MouseButtonPress || type == QEvent::InputMethod)
             && watched->isWidgetType())
             noteTouch(static_cast<QWidget *>(watched));
@@ -151,7 +212,41 @@ Editor::Editor(QWidget *editor, Options options)
 {
     setObjectName(QStringLiteral("unsavedTypingEditor"));
     rebase();
+    Watcher::alive().append(this);
     Watch::ensure();
+}
+
+Editor::~Editor()
+{
+    Watcher::alive().removeOne(this);
+    if (!m_unsavedAtRest || m_released || m_superseded || !Watcher::told())
+        return;
+    Lost lost;
+    lost.what = m_options.what;
+    if (!m_placeAtRest.isEmpty())
+        lost.editor = QStringLiteral("%1 \"%2\"").arg(QString::fromLatin1(m_placeAtRest.first().className),
+                                                    m_placeAtRest.first().objectName);
+    for (qsizetype i = m_placeAtRest.size() - 1; i >= 0; --i) {
+        const Place &place = m_placeAtRest.at(i);
+        // A widget being destroyed reads as the class its destructor has reached.
+        const bool going = i == 0 || !place.widget || place.widget->metaObject()->className() != place.className;
+        lost.path << QStringLiteral("%1 \"%2\"%3")
+                         .arg(QString::fromLatin1(place.className), place.objectName,
+                              going ? QStringLiteral(" (being destroyed)") : QString());
+    }
+    const std::function<void(const Lost &)> told = Watcher::told();
+    told(lost);
+}
+
+void Editor::noteAtRest()
+{
+    QWidget *widget = editor();
+    QWidget *window = widget ? widget->window() : nullptr;
+    // A dialog once finished holds nothing anyone still sees (as unsavedWithin).
+    m_unsavedAtRest = widget && !(qobject_cast<QDialog *>(window) && !window->isVisible()) && hasUnsavedTyping();
+    m_placeAtRest.clear();
+    for (QWidget *w = widget; w; w = w->isWindow() ? nullptr : w->parentWidget())
+        m_placeAtRest.append({w, QByteArray(w->metaObject()->className()), w->objectName()});
 }
 
 QWidget *Editor::editor() const
@@ -216,6 +311,7 @@ QCoro::Task<bool> Editor::save()
 void Editor::rebase()
 {
     m_released = false;
+    m_unsavedAtRest = false;
     m_baseline.clear();
     for (QWidget *field : contentFields())
         m_baseline.insert(field, *fieldValue(field));
@@ -228,8 +324,10 @@ Editor *declare(QWidget *editor, Options options)
     if (!editor)
         return nullptr;
     for (QObject *child : editor->children())
-        if (auto *former = qobject_cast<Editor *>(child))
+        if (auto *former = qobject_cast<Editor *>(child)) {
+            former->m_superseded = true;
             former->deleteLater(), former->setParent(nullptr);
+        }
     return new Editor(editor, std::move(options));
 }
 
@@ -445,6 +543,12 @@ void discardWhenMayDrop(QWidget *control, std::function<void()> discard, QWidget
 bool asking()
 {
     return questionShown();
+}
+
+void onLostTyping(std::function<void(const Lost &)> told)
+{
+    Watcher::told() = std::move(told);
+    Watcher::noteAll();
 }
 
 } // namespace unsavedtyping

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -73,7 +74,17 @@ public:
     void reopen() { m_released = false; }
     bool isReleased() const { return m_released; }
 
+    ~Editor() override;
+
 private:
+    friend Editor *declare(QWidget *editor, Options options);
+    friend struct Watcher;
+
+    // What it holds and where it sits, as last seen at rest, for the one
+    // told of a going nobody answered for: by the time it goes, the state
+    // its hasTyping reads may be gone already.
+    void noteAtRest();
+
     // The fields that are this editor's content: not those of an editor
     // inside it whose own state tells (a search, a chat's question).
     QList<QWidget *> contentFields() const;
@@ -81,6 +92,17 @@ private:
     Options m_options;
     QHash<const QWidget *, QString> m_baseline;
     bool m_released = false;
+    // Replaced by a later declaration of the same widget, which keeps it.
+    bool m_superseded = false;
+    bool m_unsavedAtRest = false;
+    struct Place
+    {
+        QPointer<QWidget> widget;
+        QByteArray className;
+        QString objectName;
+    };
+    // The editor's widget, then its ancestors up to its window.
+    QList<Place> m_placeAtRest;
 };
 
 // Declares `editor`, taking what its fields hold now as untouched. A second
@@ -148,5 +170,22 @@ void discardWhenMayDrop(QWidget *control, std::function<void()> discard, QWidget
 
 // Whether a question is on screen (a second one is never stacked on it).
 bool asking();
+
+// An editor destroyed while it held unsaved typing that nobody answered for
+// (neither saved nor dropped through the question).
+struct Lost
+{
+    // What the question would have named, and the editor's widget.
+    QString what;
+    QString editor;
+    // From the editor's window down to its widget, each "Class "name"",
+    // those already being destroyed marked so: where the deletion came from.
+    QStringList path;
+};
+
+// Tells `told` of every such destruction from now on (an empty function stops
+// it). Telling costs a look at every editor whenever the program rests or takes
+// a key or a click, so nothing looks while nobody is told: the test build is.
+void onLostTyping(std::function<void(const Lost &)> told);
 
 } // namespace unsavedtyping
