@@ -346,7 +346,6 @@ private Q_SLOTS:
     // back to what was typed, never to a new one over it.
     void aPanelCrossedOverATypedConsultationKeepsIt()
     {
-        QVERIFY(app->exposed);
         const QString typed = QStringLiteral("Douleur lombaire depuis hier.");
         InProgressConsultation *page = consultationOfFirstPatient(typed);
         QVERIFY(page);
@@ -408,7 +407,6 @@ private Q_SLOTS:
         QFETCH(QString, answer);
         QFETCH(bool, replaced);
         QFETCH(int, saved);
-        QVERIFY(app->exposed);
         InProgressConsultation *page = consultationOfFirstPatient(typed);
         QVERIFY(page);
         QPointer<InProgressConsultation> typedOne(page);

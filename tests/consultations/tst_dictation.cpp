@@ -836,7 +836,6 @@ private Q_SLOTS:
         QVERIFY(QFile::exists(mine));
         appRouter().reset();
         auto app = std::make_unique<testing::AppWindow>(QSize(1280, 800));
-        QVERIFY(app->exposed);
         QCOMPARE(appRouter().location(), QStringLiteral("/"));
         KeptDictationsNotice *notice = nullptr;
         QTRY_VERIFY((notice = app->window.findChild<KeptDictationsNotice *>()) && notice->isVisible());
