@@ -15,10 +15,10 @@
 
 // A creation whose answer never came (a time-out, a lost connection) may well
 // have been stored by a back-end that was only slow: its outcome is unknown,
-// not failed. The form that sent it remembers what it sent; before it creates
-// again it reads back whether that arrived and adopts it, so that pressing the
-// button a second time never makes two. Every creation a user may retry goes
-// through createOnce.
+// not failed. The session remembers what was sent; before the same draft is
+// sent again it reads back whether that arrived and adopts it, so that
+// pressing the button a second time never makes two, and another creation is
+// never taken for it. Every creation a user may retry goes through createOnce.
 namespace creation {
 
 // What reading back found: `read` false when the reading itself failed (the
