@@ -1,6 +1,7 @@
 #include "agenda/AppointmentCreation.h"
 
 #include "frame/services/ServiceLocator.h"
+#include "frame/ui/controls/ControlLookups.h"
 
 namespace appointmentcreation {
 
@@ -21,21 +22,38 @@ bool isWhatWasSent(const Appointment &stored, const Appointment &sent)
 QCoro::Task<creation::ReadBack<qint64>> findArrived(Appointment sent)
 {
     using Found = creation::ReadBack<qint64>;
-    // Without a practitioner there is no day to read: the back-end files it
-    // under whoever it chooses, so it is sent as new.
-    if (!sent.practitionerId || *sent.practitionerId <= 0)
-        co_return Found::nothing();
-    AppointmentIntervalQuery query;
-    query.dateMin = sent.startDate.addSecs(-1);
-    query.dateMax = sent.endDate.addSecs(1);
-    query.practitionerId = *sent.practitionerId;
-    query.appointmentTypes = {sent.appointmentTypeId};
-    const ApiResult<Appointments> read = co_await serviceLocator().get<GetAppointmentsInInterval>().call(std::move(query));
-    if (!read.succeeded || !read.data)
-        co_return Found::failed();
-    for (const Appointment &stored : *read.data)
-        if (isWhatWasSent(stored, sent))
-            co_return Found::found(stored.id);
+    // Sent without a practitioner, it is filed under one the back-end chose:
+    // every agenda of the practice is read for that slot.
+    QList<qint64> agendas;
+    if (sent.practitionerId && *sent.practitionerId > 0) {
+        agendas = {*sent.practitionerId};
+    } else {
+        const ControlLookups::Practitioners load = ControlLookups::practitioners();
+        std::optional<QList<UserSummary>> practitioners;
+        try {
+            QCoro::Task<QList<UserSummary>> loading = load();
+            practitioners = co_await std::move(loading);
+        } catch (...) {
+        }
+        if (!practitioners)
+            co_return Found::failed();
+        for (const UserSummary &practitioner : *practitioners)
+            agendas.append(practitioner.userId);
+    }
+    for (const qint64 practitionerId : agendas) {
+        AppointmentIntervalQuery query;
+        query.dateMin = sent.startDate.addSecs(-1);
+        query.dateMax = sent.endDate.addSecs(1);
+        query.practitionerId = practitionerId;
+        query.appointmentTypes = {sent.appointmentTypeId};
+        const ApiResult<Appointments> read =
+            co_await serviceLocator().get<GetAppointmentsInInterval>().call(std::move(query));
+        if (!read.succeeded || !read.data)
+            co_return Found::failed();
+        for (const Appointment &stored : *read.data)
+            if (isWhatWasSent(stored, sent))
+                co_return Found::found(stored.id);
+    }
     co_return Found::nothing();
 }
 

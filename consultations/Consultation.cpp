@@ -1,6 +1,7 @@
 #include "consultations/Consultation.h"
 
 #include "frame/text/Formats.h"
+#include "frame/net/Creation.h"
 
 #include <nlohmann/json.hpp>
 
@@ -90,6 +91,11 @@ OrderedJson Consultation::toJson() const
     out["externalDocuments"] = writeList(externalDocuments);
     out["dentalCares"] = writeList(dentalCares);
     return out;
+}
+
+bool Consultation::operator==(const Consultation &other) const
+{
+    return creation::asDraft(toJson()) == creation::asDraft(other.toJson());
 }
 
 bool Consultation::hasNoDocuments() const

@@ -48,6 +48,11 @@ struct Consultation
 
     // All seven document lists are empty (tracking values do not count).
     bool hasNoDocuments() const;
+
+    // The same consultation written again: what its body holds, documents
+    // by their content (never their identity in memory), without the moments
+    // their forms stamped when they opened.
+    bool operator==(const Consultation &other) const;
 };
 
 using ConsultationPtr = std::shared_ptr<Consultation>;

@@ -204,34 +204,52 @@ struct Sending
 
 // Sends the consultation, a creation or an update that adds documents, which
 // the back-end creates: one left unanswered is read back before it is sent
-// again, so that nothing is made twice. What arrived is this consultation
-// from now on; what was typed since it was sent goes to it as an update.
+// again, so that nothing is made twice. Only this very consultation, or one
+// holding exactly what went unanswered, continues a sending: another one for
+// the patient is another record. What arrived is this consultation from now
+// on; what was typed in it since it was sent goes to it as an update.
 QCoro::Task<ApiResult<int>> sendOnce(ConsultationPtr target, Sending sending)
 {
-    auto arrived = std::make_shared<std::optional<Consultation>>();
-    auto earlier = std::make_shared<std::optional<Consultation>>();
+    // The reading of the sending this press continues, told from those of
+    // other consultations left unanswered, which come after a new sending.
+    struct Continued
+    {
+        std::optional<Consultation> sent;
+        std::optional<Consultation> arrived;
+        bool sentAnew = false;
+    };
+    auto continued = std::make_shared<Continued>();
     creation::Steps<Consultation, int> steps;
-    steps.findArrived = [arrived, earlier, find = sending.findArrived](
+    steps.findArrived = [continued, find = sending.findArrived](
                             Consultation sent) -> QCoro::Task<creation::ReadBack<int>> {
-        *earlier = sent;
+        const bool continuing = !continued->sentAnew;
+        if (continuing)
+            continued->sent = sent;
         const creation::ReadBack<Consultation> found = co_await find(std::move(sent));
         if (!found.read)
             co_return creation::ReadBack<int>::failed();
         if (!found.arrived)
             co_return creation::ReadBack<int>::nothing();
-        *arrived = found.arrived;
+        if (continuing)
+            continued->arrived = found.arrived;
         co_return creation::ReadBack<int>::found(found.arrived->id);
     };
-    steps.create = sending.send;
+    steps.create = [continued, send = sending.send](Consultation consultation) {
+        continued->sentAnew = true;
+        return send(std::move(consultation));
+    };
     steps.wording = consultationWording;
+    // The page carries what was typed since to what arrived: its own
+    // consultation, edited since, continues what it sent.
+    steps.draft = target;
     QCoro::Task<ApiResult<int>> sendingTask = creation::createOnce(
         creation::memoryFor<Consultation>(sending.route, sending.owner), snapshot(*target), std::move(steps));
     ApiResult<int> result = co_await std::move(sendingTask);
-    if (!result.succeeded || !*arrived)
+    if (!result.succeeded || continued->sentAnew || !continued->arrived)
         co_return result;
-    const bool changedSince = !*earlier || (*earlier)->toJson() != target->toJson();
-    target->id = (*arrived)->id;
-    adoptDocuments(*target, **arrived);
+    const bool changedSince = !continued->sent || *continued->sent != *target;
+    target->id = continued->arrived->id;
+    adoptDocuments(*target, *continued->arrived);
     if (!changedSince)
         co_return result;
     QCoro::Task<ApiResult<int>> update =

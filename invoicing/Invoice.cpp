@@ -13,6 +13,35 @@ QString invoiceDateTimeText(const QDateTime &dateTime)
     return dateTime.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
 }
 
+namespace {
+
+// A moment of a form as its user reads it: the day.
+std::string dayOf(const QDateTime &moment)
+{
+    return moment.date().toString(Qt::ISODate).toStdString();
+}
+
+} // namespace
+
+bool Payment::operator==(const Payment &other) const
+{
+    return dayOf(paymentDate) == dayOf(other.paymentDate) && amount == other.amount
+        && paymentMethod == other.paymentMethod && invoiceId == other.invoiceId;
+}
+
+bool Invoice::operator==(const Invoice &other) const
+{
+    const auto asWritten = [](const Invoice &invoice) {
+        OrderedJson j = invoice.toJson();
+        j["issueDate"] = dayOf(invoice.issueDate);
+        j["dueDate"] = dayOf(invoice.dueDate);
+        for (auto &payment : j["payments"])
+            payment["paymentDate"] = payment["paymentDate"].get<std::string>().substr(0, 10);
+        return j;
+    };
+    return asWritten(*this) == asWritten(other);
+}
+
 OrderedJson MedicalAct::toJson() const
 {
     OrderedJson j;

@@ -93,6 +93,8 @@ struct ServiceProvision
 
     static ServiceProvision fromLine(const ServiceLineForm &line);
     OrderedJson toJson() const;
+
+    bool operator==(const ServiceProvision &) const = default;
 };
 
 struct Payment
@@ -105,6 +107,9 @@ struct Payment
     // The payment of the payment dialog, with its invoice id.
     static Payment fromForm(const PaymentForm &form);
     OrderedJson toJson() const;
+
+    // The same payment written again: its date counts by the day shown.
+    bool operator==(const Payment &other) const;
 };
 
 // The body of the invoice creation.
@@ -120,6 +125,10 @@ struct Invoice
 
     static Invoice fromForm(const InvoiceForm &form);
     OrderedJson toJson() const;
+
+    // The same invoice written again: its dates count by the day the editor
+    // shows, not by the second it was opened.
+    bool operator==(const Invoice &other) const;
 };
 
 struct InvoiceCreationResult

@@ -98,6 +98,9 @@ struct SentPayment
 {
     Payment payment;
     double remainingBefore = 0;
+
+    // The same payment, whatever the invoice owed when each form opened.
+    bool operator==(const SentPayment &other) const { return payment == other.payment; }
 };
 
 // The payment arrived when the invoice owes that much less than it did

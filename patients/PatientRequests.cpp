@@ -1,5 +1,7 @@
 #include "patients/PatientRequests.h"
 
+#include "frame/net/Creation.h"
+
 CreatePatientRequest CreatePatientRequest::fromPatient(const Patient &patient)
 {
     CreatePatientRequest r;
@@ -38,6 +40,11 @@ OrderedJson CreatePatientRequest::toJson() const
     out["identityNumber"] = identityNumber;
     out["bloodType"] = enums::index(bloodType);
     return out;
+}
+
+bool CreatePatientRequest::operator==(const CreatePatientRequest &other) const
+{
+    return creation::asDraft(toJson()) == creation::asDraft(other.toJson());
 }
 
 SavePatientRequest SavePatientRequest::fromPatient(const Patient &patient, int updatedBy, QDateTime now)

@@ -26,6 +26,10 @@ struct CreatePatientRequest
     static CreatePatientRequest fromPatient(const Patient &patient);
     // Keys in the order the back-end documents; names normalised on the way.
     OrderedJson toJson() const;
+
+    // The same patient written again: the moment its form opened is no part
+    // of what was written.
+    bool operator==(const CreatePatientRequest &other) const;
 };
 
 // Body of "/api/v1/patients/save" (administrative tab).

@@ -30,6 +30,8 @@ struct Medication
     static Medication blank();
     static Medication fromJson(const Json &json);
     OrderedJson toJson() const;
+
+    bool operator==(const Medication &) const = default;
 };
 
 // One medication of a prescription.
@@ -126,6 +128,8 @@ struct MedicationTemplateLine
     static MedicationTemplateLine fromPrescriptionLine(const PrescriptionLine &line);
     static MedicationTemplateLine fromJson(const Json &json);
     OrderedJson toJson() const;
+
+    bool operator==(const MedicationTemplateLine &) const = default;
 };
 
 // A named medication prescription template. It has no id of its own: it is
@@ -140,4 +144,6 @@ struct MedicationTemplate
 
     static MedicationTemplate fromJson(const Json &json);
     OrderedJson toJson() const;
+
+    bool operator==(const MedicationTemplate &) const = default;
 };

@@ -1,6 +1,7 @@
 #include "consultations/documents/TextPrescription.h"
 
 #include "consultations/documents/DocumentDates.h"
+#include "frame/net/Creation.h"
 
 #include <nlohmann/json.hpp>
 
@@ -28,6 +29,11 @@ TextPrescription TextPrescription::fromJson(const Json &json)
     p.createdDate = documentDates::readSpaced(object, "createdDate");
     p.updatedDate = documentDates::readSpaced(object, "updatedDate");
     return p;
+}
+
+bool TextPrescription::operator==(const TextPrescription &other) const
+{
+    return creation::asDraft(toJson()) == creation::asDraft(other.toJson());
 }
 
 OrderedJson TextPrescription::toJson() const

@@ -27,4 +27,8 @@ struct TextPrescription
 
     static TextPrescription fromJson(const Json &json);
     OrderedJson toJson() const;
+
+    // The same prescription written again: the moments its form stamped
+    // when it opened are no part of it.
+    bool operator==(const TextPrescription &other) const;
 };

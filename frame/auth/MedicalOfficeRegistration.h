@@ -31,4 +31,6 @@ struct MedicalOfficeRegistration
     // Keys in the back-end's order; an absent text is sent as "", the fiscal
     // numbers and the website always as "", the key "user" only with a user.
     OrderedJson toJson() const;
+
+    bool operator==(const MedicalOfficeRegistration &) const = default;
 };

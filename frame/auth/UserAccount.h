@@ -28,4 +28,6 @@ struct UserAccount
 
     // Keys in the back-end's order; `id` is 0 when absent, `gender` its name or null.
     OrderedJson toJson() const;
+
+    bool operator==(const UserAccount &) const = default;
 };

@@ -26,6 +26,8 @@ struct MedicalComponent
 
     static MedicalComponent fromJson(const Json &value);
     OrderedJson toJson() const;
+
+    bool operator==(const MedicalComponent &) const = default;
 };
 
 // The antecedents of one category, in reply order. The record owns these

@@ -76,6 +76,11 @@ OrderedJson PregnancyForm::toJson() const
     return out;
 }
 
+bool PregnancyForm::operator==(const PregnancyForm &other) const
+{
+    return toJson() == other.toJson();
+}
+
 std::optional<QDate> PregnancyForm::estimatedTerm() const
 {
     if (startDatePregnancy)

@@ -43,6 +43,10 @@ struct PregnancyForm
     // How far along the pregnancy is, 0 when it cannot be told. Not bounded:
     // the views draw a value above 1 as a full bar.
     double pregnancyProgress(const QDate &today) const;
+
+    // The same pregnancy written again: what is sent, of which the moment
+    // the form opened is no part.
+    bool operator==(const PregnancyForm &other) const;
 };
 
 // The pregnancy that a saved form stands for: every field of the form, the

@@ -34,4 +34,6 @@ struct CreateTodoTaskRequest
         out["notes"] = notes;
         return out;
     }
+
+    bool operator==(const CreateTodoTaskRequest &) const = default;
 };

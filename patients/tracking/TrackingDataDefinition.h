@@ -36,6 +36,8 @@ struct TrackingDataDefinition
     QString unitName() const { return enums::name(trackingValueType); }
     // The unit as a user reads it ("mmol/L", "kg/m²").
     QString unitLabel() const { return trackingUnitLabel(trackingValueType); }
+
+    bool operator==(const TrackingDataDefinition &) const = default;
 };
 
 using TrackingDataDefinitionPtr = std::shared_ptr<TrackingDataDefinition>;

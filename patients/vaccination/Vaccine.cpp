@@ -245,6 +245,20 @@ OrderedJson VaccineInjection::toJson() const
     return j;
 }
 
+bool VaccineInjection::operator==(const VaccineInjection &other) const
+{
+    const auto asWritten = [](const VaccineInjection &injection) {
+        OrderedJson j = injection.toJson();
+        j["date"] = localDateText(injection.date).toStdString();
+        j["nextInjectionDate"] =
+            injection.nextInjectionDate ? OrderedJson(localDateText(*injection.nextInjectionDate).toStdString()) : OrderedJson();
+        j["reminderDate"] =
+            injection.reminderDate ? OrderedJson(localDateText(*injection.reminderDate).toStdString()) : OrderedJson();
+        return j;
+    };
+    return vaccine == other.vaccine && asWritten(*this) == asWritten(other);
+}
+
 QString formatUtcDateTime(const QDateTime &moment)
 {
     // QDateTime holds milliseconds: the microseconds are always zero.

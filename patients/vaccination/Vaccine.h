@@ -25,6 +25,8 @@ struct VaccineSchedule
 
     static VaccineSchedule fromJson(const Json &json);
     OrderedJson toJson() const;
+
+    bool operator==(const VaccineSchedule &) const = default;
 };
 
 // One disease component of a vaccine.
@@ -40,6 +42,8 @@ struct Valence
 
     static Valence fromJson(const Json &json);
     OrderedJson toJson() const;
+
+    bool operator==(const Valence &) const = default;
 };
 
 // A vaccine of the back-end's catalogue.
@@ -57,6 +61,8 @@ struct Vaccine
 
     // "Valence : " and each valence's name after a blank, joined with ", ".
     QString valencesText() const;
+
+    bool operator==(const Vaccine &) const = default;
 };
 
 struct InjectionType
@@ -106,6 +112,10 @@ struct VaccineInjection
 
     static VaccineInjection fromJson(const Json &json);
     OrderedJson toJson() const;
+
+    // The same injection written again: its moments count by the day the
+    // form shows, not by the second the form was opened.
+    bool operator==(const VaccineInjection &other) const;
 };
 
 // The wire form of an injection's moments: UTC, milliseconds, "Z".

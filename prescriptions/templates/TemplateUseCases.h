@@ -15,6 +15,8 @@ struct CreatePrescriptionTemplateParams
     QString title;
     QString prescription;
     DocumentType documentType = DocumentType::biologicalPrescription;
+
+    bool operator==(const CreatePrescriptionTemplateParams &) const = default;
 };
 
 struct UpdatePrescriptionTemplateParams

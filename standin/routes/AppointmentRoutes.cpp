@@ -48,7 +48,20 @@ QStringList readAppointment(const Json &body, AppointmentStore &store, PatientSt
     QStringList problems;
     if (*end <= *start)
         problems << QStringLiteral("La fin du rendez-vous doit être postérieure à son début");
-    const int practitionerId = body["practitionerId"].is_null() ? 0 : body["practitionerId"].get<int>();
+    // Sent without a practitioner, the appointment goes to an agenda the
+    // back-end chooses: the caller's when a practitioner, else the practice's
+    // first practitioner's.
+    int practitionerId = body["practitionerId"].is_null() ? 0 : body["practitionerId"].get<int>();
+    if (body["practitionerId"].is_null()) {
+        if (caller.practitioner)
+            practitionerId = caller.id;
+        else
+            for (const User &user : practice.users)
+                if (user.practitioner && user.medicalOfficeId == caller.medicalOfficeId) {
+                    practitionerId = user.id;
+                    break;
+                }
+    }
     const User *practitioner = practice.findUser(practitionerId);
     if (!practitioner || practitioner->medicalOfficeId != caller.medicalOfficeId)
         problems << QStringLiteral("Le praticien du rendez-vous est introuvable");

@@ -32,6 +32,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QAbstractButton>
 #include <QPlainTextEdit>
 #include <QTableView>
 #include <QTest>
@@ -537,6 +538,49 @@ private Q_SLOTS:
         QVERIFY(!said.contains(QStringLiteral("Veuillez réessayer")));
         QVERIFY2(!said.contains(QStringLiteral("Erreur lors de la création")), qPrintable(said));
         QVERIFY2(!said.contains(QStringLiteral("., ")), qPrintable(said));
+        QCOMPARE(testing::toastText().contains(QStringLiteral("repris")), arrived);
+        server().releaseHeld();
+    }
+
+    // A secretary clears the practitioner ("Effacer le choix"): the back-end
+    // files the appointment in an agenda of its choosing. Pressed again after
+    // a time-out, it is read back all the same: the agenda holds it once.
+    void aTimedOutBookingWithoutPractitionerMakesOnlyOne_data() { testing::addArrivalRows(); }
+    void aTimedOutBookingWithoutPractitionerMakesOnlyOne()
+    {
+        QFETCH(bool, arrived);
+        fixture->signInAs(QStringLiteral("secretariat"));
+        auto ofTazi = [this] {
+            int found = 0;
+            for (const StoredAppointment &a : server().practice().part<AppointmentStore>().appointments)
+                found += a.patientId == 3 && a.notes == QLatin1String("Apporter les radiographies");
+            return found;
+        };
+        AppointmentForm *form = openQuick();
+        QVERIFY(form);
+        PractitionerPicker *picker = form->practitionerPicker();
+        QVERIFY(picker);
+        QTRY_COMPARE(picker->phase(), PractitionerPicker::Phase::Loaded);
+        auto *clear = picker->findChild<QAbstractButton *>(QStringLiteral("clearButton"));
+        QVERIFY(clear);
+        QCOMPARE(clear->toolTip(), PractitionerPicker::clearTip);
+        QTest::mouseClick(clear, Qt::LeftButton);
+        QTRY_VERIFY(!form->state().appointment.practitionerId);
+        QTRY_VERIFY(form->state().typesLoaded || !form->state().typesFailure.isEmpty());
+        QTest::keyClicks(form->notesField()->editor(), QStringLiteral("Apporter les radiographies"));
+        testing::answerNextTooLate(server(), "POST", QStringLiteral("/api/v1/appointments"), arrived);
+        form->saveButton()->click();
+        QVERIFY(form->saveButton()->isBusy());
+        QTRY_VERIFY_WITH_TIMEOUT(!form->saveButton()->isBusy(), 30000);
+        const QString said = testing::toastText();
+        QVERIFY2(said.contains(QStringLiteral("peut-être déjà été enregistré")), qPrintable(said));
+        QCOMPARE(ofTazi(), arrived ? 1 : 0);
+
+        form->saveButton()->click();
+        QTRY_VERIFY(!AppointmentFormDialog::current());
+        QCOMPARE(ofTazi(), 1);
+        QCOMPARE(posts().size(), arrived ? 1 : 2);
+        QVERIFY(posts().first().json()["practitionerId"].is_null());
         QCOMPARE(testing::toastText().contains(QStringLiteral("repris")), arrived);
         server().releaseHeld();
     }

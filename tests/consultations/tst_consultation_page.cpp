@@ -37,6 +37,7 @@
 #include "tests/support/AppWindow.h"
 #include "tests/support/LayoutCheck.h"
 #include "tests/support/QuestionCount.h"
+#include "tests/support/ReopenedRows.h"
 #include "tests/support/StandinFixture.h"
 #include "tests/support/TestHelpers.h"
 
@@ -161,6 +162,37 @@ private:
         editor->textEdit()->setFocus();
         editor->textEdit()->moveCursor(QTextCursor::End);
         QTest::keyClicks(editor->textEdit(), text);
+    }
+    static void write(InProgressConsultation *page, const QString &subject, const QString &examination)
+    {
+        ConsultationForm *form = page->consultationBody()->form();
+        QTest::keyClicks(form->subjectField()->field()->editor(), subject);
+        type(form->examinationEditor(), examination);
+    }
+    // Saves, and waits for the client to give up on an answer held back.
+    QString saveTimingOut(InProgressConsultation *page)
+    {
+        LoadingButton *save = page->actions()->saveButton();
+        QTest::mouseClick(save, Qt::LeftButton);
+        if (!save->isBusy())
+            return QStringLiteral("the save is not under way");
+        if (!QTest::qWaitFor([save] { return !save->isBusy(); }, 30000))
+            return QStringLiteral("the save never ended");
+        return toastText();
+    }
+    // "Annuler", the typing dropped as the question offers.
+    QString leave(InProgressConsultation *page)
+    {
+        return testing::cancelDroppingTyping(page->actions()->cancelButton(),
+                                             [this] { return !record().hasConsultationInProgress; });
+    }
+    // The patient's stored consultation whose subject is `subject`.
+    const StoredConsultation *storedWithSubject(const QString &subject)
+    {
+        for (const StoredConsultation *c : store().ofPatient(firstPatient()))
+            if (QString::fromStdString(c->body.value("subject", std::string())) == subject)
+                return c;
+        return nullptr;
     }
 
 private Q_SLOTS:
@@ -300,16 +332,107 @@ private Q_SLOTS:
         fixture->server().releaseHeld();
     }
 
-    // A saved consultation reopened and given a document: the update that
-    // carries it is answered after the client gave up. Pressed again, the
-    // document exists once.
-    void aTimedOutUpdateAddingADocumentAddsItOnce_data()
+    // Saved while the back-end answers past the time-out, then saved again,
+    // on the same page or written again once the page was left: the patient
+    // has the consultation once.
+    void aTimedOutConsultationSavedAgainIsStoredOnce_data()
+    {
+        testing::addArrivalAndReopenRows(QStringLiteral("consultation left and written again"));
+    }
+    void aTimedOutConsultationSavedAgainIsStoredOnce()
+    {
+        QFETCH(bool, arrived);
+        QFETCH(bool, reopened);
+        const int before = int(store().ofPatient(firstPatient()).size());
+        InProgressConsultation *page = startInPlace();
+        QVERIFY(page);
+        write(page, QStringLiteral("Angine"), QStringLiteral("Odynophagie depuis hier"));
+        testing::answerNextTooLate(fixture->server(), "POST", QStringLiteral("/api/v1/consultations/create"), arrived);
+        const QString said = saveTimingOut(page);
+        QVERIFY2(said.contains(QStringLiteral("peut-être déjà été enregistrée")), qPrintable(said));
+        QCOMPARE(int(store().ofPatient(firstPatient()).size()), before + (arrived ? 1 : 0));
+        if (reopened) {
+            const QString left = leave(page);
+            QVERIFY2(left.isEmpty(), qPrintable(left));
+            page = startInPlace();
+            QVERIFY(page);
+            write(page, QStringLiteral("Angine"), QStringLiteral("Odynophagie depuis hier"));
+        }
+        QTest::mouseClick(page->actions()->saveButton(), Qt::LeftButton);
+        QTRY_VERIFY(!record().hasConsultationInProgress);
+        QCOMPARE(int(store().ofPatient(firstPatient()).size()), before + 1);
+        QCOMPARE(requestsTo(QStringLiteral("/api/v1/consultations/create")).size(), arrived ? 1 : 2);
+        QVERIFY(storedWithSubject(QStringLiteral("Angine")));
+        QCOMPARE(toastText().contains(QStringLiteral("reprise")), arrived);
+        fixture->server().releaseHeld();
+    }
+
+    // Consultation A saved while the back-end answers past the time-out and
+    // left; B, another one, written later for the patient. B is sent as its
+    // own and never takes A's place: A stays as it was sent, when it arrived.
+    void anotherConsultationAfterATimedOutOneKeepsTheFirst_data()
     {
         testing::addArrivalRows();
+    }
+    void anotherConsultationAfterATimedOutOneKeepsTheFirst()
+    {
+        QFETCH(bool, arrived);
+        const int before = int(store().ofPatient(firstPatient()).size());
+        InProgressConsultation *page = startInPlace();
+        QVERIFY(page);
+        write(page, QStringLiteral("Angine"), QStringLiteral("Odynophagie depuis hier"));
+        testing::answerNextTooLate(fixture->server(), "POST", QStringLiteral("/api/v1/consultations/create"), arrived);
+        const QString said = saveTimingOut(page);
+        QVERIFY2(said.contains(QStringLiteral("peut-être déjà été enregistrée")), qPrintable(said));
+        const QString left = leave(page);
+        QVERIFY2(left.isEmpty(), qPrintable(left));
+
+        page = startInPlace();
+        QVERIFY(page);
+        write(page, QStringLiteral("Lombalgie"), QStringLiteral("Douleur lombaire basse"));
+        QTest::mouseClick(page->actions()->saveButton(), Qt::LeftButton);
+        QTRY_VERIFY(!record().hasConsultationInProgress);
+
+        QCOMPARE(int(store().ofPatient(firstPatient()).size()), before + (arrived ? 2 : 1));
+        const StoredConsultation *first = storedWithSubject(QStringLiteral("Angine"));
+        QCOMPARE(first != nullptr, arrived);
+        if (first) {
+            const QString examination = QString::fromStdString(first->body.value("examination", std::string()));
+            QVERIFY2(examination.contains(QStringLiteral("Odynophagie")), qPrintable(examination));
+            QVERIFY2(!examination.contains(QStringLiteral("lombaire")), qPrintable(examination));
+        }
+        const StoredConsultation *second = storedWithSubject(QStringLiteral("Lombalgie"));
+        QVERIFY(second);
+        QVERIFY(QString::fromStdString(second->body.value("examination", std::string())).contains(QStringLiteral("lombaire")));
+        QCOMPARE(requestsTo(QStringLiteral("/api/v1/consultations/create")).size(), 2);
+        QVERIFY(requestsTo(QStringLiteral("/api/v1/consultations/update")).isEmpty());
+        QVERIFY2(!toastText().contains(QStringLiteral("reprise")), qPrintable(toastText()));
+        // The history lists each as the consultation it is.
+        QTRY_VERIFY(historyTab() && historyTab()->isVisible());
+        auto *list = historyTab()->findChild<ConsultationHistoryList *>();
+        QVERIFY(list);
+        QList<int> expected{second->id};
+        if (first)
+            expected << first->id;
+        QTRY_VERIFY(list->view() == ConsultationHistoryList::View::list);
+        for (int id : expected)
+            QTRY_VERIFY2(list->consultationRow(id), qPrintable(QString::number(id)));
+        fixture->server().releaseHeld();
+    }
+
+    // A saved consultation reopened and given a document: the update that
+    // carries it is answered after the client gave up. Pressed again, on the
+    // same page or once the consultation was closed and opened again (where
+    // the letter that arrived shows, and one that did not is added again),
+    // the document exists once.
+    void aTimedOutUpdateAddingADocumentAddsItOnce_data()
+    {
+        testing::addArrivalAndReopenRows(QStringLiteral("consultation closed and opened again"));
     }
     void aTimedOutUpdateAddingADocumentAddsItOnce()
     {
         QFETCH(bool, arrived);
+        QFETCH(bool, reopened);
         const int consultationId = store().consultations[1].id;
         auto lettersOf = [this, consultationId] {
             for (const StoredConsultation &c : store().consultations)
@@ -320,7 +443,8 @@ private Q_SLOTS:
         const int lettersBefore = lettersOf();
         InProgressConsultation *page = openSaved(1);
         QVERIFY(page);
-        state().addMedicalLetter(MedicalLetter(QStringLiteral("Courrier au confrère ORL")));
+        const QString letter = QStringLiteral("Courrier au confrère ORL");
+        state().addMedicalLetter(MedicalLetter(letter));
         testing::answerNextTooLate(fixture->server(), "PUT", QStringLiteral("/api/v1/consultations/update"), arrived);
         QPointer<LoadingButton> save = page->actions()->saveButton();
         QTest::mouseClick(save, Qt::LeftButton);
@@ -328,11 +452,25 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!save->isBusy(), 30000);
         const QString said = toastText();
         QCOMPARE(lettersOf(), lettersBefore + (arrived ? 1 : 0));
+        if (reopened) {
+            const QString left = leave(page);
+            QVERIFY2(left.isEmpty(), qPrintable(left));
+            page = openSaved(1);
+            QVERIFY(page);
+            int shown = 0;
+            for (const auto &held : page->consultation()->medicalLetters)
+                shown += held->title == letter;
+            QCOMPARE(shown, arrived ? 1 : 0);
+            if (!arrived)
+                state().addMedicalLetter(MedicalLetter(letter));
+            save = page->actions()->saveButton();
+        }
         QTest::mouseClick(save, Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(!save || !save->isBusy(), 30000);
         QCOMPARE(lettersOf(), lettersBefore + 1);
         // Arrived, it is adopted: nothing more is sent, not the letter again.
-        QCOMPARE(requestsTo(QStringLiteral("/api/v1/consultations/update")).size(), arrived ? 1 : 2);
+        if (!reopened || !arrived)
+            QCOMPARE(requestsTo(QStringLiteral("/api/v1/consultations/update")).size(), arrived ? 1 : 2);
         QVERIFY2(said.contains(QStringLiteral("peut-être déjà été enregistrée")), qPrintable(said));
         QVERIFY2(!said.contains(QStringLiteral("Erreur lors de l'enregistrement")), qPrintable(said));
         fixture->server().releaseHeld();

@@ -75,6 +75,44 @@ QCoro::Task<ApiResult<int>> press(creation::Unanswered<QString> memory, std::sha
     co_return co_await creation::createOnce(memory, QStringLiteral("chose"), std::move(steps));
 }
 
+// A back-end holding the drafts `stored` (each under 100 + its place), and
+// what was read back and sent, in order.
+struct Drafts
+{
+    QStringList stored;
+    QList<bool> readable;        // per reading
+    QList<int> createOutcome;    // per creation: 0 answered, 2 unanswered
+    QStringList read;
+    QStringList sent;
+};
+
+QCoro::Task<ApiResult<int>> pressDraft(creation::Unanswered<QString> memory, std::shared_ptr<Drafts> backEnd,
+                                       QString draft, std::shared_ptr<const void> editor)
+{
+    creation::Steps<QString, int> steps;
+    steps.findArrived = [backEnd](QString sent) -> QCoro::Task<creation::ReadBack<int>> {
+        const bool readable = backEnd->readable.value(backEnd->read.size(), true);
+        backEnd->read << sent;
+        if (!readable)
+            co_return creation::ReadBack<int>::failed();
+        if (backEnd->stored.contains(sent))
+            co_return creation::ReadBack<int>::found(100 + int(backEnd->stored.indexOf(sent)));
+        co_return creation::ReadBack<int>::nothing();
+    };
+    steps.create = [backEnd](QString sent) -> QCoro::Task<ApiResult<int>> {
+        const int outcome = backEnd->createOutcome.value(backEnd->sent.size(), 0);
+        backEnd->sent << sent;
+        if (outcome == 0)
+            co_return ApiResult<int>::success(200 + int(backEnd->sent.size()));
+        ApiResult<int> failed = ApiResult<int>::failure(QStringLiteral("Le serveur ne répond pas."));
+        failed.unanswered = true;
+        co_return failed;
+    };
+    steps.wording = wording;
+    steps.draft = std::move(editor);
+    co_return co_await creation::createOnce(memory, std::move(draft), std::move(steps));
+}
+
 } // namespace
 
 class TestCreation : public QObject
@@ -189,6 +227,74 @@ private Q_SLOTS:
         // Still unknown after the last press: the form keeps what it sent.
         QCOMPARE(memory.pending(), !succeeded);
         QCOMPARE(last.unanswered, !succeeded);
+    }
+
+    // What a press sends decides what it continues: the same draft adopts
+    // what arrived of it, another is another record, never the first one.
+    void onlyTheSameDraftContinuesASending_data()
+    {
+        QTest::addColumn<QStringList>("presses");
+        QTest::addColumn<bool>("oneEditor");
+        QTest::addColumn<QList<int>>("createOutcome");
+        QTest::addColumn<QList<bool>>("readable");
+        QTest::addColumn<QStringList>("stored");
+        QTest::addColumn<QStringList>("sent");
+        QTest::addColumn<QStringList>("read");
+        QTest::addColumn<int>("lastId");
+        QTest::addColumn<QStringList>("stillUnknown");
+        const QStringList none;
+        QTest::newRow("the same draft again: adopted, nothing sent")
+            << QStringList{"A", "A"} << false << QList<int>{2} << QList<bool>{} << QStringList{"A"} << QStringList{"A"}
+            << QStringList{"A"} << 100 << none;
+        QTest::newRow("another draft: sent as its own, the first read back after it")
+            << QStringList{"A", "B"} << false << QList<int>{2, 0} << QList<bool>{} << QStringList{"A"}
+            << QStringList{"A", "B"} << QStringList{"A"} << 202 << none;
+        QTest::newRow("another draft, the first not there: sent, the first forgotten")
+            << QStringList{"A", "B"} << false << QList<int>{2, 0} << QList<bool>{} << none << QStringList{"A", "B"}
+            << QStringList{"A"} << 202 << none;
+        QTest::newRow("another draft, the first unreadable: kept for its own press")
+            << QStringList{"A", "B", "A"} << false << QList<int>{2, 0} << QList<bool>{false} << QStringList{"A"}
+            << QStringList{"A", "B"} << QStringList{"A", "A"} << 100 << none;
+        QTest::newRow("two left unanswered, the first pressed again: adopted, the second kept")
+            << QStringList{"A", "B", "A"} << false << QList<int>{2, 2} << QList<bool>{} << QStringList{"A", "B"}
+            << QStringList{"A", "B"} << QStringList{"A"} << 100 << QStringList{"B"};
+        QTest::newRow("one editor, edited since: continues what it sent")
+            << QStringList{"A", "A et plus"} << true << QList<int>{2} << QList<bool>{} << QStringList{"A"}
+            << QStringList{"A"} << QStringList{"A"} << 100 << none;
+        QTest::newRow("another editor, another text: sent as its own")
+            << QStringList{"A", "A et plus"} << false << QList<int>{2, 0} << QList<bool>{} << QStringList{"A"}
+            << QStringList{"A", "A et plus"} << QStringList{"A"} << 202 << none;
+    }
+    void onlyTheSameDraftContinuesASending()
+    {
+        QFETCH(QStringList, presses);
+        QFETCH(bool, oneEditor);
+        QFETCH(QList<int>, createOutcome);
+        QFETCH(QList<bool>, readable);
+        QFETCH(QStringList, stored);
+        QFETCH(QStringList, sent);
+        QFETCH(QStringList, read);
+        QFETCH(int, lastId);
+        QFETCH(QStringList, stillUnknown);
+        auto backEnd = std::make_shared<Drafts>();
+        backEnd->stored = stored;
+        backEnd->readable = readable;
+        backEnd->createOutcome = createOutcome;
+        const auto memory = creation::memoryFor<QString>(QStringLiteral("POST /api/v1/things/create"),
+                                                         QString::fromUtf8(QTest::currentDataTag()));
+        const auto editor = std::make_shared<int>(0);
+        ApiResult<int> last;
+        for (const QString &draft : presses) {
+            // A form of its own for each press, unless one editor writes them all.
+            const std::shared_ptr<const void> from = oneEditor ? editor : std::make_shared<int>(0);
+            last = await(pressDraft(memory, backEnd, draft, from));
+        }
+        QCOMPARE(backEnd->sent, sent);
+        QCOMPARE(backEnd->read, read);
+        QVERIFY2(last.succeeded, qPrintable(last.joinedMessages()));
+        QCOMPARE(last.data, std::optional<int>(lastId));
+        QCOMPARE(last.messages.value(0), lastId < 200 ? wording.adopted : QString());
+        QCOMPARE(memory.sent(), stillUnknown);
     }
 
     // A form closed after a time-out and opened again finds what the first

@@ -305,6 +305,48 @@ private Q_SLOTS:
         server().releaseHeld();
     }
 
+    // An invoice left unanswered by a slow back-end, the editor closed, and
+    // another, different one made for the patient: it is sent as its own and
+    // the first stays what it was; the billing tab lists both.
+    void anotherInvoiceAfterATimedOutOneKeepsTheFirst_data()
+    {
+        testing::addArrivalRows();
+    }
+    void anotherInvoiceAfterATimedOutOneKeepsTheFirst()
+    {
+        QFETCH(bool, arrived);
+        const int before = int(invoices().invoices.size());
+        InvoiceEditor *editor = openEditor();
+        QVERIFY(editor);
+        testing::answerNextTooLate(server(), "POST", QStringLiteral("/api/v1/invoices/create"), arrived);
+        typeInto(editor->rateField(), QStringLiteral("280"));
+        QTest::mouseClick(editor->saveButton(), Qt::LeftButton);
+        QVERIFY(editor->saveButton()->isBusy());
+        QTRY_VERIFY_WITH_TIMEOUT(!editor->saveButton()->isBusy(), 30000);
+        const QString said = editor->errorText();
+        QVERIFY2(said.contains(QStringLiteral("peut-être déjà été enregistrée")), qPrintable(said));
+        openDialog()->finish();
+        QTRY_VERIFY(!openDialog());
+
+        editor = openEditor();
+        QVERIFY(editor);
+        typeInto(editor->rateField(), QStringLiteral("350"));
+        QTest::mouseClick(editor->saveButton(), Qt::LeftButton);
+        QTRY_VERIFY(!openDialog());
+        QCOMPARE(creations().size(), 2);
+        QList<qint64> totals;
+        for (int i = before; i < int(invoices().invoices.size()); ++i)
+            totals << invoices().invoices[i].total();
+        QCOMPARE(totals, arrived ? (QList<qint64>{28000, 35000}) : QList<qint64>{35000});
+        QVERIFY2(!toastText().contains(QStringLiteral("reprise")), qPrintable(toastText()));
+        auto *page = app->root->findChild<PatientRecordPage *>();
+        QTRY_VERIFY(qobject_cast<PatientInvoicesTab *>(page->panelHost()->currentView()));
+        auto *tab = qobject_cast<PatientInvoicesTab *>(page->panelHost()->currentView());
+        QTRY_VERIFY(!tab->table()->isLoading() && tab->table()->table()->isVisible());
+        QCOMPARE(tab->table()->table()->items().size(), arrived ? 2 : 1);
+        server().releaseHeld();
+    }
+
     void aFailedCreationKeepsTheForm()
     {
         server().fail("POST", QStringLiteral("/api/v1/invoices/create"), Failure{500});

@@ -19,6 +19,8 @@
 #include "patients/creation/PatientIdentityForm.h"
 #include "patients/list/PatientsPage.h"
 #include "standin/PatientStore.h"
+#include "tests/support/QuestionCount.h"
+#include "tests/support/ReopenedRows.h"
 #include "tests/support/StandinFixture.h"
 #include "tests/support/TestHelpers.h"
 
@@ -157,15 +159,17 @@ private Q_SLOTS:
 
     // The back-end is slow: the client gives up before the answer comes. The
     // page says the patient may exist already, keeps the form, and the second
-    // press adopts the patient that arrived, or sends it when none did: one
+    // press, on the same page or on one left and opened again for the same
+    // person, adopts the patient that arrived, or sends it when none did: one
     // patient either way, and its record opens.
     void aTimedOutCreationPressedAgainMakesOnePatient_data()
     {
-        testing::addArrivalRows();
+        testing::addArrivalAndReopenRows(QStringLiteral("page left and opened again"));
     }
     void aTimedOutCreationPressedAgainMakesOnePatient()
     {
         QFETCH(bool, arrived);
+        QFETCH(bool, reopened);
         // Held or silent, the answer never comes on its own: only the client's time-out ends the first press.
         const auto named = [this] {
             int count = 0;
@@ -187,6 +191,16 @@ private Q_SLOTS:
         QCOMPARE(appRouter().location(), QStringLiteral("/patients/creer"));
         QCOMPARE(field(page, "birthdayField")->text(), QStringLiteral("14/07/1979"));
         QCOMPARE(named(), arrived ? 1 : 0);
+        if (reopened) {
+            QPointer<PatientCreationPage> first(page);
+            const QString left = testing::cancelDroppingTyping(
+                page->findChild<QAbstractButton *>(QStringLiteral("cancelEntryButton")),
+                [] { return appRouter().location() == QStringLiteral("/patients"); });
+            QVERIFY2(left.isEmpty(), qPrintable(left));
+            appRouter().go(QStringLiteral("/patients/creer"), QStringLiteral("nadia ouazzani"));
+            QTRY_VERIFY((page = app->window.findChild<PatientCreationPage *>()) != nullptr && page != first);
+            QTest::keyClicks(editorOf(field(page, "birthdayField")), QStringLiteral("14071979"));
+        }
 
         QTest::mouseClick(page->createButton(), Qt::LeftButton);
         QTRY_VERIFY(appRouter().location().startsWith(QStringLiteral("/patient/")));

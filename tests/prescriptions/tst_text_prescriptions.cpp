@@ -174,15 +174,17 @@ private Q_SLOTS:
     }
 
     // The answer to the creation comes only after the client gave up; the
-    // doctor validates again. When the prescription had arrived it is
+    // doctor validates again, in the same dialog or in one closed and opened
+    // again with the same text. When the prescription had arrived it is
     // adopted, when it had not it is sent: the consultation holds it once.
     void aTimedOutBiologyValidatedAgainMakesOnlyOne_data()
     {
-        testing::addArrivalRows();
+        testing::addArrivalAndReopenRows(QStringLiteral("dialog closed and opened again"));
     }
     void aTimedOutBiologyValidatedAgainMakesOnlyOne()
     {
         QFETCH(bool, arrived);
+        QFETCH(bool, reopened);
         // Held or silent, the answer never comes on its own: only the client's time-out ends the first press.
         const int consultationId = savedConsultationId();
         auto biologyOf = [this, consultationId] {
@@ -203,6 +205,13 @@ private Q_SLOTS:
         QVERIFY(validated.isEmpty());
         QCOMPARE(biologyOf().size(), arrived ? 1 : 0);
         QVERIFY(dialog->textSection()->editor()->textEdit()->toPlainText().contains(QStringLiteral("Ferritinémie")));
+        if (reopened) {
+            const QString cancelled = testing::cancelDroppingTyping(dialog->discardButton(),
+                                                                    [this] { return closed > 0; });
+            QVERIFY2(cancelled.isEmpty(), qPrintable(cancelled));
+            dialog = open<BiologyPrescriptionDialog>(std::nullopt, consultationId);
+            type(dialog, QStringLiteral("Ferritinémie"));
+        }
 
         QTest::mouseClick(dialog->validateButton(), Qt::LeftButton);
         QTRY_COMPARE(validated.size(), 1);
