@@ -463,8 +463,14 @@ private:
     {
         app.reset();
         appRouter().reset();
-        if (!opener.steps.contains(QStringLiteral("signed out")))
+        // Nobody signed in: a sign-in an earlier opening made is over too,
+        // or the start would be on the session it kept.
+        if (opener.steps.contains(QStringLiteral("signed out"))) {
+            if (!await(fixture->storage().setString(LocalStorageService::tokenKey, QString())))
+                return (failure = QStringLiteral("the session could not be ended")), false;
+        } else {
             fixture->signInAs(QStringLiteral("dr.elamrani"));
+        }
         app = std::make_unique<testing::AppWindow>(QSize(1400, 900));
         for (const QString &step : opener.steps) {
             const QString verb = step.section(QLatin1Char(' '), 0, 0);
