@@ -176,6 +176,7 @@ HtmlEditor::HtmlEditor(HtmlEditorParams params, QWidget *parent)
 
     m_edit->setParent(box);
     m_edit->setObjectName(QStringLiteral("writingArea"));
+    m_edit->setAccessibleName(m_params.label.isEmpty() ? m_params.name : m_params.label);
     m_edit->setFrameShape(QFrame::NoFrame);
     m_edit->setAcceptRichText(true);
     m_edit->setInnerSpace(12, 2);

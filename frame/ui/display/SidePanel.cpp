@@ -3,7 +3,10 @@
 
 #include "frame/shell/PageFrame.h"
 
+#include <QAccessibleWidget>
+#include <QApplication>
 #include <QCoro/QCoroSignal>
+#include <QLabel>
 #include <QGraphicsDropShadowEffect>
 #include <QMouseEvent>
 #include <QPainter>
@@ -24,7 +27,27 @@ QPointer<SidePanelOverlay> &shownPanel()
     return overlay;
 }
 
-// White, the two left corners rounded (18 px), square on the right.
+// The panel's name is its title: the first text it shows.
+QString panelTitle(QWidget *view)
+{
+    if (!view->accessibleName().isEmpty())
+        return view->accessibleName();
+    if (!view->windowTitle().isEmpty())
+        return view->windowTitle();
+    for (QLabel *label : view->findChildren<QLabel *>())
+        if (!label->isHidden() && !label->text().trimmed().isEmpty() && label->textFormat() != Qt::RichText)
+            return label->text().simplified();
+    return {};
+}
+
+bool takesTab(QWidget *w)
+{
+    return w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy();
+}
+
+// White, the two left corners rounded (18 px), square on the right. A
+// dialog to a screen reader; Tab goes round inside it, never to the page
+// behind its barrier.
 class PanelSurface : public QWidget
 {
 public:
@@ -53,11 +76,59 @@ protected:
         painter.fillPath(path, Qt::white);
     }
 
+    bool focusNextPrevChild(bool next) override
+    {
+        QWidget *start = QApplication::focusWidget();
+        if (!start || !isAncestorOf(start))
+            start = this;
+        QWidget *w = start;
+        for (;;) {
+            w = next ? w->nextInFocusChain() : w->previousInFocusChain();
+            if (!w || w == start)
+                break;
+            if (isAncestorOf(w) && takesTab(w)) {
+                w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+                return true;
+            }
+        }
+        return true;
+    }
+
 private:
     bool m_rounded;
 };
 
+class PanelInterface : public QAccessibleWidget
+{
+public:
+    PanelInterface(QWidget *panel) : QAccessibleWidget(panel, QAccessible::Dialog) {}
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name) {
+            const QList<QWidget *> views = widget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+            return views.isEmpty() ? QString() : panelTitle(views.first());
+        }
+        return QAccessibleWidget::text(t);
+    }
+};
+
+QAccessibleInterface *panelFactory(const QString &, QObject *object)
+{
+    if (object && object->isWidgetType() && object->objectName() == QLatin1String("sidePanel")
+        && object->inherits("QWidget") && dynamic_cast<PanelSurface *>(object))
+        return new PanelInterface(static_cast<QWidget *>(object));
+    return nullptr;
+}
+
+void installPanelFactory()
+{
+    QAccessible::installFactory(panelFactory);
+}
+
+
 } // namespace
+
+Q_CONSTRUCTOR_FUNCTION(installPanelFactory)
 
 SidePanelOverlay::SidePanelOverlay(QWidget *view, QWidget *window, bool fullWidth)
     : QWidget(window)
@@ -77,6 +148,8 @@ SidePanelOverlay::SidePanelOverlay(QWidget *view, QWidget *window, bool fullWidt
     shadow->setColor(QColor(0, 0, 0, 80));
     m_panel->setGraphicsEffect(shadow);
     window->installEventFilter(this);
+    // The focus goes into the panel and comes back where it was when it closes.
+    m_returnFocus = QApplication::focusWidget();
     show();
     raise();
     const QRect target = panelGeometry();
@@ -88,6 +161,21 @@ SidePanelOverlay::SidePanelOverlay(QWidget *view, QWidget *window, bool fullWidt
     slide->setEndValue(target.topLeft());
     slide->setEasingCurve(QEasingCurve::OutCubic);
     slide->start(QAbstractAnimation::DeleteWhenStopped);
+    takeFocus();
+}
+
+void SidePanelOverlay::takeFocus()
+{
+    for (QWidget *w = m_panel->nextInFocusChain(); w && w != m_panel; w = w->nextInFocusChain()) {
+        if (!m_panel->isAncestorOf(w))
+            break;
+        if (takesTab(w)) {
+            w->setFocus(Qt::ActiveWindowFocusReason);
+            return;
+        }
+    }
+    m_panel->setFocusPolicy(Qt::StrongFocus);
+    m_panel->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 QRect SidePanelOverlay::panelGeometry() const
@@ -102,6 +190,8 @@ void SidePanelOverlay::close(const QVariant &value)
         return;
     m_closing = true;
     hide();
+    if (m_returnFocus && m_returnFocus->isVisible())
+        m_returnFocus->setFocus(Qt::OtherFocusReason);
     Q_EMIT closed(value);
     deleteLater();
 }
