@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QAccessibleWidget>
 #include <QCalendarWidget>
@@ -104,8 +105,12 @@ bool isTile(QWidget *w)
 {
     if (!w->testAttribute(Qt::WA_SetCursor) || w->cursor().shape() != Qt::PointingHandCursor)
         return false;
-    if (qobject_cast<QAbstractButton *>(w) || qobject_cast<QLabel *>(w) || isField(w) || !ownClass(w)
-        || qobject_cast<QAbstractItemView *>(w))
+    if (qobject_cast<QAbstractButton *>(w) || qobject_cast<QLabel *>(w) || isField(w)
+        || qobject_cast<QAbstractItemView *>(w) || qobject_cast<QAbstractScrollArea *>(w) || w->isWindow())
+        return false;
+    // One of Qt's controls knows its keys; a plain frame or widget of ours does not.
+    if (!ownClass(w) && qstrcmp(w->metaObject()->className(), "QFrame") != 0
+        && qstrcmp(w->metaObject()->className(), "QWidget") != 0)
         return false;
     if (w->property("velmorArrowItem").toBool())
         return false;
@@ -164,6 +169,8 @@ void pressTile(QWidget *tile)
     QCoreApplication::sendEvent(tile, &release);
 }
 
+void takeOver(QWidget *widget);
+
 // Applies the rule as widgets get a tooltip or are shown, program-wide; a
 // tile takes Tab, and Enter or Space press it as a click in its middle.
 class NamingRule : public QObject
@@ -200,12 +207,23 @@ protected:
             if (isTile(widget) && widget->focusPolicy() == Qt::NoFocus)
                 widget->setFocusPolicy(Qt::StrongFocus);
             accessibility::name(widget);
+            if (isTile(widget) || widget->property("velmorArrowItem").toBool()
+                || widget->property("velmorAccessibleRole").isValid() || dynamic_cast<accessibility::PaintedItems *>(widget))
+                takeOver(widget);
             break;
         case QEvent::ToolTipChange:
             accessibility::name(widget);
             break;
         case QEvent::KeyPress: {
             const auto *key = static_cast<QKeyEvent *>(event);
+            // A label's link is one Tab stop: Tab goes on from it rather than
+            // round its links again.
+            if (auto *label = qobject_cast<QLabel *>(widget); label && label->parentWidget()
+                && (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
+                && (label->textInteractionFlags() & Qt::LinksAccessibleByKeyboard)) {
+                QCoreApplication::sendEvent(label->parentWidget(), event);
+                return true;
+            }
             if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Space)
                 && key->modifiers() == Qt::NoModifier && !key->isAutoRepeat() && widget->hasFocus() && isTile(widget)) {
                 pressTile(widget);
@@ -430,6 +448,21 @@ QAccessibleInterface *paintedViewFactory(const QString &, QObject *object)
 void installFactory()
 {
     QAccessible::installFactory(paintedViewFactory);
+}
+
+// Qt's own factory answers first for a class without a meta-object of its
+// own: the interface ours would give replaces the one Qt gave.
+void takeOver(QWidget *widget)
+{
+    QAccessibleInterface *current = QAccessible::queryAccessibleInterface(widget);
+    if (dynamic_cast<PaintedViewInterface *>(current) || dynamic_cast<TileInterface *>(current))
+        return;
+    QAccessibleInterface *ours = paintedViewFactory(QString(), widget);
+    if (!ours)
+        return;
+    if (current)
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(current));
+    QAccessible::registerAccessibleInterface(ours);
 }
 
 } // namespace

@@ -109,6 +109,11 @@ protected:
             p.setPen(theme::textSecondary);
             p.drawText(rect().adjusted(24, 24, -24, -24), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
                        m_view->m_emptyText);
+            // Reached by Tab with nothing to mark: the whole list shows the focus.
+            if (hasFocus()) {
+                p.setPen(QPen(theme::primary, 2));
+                p.drawRect(rect().adjusted(1, 1, -1, -1));
+            }
             return;
         }
         // Only the rows in view are painted: they are sorted by their top.

@@ -12,6 +12,7 @@
 #include <QAbstractSpinBox>
 #include <QAccessible>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -103,7 +104,10 @@ inline bool actedOn(QWidget *w)
     for (QWidget *p = w->parentWidget(); p; p = p->parentWidget())
         if (qobject_cast<QAbstractButton *>(p))
             return false;
-    return ownClass(w) && w->testAttribute(Qt::WA_SetCursor) && w->cursor().shape() == Qt::PointingHandCursor;
+    const bool plainWidget = ownClass(w) || qstrcmp(w->metaObject()->className(), "QFrame") == 0
+        || qstrcmp(w->metaObject()->className(), "QWidget") == 0;
+    return plainWidget && !qobject_cast<QLabel *>(w) && !w->isWindow() && w->testAttribute(Qt::WA_SetCursor)
+        && w->cursor().shape() == Qt::PointingHandCursor;
 }
 
 inline QString labelOf(QWidget *field)
@@ -121,7 +125,7 @@ inline bool labelledBy(QAccessibleInterface *face, const QString &label)
 {
     if (face->text(QAccessible::Name).simplified() == label)
         return true;
-    for (const auto &[other, relation] : face->relations(QAccessible::Labelled))
+    for (const auto &[other, relation] : face->relations(QAccessible::Label))
         if (other && other->text(QAccessible::Name).simplified() == label)
             return true;
     return false;
@@ -163,8 +167,9 @@ inline QStringList faults(QWidget *top)
         if (!shown(w, top))
             continue;
         if (paintsItems(w)) {
+            // An empty view that exposes its items has none to show yet.
             QAccessibleInterface *face = QAccessible::queryAccessibleInterface(w);
-            if (!face || face->childCount() == 0)
+            if (!face || (face->childCount() == 0 && face->role() == QAccessible::Client))
                 found << QStringLiteral("a painted view without its items: %1").arg(describe(w));
         }
         if (!actedOn(w))
@@ -172,8 +177,10 @@ inline QStringList faults(QWidget *top)
         QAccessibleInterface *face = QAccessible::queryAccessibleInterface(w);
         if (!face)
             continue;
-        if (!seen.contains(w)) {
-            found << QStringLiteral("not in the accessible tree: %1").arg(describe(w));
+        // Out of the tree (a table's cell widget), a control is still read
+        // when the keyboard gives it the focus; neither is a control lost.
+        if (!seen.contains(w) && !(w->focusPolicy() & Qt::TabFocus)) {
+            found << QStringLiteral("neither in the accessible tree nor reached by the keyboard: %1").arg(describe(w));
             continue;
         }
         const QString label = labelOf(w);
@@ -183,7 +190,7 @@ inline QStringList faults(QWidget *top)
             continue;
         }
         const bool named = !face->text(QAccessible::Name).trimmed().isEmpty()
-            || (qobject_cast<QComboBox *>(w) && !face->relations(QAccessible::Labelled).isEmpty());
+            || (qobject_cast<QComboBox *>(w) && !face->relations(QAccessible::Label).isEmpty());
         if (!named)
             found << QStringLiteral("no name: %1").arg(describe(w));
     }
@@ -197,9 +204,13 @@ inline QStringList tabFaults(QWidget *top, QWidget *panel = nullptr)
     QStringList found;
     QWidget *scope = panel ? panel : top;
     QList<QWidget *> controls;
+    // An item of a list (a suggestion) is reached by the arrows from its field.
     for (QWidget *w : scope->findChildren<QWidget *>())
-        if (shown(w, scope) && actedOn(w))
-            controls << w;
+        if (shown(w, scope) && actedOn(w)) {
+            QAccessibleInterface *face = QAccessible::queryAccessibleInterface(w);
+            if (!face || face->role() != QAccessible::ListItem)
+                controls << w;
+        }
     if (controls.isEmpty())
         return found;
     QWidget *window = top->window();
@@ -232,11 +243,21 @@ inline QStringList tabFaults(QWidget *top, QWidget *panel = nullptr)
         reached.insert(now);
         current = now;
     }
+    // Tab reaches one button of an exclusive group; the arrows the others.
+    auto sameGroup = [](QWidget *a, QWidget *b) {
+        auto *x = qobject_cast<QAbstractButton *>(a);
+        auto *y = qobject_cast<QAbstractButton *>(b);
+        if (!x || !y)
+            return false;
+        if (x->group() && x->group() == y->group() && x->group()->exclusive())
+            return true;
+        return x->autoExclusive() && y->autoExclusive() && x->parentWidget() == y->parentWidget();
+    };
     for (QWidget *w : controls) {
         bool hit = false;
         for (QWidget *r : std::as_const(reached))
             if (r == w || (r->focusProxy() == w) || (w->focusProxy() && w->focusProxy() == r)
-                || (qobject_cast<QLineEdit *>(r) && r->parentWidget() == w))
+                || (qobject_cast<QLineEdit *>(r) && r->parentWidget() == w) || sameGroup(r, w))
                 hit = true;
         if (!hit && w->isVisible())
             found << QStringLiteral("not reached by Tab: %1").arg(describe(w));

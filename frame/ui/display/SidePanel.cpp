@@ -112,23 +112,8 @@ public:
     }
 };
 
-QAccessibleInterface *panelFactory(const QString &, QObject *object)
-{
-    if (object && object->isWidgetType() && object->objectName() == QLatin1String("sidePanel")
-        && object->inherits("QWidget") && dynamic_cast<PanelSurface *>(object))
-        return new PanelInterface(static_cast<QWidget *>(object));
-    return nullptr;
-}
-
-void installPanelFactory()
-{
-    QAccessible::installFactory(panelFactory);
-}
-
 
 } // namespace
-
-Q_CONSTRUCTOR_FUNCTION(installPanelFactory)
 
 SidePanelOverlay::SidePanelOverlay(QWidget *view, QWidget *window, bool fullWidth)
     : QWidget(window)
@@ -138,6 +123,10 @@ SidePanelOverlay::SidePanelOverlay(QWidget *view, QWidget *window, bool fullWidt
     setObjectName(QStringLiteral("sidePanelOverlay"));
     setGeometry(window->rect());
     m_panel = new PanelSurface(!fullWidth, this);
+    // Its interface is a dialog's, in place of the plain widget's Qt would give.
+    if (QAccessibleInterface *plain = QAccessible::queryAccessibleInterface(m_panel))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(plain));
+    QAccessible::registerAccessibleInterface(new PanelInterface(m_panel));
     auto *layout = new QVBoxLayout(m_panel);
     layout->setContentsMargins(0, 0, 0, 0);
     view->setParent(m_panel);
