@@ -171,6 +171,12 @@ void pressTile(QWidget *tile)
 
 void takeOver(QWidget *widget);
 
+QPointer<QWidget> &lastActivatedControl()
+{
+    static QPointer<QWidget> control;
+    return control;
+}
+
 // Applies the rule as widgets get a tooltip or are shown, program-wide; a
 // tile takes Tab, and Enter or Space press it as a click in its middle.
 class NamingRule : public QObject
@@ -214,8 +220,15 @@ protected:
         case QEvent::ToolTipChange:
             accessibility::name(widget);
             break;
+        case QEvent::MouseButtonPress:
+            if (qobject_cast<QAbstractButton *>(widget) || isTile(widget))
+                lastActivatedControl() = widget;
+            break;
         case QEvent::KeyPress: {
             const auto *key = static_cast<QKeyEvent *>(event);
+            if ((key->key() == Qt::Key_Space || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+                && widget->hasFocus() && (qobject_cast<QAbstractButton *>(widget) || isTile(widget)))
+                lastActivatedControl() = widget;
             // A label's link is one Tab stop: Tab goes on from it rather than
             // round its links again.
             if (auto *label = qobject_cast<QLabel *>(widget); label && label->parentWidget()
@@ -472,6 +485,11 @@ Q_CONSTRUCTOR_FUNCTION(installFactory)
 
 namespace accessibility {
 
+QWidget *lastActivated()
+{
+    return lastActivatedControl();
+}
+
 void setRole(QWidget *widget, QAccessible::Role role)
 {
     widget->setProperty("velmorAccessibleRole", int(role));
@@ -488,6 +506,9 @@ QString ruleName(QWidget *widget)
     QString own;
     if (auto *button = qobject_cast<QAbstractButton *>(widget)) {
         own = plain(button->text());
+        // A letter drawn as the button's picture ("I" for italics) is no name.
+        if (own.size() <= 1 && !button->toolTip().isEmpty())
+            own.clear();
         if (own.isEmpty())
             own = childLabels(button);
         if (own.isEmpty())

@@ -24,6 +24,9 @@ void setRow(QWidget *control, const QString &rowName);
 // list); set before it is first shown.
 void setRole(QWidget *widget, QAccessible::Role role);
 
+// The button or tile last pressed (by the mouse or the keys), while it exists.
+QWidget *lastActivated();
+
 // The name the rule gives `widget` now (empty when it has none of its own).
 QString ruleName(QWidget *widget);
 

@@ -31,7 +31,8 @@ QToolButton *toolButton(QWidget *parent, const QString &name, const QString &tip
     button->setCheckable(true);
     button->setAutoRaise(true);
     button->setCursor(Qt::PointingHandCursor);
-    button->setFocusPolicy(Qt::NoFocus);
+    // Tab reaches it; a click leaves the focus (and the selection) in the text.
+    button->setFocusPolicy(Qt::TabFocus);
     button->setFixedSize(32, 32);
     button->setIconSize(QSize(20, 20));
     button->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 6px; font-size: 16px; color: #424242; }"

@@ -2,6 +2,7 @@
 #include "frame/ui/display/UnsavedTyping.h"
 
 #include "frame/shell/PageFrame.h"
+#include "frame/ui/Accessibility.h"
 
 #include <QAccessibleWidget>
 #include <QApplication>
@@ -38,6 +39,38 @@ QString panelTitle(QWidget *view)
         if (!label->isHidden() && !label->text().trimmed().isEmpty() && label->textFormat() != Qt::RichText)
             return label->text().simplified();
     return {};
+}
+
+// Gives the focus back to `target`, at once or, while it is busy, as soon as
+// it takes input again.
+class FocusReturn : public QObject
+{
+public:
+    explicit FocusReturn(QWidget *target) : QObject(target), m_target(target) { target->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_target && event->type() == QEvent::EnabledChange && m_target->isEnabled()) {
+            QWidget *now = QApplication::focusWidget();
+            // Unless the user has gone on meanwhile, into another panel or a dialog.
+            if (!now || now->window() == m_target->window())
+                m_target->setFocus(Qt::OtherFocusReason);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QWidget *m_target;
+};
+
+void returnFocusTo(QWidget *target)
+{
+    if (target->isEnabled() && target->isVisible())
+        target->setFocus(Qt::OtherFocusReason);
+    else if (target->isVisible())
+        new FocusReturn(target);
 }
 
 bool takesTab(QWidget *w)
@@ -138,7 +171,10 @@ SidePanelOverlay::SidePanelOverlay(QWidget *view, QWidget *window, bool fullWidt
     m_panel->setGraphicsEffect(shadow);
     window->installEventFilter(this);
     // The focus goes into the panel and comes back where it was when it closes.
-    m_returnFocus = QApplication::focusWidget();
+    // A button busy while the panel opens has let the focus go on: the
+    // focus comes back to it rather than to where it went.
+    QWidget *opener = accessibility::lastActivated();
+    m_returnFocus = opener && !opener->isEnabled() && opener->window() == window ? opener : QApplication::focusWidget();
     show();
     raise();
     const QRect target = panelGeometry();
@@ -179,8 +215,8 @@ void SidePanelOverlay::close(const QVariant &value)
         return;
     m_closing = true;
     hide();
-    if (m_returnFocus && m_returnFocus->isVisible())
-        m_returnFocus->setFocus(Qt::OtherFocusReason);
+    if (m_returnFocus)
+        returnFocusTo(m_returnFocus);
     Q_EMIT closed(value);
     deleteLater();
 }
