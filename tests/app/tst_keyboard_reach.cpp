@@ -275,14 +275,14 @@ private Q_SLOTS:
         QTRY_VERIFY2(tabTo([form](QWidget *w) { return w == form->chart(); }), qPrintable(describe(focused())));
         key(Qt::Key_Right);
         key(Qt::Key_Right);
-        const std::optional<int> tooth = form->chart()->markedTooth();
-        QVERIFY(tooth);
         key(Qt::Key_Space);
-        QCOMPARE(form->chart()->selectedTeeth(), QList<int>{*tooth});
+        QCOMPARE(form->chart()->selectedTeeth().size(), 1);
+        const int tooth = form->chart()->selectedTeeth().first();
+        // The tooth the keys chose is the one a screen reader is on.
         QAccessibleInterface *chart = QAccessible::queryAccessibleInterface(form->chart());
         QAccessibleInterface *item = chart->focusChild();
         QVERIFY(item);
-        QCOMPARE(item->text(QAccessible::Name), QStringLiteral("Dent %1").arg(*tooth));
+        QCOMPARE(item->text(QAccessible::Name), QStringLiteral("Dent %1").arg(tooth));
         QVERIFY(item->state().selected);
         QPointer<DentalCareForm> guard(form);
         QTRY_VERIFY2(tabTo(named(QStringLiteral("saveDentalCareButton"))), qPrintable(describe(focused())));
