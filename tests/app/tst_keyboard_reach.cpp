@@ -272,7 +272,7 @@ private Q_SLOTS:
         key(Qt::Key_Down);
         key(Qt::Key_Return);
         QTRY_VERIFY(!form->actField()->isListOpen());
-        QTRY_VERIFY2(tabTo([form](QWidget *w) { return w == form->chart(); }), qPrintable(describe(focused())));
+        QVERIFY2(tabTo([form](QWidget *w) { return w == form->chart(); }), qPrintable(describe(focused())));
         key(Qt::Key_Right);
         key(Qt::Key_Right);
         key(Qt::Key_Space);
