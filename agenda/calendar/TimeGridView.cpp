@@ -376,6 +376,7 @@ protected:
         } else if (hasFocus()) {
             // Nothing to mark: the visible hours show the focus.
             p.setPen(QPen(theme::primary, 2));
+            p.setBrush(Qt::NoBrush);
             p.drawRect(visibleRegion().boundingRect().adjusted(1, 1, -1, -1));
         }
     }

@@ -114,6 +114,9 @@ bool isTile(QWidget *w)
         return false;
     if (w->property("velmorArrowItem").toBool())
         return false;
+    // A scrolled view's viewport is its view's, which has keys of its own.
+    if (auto *area = qobject_cast<QAbstractScrollArea *>(w->parentWidget()); area && area->viewport() == w)
+        return false;
     for (QWidget *p = w->parentWidget(); p; p = p->parentWidget())
         if (qobject_cast<QAbstractButton *>(p))
             return false;
@@ -126,7 +129,8 @@ bool ownControl(QWidget *w)
 {
     if (!qobject_cast<QAbstractButton *>(w) && !qobject_cast<QComboBox *>(w))
         return false;
-    if (w->property("velmorArrowItem").toBool())
+    // Reached from its field's keys (a date's picker), not by a Tab of its own.
+    if (w->property("velmorArrowItem").toBool() || w->property("velmorReachedFrom").isValid())
         return false;
     for (QWidget *p = w; p; p = p->parentWidget()) {
         const char *name = p->metaObject()->className();

@@ -112,6 +112,7 @@ protected:
             // Reached by Tab with nothing to mark: the whole list shows the focus.
             if (hasFocus()) {
                 p.setPen(QPen(theme::primary, 2));
+                p.setBrush(Qt::NoBrush);
                 p.drawRect(rect().adjusted(1, 1, -1, -1));
             }
             return;

@@ -290,6 +290,37 @@ private Q_SLOTS:
         QTRY_VERIFY(!guard || !guard->isVisible());
     }
 
+    // A date's picker is no Tab stop of its own: its field opens it from
+    // the keys, and the day picked is written in the field.
+    void aDatePickerOpensFromItsField_data()
+    {
+        QTest::addColumn<int>("openKey");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("F4") << int(Qt::Key_F4) << int(Qt::NoModifier);
+        QTest::newRow("Alt+Down") << int(Qt::Key_Down) << int(Qt::AltModifier);
+    }
+    void aDatePickerOpensFromItsField()
+    {
+        QFETCH(int, openKey);
+        QFETCH(int, modifiers);
+        QVERIFY(open(QStringLiteral("secretariat"), QStringLiteral("/patients/creer")));
+        LabeledTextField *birthday = nullptr;
+        QTRY_VERIFY([&] {
+            for (auto *field : app->window.findChildren<LabeledTextField *>())
+                if (field->isVisible() && field->params().keyboardType == FieldKind::Date)
+                    birthday = field;
+            return birthday != nullptr;
+        }());
+        QVERIFY(tabTo([birthday](QWidget *w) { return w == birthday->editor(); }));
+        key(Qt::Key(openKey), Qt::KeyboardModifiers(modifiers));
+        QWidget *dialog = nullptr;
+        QTRY_VERIFY((dialog = QApplication::activeModalWidget()) && dialog->objectName() == QLatin1String("datePickerDialog"));
+        QTRY_VERIFY(QApplication::activeWindow() == dialog && focused() && dialog->isAncestorOf(focused()));
+        key(Qt::Key_Return);
+        QTRY_VERIFY(!dialog->isVisible());
+        QTRY_VERIFY(LabeledTextField::readDate(birthday->text()));
+    }
+
     // A side panel takes the focus, is a dialog named by its title, keeps
     // Tab inside, and gives the focus back to what opened it.
     void aSidePanelHoldsTheKeyboard()

@@ -8,6 +8,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QCalendarWidget>
 #include <QAbstractSpinBox>
 #include <QAccessible>
@@ -104,6 +105,8 @@ inline bool actedOn(QWidget *w)
     for (QWidget *p = w->parentWidget(); p; p = p->parentWidget())
         if (qobject_cast<QAbstractButton *>(p))
             return false;
+    if (auto *area = qobject_cast<QAbstractScrollArea *>(w->parentWidget()); area && area->viewport() == w)
+        return false;
     const bool plainWidget = ownClass(w) || qstrcmp(w->metaObject()->className(), "QFrame") == 0
         || qstrcmp(w->metaObject()->className(), "QWidget") == 0;
     return plainWidget && !qobject_cast<QLabel *>(w) && !w->isWindow() && w->testAttribute(Qt::WA_SetCursor)
@@ -257,7 +260,8 @@ inline QStringList tabFaults(QWidget *top, QWidget *panel = nullptr)
         bool hit = false;
         for (QWidget *r : std::as_const(reached))
             if (r == w || (r->focusProxy() == w) || (w->focusProxy() && w->focusProxy() == r)
-                || (qobject_cast<QLineEdit *>(r) && r->parentWidget() == w) || sameGroup(r, w))
+                || (qobject_cast<QLineEdit *>(r) && r->parentWidget() == w) || sameGroup(r, w)
+                || w->property("velmorReachedFrom").value<QObject *>() == r)
                 hit = true;
         if (!hit && w->isVisible())
             found << QStringLiteral("not reached by Tab: %1").arg(describe(w));
