@@ -1,4 +1,5 @@
 #include "administration/appointmenttypes/AppointmentTypesAdminPage.h"
+#include "frame/ui/Accessibility.h"
 
 #include "administration/AdminTableParts.h"
 
@@ -548,6 +549,7 @@ QWidget *AppointmentTypesAdminPage::buildRow(const AppointmentType &type)
     check->setObjectName(QStringLiteral("rowCheck"));
     check->setChecked(selected);
     check->setToolTip(QStringLiteral("Sélectionner"));
+    accessibility::setRow(check, type.name);
     const qint64 id = type.id;
     connect(check, &QCheckBox::clicked, this, [this, id] { m_state.toggleSelection(id); });
 

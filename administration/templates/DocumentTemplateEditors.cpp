@@ -386,6 +386,7 @@ void TemplatePageBase::build(const QString &title, const QList<QWidget *> &field
     HtmlEditorParams params;
     params.html = editorHtml;
     params.height = 450;
+    params.name = QStringLiteral("Contenu du modèle");
     params.onChanged = [this](const QString &html) { syncTemplateHtml(html); };
     m_editor = new HtmlEditor(std::move(params), editorBlock);
     editorColumn->addWidget(m_editor);

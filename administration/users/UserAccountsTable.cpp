@@ -1,4 +1,5 @@
 #include "administration/users/UserAccountsTable.h"
+#include "frame/ui/Accessibility.h"
 
 #include "administration/AdminTableParts.h"
 
@@ -315,6 +316,8 @@ QWidget *UserAccountsTable::buildRow(const UserSummary &user)
     QCheckBox *check = admintable::centredCheckBox(row, checkHost);
     checkHost->setFixedWidth(checkColumnWidth);
     check->setObjectName(QStringLiteral("rowCheck"));
+    check->setToolTip(QStringLiteral("Sélectionner"));
+    accessibility::setRow(check, user.userName);
     check->setChecked(selected);
     const int id = user.userId;
     connect(check, &QCheckBox::clicked, this, [this, id] { m_state.toggle(id); });

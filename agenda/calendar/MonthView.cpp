@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
 #include <utility>
 
 using namespace calendarlayout;
@@ -26,8 +27,57 @@ const QColor lineColour(0xE0, 0xE0, 0xE0);
 MonthView::MonthView(CalendarDataSource *source, QWidget *parent) : QWidget(parent), m_source(source)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
-    setFocusPolicy(Qt::ClickFocus);
+    setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
+}
+
+accessibility::PaintedItem MonthView::paintedItem(int index) const
+{
+    accessibility::PaintedItem item;
+    if (index < 0 || index >= m_cells.size())
+        return item;
+    const calendarlayout::MonthCell &cell = m_cells[index];
+    const QLocale fr(QLocale::French, QLocale::France);
+    QStringList parts{fr.toString(cell.date, QStringLiteral("dddd d MMMM yyyy"))};
+    const int total = int(cell.shown.size()) + cell.hidden;
+    if (total == 0)
+        parts << QStringLiteral("aucun rendez-vous");
+    else
+        parts << (total == 1 ? QStringLiteral("1 rendez-vous") : QStringLiteral("%1 rendez-vous").arg(total));
+    for (int shown : cell.shown)
+        parts << m_source->item(shown).subject;
+    item.name = parts.join(QStringLiteral(", "));
+    item.role = QAccessible::Cell;
+    item.rect = cellRect(index).toAlignedRect();
+    item.actions = {QAccessibleActionInterface::pressAction()};
+    item.selected = index == m_marked;
+    item.focused = hasFocus() && index == m_marked;
+    return item;
+}
+
+void MonthView::doPaintedItemAction(int index, const QString &)
+{
+    if (index >= 0 && index < m_cells.size())
+        Q_EMIT moreClicked(m_cells[index].date);
+}
+
+void MonthView::focusInEvent(QFocusEvent *event)
+{
+    QWidget::focusInEvent(event);
+    if (m_marked < 0 && !m_cells.isEmpty()) {
+        // Today when it is shown, else the first day of the month.
+        m_marked = 0;
+        for (int i = 0; i < m_cells.size(); ++i)
+            if (m_cells[i].date == appClock().today() || (m_cells[i].date.month() == m_month && m_cells[i].date.day() == 1))
+                m_marked = i;
+    }
+    update();
+}
+
+void MonthView::focusOutEvent(QFocusEvent *event)
+{
+    QWidget::focusOutEvent(event);
+    update();
 }
 
 void MonthView::setDates(const QList<QDate> &dates, int month)
@@ -66,6 +116,8 @@ void MonthView::relayout()
     }
     m_laidOutCapacity = capacity();
     m_cells = layoutMonth(m_dates, entries, m_laidOutCapacity);
+    m_marked = std::min(m_marked, int(m_cells.size()) - 1);
+    accessibility::paintedItemsChanged(this);
     if (m_drag.pressed) {
         const int index = m_source->indexOfId(m_drag.id);
         if (index < 0)
@@ -190,6 +242,12 @@ void MonthView::paintEvent(QPaintEvent *)
             p.setFont(font);
         }
     }
+    // The day the keyboard is on.
+    if (hasFocus() && m_marked >= 0 && m_marked < m_cells.size()) {
+        p.setPen(QPen(theme::primary, 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(cellRect(m_marked).adjusted(1, 1, -1, -1));
+    }
     if (m_drag.active && m_drag.targetCell >= 0 && m_drag.index >= 0 && m_drag.index < m_source->count()) {
         const QRectF target = chipRect(m_drag.targetCell, 0);
         const CalendarItem item = m_source->item(m_drag.index);
@@ -276,5 +334,26 @@ void MonthView::keyPressEvent(QKeyEvent *event)
         update();
         return;
     }
-    QWidget::keyPressEvent(event);
+    const int count = int(m_cells.size());
+    int next = m_marked;
+    switch (event->key()) {
+    case Qt::Key_Left: next -= 1; break;
+    case Qt::Key_Right: next += 1; break;
+    case Qt::Key_Up: next -= 7; break;
+    case Qt::Key_Down: next += 7; break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        if (m_marked >= 0 && m_marked < count)
+            doPaintedItemAction(m_marked, QAccessibleActionInterface::pressAction());
+        return;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    if (count == 0)
+        return;
+    m_marked = qBound(0, next, count - 1);
+    update();
+    accessibility::paintedItemFocused(this, m_marked);
 }

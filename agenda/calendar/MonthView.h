@@ -2,6 +2,7 @@
 
 #include "agenda/calendar/CalendarLayout.h"
 #include "agenda/calendar/CalendarTiles.h"
+#include "frame/ui/Accessibility.h"
 
 #include <QWidget>
 
@@ -10,7 +11,7 @@ class CalendarDataSource;
 // The month view: six weeks from Monday, the items in their day cells, "+N"
 // when a cell is full. Items can be dragged to another day; they keep their
 // time of day.
-class MonthView : public QWidget
+class MonthView : public QWidget, public accessibility::PaintedItems
 {
     Q_OBJECT
 
@@ -24,6 +25,15 @@ public:
 
     const QList<calendarlayout::MonthCell> &cells() const { return m_cells; }
     QRectF cellRect(int cellIndex) const;
+
+    // Each day is an item a screen reader reads with its appointments; Tab
+    // reaches the month, the arrows go from day to day (a week up or down)
+    // and Enter opens the day marked, as its "+N" does.
+    int paintedItemCount() const override { return int(m_cells.size()); }
+    accessibility::PaintedItem paintedItem(int index) const override;
+    void doPaintedItemAction(int index, const QString &action) override;
+    QAccessible::Role paintedViewRole() const override { return QAccessible::Table; }
+    int markedDay() const { return m_marked; }
     QRectF chipRect(int cellIndex, int row) const;
     int capacity() const;
     bool isDragging() const { return m_drag.active; }
@@ -43,6 +53,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     int cellAt(const QPointF &pos) const;
@@ -50,6 +62,7 @@ private:
     int itemAt(const QPointF &pos, int *cellOut = nullptr) const;
     bool onMore(const QPointF &pos, int *cellOut) const;
 
+    int m_marked = -1;
     CalendarDataSource *m_source;
     QList<QDate> m_dates;
     int m_month = 0;

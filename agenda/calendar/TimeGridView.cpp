@@ -3,10 +3,12 @@
 #include "frame/core/Clock.h"
 #include "frame/theme/Contrast.h"
 #include "frame/theme/Theme.h"
+#include "frame/ui/Accessibility.h"
 
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QKeyEvent>
+#include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -14,6 +16,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
 
 using namespace calendarlayout;
@@ -135,13 +138,16 @@ private:
 };
 
 // The 24-hour grid: ruler, slots, shaded regions, items, and the drag.
-class TimeGridCanvas : public QWidget
+// Each appointment is an item a screen reader lists and presses. Tab
+// reaches the grid; the arrows go from appointment to appointment in the
+// order of the days and hours, and Enter opens the one marked, as a click does.
+class TimeGridCanvas : public QWidget, public accessibility::PaintedItems
 {
 public:
     explicit TimeGridCanvas(TimeGridView *view) : QWidget(nullptr), m_view(view)
     {
         setAttribute(Qt::WA_OpaquePaintEvent);
-        setFocusPolicy(Qt::ClickFocus);
+        setFocusPolicy(Qt::StrongFocus);
         setMinimumHeight(dayHeight);
         setMouseTracking(true);
     }
@@ -214,7 +220,80 @@ public:
         return nullptr;
     }
 
+    // The timed items in the order of their days and hours, with their day.
+    QList<QPair<int, PlacedItem>> ordered() const
+    {
+        QList<QPair<int, PlacedItem>> all;
+        for (int d = 0; d < m_view->m_placed.size(); ++d) {
+            QList<PlacedItem> day = m_view->m_placed[d];
+            std::stable_sort(day.begin(), day.end(), [](const PlacedItem &a, const PlacedItem &b) {
+                return a.top != b.top ? a.top < b.top : a.column < b.column;
+            });
+            for (const PlacedItem &placed : day)
+                all.append({d, placed});
+        }
+        return all;
+    }
+
+    int paintedItemCount() const override { return int(ordered().size()); }
+    accessibility::PaintedItem paintedItem(int index) const override
+    {
+        accessibility::PaintedItem item;
+        const auto all = ordered();
+        if (index < 0 || index >= all.size())
+            return item;
+        const auto &[day, placed] = all[index];
+        const CalendarItem shown = m_view->m_source->item(placed.index);
+        const QLocale fr(QLocale::French, QLocale::France);
+        QStringList parts{shown.subject,
+                          fr.toString(shown.start.date(), QStringLiteral("dddd d MMMM"))
+                              + QStringLiteral(" de %1 à %2").arg(shown.start.time().toString(QStringLiteral("HH:mm")),
+                                                                  shown.end.time().toString(QStringLiteral("HH:mm")))};
+        if (!shown.location.isEmpty())
+            parts << shown.location;
+        item.name = parts.join(QStringLiteral(", "));
+        item.rect = rectOf(placed, day).toAlignedRect();
+        item.actions = {QAccessibleActionInterface::pressAction()};
+        item.selected = index == m_marked;
+        item.focused = hasFocus() && index == m_marked;
+        return item;
+    }
+    void doPaintedItemAction(int index, const QString &) override
+    {
+        const auto all = ordered();
+        if (index >= 0 && index < all.size())
+            Q_EMIT m_view->itemClicked(all[index].second.index);
+    }
+    void itemsChanged()
+    {
+        m_marked = std::min(m_marked, paintedItemCount() - 1);
+        accessibility::paintedItemsChanged(this);
+    }
+    int marked() const { return m_marked; }
+
 protected:
+    void focusInEvent(QFocusEvent *event) override
+    {
+        QWidget::focusInEvent(event);
+        if (m_marked < 0 && paintedItemCount() > 0 && event->reason() != Qt::MouseFocusReason)
+            mark(0);
+        update();
+    }
+    void focusOutEvent(QFocusEvent *event) override
+    {
+        QWidget::focusOutEvent(event);
+        update();
+    }
+    void mark(int index)
+    {
+        m_marked = index;
+        const QRect r = paintedItem(index).rect;
+        if (auto *scroll = qobject_cast<QScrollArea *>(parentWidget() ? parentWidget()->parentWidget() : nullptr))
+            scroll->ensureVisible(r.center().x(), r.center().y(), 0, r.height() / 2 + 8);
+        update();
+        accessibility::paintedItemFocused(this, index);
+    }
+
     void paintEvent(QPaintEvent *event) override
     {
         QPainter p(this);
@@ -288,6 +367,18 @@ protected:
             }
         if (m_drag.active)
             paintGhost(p);
+        // The appointment the keyboard is on.
+        if (hasFocus() && m_marked >= 0 && m_marked < paintedItemCount()) {
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setPen(QPen(theme::primary, 2));
+            p.setBrush(Qt::NoBrush);
+            p.drawRoundedRect(QRectF(paintedItem(m_marked).rect).adjusted(-1, -1, 1, 1), 4, 4);
+        } else if (hasFocus()) {
+            // Nothing to mark: the visible hours show the focus.
+            p.setPen(QPen(theme::primary, 2));
+            p.setBrush(Qt::NoBrush);
+            p.drawRect(visibleRegion().boundingRect().adjusted(1, 1, -1, -1));
+        }
     }
 
     void paintGhost(QPainter &p)
@@ -449,6 +540,27 @@ protected:
             event->accept();
             return;
         }
+        const int count = paintedItemCount();
+        switch (event->key()) {
+        case Qt::Key_Down:
+        case Qt::Key_Right:
+            if (count > 0)
+                mark(std::min(m_marked + 1, count - 1));
+            return;
+        case Qt::Key_Up:
+        case Qt::Key_Left:
+            if (count > 0)
+                mark(std::max(m_marked - 1, 0));
+            return;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Space:
+            if (m_marked >= 0 && m_marked < count)
+                doPaintedItemAction(m_marked, QAccessibleActionInterface::pressAction());
+            return;
+        default:
+            break;
+        }
         QWidget::keyPressEvent(event);
     }
 
@@ -456,6 +568,7 @@ private:
     TimeGridView *m_view;
     Drag m_drag;
     bool m_afterDoubleClick = false;
+    int m_marked = -1;
 };
 
 TimeGridView::TimeGridView(CalendarDataSource *source, QWidget *parent) : QWidget(parent), m_source(source)
@@ -582,6 +695,7 @@ void TimeGridView::relayout()
     }
     m_head->setFixedHeight(m_head->preferredHeight());
     m_canvas->followDrag();
+    m_canvas->itemsChanged();
     m_head->update();
     m_canvas->update();
 }

@@ -56,7 +56,9 @@ void AppointmentTypeChecklist::setTypes(const AppointmentTypes &types)
         auto *line = new QHBoxLayout(row);
         line->setContentsMargins(0, 0, 0, 0);
         line->setSpacing(8);
-        line->addWidget(typeCheck(type, row), 0, Qt::AlignTop);
+        QCheckBox *check = typeCheck(type, row);
+        check->setAccessibleName(type.name);
+        line->addWidget(check, 0, Qt::AlignTop);
         auto *texts = new QVBoxLayout;
         texts->setSpacing(0);
         auto *name = new QLabel(type.name, row);

@@ -11,6 +11,7 @@
 
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QScrollArea>
@@ -119,11 +120,10 @@ ConsultationHistorySearchBar::ConsultationHistorySearchBar(int patientId, Result
     auto *row = new QHBoxLayout(fieldBox);
     row->setContentsMargins(10, 2, 6, 2);
     row->setSpacing(6);
-    auto *icon = new QToolButton(fieldBox);
-    icon->setIcon(theme::icon(history::searchGlyph, QColor(0x78, 0x90, 0x9C), 20));
-    icon->setAutoRaise(true);
-    icon->setFocusPolicy(Qt::NoFocus);
-    icon->setStyleSheet(QStringLiteral("QToolButton { border: none; }"));
+    // Only a picture: the search starts from the field.
+    auto *icon = new QLabel(fieldBox);
+    icon->setPixmap(theme::icon(history::searchGlyph, QColor(0x78, 0x90, 0x9C), 20).pixmap(20, 20));
+    icon->setContentsMargins(4, 0, 4, 0);
     row->addWidget(icon);
     m_field = new QLineEdit(fieldBox);
     m_field->setObjectName(QStringLiteral("historySearchText"));

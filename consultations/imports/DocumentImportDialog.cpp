@@ -91,6 +91,7 @@ DocumentImportDialog::DocumentImportDialog(int patientId, int consultationId,
     auto *header = new QHBoxLayout;
     m_selectAll = new QCheckBox(documentsTab);
     m_selectAll->setObjectName(QStringLiteral("selectAllDocuments"));
+    m_selectAll->setToolTip(QStringLiteral("Tout sélectionner"));
     connect(m_selectAll, &QCheckBox::clicked, this, [this](bool checked) { setSelectAll(checked); });
     header->addWidget(m_selectAll);
     auto *caption = new QLabel(QStringLiteral("Documents"), documentsTab);

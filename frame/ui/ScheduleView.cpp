@@ -4,7 +4,9 @@
 
 #include "frame/core/Clock.h"
 #include "frame/theme/Theme.h"
+#include "frame/ui/Accessibility.h"
 
+#include <QKeyEvent>
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
@@ -24,13 +26,63 @@ constexpr int monthHeaderHeight = 44;
 
 } // namespace
 
-class ScheduleCanvas : public QWidget
+// Each entry is an item a screen reader lists and presses; the arrows move
+// from entry to entry and Enter opens the one marked, as a click does.
+class ScheduleCanvas : public QWidget, public accessibility::PaintedItems
 {
 public:
     explicit ScheduleCanvas(ScheduleView *view) : QWidget(nullptr), m_view(view)
     {
         setAttribute(Qt::WA_OpaquePaintEvent);
         setMouseTracking(true);
+        setFocusPolicy(Qt::StrongFocus);
+    }
+
+    // The rows that are entries, in the order shown.
+    QList<int> entryRows() const
+    {
+        QList<int> rows;
+        for (int i = 0; i < m_view->m_rows.size(); ++i)
+            if (m_view->m_rows[i].entry >= 0)
+                rows << i;
+        return rows;
+    }
+
+    int paintedItemCount() const override { return int(entryRows().size()); }
+    accessibility::PaintedItem paintedItem(int index) const override
+    {
+        const QList<int> rows = entryRows();
+        accessibility::PaintedItem item;
+        if (index < 0 || index >= rows.size())
+            return item;
+        const auto &row = m_view->m_rows[rows[index]];
+        const ScheduleEntry &e = m_view->m_entries[row.entry];
+        const QLocale fr(QLocale::French, QLocale::France);
+        const QString when = e.allDay ? QStringLiteral("journée entière")
+                                      : QStringLiteral("de %1 à %2").arg(e.start.time().toString(QStringLiteral("HH:mm")),
+                                                                          e.end.time().toString(QStringLiteral("HH:mm")));
+        QStringList parts{e.title};
+        if (!e.subtitle.isEmpty())
+            parts << e.subtitle;
+        parts << fr.toString(row.day, QStringLiteral("dddd d MMMM yyyy")) + QLatin1Char(' ') + when;
+        item.name = parts.join(QStringLiteral(", "));
+        item.rect = QRect(dateColumn, row.top, width() - dateColumn, row.height);
+        item.actions = {QAccessibleActionInterface::pressAction()};
+        item.focused = hasFocus() && index == m_current;
+        item.selected = index == m_current;
+        return item;
+    }
+    void doPaintedItemAction(int index, const QString &) override
+    {
+        const QList<int> rows = entryRows();
+        if (index >= 0 && index < rows.size())
+            Q_EMIT m_view->entryClicked(m_view->m_rows[rows[index]].entry);
+    }
+
+    void entriesChanged()
+    {
+        m_current = qMin(m_current, paintedItemCount() - 1);
+        accessibility::paintedItemsChanged(this);
     }
 
     int rowAt(const QPoint &pos) const
@@ -57,6 +109,12 @@ protected:
             p.setPen(theme::textSecondary);
             p.drawText(rect().adjusted(24, 24, -24, -24), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
                        m_view->m_emptyText);
+            // Reached by Tab with nothing to mark: the whole list shows the focus.
+            if (hasFocus()) {
+                p.setPen(QPen(theme::primary, 2));
+                p.setBrush(Qt::NoBrush);
+                p.drawRect(rect().adjusted(1, 1, -1, -1));
+            }
             return;
         }
         // Only the rows in view are painted: they are sorted by their top.
@@ -128,6 +186,13 @@ protected:
             const QColor fill = row.entry == m_hovered ? e.color.lighter(190) : theme::blend(e.color, 28 / 255.0);
             p.setBrush(fill);
             p.drawRoundedRect(card, 8, 8);
+            if (hasFocus() && m_current >= 0 && m_current < paintedItemCount()
+                && paintedItem(m_current).rect.top() == row.top) {
+                p.setPen(QPen(theme::primary, 2));
+                p.setBrush(Qt::NoBrush);
+                p.drawRoundedRect(card.adjusted(1, 1, -1, -1), 8, 8);
+                p.setPen(Qt::NoPen);
+            }
             // The card's colour is the entry's: its texts take the colour that reads on it.
             const QColor primaryInk = theme::textOn(fill);
             const QColor secondaryInk = theme::quietTextOn(fill);
@@ -164,6 +229,50 @@ protected:
         }
     }
 
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        const int count = paintedItemCount();
+        int next = m_current;
+        switch (event->key()) {
+        case Qt::Key_Down: next = m_current + 1; break;
+        case Qt::Key_Up: next = m_current - 1; break;
+        case Qt::Key_Home: next = 0; break;
+        case Qt::Key_End: next = count - 1; break;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Space:
+            if (m_current >= 0 && m_current < count)
+                doPaintedItemAction(m_current, QAccessibleActionInterface::pressAction());
+            return;
+        default: QWidget::keyPressEvent(event); return;
+        }
+        if (count == 0)
+            return;
+        mark(qBound(0, next, count - 1));
+    }
+    void focusInEvent(QFocusEvent *event) override
+    {
+        QWidget::focusInEvent(event);
+        if (m_current < 0 && paintedItemCount() > 0)
+            mark(0);
+        update();
+    }
+    void focusOutEvent(QFocusEvent *event) override
+    {
+        QWidget::focusOutEvent(event);
+        update();
+    }
+
+    void mark(int index)
+    {
+        m_current = index;
+        const QRect r = paintedItem(index).rect;
+        if (auto *scroll = qobject_cast<QScrollArea *>(parentWidget() ? parentWidget()->parentWidget() : nullptr))
+            scroll->ensureVisible(r.center().x(), r.center().y(), 0, r.height());
+        update();
+        accessibility::paintedItemFocused(this, index);
+    }
+
     void mouseMoveEvent(QMouseEvent *event) override
     {
         const int hovered = rowAt(event->position().toPoint());
@@ -197,6 +306,7 @@ protected:
 
 private:
     ScheduleView *m_view;
+    int m_current = -1;
     int m_hovered = -1;
     bool m_afterDoubleClick = false;
 };
@@ -325,6 +435,7 @@ void ScheduleView::relayout()
         y += entryHeight;
     }
     m_canvas->setMinimumHeight(std::max(y + 16, 120));
+    m_canvas->entriesChanged();
     m_canvas->update();
     applyOpening();
 }

@@ -1,10 +1,12 @@
-// velmor-screenshots [--out DIR] [--list] [--check-french AFF DIC WORDS] [--shard K/N] [scene ...]
+// velmor-screenshots [--out DIR] [--list] [--check-french AFF DIC WORDS] [--check-access] [--shard K/N] [scene ...]
 // velmor-screenshots --check-texts AFF DIC WORDS FILE
 // Starts the stand-in back-end in this process and saves each named scene
 // (all when none is named) as DIR/<scene>.png. With --check-french it saves
 // nothing and reads instead every text each scene shows, with the French
 // dictionary AFF/DIC and the practice's own word list WORDS. --shard K/N
 // takes every N-th scene from the K-th (from 0), so that parts run side by side.
+// With --check-access it saves nothing and reads instead what a screen reader
+// and the keyboard meet in each scene (tests/support/AccessCheck.h).
 #include "host/screenshots/Scenes.h"
 #include "host/screenshots/ShownTexts.h"
 
@@ -18,6 +20,8 @@
 #include "frame/storage/LocalStorageService.h"
 #include "frame/theme/Theme.h"
 #include "frame/ui/display/Toast.h"
+#include "frame/ui/display/SidePanel.h"
+#include "tests/support/AccessCheck.h"
 #include "tests/support/LayoutCheck.h"
 
 #include <QApplication>
@@ -230,6 +234,7 @@ int main(int argc, char *argv[])
     std::unique_ptr<FrenchCheck> french;
     int shard = 0;
     int shards = 1;
+    bool access = false;
     const QStringList args = application.arguments().mid(1);
     for (qsizetype i = 0; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--out") && i + 1 < args.size()) {
@@ -265,6 +270,8 @@ int main(int argc, char *argv[])
             const QStringList parts = args[++i].split(QLatin1Char('/'));
             shard = parts.value(0).toInt();
             shards = std::max(1, parts.value(1).toInt());
+        } else if (args[i] == QLatin1String("--check-access")) {
+            access = true;
         } else if (args[i] == QLatin1String("--list")) {
             for (const auto &[name, function] : scenes())
                 std::printf("%s\n", qPrintable(name));
@@ -280,7 +287,7 @@ int main(int argc, char *argv[])
             std::fprintf(stderr, "%s\n", qPrintable(fault));
         failures += int(french->listFaults().size());
         collector = std::make_unique<ShownTextCollector>();
-    } else {
+    } else if (!access) {
         QDir().mkpath(out);
     }
     int position = -1;
@@ -290,6 +297,38 @@ int main(int argc, char *argv[])
         if (++position % shards != shard)
             continue;
         SceneContext context;
+        if (access) {
+            QWidget *target = function(context);
+            context.settle(200);
+            QList<QWidget *> tops;
+            if (QWidget *modal = QApplication::activeModalWidget())
+                tops << modal;
+            for (QWidget *other : QApplication::topLevelWidgets())
+                if (other->isVisible() && !tops.contains(other) && (other == context.window() || qobject_cast<QDialog *>(other)))
+                    tops << other;
+            if (target && !target->window()->isVisible())
+                tops << target;
+            QStringList faults;
+            for (QWidget *top : tops)
+                faults << accesscheck::faults(top);
+            // Tab is tried where the keyboard is: the dialog on top, the open
+            // panel, or the window.
+            if (!tops.isEmpty()) {
+                QWidget *panel = nullptr;
+                if (auto *overlay = qobject_cast<SidePanelOverlay *>(currentSidePanel()); overlay && overlay->isVisible())
+                    panel = overlay->panel();
+                faults << accesscheck::tabFaults(panel ? panel : tops.first(), panel);
+            }
+            faults.removeDuplicates();
+            for (const QString &fault : faults)
+                std::fprintf(stderr, "scene %s: %s\n", qPrintable(name), qPrintable(fault));
+            std::printf("%s: %d faults\n", qPrintable(name), int(faults.size()));
+            failures += int(faults.size());
+            for (QWidget *other : QApplication::topLevelWidgets())
+                if (other != context.window() && other->isVisible())
+                    other->hide();
+            continue;
+        }
         if (french) {
             collector->clear();
             context.server().recordSentTexts(true);

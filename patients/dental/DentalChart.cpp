@@ -1,6 +1,7 @@
 #include "patients/dental/DentalChart.h"
 
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
@@ -20,6 +21,7 @@ DentalChart::DentalChart(QList<int> selectedTeeth, std::function<void(const QLis
 {
     setObjectName(QStringLiteral("dentalChart"));
     setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     // Read once the chart exists, as the event loop next turns: until then it
     // is empty and taps do nothing.
@@ -36,6 +38,7 @@ void DentalChart::loaded(std::optional<ToothDrawing> drawing)
     if (m_drawing)
         for (const auto &[id, shape] : m_drawing->teeth)
             m_look[id] = shape.selected ? 1.0 : 0.0;
+    accessibility::paintedItemsChanged(this);
     update();
 }
 
@@ -102,6 +105,83 @@ void DentalChart::toggle(int id)
         m_onSelectionChanged(m_drawing->selectedFdi());
 }
 
+std::optional<int> DentalChart::markedTooth() const
+{
+    if (!m_drawing || m_marked < 0 || m_marked >= int(m_drawing->teeth.size()))
+        return std::nullopt;
+    return toothIdToFdi(m_drawing->teeth[size_t(m_marked)].first);
+}
+
+int DentalChart::paintedItemCount() const
+{
+    return m_drawing ? int(m_drawing->teeth.size()) : 0;
+}
+
+accessibility::PaintedItem DentalChart::paintedItem(int index) const
+{
+    accessibility::PaintedItem item;
+    if (index < 0 || index >= paintedItemCount())
+        return item;
+    const auto &[id, shape] = m_drawing->teeth[size_t(index)];
+    item.name = QStringLiteral("Dent %1").arg(toothIdToFdi(id));
+    item.role = QAccessible::CheckBox;
+    item.rect = toothOutline(id).boundingRect().toAlignedRect();
+    item.actions = {QAccessibleActionInterface::toggleAction()};
+    item.selected = shape.selected;
+    item.focused = hasFocus() && index == m_marked;
+    return item;
+}
+
+void DentalChart::doPaintedItemAction(int index, const QString &)
+{
+    if (index >= 0 && index < paintedItemCount())
+        toggle(m_drawing->teeth[size_t(index)].first);
+}
+
+void DentalChart::keyPressEvent(QKeyEvent *event)
+{
+    const int count = paintedItemCount();
+    if (count == 0) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    switch (event->key()) {
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+        m_marked = (m_marked + 1) % count;
+        break;
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+        m_marked = (m_marked - 1 + count) % count;
+        break;
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (m_marked >= 0)
+            doPaintedItemAction(m_marked, QAccessibleActionInterface::toggleAction());
+        return;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    update();
+    accessibility::paintedItemFocused(this, m_marked);
+}
+
+void DentalChart::focusInEvent(QFocusEvent *event)
+{
+    QWidget::focusInEvent(event);
+    if (m_marked < 0 && paintedItemCount() > 0)
+        m_marked = 0;
+    update();
+}
+
+void DentalChart::focusOutEvent(QFocusEvent *event)
+{
+    QWidget::focusOutEvent(event);
+    update();
+}
+
 void DentalChart::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton)
@@ -153,5 +233,12 @@ void DentalChart::paintEvent(QPaintEvent *)
         painter.fillPath(outline, fill);
         painter.restore();
         painter.strokePath(border.innerPath(shape.bounds), border.pen());
+    }
+    // The tooth the keyboard is on.
+    if (hasFocus() && m_marked >= 0 && m_marked < paintedItemCount()) {
+        const auto &[id, shape] = m_drawing->teeth[size_t(m_marked)];
+        QPen ring(QColor(0x10, 0x7A, 0xCA), 3);
+        ring.setCosmetic(true);
+        painter.strokePath(shape.path.translated(shape.bounds.topLeft()), ring);
     }
 }

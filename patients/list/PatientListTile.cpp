@@ -13,6 +13,7 @@ PatientListTile::PatientListTile(PatientRow patient, QWidget *parent)
 {
     setObjectName(QStringLiteral("patientListTile"));
     setCursor(Qt::PointingHandCursor);
+    setAccessibleName(title() + QStringLiteral(", ") + subtitle());
     setAttribute(Qt::WA_Hover);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFixedHeight(72);

@@ -103,6 +103,7 @@ ExpandableSection::ExpandableSection(const QString &title, bool expanded, QWidge
     auto *row = new QHBoxLayout(header);
     row->setContentsMargins(12, 0, 2, 0);
     auto *label = new QLabel(title, header);
+    m_title = title;
     label->setTextFormat(Qt::PlainText);
     QFont bold = label->font();
     bold.setBold(true);
@@ -129,6 +130,8 @@ void ExpandableSection::setExpanded(bool expanded)
         return;
     m_expanded = expanded;
     m_content->setVisible(expanded);
+    // Read with its state: a screen reader cannot see the chevron.
+    m_header->setAccessibleName(QStringLiteral("%1, %2").arg(m_title, expanded ? QStringLiteral("ouvert") : QStringLiteral("fermé")));
     recordicons::setGlyph(m_chevron, expanded ? recordicons::expandLess : recordicons::expandMore,
                           QColor(0x61, 0x61, 0x61), 20);
 }

@@ -55,6 +55,7 @@ public:
 
 private:
     QWidget *m_header = nullptr;
+    QString m_title;
     QLabel *m_chevron = nullptr;
     QWidget *m_content = nullptr;
     bool m_expanded = false;

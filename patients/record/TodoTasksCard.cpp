@@ -1,4 +1,5 @@
 #include "patients/record/TodoTasksCard.h"
+#include "frame/ui/Accessibility.h"
 
 #include "frame/state/RootStates.h"
 #include "frame/ui/display/Confirmation.h"
@@ -123,6 +124,7 @@ void TodoTasksCard::refresh()
             note->setText(tasks[i].notes);
         auto *bin = row->findChild<QToolButton *>(QStringLiteral("todoDeleteButton"));
         bin->setProperty("taskId", tasks[i].id);
+        accessibility::setRow(bin, tasks[i].notes);
         bin->setEnabled(!m_deleting);
     }
 }

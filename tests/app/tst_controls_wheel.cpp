@@ -204,6 +204,9 @@ const std::map<QString, QtClass> &qtClasses()
         {QStringLiteral("QMessageBox"), notAControl<QMessageBox>()},
         {QStringLiteral("QPrintDialog"), notAControl<QPrintDialog>()},
         // Not widgets.
+        {QStringLiteral("QAccessibleActionInterface"), {nullptr, {}}},
+        {QStringLiteral("QAccessibleInterface"), {nullptr, {}}},
+        {QStringLiteral("QAccessibleWidget"), {nullptr, {}}},
         {QStringLiteral("QAbstractTableModel"), notAControl<QAbstractTableModel>()},
         {QStringLiteral("QBoxLayout"), notAControl<QBoxLayout>()},
         {QStringLiteral("QButtonGroup"), notAControl<QButtonGroup>()},

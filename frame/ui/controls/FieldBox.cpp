@@ -30,6 +30,9 @@ void FieldBox::setContent(QWidget *content)
 {
     m_content = content;
     m_column->addWidget(content);
+    // The label names the field for a screen reader (Qt reads a label's
+    // buddy among the label's siblings), whatever the label says later.
+    m_label->setBuddy(content);
 }
 
 void FieldBox::setTrailing(QWidget *trailing)

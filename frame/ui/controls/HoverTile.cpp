@@ -2,6 +2,7 @@
 
 #include "frame/theme/Theme.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -20,7 +21,10 @@ HoverTile::HoverTile(AutocompleteOption option, std::function<void(const Autocom
 {
     setObjectName(QStringLiteral("hoverTile"));
     setCursor(Qt::PointingHandCursor);
+    // A suggestion is reached by the arrows from its field, which keeps the
+    // focus: to a screen reader it is an item of a list, selected when marked.
     setFocusPolicy(Qt::NoFocus);
+    setProperty("velmorArrowItem", true);
     setAttribute(Qt::WA_Hover);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(tileMargin, 10, tileMargin, 10);
@@ -77,6 +81,16 @@ void HoverTile::setMarked(bool marked)
         return;
     m_marked = marked;
     update();
+    if (QAccessible::isActive()) {
+        QAccessible::State changed;
+        changed.selected = true;
+        QAccessibleStateChangeEvent event(this, changed);
+        QAccessible::updateAccessibility(&event);
+        if (marked) {
+            QAccessibleEvent selection(this, QAccessible::Selection);
+            QAccessible::updateAccessibility(&selection);
+        }
+    }
 }
 
 void HoverTile::choose()

@@ -31,7 +31,8 @@ QToolButton *toolButton(QWidget *parent, const QString &name, const QString &tip
     button->setCheckable(true);
     button->setAutoRaise(true);
     button->setCursor(Qt::PointingHandCursor);
-    button->setFocusPolicy(Qt::NoFocus);
+    // Tab reaches it; a click leaves the focus (and the selection) in the text.
+    button->setFocusPolicy(Qt::TabFocus);
     button->setFixedSize(32, 32);
     button->setIconSize(QSize(20, 20));
     button->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 6px; font-size: 16px; color: #424242; }"
@@ -176,6 +177,7 @@ HtmlEditor::HtmlEditor(HtmlEditorParams params, QWidget *parent)
 
     m_edit->setParent(box);
     m_edit->setObjectName(QStringLiteral("writingArea"));
+    m_edit->setAccessibleName(m_params.label.isEmpty() ? m_params.name : m_params.label);
     m_edit->setFrameShape(QFrame::NoFrame);
     m_edit->setAcceptRichText(true);
     m_edit->setInnerSpace(12, 2);

@@ -14,6 +14,9 @@ struct HtmlEditorParams
     QString html;
     std::function<void(const QString &)> onChanged;
     QString label;
+    // What a screen reader calls the writing area when no label is shown
+    // (the title of the section around it).
+    QString name;
     // The writing area's height (200 when absent).
     std::optional<qreal> height;
     // The writing area takes whatever height the editor is given, `height`

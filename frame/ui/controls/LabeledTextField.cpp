@@ -187,9 +187,11 @@ void LabeledTextField::buildEditor()
         m_picker = new QToolButton(m_box);
         m_picker->setObjectName(QStringLiteral("pickerButton"));
         m_picker->setAutoRaise(true);
-        // The picker is for the mouse: Tab goes from the date to the next
-        // field, where the next typed word belongs, not to this button.
+        // Tab goes from the date to the next field, where the next typed
+        // word belongs, not to this button: the keyboard opens the picker
+        // from the field itself (Alt+Down or F4).
         m_picker->setFocusPolicy(Qt::NoFocus);
+        m_picker->setProperty("velmorReachedFrom", QVariant::fromValue<QObject *>(editor));
         m_picker->setCursor(Qt::PointingHandCursor);
         m_picker->setIcon(controlicons::icon(date ? controlicons::Glyph::Calendar : controlicons::Glyph::Clock,
                                              QColor(0x61, 0x61, 0x61)));
@@ -425,6 +427,10 @@ bool LabeledTextField::eventFilter(QObject *watched, QEvent *event)
         if (event->type() == QEvent::KeyPress) {
             auto *key = static_cast<QKeyEvent *>(event);
             m_lastKeyWasBackspace = key->key() == Qt::Key_Backspace;
+            if (m_picker && (key->key() == Qt::Key_F4 || (key->key() == Qt::Key_Down && (key->modifiers() & Qt::AltModifier)))) {
+                m_picker->click();
+                return true;
+            }
             if (!m_params.keepsFocusOnEnter && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
                 editor()->clearFocus();
                 return true;

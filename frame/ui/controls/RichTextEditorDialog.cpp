@@ -63,6 +63,7 @@ RichTextEditorDialog::RichTextEditorDialog(QString html, std::function<void(cons
     params.onChanged = std::move(onChanged);
     params.height = window.height() * 0.5;
     params.autofocus = true;
+    params.name = heading->text();
     m_editor = new HtmlEditor(params, this);
     section->addWidget(m_editor);
     column->addLayout(section, 1);

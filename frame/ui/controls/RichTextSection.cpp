@@ -42,6 +42,7 @@ RichTextSection::RichTextSection(RichTextSectionParams params, QWidget *parent)
     editor.html = m_params.html;
     editor.height = 300;
     editor.reducedToolbar = true;
+    editor.name = m_params.title;
     editor.onChanged = [this](const QString &html) {
         if (m_params.onChanged)
             m_params.onChanged(html);

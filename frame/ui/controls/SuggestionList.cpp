@@ -3,6 +3,7 @@
 #include "frame/ui/controls/AutocompleteOption.h"
 #include "frame/ui/controls/BusyIndicator.h"
 #include "frame/ui/controls/HoverTile.h"
+#include "frame/ui/Accessibility.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -24,6 +25,7 @@ SuggestionList::SuggestionList(QWidget *anchor, QWidget *editor)
 {
     setObjectName(QStringLiteral("suggestionList"));
     setFocusPolicy(Qt::NoFocus);
+    accessibility::setRole(this, QAccessible::List);
     setStyleSheet(QStringLiteral(
         "#suggestionList { background: white; border: 1px solid #E0E0E0; border-radius: 8px; }"
         "#suggestionList QScrollArea, #suggestionList QScrollArea > QWidget > QWidget { background: transparent; border: none; }"));

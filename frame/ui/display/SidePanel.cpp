@@ -2,8 +2,12 @@
 #include "frame/ui/display/UnsavedTyping.h"
 
 #include "frame/shell/PageFrame.h"
+#include "frame/ui/Accessibility.h"
 
+#include <QAccessibleWidget>
+#include <QApplication>
 #include <QCoro/QCoroSignal>
+#include <QLabel>
 #include <QGraphicsDropShadowEffect>
 #include <QMouseEvent>
 #include <QPainter>
@@ -24,7 +28,59 @@ QPointer<SidePanelOverlay> &shownPanel()
     return overlay;
 }
 
-// White, the two left corners rounded (18 px), square on the right.
+// The panel's name is its title: the first text it shows.
+QString panelTitle(QWidget *view)
+{
+    if (!view->accessibleName().isEmpty())
+        return view->accessibleName();
+    if (!view->windowTitle().isEmpty())
+        return view->windowTitle();
+    for (QLabel *label : view->findChildren<QLabel *>())
+        if (!label->isHidden() && !label->text().trimmed().isEmpty() && label->textFormat() != Qt::RichText)
+            return label->text().simplified();
+    return {};
+}
+
+// Gives the focus back to `target`, at once or, while it is busy, as soon as
+// it takes input again.
+class FocusReturn : public QObject
+{
+public:
+    explicit FocusReturn(QWidget *target) : QObject(target), m_target(target) { target->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_target && event->type() == QEvent::EnabledChange && m_target->isEnabled()) {
+            QWidget *now = QApplication::focusWidget();
+            // Unless the user has gone on meanwhile, into another panel or a dialog.
+            if (!now || now->window() == m_target->window())
+                m_target->setFocus(Qt::OtherFocusReason);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QWidget *m_target;
+};
+
+void returnFocusTo(QWidget *target)
+{
+    if (target->isEnabled() && target->isVisible())
+        target->setFocus(Qt::OtherFocusReason);
+    else if (target->isVisible())
+        new FocusReturn(target);
+}
+
+bool takesTab(QWidget *w)
+{
+    return w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy();
+}
+
+// White, the two left corners rounded (18 px), square on the right. A
+// dialog to a screen reader; Tab goes round inside it, never to the page
+// behind its barrier.
 class PanelSurface : public QWidget
 {
 public:
@@ -53,9 +109,42 @@ protected:
         painter.fillPath(path, Qt::white);
     }
 
+    bool focusNextPrevChild(bool next) override
+    {
+        QWidget *start = QApplication::focusWidget();
+        if (!start || !isAncestorOf(start))
+            start = this;
+        QWidget *w = start;
+        for (;;) {
+            w = next ? w->nextInFocusChain() : w->previousInFocusChain();
+            if (!w || w == start)
+                break;
+            if (isAncestorOf(w) && takesTab(w)) {
+                w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+                return true;
+            }
+        }
+        return true;
+    }
+
 private:
     bool m_rounded;
 };
+
+class PanelInterface : public QAccessibleWidget
+{
+public:
+    PanelInterface(QWidget *panel) : QAccessibleWidget(panel, QAccessible::Dialog) {}
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name) {
+            const QList<QWidget *> views = widget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+            return views.isEmpty() ? QString() : panelTitle(views.first());
+        }
+        return QAccessibleWidget::text(t);
+    }
+};
+
 
 } // namespace
 
@@ -67,6 +156,10 @@ SidePanelOverlay::SidePanelOverlay(QWidget *view, QWidget *window, bool fullWidt
     setObjectName(QStringLiteral("sidePanelOverlay"));
     setGeometry(window->rect());
     m_panel = new PanelSurface(!fullWidth, this);
+    // Its interface is a dialog's, in place of the plain widget's Qt would give.
+    if (QAccessibleInterface *plain = QAccessible::queryAccessibleInterface(m_panel))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(plain));
+    QAccessible::registerAccessibleInterface(new PanelInterface(m_panel));
     auto *layout = new QVBoxLayout(m_panel);
     layout->setContentsMargins(0, 0, 0, 0);
     view->setParent(m_panel);
@@ -77,6 +170,11 @@ SidePanelOverlay::SidePanelOverlay(QWidget *view, QWidget *window, bool fullWidt
     shadow->setColor(QColor(0, 0, 0, 80));
     m_panel->setGraphicsEffect(shadow);
     window->installEventFilter(this);
+    // The focus goes into the panel and comes back where it was when it closes.
+    // A button busy while the panel opens has let the focus go on: the
+    // focus comes back to it rather than to where it went.
+    QWidget *opener = accessibility::lastActivated();
+    m_returnFocus = opener && !opener->isEnabled() && opener->window() == window ? opener : QApplication::focusWidget();
     show();
     raise();
     const QRect target = panelGeometry();
@@ -88,6 +186,21 @@ SidePanelOverlay::SidePanelOverlay(QWidget *view, QWidget *window, bool fullWidt
     slide->setEndValue(target.topLeft());
     slide->setEasingCurve(QEasingCurve::OutCubic);
     slide->start(QAbstractAnimation::DeleteWhenStopped);
+    takeFocus();
+}
+
+void SidePanelOverlay::takeFocus()
+{
+    for (QWidget *w = m_panel->nextInFocusChain(); w && w != m_panel; w = w->nextInFocusChain()) {
+        if (!m_panel->isAncestorOf(w))
+            break;
+        if (takesTab(w)) {
+            w->setFocus(Qt::ActiveWindowFocusReason);
+            return;
+        }
+    }
+    m_panel->setFocusPolicy(Qt::StrongFocus);
+    m_panel->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 QRect SidePanelOverlay::panelGeometry() const
@@ -102,6 +215,8 @@ void SidePanelOverlay::close(const QVariant &value)
         return;
     m_closing = true;
     hide();
+    if (m_returnFocus)
+        returnFocusTo(m_returnFocus);
     Q_EMIT closed(value);
     deleteLater();
 }

@@ -62,10 +62,12 @@ protected:
 
 private:
     QRect panelGeometry() const;
+    void takeFocus();
     static QCoro::Task<> closeFromBarrier(QPointer<SidePanelOverlay> overlay);
 
     QWidget *m_panel = nullptr;
     QWidget *m_view = nullptr;
     bool m_fullWidth = false;
     bool m_closing = false;
+    QPointer<QWidget> m_returnFocus;
 };
