@@ -30,7 +30,7 @@ const ApiRequest prescriptionPdf(Verb::post, "/api/v1/medicalPrescriptions/:id/g
 const ApiRequest deleteDentalCare(Verb::del, "/api/v1/dentalCares/:id", Returns::done);
 const ApiRequest deleteExternalDocument(Verb::del, "/api/v1/externalDocuments/:id", Returns::done);
 const ApiRequest externalDocument(Verb::get, "/api/v1/externalDocuments/:id", Returns::record,
-                                  onScreen("external document viewer"));
+                                  onScreen("external document viewer", "history's external document"));
 const ApiRequest dentalActs(Verb::get, "/api/v1/DentalActDefinitions/search/:text", Returns::suggestions,
                             unshown(Unshown::typedSearch, "the dental care's act field"));
 const ApiRequest createBiologicalPrescription(Verb::post, "/api/v1/biologicalPrescriptions/create", Returns::newId);

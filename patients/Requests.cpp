@@ -12,7 +12,7 @@ const ApiRequest page(Verb::get, "/api/v1/patients/:page/:size", Returns::list,
 const ApiRequest archive(Verb::put, "/api/v1/patients/:id/archive", Returns::done);
 const ApiRequest save(Verb::post, "/api/v1/patients/save", Returns::done);
 // The details carry the pregnancy card's follow-up as well.
-const ApiRequest details(Verb::get, "/api/v1/patients/:id/details", Returns::record, onScreen("record, details"));
+const ApiRequest details(Verb::get, "/api/v1/patients/:id/details", Returns::record, onScreen("record, details", "kept dictations' patient names"));
 const ApiRequest updateLifestyle(Verb::post, "/api/v1/patients/update-lifestyle", Returns::done);
 const ApiRequest countries(Verb::get, "/api/v1/countries/search/:text", Returns::suggestions,
                            unshown(Unshown::typedSearch,

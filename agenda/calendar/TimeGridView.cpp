@@ -246,9 +246,10 @@ public:
         const CalendarItem shown = m_view->m_source->item(placed.index);
         const QLocale fr(QLocale::French, QLocale::France);
         QStringList parts{shown.subject,
-                          fr.toString(shown.start.date(), QStringLiteral("dddd d MMMM"))
-                              + QStringLiteral(" de %1 à %2").arg(shown.start.time().toString(QStringLiteral("HH:mm")),
-                                                                  shown.end.time().toString(QStringLiteral("HH:mm")))};
+                          QStringLiteral("%1 de %2 à %3")
+                              .arg(fr.toString(shown.start.date(), QStringLiteral("dddd d MMMM")),
+                                   shown.start.time().toString(QStringLiteral("HH:mm")),
+                                   shown.end.time().toString(QStringLiteral("HH:mm")))};
         if (!shown.location.isEmpty())
             parts << shown.location;
         item.name = parts.join(QStringLiteral(", "));

@@ -82,6 +82,13 @@ def not_shown(text, statement):
         return "the end of a file's name"
     if re.search(r'\bq(Debug|Info|Warning|Critical|Fatal)\b|\bqC(Debug|Info|Warning|Critical)\b|Q_ASSERT', statement):
         return 'a log line for developers, in English'
+    # A bare text thrown is how a declaration checked as it is compiled
+    # refuses: the compiler says it to a developer, no screen catches it.
+    if re.search(r'\bthrow\s*"', statement):
+        return "the compiler's refusal, for developers"
+    # A request's declaration names the table rows that hold its screens.
+    if re.search(r'\bconst\s+ApiRequest\b|\bonScreen\s*\(|\bunshown\s*\(', statement):
+        return "a request's declaration, naming its table rows"
     if re.search(r'QRegularExpression|QRegExp', statement):
         return 'a pattern the program matches'
     if re.search(r'setStyleSheet|styleSheet|QStringLiteral\("[^"]*\{', statement) or re.search(

@@ -55,7 +55,7 @@ QList<SendSite> sendSites(const QList<CodeSource> &sources)
 {
     const QHash<QString, Declared> declared = declarations(sources);
     static const QRegularExpression call(
-        QStringLiteral(R"(\bclient\(\)\s*\.\s*(get|post|put|del|postMultipart)\s*\(\s*([^,()]+))"));
+        QStringLiteral(R"((\bclient\(\)\s*\.|\bclient\s*\.|\.|->)\s*(get|post|put|del|postMultipart)\s*\(\s*([^,()]+))"));
     static const QRegularExpression named(QStringLiteral(R"(\b(\w+requests)::(\w+)\b)"));
     QList<SendSite> sites;
     for (const CodeSource &source : sources) {
@@ -70,17 +70,21 @@ QList<SendSite> sendSites(const QList<CodeSource> &sources)
         }
         for (auto it = call.globalMatch(source.text); it.hasNext();) {
             const QRegularExpressionMatch match = it.next();
-            const QString expression = match.captured(2).trimmed();
+            const QString expression = match.captured(3).trimmed();
+            const bool onClient = match.captured(1).contains(QLatin1String("client"));
             SendSite site;
             site.where = source.name + QLatin1Char(':') +
                          QString::number(source.text.left(match.capturedStart()).count(QLatin1Char('\n')) + 1);
             const auto d = declared.constFind(expression);
+            // Whatever names the client, a call given a declared request sends it.
+            if (d == declared.cend() && !onClient)
+                continue;
             if (d != declared.cend()) {
                 site.method = d->method;
                 site.path = d->path;
                 site.writes = d->writes;
             } else {
-                site.method = methodOf(match.captured(1));
+                site.method = methodOf(match.captured(2));
                 site.path = expression;
                 if (writesNamed > 0 && readsNamed == 0)
                     site.writes = true;

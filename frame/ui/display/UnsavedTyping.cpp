@@ -230,9 +230,9 @@ Editor::~Editor()
         const Place &place = m_placeAtRest.at(i);
         // A widget being destroyed reads as the class its destructor has reached.
         const bool going = i == 0 || !place.widget || place.widget->metaObject()->className() != place.className;
-        lost.path << QStringLiteral("%1 \"%2\"%3")
-                         .arg(QString::fromLatin1(place.className), place.objectName,
-                              going ? QStringLiteral(" (being destroyed)") : QString());
+        // Kept as written: the report of a failed test, for developers, in English.
+        const QString mark = going ? QStringLiteral(" (being destroyed)") : QString();
+        lost.path << QStringLiteral("%1 \"%2\"%3").arg(QString::fromLatin1(place.className), place.objectName, mark);
     }
     const std::function<void(const Lost &)> told = Watcher::told();
     told(lost);
