@@ -336,17 +336,13 @@ void MonthView::keyPressEvent(QKeyEvent *event)
     }
     const int count = int(m_cells.size());
     int next = m_marked;
+    if (accessibility::pressesMarked(event->key(), *this, m_marked))
+        return;
     switch (event->key()) {
     case Qt::Key_Left: next -= 1; break;
     case Qt::Key_Right: next += 1; break;
     case Qt::Key_Up: next -= 7; break;
     case Qt::Key_Down: next += 7; break;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Space:
-        if (m_marked >= 0 && m_marked < count)
-            doPaintedItemAction(m_marked, QAccessibleActionInterface::pressAction());
-        return;
     default:
         QWidget::keyPressEvent(event);
         return;

@@ -289,10 +289,7 @@ protected:
     {
         m_marked = index;
         const QRect r = paintedItem(index).rect;
-        if (auto *scroll = qobject_cast<QScrollArea *>(parentWidget() ? parentWidget()->parentWidget() : nullptr))
-            scroll->ensureVisible(r.center().x(), r.center().y(), 0, r.height() / 2 + 8);
-        update();
-        accessibility::paintedItemFocused(this, index);
+        accessibility::showMarked(this, index, r, r.height() / 2 + 8);
     }
 
     void paintEvent(QPaintEvent *event) override
@@ -542,6 +539,8 @@ protected:
             return;
         }
         const int count = paintedItemCount();
+        if (accessibility::pressesMarked(event->key(), *this, m_marked))
+            return;
         switch (event->key()) {
         case Qt::Key_Down:
         case Qt::Key_Right:
@@ -552,12 +551,6 @@ protected:
         case Qt::Key_Left:
             if (count > 0)
                 mark(std::max(m_marked - 1, 0));
-            return;
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-        case Qt::Key_Space:
-            if (m_marked >= 0 && m_marked < count)
-                doPaintedItemAction(m_marked, QAccessibleActionInterface::pressAction());
             return;
         default:
             break;

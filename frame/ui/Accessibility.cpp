@@ -1,6 +1,8 @@
 #include "frame/ui/Accessibility.h"
 
 #include <QAbstractButton>
+#include <QAccessibleActionInterface>
+#include <QScrollArea>
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
@@ -556,6 +558,24 @@ void paintedItemsChanged(QWidget *view)
         QAccessibleEvent event(view, QAccessible::NameChanged);
         QAccessible::updateAccessibility(&event);
     }
+}
+
+bool pressesMarked(int key, PaintedItems &items, int marked)
+{
+    if (key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Space)
+        return false;
+    if (marked >= 0 && marked < items.paintedItemCount())
+        items.doPaintedItemAction(marked, QAccessibleActionInterface::pressAction());
+    return true;
+}
+
+void showMarked(QWidget *view, int index, QRect rect, int margin)
+{
+    QWidget *viewport = view->parentWidget();
+    if (auto *scroll = qobject_cast<QScrollArea *>(viewport ? viewport->parentWidget() : nullptr))
+        scroll->ensureVisible(rect.center().x(), rect.center().y(), 0, margin);
+    view->update();
+    paintedItemFocused(view, index);
 }
 
 void paintedItemFocused(QWidget *view, int index)

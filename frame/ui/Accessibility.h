@@ -60,6 +60,15 @@ public:
     virtual QAccessible::Role paintedViewRole() const { return QAccessible::List; }
 };
 
+// Enter, Return or Space on a painted view presses its marked item, as a
+// click on it would: true when `key` was one of them (pressed or not).
+bool pressesMarked(int key, PaintedItems &items, int marked);
+
+// The keyboard's mark of `view` moved to the item at `rect`: the view that
+// scrolls it shows the item, with `margin` around it, and screen readers
+// are told which item holds the focus.
+void showMarked(QWidget *view, int index, QRect rect, int margin);
+
 // Tells screen readers that the items of `view` changed.
 void paintedItemsChanged(QWidget *view);
 // Tells them which item holds the keyboard's focus now.

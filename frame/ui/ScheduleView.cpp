@@ -233,17 +233,13 @@ protected:
     {
         const int count = paintedItemCount();
         int next = m_current;
+        if (accessibility::pressesMarked(event->key(), *this, m_current))
+            return;
         switch (event->key()) {
         case Qt::Key_Down: next = m_current + 1; break;
         case Qt::Key_Up: next = m_current - 1; break;
         case Qt::Key_Home: next = 0; break;
         case Qt::Key_End: next = count - 1; break;
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-        case Qt::Key_Space:
-            if (m_current >= 0 && m_current < count)
-                doPaintedItemAction(m_current, QAccessibleActionInterface::pressAction());
-            return;
         default: QWidget::keyPressEvent(event); return;
         }
         if (count == 0)
@@ -267,10 +263,7 @@ protected:
     {
         m_current = index;
         const QRect r = paintedItem(index).rect;
-        if (auto *scroll = qobject_cast<QScrollArea *>(parentWidget() ? parentWidget()->parentWidget() : nullptr))
-            scroll->ensureVisible(r.center().x(), r.center().y(), 0, r.height());
-        update();
-        accessibility::paintedItemFocused(this, index);
+        accessibility::showMarked(this, index, r, r.height());
     }
 
     void mouseMoveEvent(QMouseEvent *event) override
