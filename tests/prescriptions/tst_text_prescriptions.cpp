@@ -411,15 +411,17 @@ private Q_SLOTS:
         QTest::keyClicks(line, typed);
         SuggestionList *list = dialog->searchField()->suggestions();
         QTRY_VERIFY(list->hasFailed());
-        QWidget *failed = nullptr;
-        for (QWidget *row : list->findChildren<QWidget *>()) {
-            if (!row->isVisible())
-                continue;
-            QVERIFY2(row->objectName() != QLatin1String("noTemplateRow"), qPrintable(kind));
-            if (row->objectName() == QLatin1String("searchFailedRow"))
-                failed = row;
-        }
-        QVERIFY(failed);
+        // The list shows its rows once its popup is laid out, which a busy
+        // machine may take a moment to do.
+        const auto shownRow = [list](const QString &name) -> QWidget * {
+            for (QWidget *row : list->findChildren<QWidget *>())
+                if (row->isVisible() && row->objectName() == name)
+                    return row;
+            return nullptr;
+        };
+        QTRY_VERIFY(shownRow(QStringLiteral("searchFailedRow")));
+        QWidget *failed = shownRow(QStringLiteral("searchFailedRow"));
+        QVERIFY2(!shownRow(QStringLiteral("noTemplateRow")), qPrintable(kind));
         QStringList texts;
         for (QLabel *label : failed->findChildren<QLabel *>())
             texts << label->text();
