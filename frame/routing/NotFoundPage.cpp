@@ -96,6 +96,8 @@ ProfilePage::ProfilePage(QWidget *parent)
         auto *label = new QLabel(labels[i], card);
         auto *field = new QLineEdit(card);
         field->setObjectName(QStringLiteral("profileField%1").arg(i));
+        // The label above names its field for a screen reader.
+        label->setBuddy(field);
         grid->addWidget(label, row, column);
         grid->addWidget(field, row + 1, column);
         grid->setRowMinimumHeight(row + 1, 44);

@@ -7,7 +7,9 @@
 // word; changed, each way out asks exactly one question, "Rester" keeps it
 // with its content, and "Quitter sans enregistrer" closes it with no second
 // question. A dialog or a declaration added later fails the table until it
-// has its row.
+// has its row. Each one opened is also what a screen reader and the keyboard
+// meet: its controls named, its fields labelled, its painted views' items
+// exposed, and Tab reaching every control and staying inside it.
 #include "administration/AdministrationPage.h"
 #include "app/Composition.h"
 #include "consultations/dictation/AudioRecorder.h"
@@ -25,10 +27,12 @@
 #include "frame/ui/controls/CancelEntryButton.h"
 #include "frame/ui/controls/LoadingButton.h"
 #include "frame/ui/controls/SuggestionList.h"
+#include "frame/ui/display/SidePanel.h"
 #include "frame/ui/display/UnsavedTyping.h"
 #include "standin/ConsultationStore.h"
 #include "standin/InvoiceStore.h"
 #include "standin/PatientStore.h"
+#include "tests/support/AccessCheck.h"
 #include "tests/support/AppWindow.h"
 #include "tests/support/EditorChecks.h"
 #include "tests/support/EditorSources.h"
@@ -813,6 +817,44 @@ private Q_SLOTS:
             shown << testing::pathOf(field);
         QVERIFY2(fields.isEmpty(), qPrintable(shown.join(u'\n')));
         QVERIFY(unsavedtyping::unsavedWithin(dialog).isEmpty());
+    }
+
+    void accessible_data()
+    {
+        QTest::addColumn<QString>("name");
+        for (auto it = openers().cbegin(); it != openers().cend(); ++it)
+            if (!it.value().steps.isEmpty())
+                QTest::newRow(qPrintable(it.key())) << it.key();
+    }
+
+    // Opened as its row opens it, a dialog or panel is read whole by a
+    // screen reader and used whole with the keyboard.
+    void accessible()
+    {
+        QFETCH(QString, name);
+        const Opener opener = openers().value(name);
+        QWidget *top = nullptr;
+        if (opener.reason.isEmpty()) {
+            QPointer<unsavedtyping::Editor> editor = openRow(name);
+            QVERIFY2(editor, qPrintable(failure));
+            top = editor->editor()->window() != &app->window ? editor->editor()->window() : editor->editor();
+        } else {
+            QVERIFY2(reach(opener), qPrintable(failure));
+            QVERIFY2(QTest::qWaitFor([&] { return (top = dialogOnTop()) != nullptr; }), "no dialog shown");
+        }
+        // A panel is where the keyboard is kept; a form in a page shares the
+        // window's Tab order.
+        QWidget *panel = nullptr;
+        if (auto *overlay = qobject_cast<SidePanelOverlay *>(currentSidePanel()); overlay && overlay->isVisible())
+            panel = overlay->panel();
+        if (panel && top->window() == &app->window)
+            top = panel;
+        QStringList faults = accesscheck::faults(top);
+        faults << accesscheck::tabFaults(top, top == panel ? panel : nullptr);
+        faults.removeDuplicates();
+        for (const QString &fault : faults)
+            qWarning().noquote() << name << "-" << fault;
+        QVERIFY2(faults.isEmpty(), qPrintable(QString::number(faults.size()) + QStringLiteral(" faults")));
     }
 
     void everyDialogAndPanel_data()
