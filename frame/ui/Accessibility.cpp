@@ -1,6 +1,7 @@
 #include "frame/ui/Accessibility.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
@@ -167,8 +168,13 @@ void pressTile(QWidget *tile)
 {
     const QPointF centre = QRectF(tile->rect()).center();
     const QPointF global = tile->mapToGlobal(centre);
+    // A press the tile leaves to its parents may end the editing there and
+    // take the focus away: the keys that pressed it keep it.
+    const QPointer<QWidget> keyed = tile->hasFocus() ? tile : nullptr;
     QMouseEvent press(QEvent::MouseButtonPress, centre, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(tile, &press);
+    if (keyed && !keyed->hasFocus() && keyed->isVisible() && !QApplication::focusWidget())
+        keyed->setFocus(Qt::OtherFocusReason);
     QMouseEvent release(QEvent::MouseButtonRelease, centre, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(tile, &release);
 }
