@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QAccessibleActionInterface>
 #include <QScrollArea>
+#include <QApplication>
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
@@ -169,8 +170,13 @@ void pressTile(QWidget *tile)
 {
     const QPointF centre = QRectF(tile->rect()).center();
     const QPointF global = tile->mapToGlobal(centre);
+    // A press the tile leaves to its parents may end the editing there and
+    // take the focus away: the keys that pressed it keep it.
+    const QPointer<QWidget> keyed = tile->hasFocus() ? tile : nullptr;
     QMouseEvent press(QEvent::MouseButtonPress, centre, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(tile, &press);
+    if (keyed && !keyed->hasFocus() && keyed->isVisible() && !QApplication::focusWidget())
+        keyed->setFocus(Qt::OtherFocusReason);
     QMouseEvent release(QEvent::MouseButtonRelease, centre, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(tile, &release);
 }
@@ -253,7 +259,12 @@ protected:
         case QEvent::FocusIn:
         case QEvent::FocusOut:
             if (isTile(widget)) {
-                auto *ring = widget->findChild<FocusRing *>(QString(), Qt::FindDirectChildrenOnly);
+                // Not findChild: without a meta-object of its own the ring
+                // would be taken for any child widget.
+                FocusRing *ring = nullptr;
+                for (QObject *child : widget->children())
+                    if (auto *found = dynamic_cast<FocusRing *>(child))
+                        ring = found;
                 if (type == QEvent::FocusIn) {
                     if (!ring)
                         ring = new FocusRing(widget);

@@ -82,6 +82,9 @@ QVariant PatientsTableSource::data(const QModelIndex &index, int role) const
             return {};
         }
     }
+    // The painted "⋮" is read as the actions of its row.
+    if (role == Qt::AccessibleTextRole && index.column() == ActionsColumn)
+        return QStringLiteral("Actions %1 %2").arg(item.lastName, item.firstName).trimmed();
     if (role == Qt::ToolTipRole)
         return index.column() < ActionsColumn ? QStringLiteral("Ouvrir le dossier du patient") : QStringLiteral("Actions");
     return {};

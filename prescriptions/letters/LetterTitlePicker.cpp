@@ -157,6 +157,9 @@ bool LetterTitlePicker::eventFilter(QObject *watched, QEvent *event)
 void LetterTitlePicker::pick(const LetterSuggestion &suggestion)
 {
     auto take = [this, suggestion] {
+        // The suggestion chosen by the keys folds away: the keyboard comes back to the title.
+        if (focusWidget() && m_panel->isAncestorOf(focusWidget()))
+            m_header->setFocus(Qt::OtherFocusReason);
         setShownTitle(suggestion.title);
         if (m_params.onTitleChanged)
             m_params.onTitleChanged(suggestion.title);

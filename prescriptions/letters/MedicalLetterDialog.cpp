@@ -18,6 +18,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -254,7 +255,16 @@ void MedicalLetterDialog::placeCover()
 void MedicalLetterDialog::setGenerating(bool generating)
 {
     m_generating = generating;
+    // The picker is covered while the assistant writes: the keyboard that
+    // chose its title comes back to it once it is uncovered.
+    QWidget *keys = QApplication::focusWidget();
+    if (generating)
+        m_keysOnPicker = keys && m_picker->isAncestorOf(keys);
     m_picker->setEnabled(!generating);
+    if (!generating && m_keysOnPicker && (!QApplication::focusWidget() || QApplication::focusWidget() == window()))
+        m_picker->header()->setFocus(Qt::OtherFocusReason);
+    if (!generating)
+        m_keysOnPicker = false;
     m_section->editor()->textEdit()->setReadOnly(generating);
     m_section->openButton()->setEnabled(!generating);
     m_validate->setDisabledFlag(generating);

@@ -64,6 +64,7 @@ private:
     MedicalLetterDialogParams m_params;
     MedicalLetterState &m_state;
     LetterTitlePicker *m_picker;
+    bool m_keysOnPicker = false;
     QWidget *m_cover;
     RichTextSection *m_section;
     QToolButton *m_discard;

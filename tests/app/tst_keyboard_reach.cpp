@@ -10,9 +10,14 @@
 #include "frame/ui/controls/AutocompleteField.h"
 #include "frame/ui/controls/HtmlEditor.h"
 #include "frame/ui/controls/LabeledTextField.h"
+#include "frame/ui/controls/PractitionerPicker.h"
 #include "frame/ui/controls/SuggestionList.h"
 #include "frame/ui/display/SidePanel.h"
 #include "patients/dental/DentalChart.h"
+#include "patients/list/PatientsTable.h"
+#include "patients/record/TodoTasksCard.h"
+#include "prescriptions/letters/LetterTitlePicker.h"
+#include "prescriptions/letters/MedicalLetterDialog.h"
 #include "prescriptions/dental/DentalCareDialog.h"
 #include "frame/core/Clock.h"
 #include "standin/AppointmentStore.h"
@@ -26,6 +31,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QTableView>
 #include <QTest>
 #include <QTextEdit>
 #include <QToolButton>
@@ -357,6 +363,153 @@ private Q_SLOTS:
         key(Qt::Key_Space);
         QTRY_VERIFY(!currentSidePanel());
         QTRY_COMPARE(focused(), static_cast<QWidget *>(newUser));
+    }
+
+    // A to-do task is added from its field by Enter, and its bin, read with
+    // the task it removes, is reached by Tab and used by the keys.
+    void aTaskIsAddedAndRemovedByKeys()
+    {
+        QVERIFY(open(QStringLiteral("dr.elamrani"), recordOf(firstPatient())));
+        QTRY_VERIFY(tabTo(readAs(QStringLiteral("HISTORIQUE"))));
+        key(Qt::Key_Return);
+        QTRY_VERIFY2(tabTo(named(QStringLiteral("todoInput"))), qPrintable(describe(focused())));
+        const QString task = QStringLiteral("Rappeler le patient mardi");
+        QTest::keyClicks(focused(), task);
+        key(Qt::Key_Return);
+        TodoTasksCard *card = shown<TodoTasksCard>();
+        QVERIFY(card);
+        QTRY_VERIFY(card->notes().contains(task));
+        const QString bin = QStringLiteral("Supprimer ") + task;
+        // The new row shows from the event loop, as it does between two key presses.
+        QTRY_VERIFY([&] {
+            for (QToolButton *b : card->deleteButtons())
+                if (b->accessibleName() == bin && b->isVisible())
+                    return true;
+            return false;
+        }());
+        QVERIFY2(tabTo(readAs(bin)), qPrintable(describe(focused())));
+        key(Qt::Key_Space);
+        QWidget *dialog = nullptr;
+        QTRY_VERIFY((dialog = QApplication::activeModalWidget()) && focused() && dialog->isAncestorOf(focused()));
+        key(Qt::Key_Return);
+        QTRY_VERIFY(!card->notes().contains(task));
+    }
+
+    // A practitioner is chosen without the mouse, in the agenda and in a
+    // secretary's new appointment: the picker's header is a Tab stop that
+    // Enter opens, its rows follow it, Space chooses one, and the keyboard
+    // stays on the picker.
+    void aPractitionerIsChosenByKeys_data()
+    {
+        QTest::addColumn<QString>("picker");
+        QTest::newRow("agenda") << QStringLiteral("practitionerAgendaSelector");
+        QTest::newRow("new appointment") << QStringLiteral("appointmentPractitionerPicker");
+    }
+    void aPractitionerIsChosenByKeys()
+    {
+        QFETCH(QString, picker);
+        if (picker == QLatin1String("practitionerAgendaSelector")) {
+            QVERIFY(open(QStringLiteral("secretariat"), QStringLiteral("/appointment")));
+        } else {
+            QVERIFY(open(QStringLiteral("secretariat"), recordOf(firstPatient())));
+            QTRY_VERIFY(tabTo(readAs(QStringLiteral("HISTORIQUE"))));
+            key(Qt::Key_Return);
+            QTRY_VERIFY2(tabTo(readAs(QStringLiteral("Prendre un rendez-vous"))), qPrintable(describe(focused())));
+            key(Qt::Key_Return);
+        }
+        PractitionerPicker *chooser = nullptr;
+        QTRY_VERIFY([&] {
+            for (QWidget *top : QApplication::topLevelWidgets())
+                for (auto *found : top->findChildren<PractitionerPicker *>(picker))
+                    if (found->isVisible())
+                        chooser = found;
+            return chooser && chooser->phase() == PractitionerPicker::Phase::Loaded;
+        }());
+        QWidget *header = chooser->findChild<QWidget *>(QStringLiteral("pickerHeader"));
+        QVERIFY2(tabTo([header](QWidget *w) { return w == header; }), qPrintable(describe(focused())));
+        QCOMPARE(QAccessible::queryAccessibleInterface(header)->role(), QAccessible::Button);
+        key(Qt::Key_Return);
+        QTRY_VERIFY(chooser->isExpanded());
+        auto row = [chooser](QWidget *w) {
+            return w->objectName() == QLatin1String("practitionerRow") && chooser->isAncestorOf(w);
+        };
+        QVERIFY2(tabTo(row, false, 5), qPrintable(describe(focused())));
+        const QString name = focused()->accessibleName();
+        QVERIFY(!name.isEmpty());
+        key(Qt::Key_Space);
+        QTRY_VERIFY(chooser->selected().has_value());
+        QVERIFY2(name.startsWith(chooser->selected()->shownName()), qPrintable(name));
+        QVERIFY(!chooser->isExpanded());
+        QVERIFY2(focused() == header, qPrintable(describe(focused())));
+    }
+
+    // A letter's title is picked from its suggestions by the keys: Enter
+    // opens them, Tab goes through them, Enter takes one, and the keyboard
+    // comes back to the title.
+    void aLetterTitleIsPickedByKeys()
+    {
+        QVERIFY(open(QStringLiteral("dr.elamrani"), recordOf(firstPatient())));
+        auto *consultation = app->window.findChild<QAbstractButton *>(QStringLiteral("consultationButton"));
+        QTRY_VERIFY(consultation && consultation->isVisible());
+        consultation->setFocus(Qt::TabFocusReason);
+        key(Qt::Key_Space);
+        QTRY_VERIFY2(tabTo(readAs(QStringLiteral("Courrier"))), qPrintable(describe(focused())));
+        key(Qt::Key_Space);
+        MedicalLetterDialog *letter = nullptr;
+        QTRY_VERIFY((letter = shown<MedicalLetterDialog>()));
+        LetterTitlePicker *picker = letter->titlePicker();
+        QVERIFY2(tabTo([picker](QWidget *w) { return w == picker->header(); }), qPrintable(describe(focused())));
+        QCOMPARE(QAccessible::queryAccessibleInterface(focused())->role(), QAccessible::Button);
+        key(Qt::Key_Return);
+        QTRY_VERIFY(picker->isExpanded());
+        const QString title = QStringLiteral("Certificat médical");
+        QVERIFY2(tabTo(readAs(title), false, 20), qPrintable(describe(focused())));
+        key(Qt::Key_Return);
+        QTRY_COMPARE(picker->shownTitle(), title);
+        QVERIFY(!picker->isExpanded());
+        QTRY_VERIFY2(focused() == picker->header(), qPrintable(describe(focused())));
+    }
+
+    // The "⋮" of a patient's row is painted, not a widget: the table is a
+    // Tab stop, its focused row opens the row's menu from the keys, the
+    // menu holds the keyboard, and the cell is read as the row's actions.
+    void aPatientRowMenuOpensByKeys_data()
+    {
+        QTest::addColumn<int>("openKey");
+        QTest::addColumn<bool>("onActions");
+        QTest::newRow("Space on a name") << int(Qt::Key_Space) << false;
+        QTest::newRow("menu key") << int(Qt::Key_Menu) << false;
+        QTest::newRow("Enter on the actions") << int(Qt::Key_Return) << true;
+    }
+    void aPatientRowMenuOpensByKeys()
+    {
+        QFETCH(int, openKey);
+        QFETCH(bool, onActions);
+        QVERIFY(open(QStringLiteral("dr.elamrani"), QStringLiteral("/patients")));
+        PatientsTable *table = nullptr;
+        QTRY_VERIFY((table = shown<PatientsTable>()) && table->source()->rowCount() > 0);
+        QVERIFY2(tabTo([table](QWidget *w) { return w == table->view(); }), qPrintable(describe(focused())));
+        QTRY_VERIFY(table->view()->currentIndex().isValid());
+        key(Qt::Key_Down);
+        if (onActions)
+            key(Qt::Key_End);
+        const int row = table->view()->currentIndex().row();
+        const PatientRow patient = table->source()->rowAt(row);
+        if (onActions) {
+            QCOMPARE(table->view()->currentIndex().column(), int(PatientsTableSource::ActionsColumn));
+            QAccessibleInterface *cell = QAccessible::queryAccessibleInterface(table->view())->focusChild();
+            QVERIFY(cell);
+            const QString name = cell->text(QAccessible::Name);
+            QVERIFY2(name.startsWith(QStringLiteral("Actions")) && name.contains(patient.lastName), qPrintable(name));
+        }
+        key(Qt::Key(openKey));
+        QMenu *menu = table->rowMenu();
+        QTRY_VERIFY(menu->isVisible() && QApplication::activePopupWidget() == menu);
+        QVERIFY(!menu->actions().isEmpty());
+        // The keys go to the menu, as they do while a popup is open.
+        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(!menu->isVisible());
+        QTRY_COMPARE(focused(), static_cast<QWidget *>(table->view()));
     }
 };
 

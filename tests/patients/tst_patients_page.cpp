@@ -53,7 +53,8 @@ private:
         app = std::make_unique<testing::AppWindow>(size);
         appRouter().go(QStringLiteral("/patients"));
         PatientsPage *page = nullptr;
-        if (!QTest::qWaitFor([&] { return (page = app->window.findChild<PatientsPage *>()) != nullptr; }, 3000))
+        if (!QTest::qWaitFor([&] { return (page = app->window.findChild<PatientsPage *>()) != nullptr; },
+                             testing::defaultWaitMs()))
             return nullptr;
         return page;
     }
@@ -63,7 +64,7 @@ private:
         if (page && !QTest::qWaitFor([page] {
                 return (page->table() && page->table()->isVisible()) || (page->emptyState() && page->emptyState()->isVisible())
                     || (page->errorView() && page->errorView()->isVisible());
-            }, 3000))
+            }, testing::defaultWaitMs()))
             return nullptr;
         return page;
     }
@@ -188,6 +189,7 @@ private Q_SLOTS:
         store().patients[2].lastName = QStringLiteral("CHRAIBI");
         store().patients[2].birthday = QDate(1971, 6, 15);
         PatientsPage *page = openWide();
+        QVERIFY(page);
         PatientsTable *table = page->table();
         QTRY_COMPARE(table->source()->rowCount(), 3);
         QCOMPARE(column(table, 1), (QStringList{"CHRAIBI", "ALAOUI", "BERRADA"}));
@@ -207,6 +209,7 @@ private Q_SLOTS:
     {
         store().keepFirst(25);
         PatientsPage *page = openWide();
+        QVERIFY(page);
         PatientsTable *table = page->table();
         QTRY_COMPARE(table->source()->rowCount(), 10);
         QTest::mouseClick(table->paginationBar()->nextButton(), Qt::LeftButton);
@@ -239,6 +242,7 @@ private Q_SLOTS:
     {
         store().keepFirst(25);
         PatientsPage *page = openWide();
+        QVERIFY(page);
         PatientsTable *table = page->table();
         QTRY_COMPARE(table->source()->rowCount(), 10);
         QTest::mouseClick(table->paginationBar()->nextButton(), Qt::LeftButton);
@@ -267,6 +271,7 @@ private Q_SLOTS:
     {
         store().keepFirst(25);
         PatientsPage *page = openWide();
+        QVERIFY(page);
         PatientsTable *table = page->table();
         QTRY_COMPARE(table->source()->rowCount(), 10);
         server().fail("GET", QStringLiteral("/api/v1/patients/:page/:size"), Failure{.held = true, .times = 1});
@@ -290,6 +295,7 @@ private Q_SLOTS:
     {
         store().keepFirst(25);
         PatientsPage *page = openWide();
+        QVERIFY(page);
         PatientsTable *table = page->table();
         QTRY_COMPARE(table->source()->rowCount(), 10);
         server().fail("GET", QStringLiteral("/api/v1/patients/:page/:size"), Failure{.status = 500, .times = 1});
@@ -309,6 +315,7 @@ private Q_SLOTS:
     {
         store().keepFirst(12);
         PatientsPage *page = openWide();
+        QVERIFY(page);
         PatientsTable *table = page->table();
         QTRY_COMPARE(table->source()->rowCount(), 10);
         for (int row = 0; row < 10; ++row)
@@ -341,6 +348,7 @@ private Q_SLOTS:
     {
         store().keepFirst(5);
         PatientsPage *page = openWide();
+        QVERIFY(page);
         PatientsTable *table = page->table();
         QTRY_COMPARE(table->source()->rowCount(), 5);
         server().fail("PUT", QStringLiteral("/api/v1/patients/:id/archive"), Failure{.held = true, .times = 1});
@@ -365,6 +373,7 @@ private Q_SLOTS:
     {
         store().keepFirst(4);
         PatientsPage *page = openWide();
+        QVERIFY(page);
         PatientsTable *table = page->table();
         QTRY_COMPARE(table->source()->rowCount(), 4);
         const QRect cell = table->view()->visualRect(table->source()->index(1, PatientsTableSource::LastNameColumn));
@@ -376,6 +385,7 @@ private Q_SLOTS:
     {
         store().keepFirst(12);
         PatientsPage *page = openWide();
+        QVERIFY(page);
         PatientsTable *table = page->table();
         QTRY_COMPARE(table->source()->rowCount(), 10);
         QString question;
@@ -398,6 +408,7 @@ private Q_SLOTS:
     {
         store().keepFirst(12);
         PatientsPage *page = openWide();
+        QVERIFY(page);
         PatientsTable *table = page->table();
         QTRY_COMPARE(table->source()->rowCount(), 10);
         clickHeader(table, PatientsTableSource::LastNameColumn);
@@ -431,6 +442,7 @@ private Q_SLOTS:
         QFETCH(QString, shown);
         store().keepFirst(5);
         PatientsPage *page = openWide();
+        QVERIFY(page);
         PatientsTable *table = page->table();
         QTRY_COMPARE(table->source()->rowCount(), 5);
         Failure failure;

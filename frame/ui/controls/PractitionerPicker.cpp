@@ -215,8 +215,14 @@ void PractitionerPicker::showList(const QList<UserSummary> &practitioners)
 {
     // An empty list is still a list: the tile shows its prompt and no row.
     m_phase = Phase::Loaded;
-    for (const UserSummary &user : practitioners)
-        m_rowsLayout->addWidget(new PractitionerRow(user, [this, user] { select(user); }, m_rows));
+    // The rows come after the header for Tab, though made after the window.
+    QWidget *before = m_clear;
+    for (const UserSummary &user : practitioners) {
+        auto *row = new PractitionerRow(user, [this, user] { select(user); }, m_rows);
+        m_rowsLayout->addWidget(row);
+        QWidget::setTabOrder(before, row);
+        before = row;
+    }
     m_remote->showLoaded();
 }
 
@@ -224,6 +230,10 @@ void PractitionerPicker::select(const std::optional<UserSummary> &user)
 {
     m_selected = user;
     refreshHeader();
+    // A row chosen by the keys folds away: the keyboard stays on the picker.
+    const bool fromRows = focusWidget() && (m_rows->isAncestorOf(focusWidget()) || focusWidget() == m_clear);
+    if (fromRows)
+        m_header->setFocus(Qt::OtherFocusReason);
     setExpanded(false);
     if (m_onSelected)
         m_onSelected(user);
