@@ -84,7 +84,7 @@ QVariant PatientsTableSource::data(const QModelIndex &index, int role) const
     }
     // The painted "⋮" is read as the actions of its row.
     if (role == Qt::AccessibleTextRole && index.column() == ActionsColumn)
-        return QStringLiteral("Actions %1 %2").arg(item.lastName, item.firstName).trimmed();
+        return (QStringLiteral("Actions") + QLatin1Char(' ') + item.lastName + QLatin1Char(' ') + item.firstName).trimmed();
     if (role == Qt::ToolTipRole)
         return index.column() < ActionsColumn ? QStringLiteral("Ouvrir le dossier du patient") : QStringLiteral("Actions");
     return {};

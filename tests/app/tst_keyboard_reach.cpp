@@ -1,7 +1,9 @@
 // The keyboard alone reaches and uses what the mouse does, through the
 // composed application against the stand-in: the record's tiles, an editor's
-// toolbar, the week's appointments, the tooth chart of a dental act, and a
-// side panel, which holds the keyboard while it is open and gives it back.
+// toolbar, the week's appointments, the tooth chart of a dental act, a side
+// panel, which holds the keyboard while it is open and gives it back, the
+// to-do tasks, a letter's title, the practitioner pickers and a patient
+// row's painted menu.
 #include "agenda/form/AppointmentFormDialog.h"
 #include "app/Composition.h"
 #include "frame/routing/Router.h"
