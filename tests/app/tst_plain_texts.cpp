@@ -160,8 +160,8 @@ private:
         appRouter().go(QStringLiteral("/patient/%1/details").arg(patientId));
         PatientRecordPage *page = nullptr;
         [&] {
-            QTRY_VERIFY_WITH_TIMEOUT((page = m_app->root->findChild<PatientRecordPage *>()), 10000);
-            QTRY_VERIFY_WITH_TIMEOUT(!RootStates::get<PatientRecordState>().isLoading(), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT((page = m_app->root->findChild<PatientRecordPage *>()), 2 * testing::defaultWaitMs());
+            QTRY_VERIFY_WITH_TIMEOUT(!RootStates::get<PatientRecordState>().isLoading(), 2 * testing::defaultWaitMs());
         }();
         return page;
     }
@@ -196,8 +196,8 @@ private Q_SLOTS:
         start(QStringLiteral("dr.elamrani"));
         appRouter().go(QStringLiteral("/patients"));
         PatientsTable *table = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((table = m_app->root->findChild<PatientsTable *>()), 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(table->view()->model() && table->view()->model()->rowCount() > 0, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT((table = m_app->root->findChild<PatientsTable *>()), 2 * testing::defaultWaitMs());
+        QTRY_VERIFY_WITH_TIMEOUT(table->view()->model() && table->view()->model()->rowCount() > 0, 2 * testing::defaultWaitMs());
         expectPlain();
     }
 
@@ -208,7 +208,7 @@ private Q_SLOTS:
         QVERIFY(page);
         for (ExpandableSection *section : page->findChildren<ExpandableSection *>())
             section->setExpanded(true);
-        QTRY_VERIFY_WITH_TIMEOUT(!page->findChildren<QLabel *>(QStringLiteral("antecedentMenuName")).isEmpty(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!page->findChildren<QLabel *>(QStringLiteral("antecedentMenuName")).isEmpty(), 2 * testing::defaultWaitMs());
         expectPlain();
     }
 
@@ -220,8 +220,8 @@ private Q_SLOTS:
         state.selectSection(MenuSectionEnum::vaccinationRecord);
         state.setCurrentPanel(RecordPanel::make(recordPanels::vaccination));
         VaccinationBook *book = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((book = m_app->window.findChild<VaccinationBook *>()), 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(book->showing() != VaccinationBook::Showing::Loading, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT((book = m_app->window.findChild<VaccinationBook *>()), 2 * testing::defaultWaitMs());
+        QTRY_VERIFY_WITH_TIMEOUT(book->showing() != VaccinationBook::Showing::Loading, 2 * testing::defaultWaitMs());
         QVERIFY(book->showing() != VaccinationBook::Showing::Error);
         expectPlain();
     }
@@ -232,8 +232,8 @@ private Q_SLOTS:
         const int patientId = server().practice().part<ConsultationStore>().consultations.first().body["patientId"].get<int>();
         QVERIFY(openRecord(patientId));
         ConsultationHistoryList *list = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((list = m_app->window.findChild<ConsultationHistoryList *>()), 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(list->view() == ConsultationHistoryList::View::list, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT((list = m_app->window.findChild<ConsultationHistoryList *>()), 2 * testing::defaultWaitMs());
+        QTRY_VERIFY_WITH_TIMEOUT(list->view() == ConsultationHistoryList::View::list, 2 * testing::defaultWaitMs());
         expectPlain();
     }
 
@@ -257,12 +257,12 @@ private Q_SLOTS:
         auto &state = RootStates::get<PatientRecordState>();
         if (size.width() < 600) {
             (void)state.openConsultationFullPage(record->pageFrame(), consultationSeed(consultation));
-            QTRY_VERIFY_WITH_TIMEOUT(record->findChild<ConsultationPageCompact *>(), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(record->findChild<ConsultationPageCompact *>(), 2 * testing::defaultWaitMs());
         } else {
             (void)state.openConsultation(consultationSeed(consultation), nullptr, false);
-            QTRY_VERIFY_WITH_TIMEOUT(state.currentPanel.kind == recordPanels::consultation, 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(state.currentPanel.kind == recordPanels::consultation, 2 * testing::defaultWaitMs());
         }
-        QTRY_VERIFY_WITH_TIMEOUT(scanScreen().shown > 0, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(scanScreen().shown > 0, 2 * testing::defaultWaitMs());
         expectPlain();
     }
 
@@ -271,9 +271,9 @@ private Q_SLOTS:
         start(QStringLiteral("dr.elamrani"));
         appRouter().go(QStringLiteral("/appointment"));
         CalendarPage *page = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((page = m_app->window.findChild<CalendarPage *>()), 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(page->dataSource()->count() > 0, 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(scanScreen().shown > 0, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT((page = m_app->window.findChild<CalendarPage *>()), 2 * testing::defaultWaitMs());
+        QTRY_VERIFY_WITH_TIMEOUT(page->dataSource()->count() > 0, 2 * testing::defaultWaitMs());
+        QTRY_VERIFY_WITH_TIMEOUT(scanScreen().shown > 0, 2 * testing::defaultWaitMs());
         expectPlain();
     }
 
@@ -282,8 +282,8 @@ private Q_SLOTS:
         start(QStringLiteral("secretariat"));
         appRouter().go(QStringLiteral("/invoices"));
         InvoicesPage *page = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((page = m_app->root->findChild<InvoicesPage *>()), 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(page->table() && !page->table()->isLoading(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT((page = m_app->root->findChild<InvoicesPage *>()), 2 * testing::defaultWaitMs());
+        QTRY_VERIFY_WITH_TIMEOUT(page->table() && !page->table()->isLoading(), 2 * testing::defaultWaitMs());
         expectPlain();
     }
 
@@ -293,7 +293,7 @@ private Q_SLOTS:
         QVERIFY(page);
         auto *table = qobject_cast<UserAccountsTable *>(page->section());
         QVERIFY(table);
-        QTRY_VERIFY_WITH_TIMEOUT(!table->state().isLoading && !table->rows().isEmpty(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!table->state().isLoading && !table->rows().isEmpty(), 2 * testing::defaultWaitMs());
         expectPlain();
     }
 
@@ -303,7 +303,7 @@ private Q_SLOTS:
         QVERIFY(page);
         auto *list = qobject_cast<DocumentTemplateList *>(page->section());
         QVERIFY(list);
-        QTRY_VERIFY_WITH_TIMEOUT(list->view() == DocumentTemplateList::View::Table, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(list->view() == DocumentTemplateList::View::Table, 2 * testing::defaultWaitMs());
         expectPlain();
     }
 };

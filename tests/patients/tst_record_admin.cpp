@@ -85,7 +85,14 @@ private:
         appRouter().go(QStringLiteral("/patient/%1/details").arg(patientId));
         [&] { QTRY_VERIFY(!state().isLoading()); }();
         QTest::mouseClick(page()->menu()->tile(QStringLiteral("ADMINISTRATIVE")), Qt::LeftButton);
-        return qobject_cast<PatientAdministrativeTab *>(page()->panelHost()->currentView());
+        // The tab replaces the one shown once the guard has let it go, which
+        // a slow machine may not do before the click returns.
+        PatientAdministrativeTab *tab = nullptr;
+        if (!QTest::qWaitFor(
+                [&] { return (tab = qobject_cast<PatientAdministrativeTab *>(page()->panelHost()->currentView())); },
+                testing::defaultWaitMs()))
+            return nullptr;
+        return tab;
     }
 
 private Q_SLOTS:
@@ -127,6 +134,7 @@ private Q_SLOTS:
     void savingSendsTheBodyAndUpdatesTheHeader()
     {
         PatientAdministrativeTab *tab = openAdministrative();
+        QVERIFY(tab);
         retype(lineOf(tab->form(), "lastNameField"), QStringLiteral("martin"));
         retype(lineOf(tab->form(), "firstNameField"), QStringLiteral("jEAN"));
         QTest::mouseClick(tab->saveButton(), Qt::LeftButton);
@@ -162,6 +170,7 @@ private Q_SLOTS:
     void aLifestyleSavedMeanwhileSurvivesTheTabsSave()
     {
         PatientAdministrativeTab *tab = openAdministrative();
+        QVERIFY(tab);
         const QString formerOccupation = state().patient.occupation;
         retype(lineOf(tab->form(), "lastNameField"), QStringLiteral("martin"));
 
@@ -216,6 +225,7 @@ private Q_SLOTS:
         QFETCH(QString, reply);
         QFETCH(QString, shown);
         PatientAdministrativeTab *tab = openAdministrative();
+        QVERIFY(tab);
         const QString recordName = state().patient.lastName;
         fixture->server().fail("POST", QStringLiteral("/api/v1/patients/save"),
                                Failure{.body = OrderedJson::parse(reply.toStdString())});
@@ -232,6 +242,7 @@ private Q_SLOTS:
     void anUnpickedBirthplaceIsRefusedNotSentAsTheFormerCountry()
     {
         PatientAdministrativeTab *tab = openAdministrative();
+        QVERIFY(tab);
         BirthplacePicker *picker = tab->form()->birthplacePicker();
         const QString country = state().patient.bornCountry.name;
         QVERIFY(!country.isEmpty());
@@ -260,6 +271,7 @@ private Q_SLOTS:
     void aCorrectedDateSavesAndAnEmptiedBirthplaceIsRefused()
     {
         PatientAdministrativeTab *tab = openAdministrative();
+        QVERIFY(tab);
         LabeledTextField *birthday = tab->form()->field(QStringLiteral("birthdayField"));
         auto *message = birthday->findChild<QLabel *>(QStringLiteral("validationMessage"));
         retype(lineOf(tab->form(), "birthdayField"), QStringLiteral("30/02/1980"));
@@ -295,6 +307,7 @@ private Q_SLOTS:
     void cancellingRestoresTheBirthplaceText()
     {
         PatientAdministrativeTab *tab = openAdministrative();
+        QVERIFY(tab);
         BirthplacePicker *picker = tab->form()->birthplacePicker();
         const QString country = state().patient.bornCountry.name;
         retype(picker->field()->editor(), QStringLiteral("Atlan"));
@@ -307,6 +320,7 @@ private Q_SLOTS:
     void resizingKeepsAHalfTypedEdit()
     {
         PatientAdministrativeTab *tab = openAdministrative();
+        QVERIFY(tab);
         QPointer<PatientAdministrativeTab> guard(tab);
         retype(lineOf(tab->form(), "lastNameField"), QStringLiteral("BENJELL"));
         const qsizetype requests = fixture->server().requests().size();
