@@ -69,7 +69,7 @@ InvoiceCard::InvoiceCard(InvoiceListItem item, QWidget *parent)
     for (const auto &[key, text, glyph] : entries) {
         QAction *action = menu->addAction(theme::icon(glyph, theme::primary, 20), text);
         action->setObjectName(key);
-        connect(action, &QAction::triggered, this, [this, key] { choose(key); });
+        connect(action, &QAction::triggered, this, [this, chosen = key] { choose(chosen); });
     }
     m_menu->setMenu(menu);
     top->addWidget(m_menu, 0, Qt::AlignTop);

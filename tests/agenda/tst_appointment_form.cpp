@@ -71,7 +71,7 @@ private:
         };
         actions.cancel = [] {};
         AppointmentFormDialog::openDialog(std::move(a), std::move(actions), std::move(practitioner), &app->window);
-        if (!QTest::qWaitFor([] { return AppointmentFormDialog::current() != nullptr; }, 3000))
+        if (!QTest::qWaitFor([] { return AppointmentFormDialog::current() != nullptr; }, testing::defaultWaitMs()))
             return nullptr;
         AppointmentForm *form = AppointmentFormDialog::current()->form();
         if (!QTest::qWaitForWindowExposed(AppointmentFormDialog::current()))
@@ -87,12 +87,12 @@ private:
     {
         quickappointment::open(quickappointment::build(patientId, name), &app->window,
                                QStringLiteral("Erreur lors de la création du rendez-vous"));
-        if (!QTest::qWaitFor([] { return AppointmentFormDialog::current() != nullptr; }, 3000))
+        if (!QTest::qWaitFor([] { return AppointmentFormDialog::current() != nullptr; }, testing::defaultWaitMs()))
             return nullptr;
         AppointmentForm *form = AppointmentFormDialog::current()->form();
         if (!QTest::qWaitForWindowExposed(AppointmentFormDialog::current()))
             return nullptr;
-        if (!QTest::qWaitFor([form] { return form->state().typesLoaded; }, 5000))
+        if (!QTest::qWaitFor([form] { return form->state().typesLoaded; }, testing::defaultWaitMs()))
             return nullptr;
         return form;
     }
@@ -629,7 +629,7 @@ private Q_SLOTS:
                 if (t->title() == QStringLiteral("Prendre un rendez-vous") && t->isVisible())
                     tile = t;
             return tile != nullptr;
-        }()), 8000);
+        }()), testing::defaultWaitMs());
         QTest::mouseClick(tile, Qt::LeftButton, {}, tile->rect().center());
         QTRY_VERIFY(AppointmentFormDialog::current());
         AppointmentForm *form = AppointmentFormDialog::current()->form();

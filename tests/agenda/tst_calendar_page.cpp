@@ -74,7 +74,7 @@ private:
         app = std::make_unique<testing::AppWindow>(size);
         appRouter().go(QStringLiteral("/appointment"));
         CalendarPage *page = nullptr;
-        if (!QTest::qWaitFor([&] { return (page = app->window.findChild<CalendarPage *>()) != nullptr; }, 5000))
+        if (!QTest::qWaitFor([&] { return (page = app->window.findChild<CalendarPage *>()) != nullptr; }, testing::defaultWaitMs()))
             return nullptr;
         return page;
     }
@@ -84,7 +84,7 @@ private:
     {
         CalendarPage *page = open(size);
         // Landed, with or without appointments: an empty agenda is loaded too.
-        if (page && !QTest::qWaitFor([page] { return page->loadState()->isLoaded(); }, 5000))
+        if (page && !QTest::qWaitFor([page] { return page->loadState()->isLoaded(); }, testing::defaultWaitMs()))
             return nullptr;
         return page;
     }
@@ -1368,7 +1368,7 @@ private Q_SLOTS:
     {
         QFETCH(bool, reopened);
         emptyAgenda();
-        ApiSettings::overrideTimeouts(testing::silenceTimeoutMs, testing::silenceTimeoutMs, testing::silenceTimeoutMs);
+        ApiSettings::overrideTimeouts(testing::silenceTimeoutMs(), testing::silenceTimeoutMs(), testing::silenceTimeoutMs());
         CalendarPage *page = open();
         QVERIFY(page);
         TimeGridView *grid = page->calendar()->timeGrid();
@@ -1377,19 +1377,19 @@ private Q_SLOTS:
         // A slot clicked and the first patient proposed chosen.
         auto openForm = [&]() -> AppointmentForm * {
             click(grid->canvas(), grid->pointAt(QDateTime(today, QTime(16, 0))));
-            if (!QTest::qWaitFor([] { return AppointmentFormDialog::current() != nullptr; }, 5000))
+            if (!QTest::qWaitFor([] { return AppointmentFormDialog::current() != nullptr; }, testing::defaultWaitMs()))
                 return nullptr;
             AppointmentForm *opened = AppointmentFormDialog::current()->form();
-            if (!QTest::qWaitFor([opened] { return opened->state().typesLoaded; }, 5000))
+            if (!QTest::qWaitFor([opened] { return opened->state().typesLoaded; }, testing::defaultWaitMs()))
                 return nullptr;
             QTest::keyClicks(opened->patientField()->editor(), QStringLiteral("a"));
             if (!QTest::qWaitFor([opened] {
                     return opened->patientField()->isListOpen() && !opened->patientField()->suggestions()->rows().isEmpty();
-                }, 5000))
+                }, testing::defaultWaitMs()))
                 return nullptr;
             QWidget *first = opened->patientField()->suggestions()->rows().value(0);
             QTest::mouseClick(first, Qt::LeftButton, {}, first->rect().center());
-            if (!QTest::qWaitFor([opened] { return opened->state().appointment.patientId > 0; }, 5000))
+            if (!QTest::qWaitFor([opened] { return opened->state().appointment.patientId > 0; }, testing::defaultWaitMs()))
                 return nullptr;
             return opened;
         };

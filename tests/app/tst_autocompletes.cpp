@@ -229,7 +229,7 @@ private Q_SLOTS:
         AutocompleteField *field = open(file);
         QVERIFY(field);
         type(field, place.typed);
-        QVERIFY2(QTest::qWaitFor([&] { return field->isListOpen() && field->suggestions()->hasFailed(); }, 5000),
+        QVERIFY2(QTest::qWaitFor([&] { return field->isListOpen() && field->suggestions()->hasFailed(); }, testing::defaultWaitMs()),
                  qPrintable(QStringLiteral("open %1, failed %2").arg(field->isListOpen()).arg(field->suggestions()->hasFailed())));
         auto *failure = field->suggestions()->findChild<HoverTile *>(QStringLiteral("searchFailedRow"));
         QVERIFY(failure);
@@ -242,7 +242,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([&] {
             return !field->suggestions()->hasFailed() && !field->suggestions()->isSearching()
                    && !field->suggestions()->rows().isEmpty();
-        }, 5000));
+        }, testing::defaultWaitMs()));
         QVERIFY(fixture->server().requests().size() > asked);
         QCOMPARE(field->text(), place.typed);
     }
@@ -267,7 +267,7 @@ private Q_SLOTS:
         type(field, place.typed);
         QVERIFY(QTest::qWaitFor([&] {
             return field->isListOpen() && !field->suggestions()->isSearching() && !field->suggestions()->rows().isEmpty();
-        }, 5000));
+        }, testing::defaultWaitMs()));
         const QList<QWidget *> rows = field->suggestions()->rows();
         QVERIFY(markedRows(field).isEmpty());
         QWidget *focused = QApplication::focusWidget();
@@ -292,7 +292,7 @@ private Q_SLOTS:
         // Typed again, Escape closes the list and keeps the text.
         field->editor()->setFocus(Qt::MouseFocusReason);
         type(field, place.typed);
-        QVERIFY(QTest::qWaitFor([&] { return field->isListOpen() && !field->suggestions()->isSearching(); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return field->isListOpen() && !field->suggestions()->isSearching(); }, testing::defaultWaitMs()));
         QTest::keyClick(field->editor(), Qt::Key_Down);
         QTest::keyClick(field->editor(), Qt::Key_Escape);
         QVERIFY(!field->isListOpen());

@@ -341,7 +341,7 @@ private Q_SLOTS:
         QFETCH(int, row);
         const CreationRow creation = creationRows().at(row);
         const auto [method, pattern] = testing::splitRoute(creation.route);
-        ApiSettings::overrideTimeouts(testing::silenceTimeoutMs, testing::silenceTimeoutMs, testing::silenceTimeoutMs);
+        ApiSettings::overrideTimeouts(testing::silenceTimeoutMs(), testing::silenceTimeoutMs(), testing::silenceTimeoutMs());
         Failure late;
         late.held = true;
         late.times = 1;
@@ -378,7 +378,7 @@ private Q_SLOTS:
         const CreationRow creation = creationRows().at(row);
         const auto [method, pattern] = testing::splitRoute(creation.route);
         // The first one is stored, but its answer is held past the client's time-out.
-        ApiSettings::overrideTimeouts(testing::silenceTimeoutMs, testing::silenceTimeoutMs, testing::silenceTimeoutMs);
+        ApiSettings::overrideTimeouts(testing::silenceTimeoutMs(), testing::silenceTimeoutMs(), testing::silenceTimeoutMs());
         Failure late;
         late.held = true;
         late.times = 1;

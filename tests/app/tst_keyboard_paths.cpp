@@ -79,7 +79,7 @@ private:
             return nullptr;
         appRouter().go(QStringLiteral("/patients/creer"));
         PatientCreationPage *page = nullptr;
-        if (!QTest::qWaitFor([&] { return (page = app->window.findChild<PatientCreationPage *>()) != nullptr; }, 3000))
+        if (!QTest::qWaitFor([&] { return (page = app->window.findChild<PatientCreationPage *>()) != nullptr; }, testing::defaultWaitMs()))
             return nullptr;
         return page;
     }
@@ -167,7 +167,7 @@ private Q_SLOTS:
                 QVERIFY(QTest::qWaitFor([&] {
                     return field->isListOpen() && !field->suggestions()->isSearching()
                            && !field->suggestions()->rows().isEmpty();
-                }, 5000));
+                }, testing::defaultWaitMs()));
                 QTest::keyClick(focused, Qt::Key_Down);
                 QTest::keyClick(focused, Qt::Key_Return);
                 QTRY_COMPARE(line->text(), step.shown);

@@ -122,7 +122,7 @@ private:
         if (!QTest::qWaitForWindowActive(&app->window))
             return false;
         appRouter().go(location);
-        if (!QTest::qWaitFor([&] { return appRouter().location() == location; }, 3000))
+        if (!QTest::qWaitFor([&] { return appRouter().location() == location; }, testing::defaultWaitMs()))
             return false;
         QTest::qWait(1);
         app->root->setFocus();

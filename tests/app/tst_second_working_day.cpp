@@ -184,7 +184,7 @@ private Q_SLOTS:
         // The back-end is slow: it stores the consultation but answers after the
         // client gave up. The doctor is told it may have been saved and presses
         // again; the one that arrived is kept, no second is made.
-        ApiSettings::overrideTimeouts(testing::silenceTimeoutMs, testing::silenceTimeoutMs, testing::silenceTimeoutMs);
+        ApiSettings::overrideTimeouts(testing::silenceTimeoutMs(), testing::silenceTimeoutMs(), testing::silenceTimeoutMs());
         Failure late;
         late.held = true;
         late.times = 1;

@@ -459,7 +459,7 @@ private Q_SLOTS:
         QCOMPARE(chat->messages().size(), 1);
         QVERIFY(chat->messages()[0].isUser);
         QVERIFY(!chat->isBusy());
-        QTRY_VERIFY_WITH_TIMEOUT(!chat->snackBar()->isVisible(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!chat->snackBar()->isVisible(), testing::defaultWaitMs());
         QVERIFY2(shown.elapsed() >= 3800, qPrintable(QString::number(shown.elapsed())));
         // The user can send again.
         server().clearFailures();

@@ -271,7 +271,7 @@ private Q_SLOTS:
         QFETCH(QString, documentList);
         QFETCH(bool, typesMore);
         // The held answer never comes on its own: only the client's time-out ends the first save.
-        ApiSettings::overrideTimeouts(testing::silenceTimeoutMs, testing::silenceTimeoutMs, testing::silenceTimeoutMs);
+        ApiSettings::overrideTimeouts(testing::silenceTimeoutMs(), testing::silenceTimeoutMs(), testing::silenceTimeoutMs());
         Failure late;
         late.held = true;
         late.times = 1;

@@ -264,7 +264,7 @@ private Q_SLOTS:
         QVERIFY(QRegularExpression(QStringLiteral("^audio_\\d{13}\\.wav$")).match(recordingsOnDisk().value(0)).hasMatch());
         QVERIFY(b->clockLabel()->isVisible());
         QCOMPARE(b->clockLabel()->text(), QStringLiteral("00:00"));
-        QTRY_COMPARE_WITH_TIMEOUT(b->clockLabel()->text(), QStringLiteral("00:01"), 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(b->clockLabel()->text(), QStringLiteral("00:01"), testing::defaultWaitMs());
 
         recorderOf(b)->interrupt();
         QCOMPARE(b->recorderState(), RecorderState::paused);
@@ -274,7 +274,7 @@ private Q_SLOTS:
         QVERIFY(b->clockLabel()->isVisible());
 
         recorderOf(b)->resume();
-        QTRY_VERIFY_WITH_TIMEOUT(b->clockLabel()->text() != frozen, 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(b->clockLabel()->text() != frozen, testing::defaultWaitMs());
 
         recorderOf(b)->interrupt();
         press(b); // a paused recording stops and goes up
@@ -366,7 +366,7 @@ private Q_SLOTS:
         QFETCH(QString, reason);
         // Only a silence may reach a time-out; every other row answers with the defaults.
         if (silent)
-            ApiSettings::overrideTimeouts(testing::silenceTimeoutMs, testing::silenceTimeoutMs, testing::silenceTimeoutMs);
+            ApiSettings::overrideTimeouts(testing::silenceTimeoutMs(), testing::silenceTimeoutMs(), testing::silenceTimeoutMs());
         standin::Failure failure;
         failure.status = status;
         failure.silent = silent;
@@ -573,7 +573,7 @@ private Q_SLOTS:
             QCOMPARE(recordingsOnDisk(), before);
             QDir(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation)).removeRecursively();
         } else {
-            QTRY_VERIFY_WITH_TIMEOUT(recordingsOnDisk().isEmpty(), 5000);
+            QTRY_VERIFY_WITH_TIMEOUT(recordingsOnDisk().isEmpty(), testing::defaultWaitMs());
         }
         QVERIFY(m_texts.isEmpty());
     }

@@ -143,7 +143,7 @@ private Q_SLOTS:
         fixture.server().route("POST", QStringLiteral("/api/v1/things/create"), Access::SignedIn,
                                [](Request &) { return ok(7); });
         // Held or silent, the answer never comes on its own: only the time-out ends the request.
-        ApiSettings::overrideTimeouts(testing::silenceTimeoutMs, testing::silenceTimeoutMs, testing::silenceTimeoutMs);
+        ApiSettings::overrideTimeouts(testing::silenceTimeoutMs(), testing::silenceTimeoutMs(), testing::silenceTimeoutMs());
         Failure failure;
         if (backEnd == QLatin1String("held"))
             failure.held = true;

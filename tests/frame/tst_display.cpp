@@ -192,7 +192,7 @@ private Q_SLOTS:
         // The first toast's timer, due now, must not take the second away.
         QTest::qWait(2400);
         QVERIFY(second && second->isVisible());
-        QTRY_VERIFY_WITH_TIMEOUT(!currentToast(), 3500);
+        QTRY_VERIFY_WITH_TIMEOUT(!currentToast(), testing::defaultWaitMs());
     }
 
     void toastMarginsFollowTheWindowWidth_data()

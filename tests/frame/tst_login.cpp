@@ -195,7 +195,7 @@ private Q_SLOTS:
         QFETCH(bool, silent);
         // Only a silence may reach a time-out; every other row answers with the defaults.
         if (silent)
-            ApiSettings::overrideTimeouts(testing::silenceTimeoutMs, testing::silenceTimeoutMs, testing::silenceTimeoutMs);
+            ApiSettings::overrideTimeouts(testing::silenceTimeoutMs(), testing::silenceTimeoutMs(), testing::silenceTimeoutMs());
         // A former success must not count for this attempt.
         m_fixture->signInAs(QStringLiteral("dr.elamrani"));
         await(RootStates::get<LoginState>().login(QStringLiteral("dr.elamrani"), QStringLiteral("Atlas-Docteur-2026")));

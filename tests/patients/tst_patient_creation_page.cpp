@@ -70,7 +70,7 @@ private:
         app = std::make_unique<testing::AppWindow>(QSize(1280, 800));
         appRouter().go(QStringLiteral("/patients/creer"), text);
         PatientCreationPage *page = nullptr;
-        if (!QTest::qWaitFor([&] { return (page = app->window.findChild<PatientCreationPage *>()) != nullptr; }, 3000))
+        if (!QTest::qWaitFor([&] { return (page = app->window.findChild<PatientCreationPage *>()) != nullptr; }, testing::defaultWaitMs()))
             return nullptr;
         return page;
     }

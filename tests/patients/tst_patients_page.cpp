@@ -490,7 +490,7 @@ private Q_SLOTS:
         QFETCH(bool, malformed);
         // Only a silence may reach a time-out; every other row answers with the defaults.
         if (silent)
-            ApiSettings::overrideTimeouts(testing::silenceTimeoutMs, testing::silenceTimeoutMs, testing::silenceTimeoutMs);
+            ApiSettings::overrideTimeouts(testing::silenceTimeoutMs(), testing::silenceTimeoutMs(), testing::silenceTimeoutMs());
         store().keepFirst(25);
         server().fail("GET", QStringLiteral("/api/v1/patients/:page/:size"),
                       Failure{.status = status, .silent = silent, .malformedBody = malformed});

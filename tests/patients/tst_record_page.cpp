@@ -245,7 +245,7 @@ private Q_SLOTS:
         QFETCH(QString, refusal);
         // Only a silence may reach a time-out; every other row answers with the defaults.
         if (silent)
-            ApiSettings::overrideTimeouts(testing::silenceTimeoutMs, testing::silenceTimeoutMs, testing::silenceTimeoutMs);
+            ApiSettings::overrideTimeouts(testing::silenceTimeoutMs(), testing::silenceTimeoutMs(), testing::silenceTimeoutMs());
         const int id = patientWithTreatmentsAndNotes();
         Failure failure{.status = status, .silent = silent, .malformedBody = malformed, .times = 1};
         if (!refusal.isEmpty())

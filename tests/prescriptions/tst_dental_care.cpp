@@ -78,7 +78,7 @@ private:
         if (!dialog->isLoading())
             return nullptr;
         [&] {
-            QTRY_VERIFY_WITH_TIMEOUT(dialog->form(), 5000);
+            QTRY_VERIFY_WITH_TIMEOUT(dialog->form(), testing::defaultWaitMs());
             QTRY_VERIFY(dialog->form()->chart()->isLoaded());
         }();
         return dialog->form();

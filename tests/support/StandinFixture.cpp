@@ -15,6 +15,8 @@
 #include <QSettings>
 #include <QStandardPaths>
 
+#include <array>
+
 static void initSupportResources()
 {
     Q_INIT_RESOURCE(support);
@@ -57,11 +59,22 @@ StandinFixture::StandinFixture()
         qFatal("the stand-in back-end could not listen on 127.0.0.1");
     ApiSettings::resetOverrides();
     ApiSettings::overrideBaseUrl(m_server->baseUrl());
+    // Where every step runs many times slower (the sanitizers' build), an
+    // answer the stand-in gives at once on a usual machine can take longer
+    // than the client's ten seconds: the client waits as many times longer as
+    // the tests' waits do.
+    const int scale = qBound(1, qEnvironmentVariableIntValue("VELMOR_TEST_WAIT_SCALE"), 20);
+    const std::array<int, 3> slowed{ApiSettings::connectTimeoutMs() * scale, ApiSettings::longConnectTimeoutMs() * scale,
+                                    ApiSettings::receiveTimeoutMs() * scale};
+    if (scale > 1)
+        ApiSettings::overrideTimeouts(slowed[0], slowed[1], slowed[2]);
     // A held answer comes when the test releases it, never as the client's
     // time-out: holding one lifts the time-outs, unless the test set its own
     // (a reply it means to arrive too late).
-    QObject::connect(m_server.get(), &standin::StandinServer::holdArranged, m_server.get(), [] {
-        if (!ApiSettings::timeoutsOverridden())
+    QObject::connect(m_server.get(), &standin::StandinServer::holdArranged, m_server.get(), [scale, slowed] {
+        const bool fixtures = scale > 1 && ApiSettings::connectTimeoutMs() == slowed[0]
+                              && ApiSettings::longConnectTimeoutMs() == slowed[1] && ApiSettings::receiveTimeoutMs() == slowed[2];
+        if (!ApiSettings::timeoutsOverridden() || fixtures)
             ApiSettings::liftTimeouts();
     });
     serviceLocator().reset();

@@ -87,8 +87,15 @@ private:
 
 // The receive and connect time-outs of a test whose back-end stays silent on
 // purpose: long enough that a real answer of the stand-in, on however busy a
-// machine, never reaches them, so only the silence does.
-inline constexpr int silenceTimeoutMs = 3000;
+// machine, never reaches them, so only the silence does. Where every step runs
+// many times slower (the sanitizers' build), a request takes seconds to reach
+// the stand-in and its answer seconds more: the time-out grows with the
+// tests' waits, by half their factor, since every silent request waits it out.
+inline int silenceTimeoutMs()
+{
+    static const int ms = 3000 * qMax(1, (qBound(1, qEnvironmentVariableIntValue("VELMOR_TEST_WAIT_SCALE"), 20) + 1) / 2);
+    return ms;
+}
 
 // A route of the stand-in's list, "POST /api/v1/…", as its method and pattern.
 struct SplitRoute
@@ -136,7 +143,7 @@ inline void addArrivalRows()
 inline void answerNextTooLate(standin::StandinServer &server, const QByteArray &method, const QString &pattern,
                               bool arrived)
 {
-    ApiSettings::overrideTimeouts(silenceTimeoutMs, silenceTimeoutMs, silenceTimeoutMs);
+    ApiSettings::overrideTimeouts(silenceTimeoutMs(), silenceTimeoutMs(), silenceTimeoutMs());
     standin::Failure late;
     late.held = arrived;
     late.silent = !arrived;
