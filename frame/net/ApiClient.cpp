@@ -65,6 +65,25 @@ void ApiClient::setBearerToken(const QString &token)
 
 namespace {
 
+int connectTimeoutNow(const ApiClient::Options &options)
+{
+    switch (options.timeouts) {
+    case ApiClient::Options::Timeouts::given:
+        break;
+    case ApiClient::Options::Timeouts::settings:
+        return ApiSettings::connectTimeoutMs();
+    case ApiClient::Options::Timeouts::longConnectSettings:
+        return ApiSettings::longConnectTimeoutMs();
+    }
+    return options.connectTimeoutMs;
+}
+
+int receiveTimeoutNow(const ApiClient::Options &options)
+{
+    return options.timeouts == ApiClient::Options::Timeouts::given ? options.receiveTimeoutMs
+                                                                    : ApiSettings::receiveTimeoutMs();
+}
+
 QPointer<QNetworkAccessManager> &sharedManager()
 {
     static QPointer<QNetworkAccessManager> manager;
@@ -323,7 +342,8 @@ QCoro::Task<ApiReply> ApiClient::send(const ApiRequest &declared, Verb verb, QSt
         ranOutMs = timer->interval();
         reply->abort();
     });
-    const int receiveMs = m_options.receiveTimeoutMs;
+    const int connectMs = connectTimeoutNow(m_options);
+    const int receiveMs = receiveTimeoutNow(m_options);
     const bool timed = !ApiSettings::timeoutsLifted();
     auto activity = [timer, receiveMs, timed] {
         if (timed)
@@ -342,7 +362,7 @@ QCoro::Task<ApiReply> ApiClient::send(const ApiRequest &declared, Verb verb, QSt
                          }
                      });
     if (timed)
-        timer->start(m_options.connectTimeoutMs);
+        timer->start(connectMs);
 
     if (!reply->isFinished())
         co_await qCoro(reply).waitForFinished(std::chrono::milliseconds(-1));

@@ -59,6 +59,11 @@ public:
         QString baseUrl;
         int connectTimeoutMs = 10'000;
         int receiveTimeoutMs = 10'000;
+        // Where a request's time-outs come from: the two numbers above, or the
+        // run's settings (ApiSettings) read as the request goes out, so a
+        // time-out set for the run reaches the clients made before it.
+        enum class Timeouts { given, settings, longConnectSettings };
+        Timeouts timeouts = Timeouts::given;
     };
 
     explicit ApiClient(Options options);

@@ -8,14 +8,16 @@ RemoteDataSource::~RemoteDataSource() = default;
 
 void RemoteDataSource::initApiClient()
 {
-    m_client = std::make_unique<ApiClient>(
-        ApiClient::Options{ApiSettings::baseUrl(), ApiSettings::connectTimeoutMs(), ApiSettings::receiveTimeoutMs()});
+    m_client = std::make_unique<ApiClient>(ApiClient::Options{ApiSettings::baseUrl(), ApiSettings::connectTimeoutMs(),
+                                                              ApiSettings::receiveTimeoutMs(),
+                                                              ApiClient::Options::Timeouts::settings});
 }
 
 void RemoteDataSource::initApiClientLongTimeout()
 {
-    m_client = std::make_unique<ApiClient>(ApiClient::Options{
-        ApiSettings::baseUrl(), ApiSettings::longConnectTimeoutMs(), ApiSettings::receiveTimeoutMs()});
+    m_client = std::make_unique<ApiClient>(ApiClient::Options{ApiSettings::baseUrl(), ApiSettings::longConnectTimeoutMs(),
+                                                              ApiSettings::receiveTimeoutMs(),
+                                                              ApiClient::Options::Timeouts::longConnectSettings});
 }
 
 void RemoteDataSource::attachBearerToken()

@@ -9,6 +9,7 @@
 #include "frame/core/Clock.h"
 #include "frame/storage/LocalStorageService.h"
 #include "frame/ui/controls/PractitionerPicker.h"
+#include "frame/ui/display/RemoteView.h"
 #include "standin/AppointmentStore.h"
 
 #include <QApplication>
@@ -28,9 +29,11 @@ CalendarPage *openCalendar(SceneContext &c, const QString &account, int view, QS
     (void)c.storage().setInt(QStringLiteral("calendarView"), view);
     c.openApp(size, QStringLiteral("/appointment"));
     CalendarPage *page = nullptr;
+    // Read, whether it holds appointments or not (a secretary's, before she
+    // chooses a practitioner).
     c.waitUntil([&] {
         page = c.window()->findChild<CalendarPage *>();
-        return page && page->dataSource()->count() > 0;
+        return page && page->loadState()->isLoaded();
     });
     c.settle(700);
     return page;
@@ -53,7 +56,7 @@ void clickFirstTile(SceneContext &c, CalendarPage *page)
                           type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(grid->canvas(), &event);
     }
-    c.waitUntil([] { return false; }, QApplication::doubleClickInterval() + 300);
+    c.settle(QApplication::doubleClickInterval() + 300);
 }
 
 SceneRegistrar week("agenda-week-1280x800", [](SceneContext &c) -> QWidget * {

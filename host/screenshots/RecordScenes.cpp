@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QCoro/QCoroTask>
 #include <QTest>
+#include <QLineEdit>
 #include <QToolButton>
 
 namespace {
@@ -137,10 +138,18 @@ QWidget *openAfterFirstConsultation(SceneContext &c)
 SceneRegistrar recordAfterFirstConsultation("record-after-first-consultation",
                                             [](SceneContext &c) { return openAfterFirstConsultation(c); });
 SceneRegistrar recordLoadError("record-load-error", [](SceneContext &c) { return openFailedRecord(c); });
-// The question asked by the record's close button, over the record.
+// The question asked by the record's close button over what was typed in
+// the record and not saved.
 QWidget *askToCloseRecord(SceneContext &c)
 {
-    openRecord(c, {1280, 800});
+    openAdministrative(c);
+    for (QLineEdit *line : c.window()->findChildren<QLineEdit *>())
+        if (line->isVisible() && line->isEnabled() && !line->isReadOnly() && !line->text().isEmpty()) {
+            line->setFocus();
+            QTest::keyClicks(line, QStringLiteral("e"));
+            break;
+        }
+    c.settle(200);
     if (auto *close = c.window()->findChild<QToolButton *>(QStringLiteral("recordFrameClose")))
         close->click();
     c.waitUntil([] { return QApplication::activeModalWidget() != nullptr; });

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <stdexcept>
 
 class LocalStorageService;
 class RootApp;
@@ -35,6 +36,9 @@ public:
 
     // Lets the event loop run: replies arrive, animations move, layouts settle.
     void settle(int ms = 400);
+    // Waits for `condition`; when it does not come in time (five seconds, as
+    // many times longer as VELMOR_TEST_WAIT_SCALE says on a slowed build), the
+    // scene ends there and fails, rather than going on with what it did not find.
     bool waitUntil(const std::function<bool()> &condition, int timeoutMs = 5000);
 
     // Closes the application and deletes `picture`, the window the scene
@@ -47,6 +51,12 @@ private:
     RootApp *m_root = nullptr;
     QString m_settingsPath;
     QList<QPointer<QWidget>> m_before;
+};
+
+// What ends a scene whose wait ran out.
+struct SceneWaitRanOut : std::runtime_error
+{
+    using std::runtime_error::runtime_error;
 };
 
 // A scene builds what it shows and returns the widget to save, or nullptr

@@ -42,6 +42,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <optional>
 
 namespace {
 
@@ -181,11 +182,13 @@ void SceneContext::settle(int ms)
 
 bool SceneContext::waitUntil(const std::function<bool()> &condition, int timeoutMs)
 {
+    static const int scale = std::clamp(qEnvironmentVariableIntValue("VELMOR_TEST_WAIT_SCALE"), 1, 20);
+    const int limit = timeoutMs * scale;
     QElapsedTimer timer;
     timer.start();
     while (!condition()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
+        if (timer.elapsed() > limit)
+            throw SceneWaitRanOut(QStringLiteral("what it waited for did not come in %1 s").arg(limit / 1000.0).toStdString());
         QApplication::processEvents(QEventLoop::AllEvents, 20);
     }
     return true;
@@ -209,6 +212,18 @@ static QPixmap shot(QWidget *target, bool withDialogs)
 
 // A scene that leaves a window behind once the application is gone fails:
 // the application would keep it until it quits.
+// The scene's widget to save (nullptr for the whole window), or nothing when
+// one of its waits ran out, said on the error output.
+std::optional<QWidget *> runScene(const QString &name, const SceneFunction &function, SceneContext &context)
+{
+    try {
+        return function(context);
+    } catch (const SceneWaitRanOut &ranOut) {
+        std::fprintf(stderr, "scene %s: %s\n", qPrintable(name), ranOut.what());
+        return std::nullopt;
+    }
+}
+
 int reportLeft(const QString &scene, const QStringList &left)
 {
     if (left.isEmpty())
@@ -297,8 +312,19 @@ int main(int argc, char *argv[])
         if (++position % shards != shard)
             continue;
         SceneContext context;
+        const auto ran = [&]() -> std::optional<QWidget *> {
+            const std::optional<QWidget *> made = runScene(name, function, context);
+            if (!made) {
+                ++failures;
+                context.close(nullptr);
+            }
+            return made;
+        };
         if (access) {
-            QWidget *target = function(context);
+            const std::optional<QWidget *> made = ran();
+            if (!made)
+                continue;
+            QWidget *target = *made;
             context.settle(200);
             QList<QWidget *> tops;
             if (QWidget *modal = QApplication::activeModalWidget())
@@ -332,7 +358,10 @@ int main(int argc, char *argv[])
         if (french) {
             collector->clear();
             context.server().recordSentTexts(true);
-            QWidget *picture = function(context);
+            const std::optional<QWidget *> made = ran();
+            if (!made)
+                continue;
+            QWidget *picture = *made;
             collector->readScreen();
             const QSet<QString> &data = context.server().sentTexts();
             const auto index = FrenchCheck::indexOf(data);
@@ -350,7 +379,10 @@ int main(int argc, char *argv[])
             failures += reportLeft(name, context.close(picture));
             continue;
         }
-        QWidget *target = function(context);
+        const std::optional<QWidget *> made = ran();
+        if (!made)
+            continue;
+        QWidget *target = *made;
         // A scene that hands back its own picture has composed it already.
         const bool wholeWindow = !target;
         if (!target)

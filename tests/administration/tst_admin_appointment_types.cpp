@@ -736,7 +736,7 @@ private Q_SLOTS:
         testing::answerNextTooLate(server(), "POST", typesPath, arrived);
         QTest::mouseClick(form->saveButton(), Qt::LeftButton);
         QVERIFY(form->saveButton()->isBusy());
-        QTRY_VERIFY_WITH_TIMEOUT(!form->saveButton()->isBusy(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!form->saveButton()->isBusy(), testing::pastSilenceMs());
         const QString said = shownToast();
         QVERIFY(form && currentSidePanel());
         QCOMPARE(form->nameField()->text(), name);
@@ -850,10 +850,9 @@ private Q_SLOTS:
     void failedLoadShowsTheErrorAndRetries_data()
     {
         QTest::addColumn<Failure>("failure");
-        QTest::addColumn<int>("waitMs");
-        QTest::newRow("status 500") << Failure{.status = 500} << 5000;
-        QTest::newRow("malformed body") << Failure{.malformedBody = true} << 5000;
-        QTest::newRow("no data key") << Failure{.removeKey = QStringLiteral("data")} << 5000;
+        QTest::newRow("status 500") << Failure{.status = 500};
+        QTest::newRow("malformed body") << Failure{.malformedBody = true};
+        QTest::newRow("no data key") << Failure{.removeKey = QStringLiteral("data")};
         OrderedJson type = OrderedJson::object();
         type["id"] = 1;
         type["name"] = "Consultation";
@@ -863,13 +862,15 @@ private Q_SLOTS:
         withoutFlag["succeeded"] = true;
         withoutFlag["messages"] = OrderedJson::array();
         withoutFlag["data"] = OrderedJson::array({type});
-        QTest::newRow("a type without isDefault") << Failure{.body = withoutFlag} << 5000;
-        QTest::newRow("silence") << Failure{.silent = true} << 20000;
+        QTest::newRow("a type without isDefault") << Failure{.body = withoutFlag};
+        QTest::newRow("silence") << Failure{.silent = true};
     }
     void failedLoadShowsTheErrorAndRetries()
     {
         QFETCH(Failure, failure);
-        QFETCH(int, waitMs);
+        // Only the silence waits for the client to give up, after its silent test's time-out.
+        if (failure.silent)
+            ApiSettings::overrideTimeouts(testing::silenceTimeoutMs(), testing::silenceTimeoutMs(), testing::silenceTimeoutMs());
         server().fail("GET", typesPath + QStringLiteral("/:userId"), failure);
         app = std::make_unique<testing::AppWindow>(QSize(1280, 860));
         appRouter().go(QStringLiteral("/administration"));
@@ -878,7 +879,7 @@ private Q_SLOTS:
         QTest::mouseClick(admin->tile(2), Qt::LeftButton);
         auto *page = qobject_cast<AppointmentTypesAdminPage *>(admin->section());
         QVERIFY(page);
-        QTRY_VERIFY_WITH_TIMEOUT(page->showsError(), waitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(page->showsError(), testing::defaultWaitMs() + testing::silenceTimeoutMs());
         // Said once, where the types would be: no toast besides.
         QCOMPARE(shownToast(), QString());
         QVERIFY(!page->errorView()->message().isEmpty());

@@ -205,7 +205,7 @@ private Q_SLOTS:
         testing::answerNextTooLate(server(), "POST", creations, arrived);
         QTest::mouseClick(page->saveButton(), Qt::LeftButton);
         QVERIFY(page->isBusy());
-        QTRY_VERIFY_WITH_TIMEOUT(!page->isBusy(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!page->isBusy(), testing::pastSilenceMs());
         const QString said = toastText();
         QVERIFY(section.pushed() == page);
         QCOMPARE(page->nameField()->text(), name);

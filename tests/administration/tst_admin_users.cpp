@@ -589,7 +589,7 @@ private Q_SLOTS:
         testing::answerNextTooLate(fixture->server(), "POST", registrations, arrived);
         QTest::mouseClick(form->createButton(), Qt::LeftButton);
         QVERIFY(form->createButton()->isBusy());
-        QTRY_VERIFY_WITH_TIMEOUT(!form->createButton()->isBusy(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!form->createButton()->isBusy(), testing::pastSilenceMs());
         const QString said = toastText();
         QCOMPARE(currentSidePanel() ? currentSidePanel()->findChild<UserCreationForm *>() : nullptr, form.data());
         QCOMPARE(form->field(QStringLiteral("userNameField"))->text(), QStringLiteral("r.sqalli"));

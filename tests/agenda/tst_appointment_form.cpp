@@ -512,7 +512,7 @@ private Q_SLOTS:
         QTest::keyClicks(notes, QStringLiteral("Apporter les radiographies"));
         form->saveButton()->click();
         QVERIFY(form->saveButton()->isBusy());
-        QTRY_VERIFY_WITH_TIMEOUT(!form->saveButton()->isBusy(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!form->saveButton()->isBusy(), testing::pastSilenceMs());
         const QString said = testing::toastText();
         QCOMPARE(AppointmentFormDialog::current() ? AppointmentFormDialog::current()->form() : nullptr, form);
         QCOMPARE(notes->toPlainText(), QStringLiteral("Apporter les radiographies"));
@@ -571,7 +571,7 @@ private Q_SLOTS:
         testing::answerNextTooLate(server(), "POST", QStringLiteral("/api/v1/appointments"), arrived);
         form->saveButton()->click();
         QVERIFY(form->saveButton()->isBusy());
-        QTRY_VERIFY_WITH_TIMEOUT(!form->saveButton()->isBusy(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!form->saveButton()->isBusy(), testing::pastSilenceMs());
         const QString said = testing::toastText();
         QVERIFY2(said.contains(QStringLiteral("peut-être déjà été enregistré")), qPrintable(said));
         QCOMPARE(ofTazi(), arrived ? 1 : 0);

@@ -1401,7 +1401,7 @@ private Q_SLOTS:
         server().fail("POST", QStringLiteral("/api/v1/appointments"), late);
         form->saveButton()->click();
         QVERIFY(form->saveButton()->isBusy());
-        QTRY_VERIFY_WITH_TIMEOUT(!form->saveButton()->isBusy(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!form->saveButton()->isBusy(), testing::pastSilenceMs());
         const QString said = testing::toastText();
         QCOMPARE(AppointmentFormDialog::current() ? AppointmentFormDialog::current()->form() : nullptr, form);
         QCOMPARE(store().appointments.size(), 1);

@@ -192,7 +192,7 @@ private Q_SLOTS:
         LoadingButton *save = page->actions()->saveButton();
         QTest::mouseClick(save, Qt::LeftButton);
         QVERIFY(save->isBusy());
-        QTRY_VERIFY_WITH_TIMEOUT(!save->isBusy(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!save->isBusy(), testing::pastSilenceMs());
         const QString said = testing::toastText();
         QVERIFY2(said.contains(QStringLiteral("peut-être déjà été enregistrée")), qPrintable(said));
         QCOMPARE(int(consultations().ofPatient(first).size()), storedBefore + 1);

@@ -176,7 +176,7 @@ private:
         QTest::mouseClick(save, Qt::LeftButton);
         if (!save->isBusy())
             return QStringLiteral("the save is not under way");
-        if (!QTest::qWaitFor([save] { return !save->isBusy(); }, 30000))
+        if (!QTest::qWaitFor([save] { return !save->isBusy(); }, testing::pastSilenceMs()))
             return QStringLiteral("the save never ended");
         return toastText();
     }
@@ -298,7 +298,7 @@ private Q_SLOTS:
         LoadingButton *save = page->actions()->saveButton();
         QTest::mouseClick(save, Qt::LeftButton);
         QVERIFY(save->isBusy());
-        QTRY_VERIFY_WITH_TIMEOUT(!save->isBusy(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!save->isBusy(), testing::pastSilenceMs());
         const QString said = toastText();
         // The back-end did store it; the doctor, still on the page, presses again.
         QCOMPARE(fixture->server().heldCount(), 1);
@@ -449,7 +449,7 @@ private Q_SLOTS:
         QPointer<LoadingButton> save = page->actions()->saveButton();
         QTest::mouseClick(save, Qt::LeftButton);
         QVERIFY(save->isBusy());
-        QTRY_VERIFY_WITH_TIMEOUT(!save->isBusy(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!save->isBusy(), testing::pastSilenceMs());
         const QString said = toastText();
         QCOMPARE(lettersOf(), lettersBefore + (arrived ? 1 : 0));
         if (reopened) {
@@ -466,7 +466,7 @@ private Q_SLOTS:
             save = page->actions()->saveButton();
         }
         QTest::mouseClick(save, Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(!save || !save->isBusy(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!save || !save->isBusy(), testing::pastSilenceMs());
         QCOMPARE(lettersOf(), lettersBefore + 1);
         // Arrived, it is adopted: nothing more is sent, not the letter again.
         if (!reopened || !arrived)

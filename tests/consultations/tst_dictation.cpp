@@ -380,7 +380,7 @@ private Q_SLOTS:
         press(b);
         QTRY_COMPARE(b->recorderState(), RecorderState::recording);
         press(b);
-        QTRY_VERIFY_WITH_TIMEOUT(!b->isTranscribing(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!b->isTranscribing(), testing::pastSilenceMs());
         QCOMPARE(toastText("toastTitle"), QStringLiteral("Échec de la transcription"));
         QVERIFY2(toastText("toastMessage").startsWith(reason), qPrintable(toastText("toastMessage")));
         QVERIFY(m_texts.isEmpty());

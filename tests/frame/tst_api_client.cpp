@@ -368,10 +368,20 @@ private Q_SLOTS:
         QCOMPARE(error->text(), text);
     }
 
+    // A time-out set for the run holds for every request sent from then on,
+    // by a client made before it (the application's, at start) or after.
+    void silentServerFailsByTheReceiveTimeout_data()
+    {
+        QTest::addColumn<bool>("madeBefore");
+        QTest::newRow("client made before the time-out was set") << true;
+        QTest::newRow("client made after") << false;
+    }
     void silentServerFailsByTheReceiveTimeout()
     {
+        QFETCH(bool, madeBefore);
         ApiSettings::overrideTimeouts(400, 800, 400);
-        source->initApiClient();
+        if (!madeBefore)
+            source->initApiClient();
         fixture->server().fail("GET", QStringLiteral("/api/v1/probe/echo/:text"), Failure{.silent = true});
         QElapsedTimer clock;
         clock.start();
@@ -475,6 +485,10 @@ private Q_SLOTS:
 
     void longTimeoutClientKeepsItsConnectTimeout()
     {
+        // The application's own time-outs, not those the fixture lengthens on a slow build.
+        const QString address = ApiSettings::baseUrl();
+        ApiSettings::resetOverrides();
+        ApiSettings::overrideBaseUrl(address);
         source->initApiClientLongTimeout();
         QCOMPARE(source->client().options().connectTimeoutMs, 20'000);
         QCOMPARE(source->client().options().receiveTimeoutMs, 10'000);

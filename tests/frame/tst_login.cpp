@@ -208,7 +208,7 @@ private Q_SLOTS:
         LoginPage *page = openLogin();
         type(page, QStringLiteral("dr.elamrani"), QStringLiteral("Atlas-Docteur-2026"));
         QTest::mouseClick(page->connectButton(), Qt::LeftButton);
-        QTRY_COMPARE_WITH_TIMEOUT(toastText("toastTitle"), QStringLiteral("Erreur de connexion"), 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(toastText("toastTitle"), QStringLiteral("Erreur de connexion"), testing::pastSilenceMs());
         QVERIFY(!toastText("toastMessage").isEmpty());
         QCOMPARE(appRouter().location(), QStringLiteral("/login"));
         QVERIFY(!RootStates::get<LoginState>().loginSucceeded());

@@ -267,7 +267,7 @@ private Q_SLOTS:
         fillUser(page);
         testing::answerNextTooLate(m_fixture->server(), "POST", QStringLiteral("/api/v1/medicalOffices/create"), arrived);
         QTest::mouseClick(page->registerButton(), Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(!toastText("toastTitle").isEmpty(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!toastText("toastTitle").isEmpty(), testing::pastSilenceMs());
         const QString title = toastText("toastTitle");
         const QString said = toastText("toastMessage");
         QCOMPARE(appRouter().location(), QStringLiteral("/register"));

@@ -272,7 +272,7 @@ private Q_SLOTS:
         typeInto(editor->rateField(), QStringLiteral("280"));
         QTest::mouseClick(editor->saveButton(), Qt::LeftButton);
         QVERIFY(editor->saveButton()->isBusy());
-        QTRY_VERIFY_WITH_TIMEOUT(!editor->saveButton()->isBusy(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!editor->saveButton()->isBusy(), testing::pastSilenceMs());
         const QString said = editor->errorText();
         QVERIFY(openDialog());
         QCOMPARE(shown(editor->rateField()), QStringLiteral("280"));
@@ -322,7 +322,7 @@ private Q_SLOTS:
         typeInto(editor->rateField(), QStringLiteral("280"));
         QTest::mouseClick(editor->saveButton(), Qt::LeftButton);
         QVERIFY(editor->saveButton()->isBusy());
-        QTRY_VERIFY_WITH_TIMEOUT(!editor->saveButton()->isBusy(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!editor->saveButton()->isBusy(), testing::pastSilenceMs());
         const QString said = editor->errorText();
         QVERIFY2(said.contains(QStringLiteral("peut-être déjà été enregistrée")), qPrintable(said));
         openDialog()->finish();

@@ -330,7 +330,7 @@ private Q_SLOTS:
         typeInto(dialog->amountField(), QStringLiteral("40"));
         QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
         QVERIFY(dialog->saveButton()->isBusy());
-        QTRY_VERIFY_WITH_TIMEOUT(!dialog->saveButton()->isBusy(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog->saveButton()->isBusy(), testing::pastSilenceMs());
         const QString said = toastText();
         QVERIFY(openDialog());
         QCOMPARE(shown(dialog->amountField()), QStringLiteral("40"));

@@ -415,7 +415,7 @@ private Q_SLOTS:
         testing::answerNextTooLate(fixture->server(), "POST", QStringLiteral("/api/v1/medicalComponents/create"), arrived);
         QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
         QVERIFY(dialog->saveButton()->isBusy());
-        QTRY_VERIFY_WITH_TIMEOUT(!dialog->saveButton()->isBusy(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog->saveButton()->isBusy(), testing::pastSilenceMs());
         const QString said = toastText();
         QVERIFY(shownDialog<AntecedentDialog>() == dialog);
         QCOMPARE(dialog->pathologyField()->text(), typed);

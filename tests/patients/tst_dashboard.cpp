@@ -280,13 +280,14 @@ private Q_SLOTS:
 
     void aSilentBackEndEndsOnAnError()
     {
+        ApiSettings::overrideTimeouts(testing::silenceTimeoutMs(), testing::silenceTimeoutMs(), testing::silenceTimeoutMs());
         fixture->server().fail("GET", QStringLiteral("/api/v1/dashboard/get"), Failure{.silent = true});
         app = std::make_unique<testing::AppWindow>(QSize(1280, 800));
         appRouter().go(QStringLiteral("/"));
         DashboardPage *page = nullptr;
         QTRY_VERIFY((page = app->root->findChild<DashboardPage *>()));
         QVERIFY(page->isLoading());
-        QTRY_VERIFY_WITH_TIMEOUT(!page->isLoading(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!page->isLoading(), testing::defaultWaitMs() + testing::silenceTimeoutMs());
         QVERIFY(page->errorLabel()->text().startsWith(QStringLiteral("Erreur\u00a0: ")));
     }
 

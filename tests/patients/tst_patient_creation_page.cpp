@@ -184,7 +184,7 @@ private Q_SLOTS:
         QTest::keyClicks(editorOf(field(page, "birthdayField")), QStringLiteral("14071979"));
         QTest::mouseClick(page->createButton(), Qt::LeftButton);
         QTRY_VERIFY(page->createButton()->isBusy());
-        QTRY_VERIFY_WITH_TIMEOUT(!page->createButton()->isBusy(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!page->createButton()->isBusy(), testing::pastSilenceMs());
         QTRY_VERIFY(currentToast() != nullptr);
         const QString said = toastTexts();
         QVERIFY2(said.contains(QStringLiteral("peut-être déjà été enregistré")), qPrintable(said));

@@ -495,7 +495,7 @@ private Q_SLOTS:
         server().fail("GET", QStringLiteral("/api/v1/patients/:page/:size"),
                       Failure{.status = status, .silent = silent, .malformedBody = malformed});
         PatientsPage *page = open({1280, 800});
-        QTRY_VERIFY_WITH_TIMEOUT(page->errorView() && page->errorView()->isVisible(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(page->errorView() && page->errorView()->isVisible(), testing::pastSilenceMs());
         QVERIFY(!page->errorView()->message().isEmpty());
         QVERIFY(!page->emptyState()->isVisible());
         server().clearFailures();

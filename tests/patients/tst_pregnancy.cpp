@@ -430,7 +430,7 @@ private Q_SLOTS:
         testing::answerNextTooLate(fixture->server(), "POST", QStringLiteral("/api/v1/pregnancies/create"), arrived);
         QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
         QVERIFY(dialog->saveButton()->isBusy());
-        QTRY_VERIFY_WITH_TIMEOUT(!dialog->saveButton()->isBusy(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog->saveButton()->isBusy(), testing::pastSilenceMs());
         const QString said = toastText();
         QVERIFY(shownPregnancyDialog() == dialog);
         QCOMPARE(dialog->lastPeriodField()->text(), QStringLiteral("01/02/2024"));

@@ -254,7 +254,7 @@ private Q_SLOTS:
         fixture->server().fail("GET", QStringLiteral("/api/v1/patients/:id/details"), failure);
         app = std::make_unique<testing::AppWindow>(QSize(1280, 800));
         appRouter().go(QStringLiteral("/patient/%1/details").arg(id));
-        QTRY_VERIFY_WITH_TIMEOUT(page() && page()->errorView()->isVisible(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(page() && page()->errorView()->isVisible(), testing::pastSilenceMs());
         QVERIFY(!page()->notFoundView()->isVisible());
         QVERIFY(!page()->errorView()->message().isEmpty());
         if (!refusal.isEmpty())
@@ -465,7 +465,7 @@ private Q_SLOTS:
         testing::answerNextTooLate(fixture->server(), "POST", QStringLiteral("/api/v1/todoTasks/create"), arrived);
         QTest::mouseClick(card->addButton(), Qt::LeftButton);
         QVERIFY(card->isSaving());
-        QTRY_VERIFY_WITH_TIMEOUT(!card->isSaving(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!card->isSaving(), testing::pastSilenceMs());
         const QString said = toastText();
         QCOMPARE(card->input()->text(), typed);
         QVERIFY(!card->notes().contains(typed));

@@ -430,7 +430,7 @@ private Q_SLOTS:
                                    arrived);
         QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
         QVERIFY(dialog->saveButton()->isBusy());
-        QTRY_VERIFY_WITH_TIMEOUT(!dialog->saveButton()->isBusy(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog->saveButton()->isBusy(), testing::pastSilenceMs());
         const QString said = toastText();
         QVERIFY(TrackingValueDialog::current() == dialog);
         QCOMPARE(dialog->descriptionField()->text(), typed);

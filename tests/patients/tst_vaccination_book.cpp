@@ -444,7 +444,7 @@ private Q_SLOTS:
                                    arrived);
         QTest::mouseClick(form->saveButton(), Qt::LeftButton);
         QVERIFY(form->saveButton()->isBusy());
-        QTRY_VERIFY_WITH_TIMEOUT(!form->saveButton()->isBusy(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!form->saveButton()->isBusy(), testing::pastSilenceMs());
         const QString said = form->errorText();
         QVERIFY(openForm() == form);
         QCOMPARE(storedCount(), before + (arrived ? 1 : 0));

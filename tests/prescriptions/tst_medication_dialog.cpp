@@ -608,7 +608,7 @@ private Q_SLOTS:
         testing::answerNextTooLate(fixture->server(), "POST", creations, arrived);
         QTest::mouseClick(templates->validateButton(), Qt::LeftButton);
         QVERIFY(templates->validateButton()->isBusy());
-        QTRY_VERIFY_WITH_TIMEOUT(!templates->validateButton()->isBusy(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!templates->validateButton()->isBusy(), testing::pastSilenceMs());
         const QString said = toastText();
         QVERIFY(templates && templates->isVisible());
         QCOMPARE(templates->nameField()->text(), model);

@@ -262,6 +262,7 @@ private Q_SLOTS:
         QCOMPARE(refused.data, std::optional<bool>(false));
         QCOMPARE(state().prescription().lines.size(), 1);
 
+        ApiSettings::overrideTimeouts(testing::silenceTimeoutMs(), testing::silenceTimeoutMs(), testing::silenceTimeoutMs());
         fixture->server().fail("DELETE", QStringLiteral("/api/v1/medicalPrescriptions/line/:id"), Failure{.silent = true});
         std::optional<ApiResult<bool>> silent;
         QCoro::Task<> task = removeFirstLineInto(&silent);
@@ -270,7 +271,7 @@ private Q_SLOTS:
         // A second deletion of the same line while the first is out sends nothing.
         QCOMPARE(await(state().removeLine(0)).data, std::optional<bool>(false));
         QCOMPARE(requestsTo(QStringLiteral("/api/v1/medicalPrescriptions/line")).size(), 2);
-        QTRY_VERIFY_WITH_TIMEOUT(silent.has_value(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(silent.has_value(), testing::pastSilenceMs());
         QVERIFY(!silent->succeeded);
         QVERIFY(!silent->messages.join(QString()).isEmpty());
         QCOMPARE(state().prescription().lines.size(), 1);

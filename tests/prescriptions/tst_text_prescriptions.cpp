@@ -165,7 +165,7 @@ private Q_SLOTS:
         QVERIFY(dialog->validateButton()->isBusy());
         // No answer is no refusal: the title says the outcome is unknown.
         QTRY_VERIFY_WITH_TIMEOUT(
-            toastText().contains(QStringLiteral("L'ordonnance a peut-être déjà été enregistrée")), 30000);
+            toastText().contains(QStringLiteral("L'ordonnance a peut-être déjà été enregistrée")), testing::pastSilenceMs());
         QVERIFY(!toastText().contains(QStringLiteral("Erreur lors de la validation")));
         QTRY_VERIFY(!dialog->validateButton()->isBusy());
         QVERIFY(validated.isEmpty());
@@ -200,7 +200,7 @@ private Q_SLOTS:
         testing::answerNextTooLate(server(), "POST", QStringLiteral("/api/v1/biologicalPrescriptions/create"), arrived);
         QTest::mouseClick(dialog->validateButton(), Qt::LeftButton);
         QVERIFY(dialog->validateButton()->isBusy());
-        QTRY_VERIFY_WITH_TIMEOUT(!dialog->validateButton()->isBusy(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog->validateButton()->isBusy(), testing::pastSilenceMs());
         const QString said = toastText();
         QVERIFY(validated.isEmpty());
         QCOMPARE(biologyOf().size(), arrived ? 1 : 0);
@@ -525,7 +525,7 @@ private Q_SLOTS:
         testing::answerNextTooLate(server(), "POST", creations, arrived);
         QTest::mouseClick(templates->validateButton(), Qt::LeftButton);
         QVERIFY(templates->validateButton()->isBusy());
-        QTRY_VERIFY_WITH_TIMEOUT(!templates->validateButton()->isBusy(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!templates->validateButton()->isBusy(), testing::pastSilenceMs());
         const QString said = toastText();
         QVERIFY(templates->isVisible());
         QCOMPARE(templates->titleField()->text(), title);

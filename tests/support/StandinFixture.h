@@ -5,6 +5,7 @@
 #include "frame/storage/LocalStorageService.h"
 #include "standin/StandinServer.h"
 #include "tests/support/ScriptedSecretStore.h"
+#include "tests/support/Waits.h"
 
 #include <QCoro/QCoroTask>
 #include <QNetworkAccessManager>
@@ -95,6 +96,13 @@ inline int silenceTimeoutMs()
 {
     static const int ms = 3000 * qMax(1, (qBound(1, qEnvironmentVariableIntValue("VELMOR_TEST_WAIT_SCALE"), 20) + 1) / 2);
     return ms;
+}
+
+// How long a test waits for what comes once a request of it has timed out on
+// purpose (its silence, then the reading back and the screens that follow).
+inline int pastSilenceMs()
+{
+    return 6 * defaultWaitMs();
 }
 
 // A route of the stand-in's list, "POST /api/v1/…", as its method and pattern.
