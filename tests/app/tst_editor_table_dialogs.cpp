@@ -714,6 +714,8 @@ private Q_SLOTS:
 
     void init()
     {
+        if (!testing::rowInThisShard())
+            QSKIP("a row of another part of this table");
         app::composeApplication({});
         fixture = std::make_unique<StandinFixture>();
         // The microphone of the dictations, scripted.

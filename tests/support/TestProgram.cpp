@@ -44,4 +44,21 @@ int endTestProgram(int status)
     return status;
 }
 
+void startTestProgram()
+{
+    const QString shard = qEnvironmentVariable("VELMOR_TEST_SHARD");
+    if (!shard.isEmpty())
+        QCoreApplication::setApplicationName(QCoreApplication::applicationName() + QStringLiteral("-part-")
+                                             + shard.section(QLatin1Char('/'), 0, 0));
+}
+
+bool rowInThisShard()
+{
+    static const QStringList shard = qEnvironmentVariable("VELMOR_TEST_SHARD").split(QLatin1Char('/'));
+    static int rows = 0;
+    const int count = shard.size() == 2 ? shard[1].toInt() : 0;
+    const int row = rows++;
+    return count <= 1 || row % count == shard[0].toInt();
+}
+
 } // namespace testing

@@ -27,8 +27,20 @@ const QList<ProgramCheck> &programChecks();
 // each named by its class, object name and title.
 QStringList windowsAlive();
 
+// Once the application object is made: a part of a program run in parts
+// (below) keeps its files (kept dictations, settings) apart from the other
+// parts running beside it, under an application name of its own.
+void startTestProgram();
+
 // Runs the checks once the test object is gone; the status the program ends with.
 int endTestProgram(int status);
+
+// Whether the test function row starting now is this run's, for a program
+// CTest runs in parts (VELMOR_TEST_SHARD="i/n", set by velmor_add_test's
+// SHARDS): the rows are dealt out in the order they run, every n-th to part
+// i, so each runs in exactly one part. Without it, every row is. Call it once
+// per row, from init(), and skip the row when it says no.
+bool rowInThisShard();
 
 } // namespace testing
 
@@ -37,6 +49,7 @@ int endTestProgram(int status);
     { \
         QT_PREPEND_NAMESPACE(QTest::Internal::callInitMain)<TestObject>(); \
         __VA_ARGS__ \
+        testing::startTestProgram(); \
         int status = 0; \
         { \
             TestObject tc; \
