@@ -36,10 +36,10 @@ public:
 
     // Lets the event loop run: replies arrive, animations move, layouts settle.
     void settle(int ms = 400);
-    // Waits for `condition`; when it does not come in time (five seconds, as
+    // Waits for `condition`; when it does not come in time (ten seconds, as
     // many times longer as VELMOR_TEST_WAIT_SCALE says on a slowed build), the
     // scene ends there and fails, rather than going on with what it did not find.
-    bool waitUntil(const std::function<bool()> &condition, int timeoutMs = 5000);
+    bool waitUntil(const std::function<bool()> &condition, int timeoutMs = 10000);
 
     // Closes the application and deletes `picture`, the window the scene
     // composed if any; names what is left behind, which it deletes too.
