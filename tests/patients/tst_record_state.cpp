@@ -254,8 +254,10 @@ private Q_SLOTS:
     {
         const int a = store().active().at(0)->id;
         const int b = store().active().at(1)->id;
+        // A's details held, whichever of the two requests reaches the back-end first.
         fixture->server().fail("GET", QStringLiteral("/api/v1/patients/:id/details"),
-                               Failure{.held = true, .times = 1});
+                               Failure{.held = true, .times = 1,
+                                       .onlyPath = QStringLiteral("/api/v1/patients/%1/details").arg(a)});
         QCoro::Task<> first = state().loadPatient(a);
         await(state().loadPatient(b));
         QCOMPARE(fixture->server().heldCount(), 1);
