@@ -60,7 +60,7 @@ InvoicesTable *openTable(SceneContext &c)
     c.openApp({1280, 800}, QStringLiteral("/invoices"));
     c.waitUntil([&c] {
         auto *page = c.window()->findChild<InvoicesPage *>();
-        return page && page->table() && !page->table()->isLoading();
+        return page && page->table() && !page->table()->isLoading() && !page->table()->table()->items().isEmpty();
     });
     c.settle(500);
     return c.window()->findChild<InvoicesPage *>()->table();

@@ -23,6 +23,7 @@
 #include "frame/ui/display/SidePanel.h"
 #include "tests/support/AccessCheck.h"
 #include "tests/support/LayoutCheck.h"
+#include "tests/support/WaitScale.h"
 
 #include <QApplication>
 #include <QPixmap>
@@ -80,6 +81,11 @@ SceneContext::SceneContext()
         qFatal("the stand-in back-end could not listen on 127.0.0.1");
     ApiSettings::resetOverrides();
     ApiSettings::overrideBaseUrl(m_server->baseUrl());
+    // Where every step runs many times slower (the sanitizers' build), the
+    // client waits as many times longer for the stand-in, as a test's does.
+    if (const int scale = testing::waitScale(); scale > 1)
+        ApiSettings::overrideTimeouts(ApiSettings::connectTimeoutMs() * scale, ApiSettings::longConnectTimeoutMs() * scale,
+                                      ApiSettings::receiveTimeoutMs() * scale);
     serviceLocator().reset();
     RootStates::reset();
     appRouter().reset();
@@ -182,8 +188,7 @@ void SceneContext::settle(int ms)
 
 bool SceneContext::waitUntil(const std::function<bool()> &condition, int timeoutMs)
 {
-    static const int scale = std::clamp(qEnvironmentVariableIntValue("VELMOR_TEST_WAIT_SCALE"), 1, 20);
-    const int limit = timeoutMs * scale;
+    const int limit = timeoutMs * testing::waitScale();
     QElapsedTimer timer;
     timer.start();
     while (!condition()) {

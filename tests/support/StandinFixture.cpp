@@ -63,7 +63,7 @@ StandinFixture::StandinFixture()
     // answer the stand-in gives at once on a usual machine can take longer
     // than the client's ten seconds: the client waits as many times longer as
     // the tests' waits do.
-    const int scale = qBound(1, qEnvironmentVariableIntValue("VELMOR_TEST_WAIT_SCALE"), 20);
+    const int scale = testing::waitScale();
     const std::array<int, 3> slowed{ApiSettings::connectTimeoutMs() * scale, ApiSettings::longConnectTimeoutMs() * scale,
                                     ApiSettings::receiveTimeoutMs() * scale};
     if (scale > 1)

@@ -94,7 +94,7 @@ private:
 // tests' waits, by half their factor, since every silent request waits it out.
 inline int silenceTimeoutMs()
 {
-    static const int ms = 3000 * qMax(1, (qBound(1, qEnvironmentVariableIntValue("VELMOR_TEST_WAIT_SCALE"), 20) + 1) / 2);
+    static const int ms = 3000 * qMax(1, (waitScale() + 1) / 2);
     return ms;
 }
 

@@ -17,6 +17,8 @@
 // returns a `Waited`, which no function returns without its caller being
 // told to read it); a result kept and then dropped fails the test when it
 // goes.
+#include "tests/support/WaitScale.h"
+
 #include <QSignalSpy>
 #include <QTest>
 #include <QtGlobal>
@@ -25,7 +27,7 @@ namespace testing {
 
 inline int defaultWaitMs()
 {
-    static const int scaled = 5000 * qBound(1, qEnvironmentVariableIntValue("VELMOR_TEST_WAIT_SCALE"), 20);
+    static const int scaled = 5000 * waitScale();
     return scaled;
 }
 
